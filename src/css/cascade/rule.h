@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "css/selectors/selector.h"
+#include "dom/style.h"
+#include "tool/object.h"
+#include "tool/string.h"
+
+namespace css {
+
+/// A selector with its declarations. Rules don't change once they are in a sheet, and style sets share them.
+struct rule : tool::object {
+    css::selector selector;
+    tool::handle<dom::style> declared; ///< Shared by the selectors of one group.
+
+    // Precedence, most significant first. The greater rule is applied later and wins.
+    css::specificity specificity;
+    tool::string order_key; ///< Compared by bytes; puts sheets in document order however late they arrive.
+    std::uint32_t sequence = 0;
+
+    bool precedes(const rule& other) const;
+};
+
+} // namespace css

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "css/cascade/rule.h"
+#include "dom/style.h"
+#include "tool/object.h"
+#include "tool/value.h"
+
+namespace css {
+
+class rule_index;
+
+enum class cascade_pass { normal, important };
+
+/// Told each rule that matches, in the order in which they are applied.
+using rule_visitor = std::function<void(const rule&)>;
+
+/// Rules, style sets and constants: those of a document, of the master sheet, or of one @set block.
+///
+/// The master sheet is read by every window's thread and can be appended to meanwhile, so all operations are safe on
+/// any thread. The exception is `style_cache`, which belongs to the thread of the sheet's document.
+class style_sheet : public tool::object {
+public:
+    style_sheet();
+    ~style_sheet() override;
+
+    /// The computed styles that the elements of the sheet's document share.
+    dom::style_cache style_cache;
+
+    void add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared);
+
+    /// Drops the rules, the style sets and the shared styles. Constants and the record of tested attributes stay.
+    void clear_rules();
+
+    /// Null when there is no such set.
+    tool::handle<style_sheet> find_style_set(std::string_view name) const;
+    void set_style_set(std::string_view name, tool::handle<style_sheet> set);
+
+    /// Starts a new set off with the rules, sets and constants of `parent`.
+    void inherit_set(const style_sheet& parent);
+
+    /// The terms of a constant, or null. A constant never changes, and lives as long as the sheet.
+    const std::vector<tool::value>* find_constant(std::string_view name) const;
+
+    /// Defines those of the names that are not defined yet.
+    void set_constants(std::span<const std::string> names, const std::vector<tool::value>& terms);
+
+    /// Nothing when no selector tests the attribute; else whether a rule that tests it can change the layout.
+    std::optional<bool> attribute_use(html::attr atom) const;
+
+    /// Merges the rules that match `element` into `target`, and in the normal pass then those of the style sets that
+    /// enclose the element. A null scope root means the element's document. Answers, in the normal pass, whether a
+    /// matching rule has !important declarations.
+    bool apply_to_element(dom::style& target, dom::element& element, cascade_pass pass = cascade_pass::normal,
+                          const dom::element* scope_root = nullptr, const rule_visitor& visitor = {}) const;
+
+    /// Merges the rules whose subject's first test is this class and whose states are all in `states`, whatever else
+    /// they ask; for the parts of controls that are no elements. Answers how many there were.
+    int apply_class_rules(dom::style& target, std::wstring_view class_name, std::uint32_t states) const;
+
+    /// Whether any rule, of the sheet or of the element's style set, depends on these state bits of `element`.
+    bool depends_on_states(dom::element& element, std::uint32_t changed, bool as_ancestor,
+                           const dom::element* scope_root) const;
+
+private:
+    template <typename T>
+    using name_map = std::map<std::string, T, std::less<>>;
+
+    /// The rules in precedence order. Built when first needed after a change; holders go on with the old one.
+    std::shared_ptr<const rule_index> index() const;
+
+    bool has_style_sets() const;
+    void record_attribute_use(const compound& part, bool affects_layout);
+    void apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const;
+
+    mutable std::mutex lock_;
+    std::uint32_t rule_counter_ = 0;
+    std::vector<tool::handle<rule>> rules_;
+    mutable std::shared_ptr<const rule_index> index_;
+    name_map<tool::handle<style_sheet>> style_sets_;
+    name_map<std::vector<tool::value>> constants_;
+    std::unordered_map<html::attr, bool> attribute_use_;
+};
+
+} // namespace css

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dom/style.h"
+#include "gfx/geometry.h"
+
+namespace gfx {
+class graphics;
+}
+namespace view {
+class view;
+}
+
+// Painting straight from a computed style, for the parts of controls that are no elements. Lengths that need a font or
+// a base count as 0 here. The view is asked only for its size, by fixed images.
+
+namespace css {
+
+/// Paints the background colours, the background image and the borders in `box`, and shrinks `box` by the borders.
+void paint_background_and_borders(const dom::style& style, view::view& view, gfx::graphics& surface, gfx::rect& box);
+
+void paint_foreground_image(const dom::style& style, view::view& view, gfx::graphics& surface, const gfx::rect& box);
+
+void paint_image_layer(const dom::image_layer& layer, view::view& view, gfx::graphics& surface, const gfx::rect& box);
+
+} // namespace css

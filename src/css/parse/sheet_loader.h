@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string_view>
+
+#include "dom/attribute_list.h"
+#include "tool/string.h"
+
+namespace view {
+class document;
+}
+
+namespace css {
+
+/// Brings the style sheets that one parse of HTML meets into its document, and numbers them so that they take
+/// precedence in document order. A sheet that the view cannot deliver at once is parsed when it arrives.
+///
+/// The HTML parser owns one, adds the STYLE and LINK elements to the tree itself, and hands their attributes over.
+class sheet_loader {
+public:
+    /// `media` is the view's media type.
+    sheet_loader(view::document& document, tool::string media);
+
+    /// A STYLE element with its text.
+    void on_style_element(const dom::attribute_list& attributes, std::wstring_view text);
+
+    /// A STYLE element written as an empty-element tag, which may name its sheet in src. False when that sheet was
+    /// asked for but not read.
+    bool on_empty_style_element(const dom::attribute_list& attributes);
+
+    /// Whether a LINK element names a style sheet. The parser makes the href of such a link absolute.
+    static bool is_sheet_link(const dom::attribute_list& attributes);
+
+    /// A LINK element for which `is_sheet_link` holds. False when its sheet was asked for but not read.
+    bool on_link_element(const dom::attribute_list& attributes, const tool::string& absolute_href);
+
+    /// One more sheet, after all that came so far. False when it was not read.
+    bool load_linked_sheet(const tool::string& url);
+
+private:
+    tool::string next_order_key();
+
+    view::document& document_;
+    tool::string media_;
+    unsigned sheet_count_ = 0;
+};
+
+/// Parses the UTF-8 text of a sheet that arrived for `document`. `context` is the context text of its request, which
+/// holds its place among the document's sheets.
+void parse_document_sheet_text(std::string_view context, std::string_view utf8, view::document& document,
+                               const tool::string& url, const tool::string& media);
+
+} // namespace css

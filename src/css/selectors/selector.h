@@ -1,0 +1,112 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "css/parse/lexer.h"
+#include "dom/dictionary.h"
+#include "tool/string.h"
+
+namespace dom {
+class element;
+}
+
+namespace css {
+
+enum class attribute_op : char {
+    present = 0,
+    equals = '=',
+    equals_nocase = '#',
+    has_word = '~',
+    has_word_nocase = '%',
+    dash_prefix = '|',
+    prefix = '^',
+    suffix = '$',
+    contains = '*',
+};
+
+/// A test in brackets, a class, or :link.
+struct attribute_test {
+    html::attr atom;
+    tool::ustring value;
+    attribute_op op;
+
+    bool is_class() const { return atom == html::attr::class_ && op == attribute_op::has_word; }
+};
+
+/// The argument of :nth-child or :nth-last-child: a place within each cycle of `step` children. A step of 0 names
+/// one child, and a negative step the first `position` children.
+struct nth_term {
+    int position = 0;
+    int step = 0;
+
+    bool is_set() const { return position != 0 || step != 0; }
+};
+
+/// What a selector asks of one element.
+struct compound {
+    html::tag tag = html::tag::unknown; ///< `unknown` takes every element; `unknown_name` stands for `tag_name`.
+    tool::string tag_name;
+    tool::ustring id;
+    std::vector<attribute_test> tests;
+    std::uint32_t state_mask = 0; ///< The element state bits that must be set; the root bit means the scope root.
+    nth_term nth_child, nth_last_child;
+    html::tag child_of_type = html::tag::unknown;
+    html::tag children_of_type = html::tag::unknown;
+    bool only_of_type = false;
+    bool only_child = false;
+    std::vector<compound> negations;
+
+    // The combinator between this compound and the one on its right; neither is set for a descendant.
+    unsigned child_levels = 0; ///< How many '>' follow.
+    bool adjacent = false;     ///< A '+' follows.
+
+    /// The state bits that this compound or any negation in it tests.
+    std::uint32_t tested_states() const;
+};
+
+struct specificity {
+    unsigned ids = 0, attributes = 0, tags = 0;
+
+    friend auto operator<=>(const specificity&, const specificity&) = default;
+};
+
+/// One selector of a comma-separated group.
+struct selector {
+    /// From the subject leftwards; never empty.
+    std::vector<compound> parts;
+
+    // Where the selector was read, and its text with the white space around it.
+    tool::string source_url;
+    int line = 0;
+    tool::ustring text;
+
+    const compound& head() const { return parts.front(); }
+
+    css::specificity specificity() const;
+
+    /// Ancestors above `scope_root` are not looked at, and :root means it. Without a scope root, :root means the
+    /// document. Descendant parts take the nearest ancestor that fits and never retry. Elements whose place among
+    /// their siblings is tested get their sibling-position flag set.
+    bool matches(dom::element& element, const dom::element* scope_root) const;
+
+    /// Whether a change of these state bits of `element` can change what the selector matches: with the element as
+    /// the subject, or with `as_ancestor` in the place of any part.
+    bool depends_on_states(dom::element& element, std::uint32_t changed, bool as_ancestor,
+                           const dom::element* scope_root) const;
+};
+
+using selector_list = std::vector<selector>;
+
+/// Reads a selector group into `list`, which a bad selector leaves empty. True only when the group ends at a '{',
+/// which stays unread.
+bool parse_selector_list(lexer& source, selector_list& list);
+
+/// The selectors of a free-standing text; none when one of them is bad.
+selector_list parse_selector_list(std::wstring_view text);
+
+bool matches_any(const selector_list& list, dom::element& element, const dom::element* scope_root);
+
+} // namespace css
