@@ -1,0 +1,52 @@
+# How a folder becomes a target. A target's sources are all the .cpp files in and below its folder.
+
+# Adds the folders below `parent` that have a CMakeLists.txt.
+function(pelorid_add_folders parent)
+    file(GLOB lists CONFIGURE_DEPENDS ${parent}/*/CMakeLists.txt)
+    foreach(list IN LISTS lists)
+        cmake_path(GET list PARENT_PATH folder)
+        add_subdirectory(${folder})
+    endforeach()
+endfunction()
+
+# Makes `name` the owner of a precompiled header of the given system headers.
+function(pelorid_precompile name)
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+set(PELORID_COMMON_HEADERS <windows.h> <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <memory>
+    <optional> <span> <string> <string_view> <unordered_map> <utility> <vector>)
+pelorid_precompile(common_headers ${PELORID_COMMON_HEADERS})
+
+# Gives `target` the current folder's sources, the project's include paths and the precompiled header.
+function(pelorid_sources target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "HEADERS" "")
+    if(NOT arg_HEADERS)
+        set(arg_HEADERS common_headers)
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+    target_sources(${target} PRIVATE ${sources} ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+    target_precompile_headers(${target} REUSE_FROM ${arg_HEADERS})
+endfunction()
+
+# The current folder as the static library `name`, which calls the libraries that follow.
+function(pelorid_library name)
+    add_library(${name} STATIC)
+    pelorid_sources(${name})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    # The core's libraries call each other, so a linker that reads archives in order needs several passes.
+    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 6 OPTIMIZE_DEPENDENCIES ON)
+endfunction()
+
+# The current folder as the test program `name`_tests, linked with the libraries that follow.
+function(pelorid_tests name)
+    add_executable(${name}_tests)
+    pelorid_sources(${name}_tests HEADERS test_headers)
+    target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name}_tests PRIVATE test_runner ${ARGN})
+    # The stack that a host's threads have unless it asks for more.
+    target_link_options(${name}_tests PRIVATE LINKER:--stack,1048576)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine $<TARGET_FILE:${name}_tests>)
+endfunction()
