@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gfx/geometry.h"
-#include "tool/handle.h"
 #include "tool/object.h"
 #include "tool/string.h"
 

@@ -2,7 +2,6 @@
 
 #include "gfx/geometry.h"
 #include "gfx/theme/theme_row.h"
-#include "tool/handle.h"
 #include "tool/object.h"
 
 #include <optional>
