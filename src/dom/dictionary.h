@@ -17,6 +17,7 @@ class style;
 
 /// What an element holds, which decides its class and what it accepts as children.
 enum class content_kind : int {
+    document = 0, ///< Of the document classes; no tag has this kind.
     text_flow = 1,
     block = 2,
     table = 3,

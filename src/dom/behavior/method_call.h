@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tool/value.h"
+
+#include <cstdint>
+
+namespace behavior {
+
+/// What a method-call block asks for. Hosts pass these numbers, and further ones of their own.
+enum class method_kind : std::uint32_t {
+    click = 0,
+    get_text = 1,
+    set_text = 2,
+    get_selection = 3,
+    set_selection = 4,
+    replace_selection = 5,
+    get_scroll_values = 6,
+    set_scroll_values = 7,
+    get_caret_rect = 8,
+    get_selected_text = 9,
+    get_selected_html = 10,
+    script = 255,
+};
+
+/// The head of every method-call block; the kind tells which fields follow it. Hosts lay these blocks out themselves,
+/// so they hold plain fields only.
+struct method_call {
+    method_kind kind = method_kind::click;
+};
+
+/// A call of a behaviour's method by name.
+struct script_call : method_call {
+    script_call() : method_call{method_kind::script} {}
+
+    const char* name = nullptr;
+    std::uint32_t argument_count = 0;
+    const tool::value* arguments = nullptr;
+    tool::value result;
+};
+
+} // namespace behavior

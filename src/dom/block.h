@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dom/behavior/styled_scrollbar.h"
+#include "dom/element.h"
+
+namespace dom {
+
+/// An element that arranges its children by its `flow` and may scroll them. It keeps no text of its own: text that it
+/// is given becomes a text child. Every class but text blocks and table rows derives from it.
+class block : public element {
+public:
+    using element::element;
+
+    behavior::scrollbar_pair scrollbars;
+    gfx::point content_offset; ///< Added to the scroll position; also aligns the content of a block with floats.
+    int flex_weight = 0;       ///< Non-zero while the children's heights wait for the height pass.
+
+    // Content.
+    dom::content_kind content_kind() const override { return content_kind::block; }
+    block* as_block() final { return this; }
+    tool::handle<element> clone() override;
+    void copy_content_from(element& source) override;
+    tool::handle<element> take_child_at(int index) override;
+    bool insert_child_at(int index, element& child) override;
+    int move_children_from(int index, element& source, int from, int to) override;
+    bool append_text(std::wstring_view text) override;
+    int append_text_run(std::wstring_view units) override;
+    void detach_from_view(view::view& view) override;
+
+    // Layout.
+    void layout(view::view& view) override;
+    void layout_height(view::view& view, int height) override;
+    spacing margin_top(view::view& view, int base) override;
+    spacing margin_bottom(view::view& view, int base) override;
+    int min_intrinsic_width(view::view& view) override;
+    int max_intrinsic_width(view::view& view) override;
+    int intrinsic_height(view::view& view) override;
+    int intrinsic_height_laid_out(view::view& view) override;
+    int baseline(view::view& view) override;
+    bool find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut, int max_height) override;
+    int list_item_number(view::view& view, element& item) override;
+
+    /// The collapsed margins between two children, either of which may be null.
+    spacing vertical_gap(view::view& view, element* previous, element* next);
+    spacing horizontal_gap(view::view& view, element* previous, element* next);
+    spacing horizontal_gap_rtl(view::view& view, element* previous, element* next);
+
+    // Scrolling.
+    bool on_mouse(view::view& view, view::mouse_event& event) override;
+    bool on_scroll_request(view::view& view, view::scroll_event& event) override;
+    gfx::point scroll_position() override;
+    void scroll_to(gfx::point position) override;
+    gfx::span x_range(view::view& view) override;
+    gfx::rect content_extent(view::view& view) override;
+    bool has_horizontal_scrollbar() override { return scrollbars.horizontal != nullptr; }
+    bool has_vertical_scrollbar() override { return scrollbars.vertical != nullptr; }
+    void update_scrollbars(view::view& view, bool reset = false) override;
+    bool scrollbar_event(view::view& view, bool vertical) override;
+    gfx::rect scroll_area_rect() override;
+    gfx::rect scrollbar_client_rect(view::view& view) override;
+    gfx::rect scrollbar_client_rect_outer(view::view& view) override;
+    bool has_no_fixed_images(view::view& view) override;
+
+    // Painting and hit tests.
+    void draw_content(gfx::graphics& surface, view::view& view, gfx::point origin) override;
+    void draw_content_layer(gfx::graphics& surface, view::view& view, gfx::point origin, bool clip);
+    void draw_children(gfx::graphics& surface, view::view& view, gfx::point origin, bool horizontal_bar,
+                       bool vertical_bar) override;
+    void draw_descendant_outlines(gfx::graphics& surface, view::view& view, gfx::point origin) override;
+    element* hit_test(view::view& view, gfx::point point) override;
+    bookmark find_positioned_at(view::view& view, gfx::point point) override;
+
+protected:
+    /// For `clone`: the copy has no scroll bars and no layout.
+    block(const block& source) : element(source) {}
+};
+
+} // namespace dom

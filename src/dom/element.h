@@ -1,0 +1,800 @@
+#pragma once
+
+#include "dom/attribute_list.h"
+#include "dom/behavior/handler_chain.h"
+#include "dom/dictionary.h"
+#include "dom/element_state.h"
+#include "dom/fwd.h"
+#include "dom/layout/out_of_flow_list.h"
+#include "dom/sides.h"
+#include "dom/style.h"
+#include "gfx/geometry.h"
+#include "platform/win32.h"
+#include "tool/object.h"
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dom {
+
+/// The most elements that a path from a root to a leaf may hold. The tree builder and `element::insert_child` keep to
+/// it, which lets styles, layout, painting and hit tests recurse within a host's stack of one megabyte.
+inline constexpr int max_tree_depth = 256;
+
+/// The unit that stands for a child element in the text of a text block: the k-th placeholder is child k. Plain text
+/// never holds a unit of the private-use range, so none can be taken for one.
+inline constexpr wchar_t placeholder = 0xE000;
+
+constexpr bool is_placeholder(wchar_t unit) {
+    return unit >= placeholder && unit <= 0xF8FF;
+}
+
+/// `text` with a question mark for every unit of the placeholder range.
+std::wstring plain_text(std::wstring_view text);
+
+/// What `element::tab_index` answers for an element outside the tab order.
+inline constexpr int no_tab_index = INT_MIN;
+
+/// The sizes that an element's content asks for; each is empty until it was measured.
+struct intrinsic_sizes {
+    std::optional<int> min_width, max_width, height;
+
+    friend bool operator==(const intrinsic_sizes&, const intrinsic_sizes&) = default;
+};
+
+/// A margin or a gap: fixed pixels, and its weight in the sharing of free space (100 is one share).
+struct spacing {
+    int pixels = 0;
+    int share = 0;
+};
+
+struct scroll_info {
+    gfx::point position;
+    gfx::size client; ///< The area in which the content shows.
+    gfx::rect extent; ///< The area that the content covers.
+};
+
+/// The first line of text in an element, in the coordinates of the text block that holds it.
+struct first_line {
+    int top = 0;
+    int height = 0;
+    int baseline = 0;
+};
+
+/// How a scroll is shown: by repainting, by moving the window's pixels at once, or by moving them in steps.
+enum class scroll_mode : int { refresh = 0, plain = 1, smooth = 2 };
+
+using element_test = std::function<bool(element&)>;
+
+/// A node of the document tree. It owns its children, attributes, styles and behaviours, and holds the boxes that
+/// layout gave it. There is one class for each content kind; `create_element` picks it.
+///
+/// Styles and layout are lazy. A change only marks them stale and queues the element in its view's `update_list`, so
+/// most queries may resolve a style or measure, and are not const. A `view` argument is the element's own view.
+///
+/// An element's own coordinates start at the top-left corner of its content box. Rectangles are inclusive.
+class element : public tool::object {
+public:
+    /// Selects the constructor for the rows and cells that a table makes for itself: they have no unique id.
+    struct anonymous {};
+
+    /// Does not make the element a child of `parent`.
+    element(element* parent, html::tag tag);
+    element(anonymous, html::tag tag);
+    element& operator=(const element&) = delete;
+    ~element() override;
+
+    // Identity and place.
+    element* parent = nullptr; ///< Not counted; cleared when the element leaves its parent.
+    int uid = 0;
+    html::tag tag;
+    int index = -1;        ///< Among the parent's children.
+    element_list children; ///< A slot may be null, and every walk skips those.
+    attribute_list attributes;
+    element_state state = element_state::none; ///< The stored bits. Writing them directly restyles nothing.
+    element_flags flags = element_flags::none;
+
+    // Styles and attachments.
+    style_handle previous_style;             ///< The style that the behaviours were last brought up to date with.
+    tool::handle<dom::style> inline_style;   ///< The declarations set at run time, or null.
+    behavior::handler_chain behaviors;       ///< Changed through `attach_behavior` and its kin only.
+    tool::handle<view::animation> animation; ///< The running animation, or null.
+
+    // What layout found.
+    gfx::point position; ///< Of the content box, in the content coordinates of `coordinate_parent`.
+    gfx::size size;      ///< Of the content box.
+    edges margin, border, padding;
+    intrinsic_sizes intrinsic;
+    gfx::size last_layout{-1, -1};         ///< The size last laid out at; -1 or 0 for none.
+    gfx::size notified_size;               ///< The client size at the last size notice.
+    gfx::size notified_intrinsic;          ///< The minimum intrinsic width and the intrinsic height at that notice.
+    int cached_baseline = 0;               ///< Each class keeps its own measure here; 0 until it does.
+    out_of_flow_list out_of_flow;          ///< The positioned elements that this one contains.
+    std::unique_ptr<float_context> floats; ///< Made when the first float is placed here.
+
+    // ---- Class queries and copying ----
+
+    virtual dom::content_kind content_kind() const = 0;
+    virtual block* as_block() { return nullptr; }
+    virtual text_block* as_text_block() { return nullptr; }
+    bool is_block() const { return content_kind() != content_kind::text_flow && content_kind() != content_kind::row; }
+    bool is_text_block() const { return content_kind() == content_kind::text_flow; }
+    bool is_table() const { return content_kind() == content_kind::table; }
+    bool is_document() const { return content_kind() == content_kind::document; }
+    bool is_container() const { return is_block(); }
+    bool has_text() const { return is_text_block(); }
+
+    /// A text block that is flowed into the lines of an ancestor.
+    bool is_inline();
+    bool is_block_level() { return !is_inline(); }
+    bool is_inline_tag() const;
+
+    /// Whether the element is written without an end tag.
+    virtual bool is_void() const { return false; }
+    virtual bool is_loaded() { return true; }
+    behavior::control_type control_type();
+
+    /// A deep copy with a new identity, and without parent, run-time style, behaviours or passing states.
+    virtual tool::handle<element> clone() = 0;
+    virtual void copy_content_from(element& source);
+
+    // ---- Tree queries ----
+
+    /// The nearest document at or above the element, or null.
+    view::document* document();
+    view::view* view();
+    element& root();
+
+    /// The number of elements from the root down to this one, both included.
+    int depth() const;
+    int child_count() const { return children.size(); }
+
+    /// Null for an empty slot and for an index out of range.
+    virtual element* child_at(int index) const;
+    element* next_sibling() const;
+    element* previous_sibling() const;
+    virtual bool is_last_child() const;
+    bool is_descendant_of(const element* ancestor, bool include_self) const;
+
+    /// As `is_descendant_of`, but from a shown popup the way leads on to the element that it was shown for.
+    bool is_inside(view::view& view, const element* ancestor, bool include_self) const;
+
+    /// The root's index, and then the position of each element in its parent down to this one.
+    std::vector<int> index_path() const;
+
+    /// The elements from the root down to this one.
+    std::vector<element*> ancestor_chain();
+
+    /// Offers this element and then its descendants, in document order, until `action` answers true. A child that
+    /// `skip` accepts is left out with all that it holds.
+    bool visit(const element_test& action, const element_test& skip = {}, int max_depth = INT_MAX);
+
+    /// As `visit`, but each element comes after its content, and before that comes the popup that it owns.
+    bool visit_positions(view::view& view, const element_test& action, const element_test& skip = {},
+                         int max_depth = INT_MAX);
+
+    /// The first element, in document order, with exactly this id.
+    element* find_by_id(std::wstring_view id, bool test_self);
+
+    // ---- Changing the tree, with the view kept up to date ----
+
+    /// Moves `child` into `parent`; in a text block `index` is a text position. Refuses what a table or row cannot
+    /// hold, a child that holds the parent, and a tree deeper than `max_tree_depth`.
+    static bool insert_child(element* parent, int index, element* child);
+
+    /// Takes `child` out of its parent. It keeps its behaviours if others still hold it, unless `force` is set.
+    static bool detach(element* child, bool force = false);
+
+    void clear_content(view::view* view);
+
+    // `other` gives up its children, which then read their states from their attributes.
+    virtual void swap_content(view::view& view, element& other);
+    virtual void adopt_children(view::view& view, element& other, bool at_end);
+
+    /// `index` is a child's index; with `replace` that child is removed.
+    virtual void adopt_children_at(view::view& view, element& other, int index, bool replace);
+
+    /// Reads the states of the subtree from its attributes, resolves its styles and tells its behaviours.
+    virtual void init_states_from_attributes(view::view& view);
+
+    /// Lets go of the behaviours, animations and windows of the subtree.
+    virtual void detach_from_view(view::view& view);
+
+    // ---- Changing the child list alone ----
+
+    /// These answer the index that the child got; a text block answers its new text length.
+    virtual int child_list_append(element& child);
+    virtual int child_list_insert(element& child, int index);
+
+    /// False when it is no child of this element.
+    virtual bool child_list_remove(element& child);
+    virtual void remove_child_at(int index);
+    void remove_from_parent();
+
+    /// Hands the child out and leaves its slot null.
+    virtual tool::handle<element> take_child_at(int /*index*/) { return {}; }
+    virtual bool insert_child_at(int /*index*/, element& /*child*/) { return false; }
+
+    /// Moves the source's positions from `from` up to `to` here; answers the index after the last one.
+    virtual int move_children_from(int /*index*/, element& /*source*/, int /*from*/, int /*to*/) { return 0; }
+
+    /// Releases the children and the text.
+    virtual void drop_content();
+    void release_children();
+
+    // ---- Text and values ----
+
+    /// The element's own units: the content of a text block with its placeholders, or the text of a script or control.
+    const std::wstring& text() const { return text_; }
+
+    /// For changing the units in place. The caller keeps the placeholders in step with the children, resets the
+    /// intrinsic sizes, and does not keep the reference.
+    std::wstring& edit_text() {
+        ++text_revision_;
+        return text_;
+    }
+
+    /// Replaces the content with plain text, unless a behaviour takes it.
+    bool set_text(std::wstring_view text);
+
+    /// A block gets a new text child; a text block has its text replaced. Either queues an update.
+    virtual bool append_text(std::wstring_view /*text*/) { return false; }
+
+    /// These answer the new text length; a block answers its new child count.
+    virtual int append_text_run(std::wstring_view /*units*/) { return 0; }
+    virtual int insert_char(wchar_t /*unit*/, int /*position*/) { return 0; }
+    int append_char(wchar_t unit) { return append_text_run({&unit, 1}); }
+
+    virtual tool::ustring inner_text();
+    virtual void write_text(tool::text_sink& sink);
+    void write_markup(tool::text_sink& sink, bool outer);
+
+    /// The behaviours are asked first; without their answer the value is the element's text.
+    virtual bool set_value(const tool::value& value);
+    virtual bool get_value(tool::value& value);
+
+    // ---- Attributes ----
+
+    tool::ustring id() const { return attributes.get(html::attr::id); }
+    css::direction direction_attribute() const;
+
+    /// These run the hooks and queue a restyle where a rule depends on the attribute, without waking the view. They
+    /// answer whether a hook reacted.
+    bool set_attribute(html::attr atom, tool::ustring text);
+    bool remove_attribute(html::attr atom);
+
+    /// Replaces all attributes and runs the hooks, but queues nothing.
+    void set_attributes(const attribute_list& list);
+    void copy_attributes_from(const element& source) { attributes = source.attributes; }
+    virtual bool on_attribute_set(html::attr atom, const tool::ustring& text);
+    virtual bool on_attribute_removed(html::attr atom);
+
+    // ---- State ----
+
+    /// Whether any of the bits is stored.
+    bool has_state(element_state bits) const { return any(state & bits); }
+    bool has_flag(element_flags flag) const { return any(flags & flag); }
+    void set_flag(element_flags flag, bool on = true) { flags = on ? flags | flag : flags & ~flag; }
+
+    /// The stored bits with the derived ones; with `full`, disabled and read-only are inherited from the ancestors.
+    element_state get_state(bool full = false);
+
+    /// Whether the element or an ancestor has the bit.
+    bool is_disabled() const;
+    bool is_read_only() const;
+    bool is_empty();
+
+    /// These change bits, and restyle, repaint and start transitions as the style sheets ask.
+    bool set_state(view::view& view, element_state bits);
+    bool clear_state(view::view& view, element_state bits);
+    bool set_focus_state(view::view& view, bool by_keyboard);
+    bool clear_focus_state(view::view& view);
+
+    /// The way in for hosts and scripts: the focus goes through the view, and behaviours may take over a change of
+    /// `current` or `checked`. Without a view the bits are only stored.
+    bool request_set_state(element_state bits, view::view* view);
+    bool request_clear_state(element_state bits, view::view* view);
+
+    /// These only store; expanded and collapsed give way to each other.
+    void store_state(element_state bits);
+    void erase_state(element_state bits);
+
+    // ---- Styles ----
+
+    /// The computed style, resolved when it is not. Keep a `style_handle` to use it across a change of the element.
+    const dom::style& computed_style(view::view& view, bool notify = true) {
+        return is_style_unresolved() ? resolve_style(view, notify) : *style_;
+    }
+
+    /// Outside a view this is the style that the element holds, which may be the unresolved one.
+    const dom::style& computed_style() { return is_style_unresolved() ? resolve_style_in_view() : *style_; }
+
+    /// The record as it stands, which may be `unresolved_style()`.
+    const dom::style& held_style() const { return *style_; }
+    void set_held_style(const dom::style& record);
+    bool is_style_unresolved() const { return style_.get() == &unresolved_style(); }
+
+    /// Makes this element's style unresolved, and nothing else.
+    void forget_style() { set_held_style(unresolved_style()); }
+    void resolve_subtree_styles(view::view& view);
+
+    /// Resolves the elements of the subtree that have a state anew; true as soon as a style changes the layout.
+    bool restyle_subtree(view::view& view);
+
+    /// Runs the cascade into `target`.
+    void apply_style_rules(view::view& view, view::document& document, dom::style& target);
+    void enum_style_rules(style_source_visitor& visitor);
+    virtual void apply_presentational_attributes(dom::style& target);
+
+    /// The class's last word on a computed style, after inheritance.
+    virtual void adjust_direction(view::view& view, dom::style& target);
+
+    /// The previous sibling's style, if this element would compute the same.
+    virtual const dom::style* style_of_like_sibling();
+
+    /// Brings behaviours, animations and the lists of positioned elements up to date with a new computed style.
+    void sync_style_behaviors(view::view& view);
+
+    /// Told when either style replaces or transforms the text.
+    virtual void on_style_changed(view::view&, const dom::style& /*old_style*/, const dom::style& /*new_style*/) {}
+
+    /// Told last of all that follows a new computed style.
+    virtual void on_style_synced(view::view& view, const dom::style& old_style);
+
+    // These change one property of the run-time style and queue an update.
+    void set_style_text(std::string_view name, std::wstring_view value_text);
+    void set_style_property(std::string_view name, const tool::value& value);
+    void clear_style_property(std::string_view name);
+
+    /// The run-time style, made when there is none.
+    dom::style& ensure_inline_style();
+
+    // ---- What the style says ----
+
+    /// The display as layout takes it: none for what takes no room in flow, block for floats and positioned elements.
+    virtual css::display display();
+    virtual css::display layout_display(view::view& view);
+
+    /// A running animation may keep an element visible, and keep it from collapsing.
+    bool is_visible();
+    bool is_visible_in(view::view& view);
+    bool is_collapsed();
+    bool is_collapsed_in(view::view& view);
+
+    /// Whether the element and its ancestors, up to the nearest shown popup, are visible.
+    bool is_chain_visible();
+
+    /// The root of a shown popup, or positioned as one.
+    bool is_popup();
+
+    /// Positioned absolutely or fixed.
+    bool is_out_of_flow() { return computed_style().is_out_of_flow(); }
+    bool is_floating() { return computed_style().is_floating(); }
+
+    /// Unset reads as none.
+    css::float_side float_side();
+    int z_index();
+    bool preserves_white_space();
+    virtual bool establishes_float_context();
+    virtual bool has_content_independent_size(view::view& view);
+    virtual bool uses_image(view::view& view, const image_ref& image);
+    bool accepts_drop_of(view::view& view, element& dragged);
+    gfx::font* font(view::view& view);
+
+    /// A setting named with its dash ("-for"): the attribute without the dash, else the computed style's declaration.
+    std::optional<tool::ustring> style_attribute(std::string_view name);
+
+    // ---- Marking styles and layout stale. The walks skip popup-positioned children, but for `reset_style_deep`. ----
+
+    /// Queues the element in its view, if it has one, and wakes the view.
+    void request_update(bool relayout);
+
+    /// Nothing while the style is unresolved. With `deep`, the intrinsic sizes and the children's styles go too.
+    virtual void drop_style(bool deep);
+    virtual void reset_style_deep();
+    virtual void reset_intrinsic_sizes() { intrinsic = {}; }
+    virtual void reset_layout_sizes() { last_layout = {}; }
+    void reset_children_styles(bool deep, int last_index = INT_MAX);
+    void reset_style_and_previous(bool deep);
+    void reset_styles_below(bool force);
+
+    /// Drops the styles from here up to the first element with an overflow.
+    void content_changed();
+
+    /// Lays the element out again if forced or unresolved, and repaints it with its positioned descendants.
+    void reset_style(view::view& view, bool force);
+
+    /// Lays out again the topmost elements of the subtree whose styles were dropped.
+    void relayout_unresolved(view::view& view);
+    virtual bool needs_measure() { return !intrinsic.min_width || !intrinsic.height; }
+
+    // ---- Behaviours and windows ----
+
+    void attach_named_behavior(view::view& view, std::string_view name);
+    void attach_behavior(view::view& view, behavior::event_handler& handler);
+    void detach_named_behavior(view::view& view, std::string_view name);
+    void detach_behavior(view::view& view, behavior::event_handler& handler);
+    void detach_all_behaviors(view::view& view);
+    behavior::event_handler* find_behavior(std::string_view name) const { return behaviors.find(name); }
+    std::vector<std::string> style_behavior_names() const;
+
+    /// The caret of the first behaviour that has one.
+    bool behaviors_query(view::view& view, gfx::rect& caret);
+
+    /// The window of a host control, a popup or a document.
+    HWND own_window() const { return own_window_; }
+    void set_own_window(HWND window) { own_window_ = window; }
+
+    /// The nearest own window at or above the element, or that of the root.
+    HWND host_window(bool of_root);
+
+    // ---- Default handling of events: states and scripts, and then the element's behaviours ----
+
+    virtual bool on_mouse(view::view& view, view::mouse_event& event);
+    virtual bool on_key(view::view& view, view::key_event& event);
+    virtual bool on_focus(view::view& view, view::focus_event& event);
+    virtual bool on_control_event(view::view& view, behavior_event& event);
+    virtual bool on_scroll_request(view::view& view, view::scroll_event& event);
+    bool on_command(view::view& view, view::command_event& event);
+    bool on_timer(view::view& view, int timer_id);
+
+    /// A posted event that is meant for this element alone.
+    bool on_element_event(view::view& view, behavior_event& event);
+    element* load_menu(view::view& view, std::string_view url, behavior_event& event);
+    bool is_focusable();
+    virtual int tab_index();
+
+    /// The element that the "-for" setting names, else this one.
+    element& for_target(bool visible_only);
+
+    // ---- Calls, arrivals and scripts ----
+
+    bool on_method_call(view::view& view, behavior::method_call& call);
+    virtual bool on_data_arrived(view::view& view, view::data_request& request);
+
+    /// Tells the subtree that it was shown or hidden.
+    void on_visibility_change(view::view& view, bool shown);
+
+    /// Runs the computed style's script for an event, if it has one. True when the script cancelled the event;
+    /// otherwise `result` gets the script's value.
+    bool run_event_script(view::view& view, view::event_record& event, event_script which,
+                          tool::value* result = nullptr);
+
+    /// The value of a calc() length along one axis.
+    tool::value evaluate_script(tool::eval::program& program, bool horizontal);
+
+    // ---- Edges ----
+
+    /// Fills `margin`, `border` and `padding` from the style; `base` is what percentages refer to.
+    void compute_box_edges(view::view& view, gfx::size base);
+
+    /// Margin, border and padding together.
+    edges outer_edges() const { return margin + border + padding; }
+
+    /// From the border box to the content box: border and padding, less a negative margin.
+    gfx::point content_inset() const { return (border + padding).top_left() - margin.overhang().top_left(); }
+
+    css::length margin_length(view::view& view, side which) { return computed_style(view).margins[which]; }
+    css::length padding_length(view::view& view, side which) { return computed_style(view).paddings[which]; }
+
+    /// 0 for a border without a style, medium for one without a width.
+    css::length border_width(view::view& view, side which);
+
+    /// Whether that margin may merge with the parent's.
+    bool margin_collapses(view::view& view, side which);
+
+    /// The element's own margin. A block's `margin_top` and `margin_bottom` also take in those of its children.
+    spacing own_margin(view::view& view, side which, int base);
+    virtual spacing margin_top(view::view& view, int base) { return own_margin(view, side::top, base); }
+    virtual spacing margin_bottom(view::view& view, int base) { return own_margin(view, side::bottom, base); }
+    spacing margin_left(view::view& view, int base) { return own_margin(view, side::left, base); }
+    spacing margin_right(view::view& view, int base) { return own_margin(view, side::right, base); }
+
+    // ---- Declared sizes and their bounds, in pixels. A limit of 0 is none. ----
+
+    virtual int declared_min_width(view::view& view);
+    virtual int declared_min_height(view::view& view);
+    int width_limit(view::view& view, bool include_width);
+    int height_limit(view::view& view, bool include_height, int fallback = 0);
+    int width_floor(view::view& view, bool include_width);
+    int height_floor(view::view& view, bool include_height);
+    int preferred_width(view::view& view);
+    int preferred_height(view::view& view);
+
+    // The same with the edges that are no shares.
+    int outer_min_width(view::view& view);
+    int outer_min_height(view::view& view);
+    int outer_min_height_below(view::view& view); ///< Without the top margin.
+    int outer_preferred_width(view::view& view);
+    int outer_preferred_height(view::view& view);
+
+    /// The used size where percentages refer to `base`, or to the container.
+    virtual int width_for(view::view& view, int base);
+    virtual int height_for(view::view& view, int base);
+    virtual int width_in_container(view::view& view);
+    virtual int height_in_container(view::view& view);
+    gfx::size percent_base_size(view::view& view);
+
+    /// What the percentage heights of the children refer to, and what those of this element do.
+    int definite_height(view::view& view);
+    int height_base(view::view& view);
+
+    // ---- Intrinsic sizes: measured on demand, unless the first behaviour answers ----
+
+    virtual void measure_intrinsic(view::view& view);
+    virtual int min_intrinsic_width(view::view& view);
+    virtual int max_intrinsic_width(view::view& view);
+    virtual int intrinsic_height(view::view& view);
+    virtual int intrinsic_height_laid_out(view::view& view);
+
+    /// The cached minimum width and height, 0 where unmeasured.
+    gfx::size intrinsic_size() const { return {intrinsic.min_width.value_or(0), intrinsic.height.value_or(0)}; }
+
+    // ---- Used sizes and baselines ----
+
+    /// The content box; a cell adds its frame.
+    virtual int width() const { return size.width; }
+    virtual int height() const { return size.height; }
+    virtual int last_layout_width() const { return last_layout.width; }
+    virtual int last_layout_height() const { return last_layout.height; }
+    virtual int outer_height(view::view& view);
+
+    /// From the top of the margin box.
+    virtual int baseline(view::view& view);
+    virtual int baseline_shift(view::view& view);
+    virtual int line_baseline(view::view& view) { return baseline(view); }
+    virtual int line_outer_height(view::view& view) { return outer_height(view); }
+    virtual gfx::span x_range(view::view&) { return {0, size.width - 1}; }
+    gfx::span y_range() const { return {0, size.height}; }
+
+    // ---- Layout passes ----
+
+    /// The width pass: places the content in the present width, and measures the intrinsic sizes.
+    virtual void layout(view::view&) {}
+    virtual void layout_if_width_changed(view::view& view);
+
+    /// The height pass.
+    virtual void layout_height(view::view& view, int height);
+    virtual void relayout_and_place_window(view::view& view, int height);
+
+    /// Places the element by the corner of its border box; answers how far below it the content starts.
+    int set_outer_position(gfx::point corner);
+
+    /// Sizes the element in the room given, and lays it out there.
+    void measure_and_place(view::view& view, gfx::size available);
+    void layout_root(view::view& view, gfx::size available);
+
+    /// Looks for the place to break `page`, whose rows count from `offset` above this element's content. `cut` is
+    /// widened to the rows that must not be split.
+    virtual bool find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut, int max_height);
+
+    // ---- Share placement ----
+
+    /// True when shares were distributed.
+    bool used_width(view::view& view, gfx::size available);
+    void fill_width(view::view& view, int width);
+    void fit_width(view::view& view, int width);
+    void fit_height(view::view& view, int height);
+    void place_vertically(view::view& view, int available_height, bool with_margins, int top);
+    void fit_to_box(view::view& view, gfx::size box, gfx::size available);
+
+    // ---- Relayout in place ----
+
+    /// These answer whether the outer geometry stayed as it was.
+    virtual bool relayout_in_place(view::view& view);
+    bool refit_in_place(view::view& view);
+    void update_layout(view::view& view, bool force);
+    void restyle_unresolved_subtree(view::view& view);
+
+    // ---- Floats. The last four are asked of the owner, with `y` in the coordinates of `box` or of its parent. ----
+
+    element& float_context_owner();
+    void place_left_float(view::view& view, int y, element& box);
+    void place_right_float(view::view& view, int y, element& box);
+    int clear_floats_y(int y, css::clear_side sides, element& box);
+    int find_float_gap(int y, int band_height, int width, element& box);
+
+    // ---- Positioned elements ----
+
+    /// How far `position: relative` moves the box.
+    gfx::point relative_offset();
+    void place_positioned(view::view& view);
+    void refresh_positioned_descendants(view::view& view);
+
+    // ---- Positions ----
+
+    /// The element whose box positions this one when it is out of flow.
+    element* containing_block();
+
+    /// The element that `position` counts from.
+    element* coordinate_parent();
+    virtual element* placement_parent();
+
+    /// The nearest element that clips or is a popup, else the document.
+    element* scroll_container(bool include_self);
+    virtual gfx::point position_in_document();
+    virtual gfx::point position_in_view();
+    gfx::point position_on_screen();
+    gfx::point offset_in(const element* ancestor);
+
+    // ---- Boxes in the element's own coordinates ----
+
+    virtual gfx::rect content_box();
+    gfx::rect padding_box();
+    gfx::rect border_box(); ///< Negative margins enlarge it.
+    gfx::rect margin_box();
+    gfx::rect ink_box();     ///< All that the element paints, but for outlines.
+    gfx::rect repaint_box(); ///< With outlines.
+    gfx::rect hit_box();
+
+    // ---- Boxes in other coordinates ----
+
+    gfx::rect content_box_in_parent();
+    gfx::rect border_box_in_parent();
+    gfx::rect margin_box_in_parent();
+    virtual gfx::rect ink_box_in_parent();
+    gfx::rect hit_box_in_parent();
+    virtual gfx::rect content_box_in_document();
+    gfx::rect content_box_in_view();
+    gfx::rect content_box_in_placement(const element* ancestor);
+    gfx::rect border_box_in_view();
+    gfx::rect margin_box_in_document();
+    gfx::rect margin_box_in_view();
+    gfx::rect margin_box_relative_to(element& other);
+    gfx::rect ink_box_in_document();
+    gfx::rect ink_box_in_view();
+    gfx::rect ink_box_on_screen();
+
+    // ---- Scrolling ----
+
+    virtual gfx::point scroll_position() { return {}; }
+    virtual void scroll_to(gfx::point) {}
+
+    /// Asks the behaviours, and then scrolls through the view.
+    bool scroll_to_position(view::view& view, gfx::point position, bool smooth);
+    virtual bool scroll_into_view(view::view& view, element& descendant, bool to_top, scroll_mode mode);
+    virtual dom::scroll_info scroll_info(view::view& view);
+    virtual gfx::rect content_extent(view::view& view);
+    virtual bool has_horizontal_scrollbar() { return false; }
+    virtual bool has_vertical_scrollbar() { return false; }
+    virtual void update_scrollbars(view::view&, bool /*reset*/ = false) {}
+
+    /// Refreshes one bar; false when there is none.
+    virtual bool scrollbar_event(view::view&, bool /*vertical*/) { return false; }
+
+    /// The content box less the scroll bars: as they stand, and after laying them out.
+    virtual gfx::rect scroll_area_rect() { return content_box(); }
+    virtual gfx::rect scrollbar_client_rect(view::view&) { return content_box(); }
+    virtual gfx::rect scrollbar_client_rect_outer(view::view& view);
+
+    /// The part of the client rectangle that moves in a scroll.
+    virtual gfx::rect scroll_client_rect_at(view::view& view) { return scrollbar_client_rect(view); }
+    gfx::point to_scroll_coordinates(gfx::point point) { return point - scroll_position(); }
+
+    // ---- Painting. `origin` is the corner of the content box on the surface. ----
+
+    virtual void draw(gfx::graphics& surface, view::view& view, gfx::point origin);
+    void draw_with_opacity(gfx::graphics& surface, view::view& view, gfx::point origin, int opacity,
+                           bool with_children);
+    void draw_box(gfx::graphics& surface, view::view& view, gfx::point origin, bool with_children);
+
+    /// Background, borders and list marker; answers the border box on the surface.
+    virtual gfx::rect draw_background(gfx::graphics& surface, view::view& view, gfx::point origin,
+                                      bool origin_is_border_box = false);
+    virtual void draw_content(gfx::graphics&, view::view&, gfx::point /*origin*/) {}
+    virtual void draw_children(gfx::graphics&, view::view&, gfx::point /*origin*/, bool /*horizontal_bar*/,
+                               bool /*vertical_bar*/) {}
+    void draw_foreground(gfx::graphics& surface, view::view& view, const gfx::rect& border_box);
+    virtual void draw_outline(gfx::graphics& surface, view::view& view, gfx::point origin, bool around_content = false);
+    virtual void draw_descendant_outlines(gfx::graphics&, view::view&, gfx::point /*origin*/) {}
+
+    /// Paints `image`, or else the layer's own.
+    void draw_image_layer(gfx::graphics& surface, view::view& view, const image_layer& layer, const gfx::rect& area,
+                          bool foreground, gfx::image* image = nullptr);
+
+    /// Where the layer's image lies, in the element's coordinates; nothing without an image.
+    std::optional<gfx::rect> image_layer_rect(view::view& view, const image_layer& layer);
+
+    /// Whether the element or a descendant has an outline.
+    bool has_outline(view::view& view);
+
+    // ---- What painting shows ----
+
+    virtual gfx::image* foreground_image(view::view& view);
+    gfx::image* background_image(view::view& view);
+
+    /// Whether the element's own painting covers its whole border box.
+    bool is_opaque(view::view& view);
+
+    /// Whether nothing in the subtree stays put when it scrolls.
+    virtual bool has_no_fixed_images(view::view& view);
+
+    // ---- List markers ----
+
+    /// The ordinal of a child that is a list item.
+    virtual int list_item_number(view::view&, element& /*item*/) { return 0; }
+
+    /// Widens `box` by the room of the marker.
+    void list_marker_extent(gfx::rect& box);
+
+    /// The room that the first line leaves for an inside marker or an indent.
+    gfx::size inside_marker_size(view::view& view);
+    first_line first_line_box(view::view& view);
+    void draw_list_marker(gfx::graphics& surface, view::view& view, gfx::point origin, const gfx::rect& border_box);
+
+    // ---- Hit tests ----
+
+    /// The element under a point of the parent's content coordinates, or null.
+    virtual element* hit_test(view::view& view, gfx::point point) { return hit_test_self(view, point); }
+    element* hit_test_self(view::view& view, gfx::point point);
+
+    /// Whether the topmost element at a point of the view is this one or lies inside it.
+    bool covers_point(view::view& view, gfx::point point);
+
+    // ---- Bookmarks. An offset counts child slots, and in a text block text units. ----
+
+    bookmark start_bookmark();
+    bookmark end_bookmark();
+    bookmark after_bookmark();
+    bookmark bookmark_in_parent();
+    bookmark bookmark_of_child(const element& child);
+    virtual int last_position() const { return child_count() - 1; }
+    virtual element* child_at_position(int offset) const;
+
+    /// The child's offset; -1 when a text block has no placeholder for it.
+    virtual int index_of_child(const element& child) const { return child.index; }
+    virtual wchar_t char_at(int /*offset*/) const { return 0; }
+    virtual bool is_char_position(int /*offset*/) const { return false; }
+    virtual bool is_caret_stop(int offset) const { return is_char_position(offset); }
+
+    /// These answer whether the bookmark is still inside the element.
+    virtual bool step_forward(bookmark& place);
+    bool step_back(bookmark& place);
+    virtual bool to_first_position(bookmark& place);
+    virtual bool to_last_position(bookmark& place);
+
+    /// The position under a point of the element's own coordinates.
+    virtual bookmark find_positioned_at(view::view& view, gfx::point point);
+    virtual gfx::rect caret_rect(view::view& view, const bookmark& place);
+
+    /// The band of the line that holds a position, in document coordinates.
+    virtual gfx::rect line_rect_at(const bookmark& place);
+
+protected:
+    /// For `clone`: copies the tag, attributes, boxes and lasting states, and no content.
+    element(const element& source);
+
+    /// Changes whenever the text may have.
+    unsigned text_revision() const { return text_revision_; }
+
+    /// Sets the index of every child from `first` on.
+    void renumber_children(int first);
+
+private:
+    const dom::style& resolve_style(view::view& view, bool notify);
+    const dom::style& resolve_style_in_view();
+
+    style_handle style_;
+    std::wstring text_;
+    unsigned text_revision_ = 0;
+    HWND own_window_ = nullptr;
+};
+
+/// A new element of the class that the tag's content kind asks for. It is not yet a child of `parent`.
+tool::handle<element> create_element(html::tag tag, element* parent = nullptr);
+
+/// The deepest element that holds both, or is one and holds the other; for one and the same element, its parent.
+element* common_ancestor(element* a, element* b);
+
+/// The view's measuring surface with the element's font selected.
+gfx::graphics& element_measure_graphics(view::view& view, element& element);
+
+/// The point of a rectangle that a key of the numeric keypad names: 7 is the top left, 3 the bottom right.
+gfx::point rect_anchor_point(const gfx::rect& box, int keypad_position);
+
+} // namespace dom

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "dom/element.h"
+#include "dom/text/text_run.h"
+
+namespace dom {
+
+/// An element that holds text, in which each child stands as a `placeholder`, and lays it out in lines. One whose
+/// display is inline has no lines of its own: its nearest ancestor that is not inline flows its text.
+class text_block : public element {
+public:
+    using element::element;
+
+    int line_height = 0; ///< Of one line in the block's own font; `cached_baseline` is that line's baseline.
+    bool has_rtl_runs = false;
+    std::vector<text_run> runs; ///< In logical order when built, in visual order within each line after layout.
+    std::vector<line_box> lines;
+
+    /// The text as it was written, while a `content` text or a `text-transform` is in force.
+    std::optional<std::wstring> untransformed_text;
+
+    /// Runs index the text and hold the children, so every change of either drops them.
+    void drop_lines() {
+        runs.clear();
+        lines.clear();
+    }
+
+    /// Makes the element a P or a DIV.
+    void set_paragraph(bool paragraph) { tag = paragraph ? html::tag::p : html::tag::div; }
+
+    // Content.
+    dom::content_kind content_kind() const override { return content_kind::text_flow; }
+    text_block* as_text_block() final { return this; }
+    tool::handle<element> clone() override;
+    int child_list_append(element& child) override;
+    int child_list_insert(element& child, int position) override;
+    bool child_list_remove(element& child) override;
+    void adopt_children_at(view::view& view, element& other, int index, bool replace) override;
+    void drop_content() override;
+    int append_text_run(std::wstring_view units) override;
+    int insert_char(wchar_t unit, int position) override;
+    int last_position() const override { return static_cast<int>(text().size()) - 1; }
+    element* child_at_position(int offset) const override;
+    int index_of_child(const element& child) const override;
+    wchar_t char_at(int offset) const override { return offset >= 0 && offset <= last_position() ? text()[offset] : 0; }
+    bool is_char_position(int offset) const override {
+        return offset >= 0 && offset <= last_position() && !is_placeholder(text()[offset]);
+    }
+    bool is_caret_stop(int offset) const override { return is_char_position(offset) || offset == last_position() + 1; }
+
+    /// The number of placeholders before a text position, which is the index of the child at or after it.
+    int children_before(int position) const;
+
+    // Styles.
+    css::display display() override;
+    css::display layout_display(view::view& view) override;
+    void drop_style(bool deep) override;
+    void reset_style_deep() override;
+    void reset_intrinsic_sizes() override;
+
+    // Edits that take content from another text element.
+    bool append_text(std::wstring_view text) override;
+    void swap_content(view::view& view, element& other) override;
+    void adopt_children(view::view& view, element& other, bool at_end) override;
+    int move_children_from(int index, element& source, int from, int to) override;
+
+    // Layout.
+    void on_style_changed(view::view& view, const dom::style& old_style, const dom::style& new_style) override;
+    void layout(view::view& view) override;
+    void layout_if_width_changed(view::view& view) override;
+    void layout_height(view::view& view, int height) override;
+    void measure_intrinsic(view::view& view) override;
+    int declared_min_width(view::view& view) override;
+    bool needs_measure() override;
+    gfx::span x_range(view::view& view) override;
+    int outer_height(view::view& view) override;
+    int baseline(view::view& view) override;
+    int baseline_shift(view::view& view) override;
+    int line_baseline(view::view& view) override;
+    int line_outer_height(view::view& view) override;
+    bool find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut, int max_height) override;
+
+    // Painting.
+    void draw(gfx::graphics& surface, view::view& view, gfx::point origin) override;
+    void draw_content(gfx::graphics& surface, view::view& view, gfx::point origin) override;
+    void draw_outline(gfx::graphics& surface, view::view& view, gfx::point origin,
+                      bool around_content = false) override;
+
+    // Boxes, positions and hit tests, from the runs.
+    gfx::rect content_box() override;
+    gfx::rect content_box_in_document() override;
+    element* hit_test(view::view& view, gfx::point point) override;
+    bool step_forward(bookmark& place) override;
+    bool to_first_position(bookmark& place) override;
+    bool to_last_position(bookmark& place) override;
+    bookmark find_positioned_at(view::view& view, gfx::point point) override;
+    gfx::rect caret_rect(view::view& view, const bookmark& place) override;
+    gfx::rect line_rect_at(const bookmark& place) override;
+
+protected:
+    /// For `clone`: the copy has no content and no layout.
+    text_block(const text_block& source) : element(source) { cached_baseline = 0; }
+
+private:
+    const std::vector<int>& placeholder_positions() const;
+
+    // Where each child stands in the text, as found at one revision of it.
+    mutable std::vector<int> placeholder_positions_;
+    mutable unsigned indexed_revision_ = 0;
+};
+
+} // namespace dom

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dom/element.h"
+
+namespace dom {
+
+/// The elements of one view that wait to be restyled, laid out or repainted. Each stands for its whole subtree.
+class update_list {
+public:
+    /// The number of update scopes that are open; the outermost one flushes when it closes.
+    int nesting = 0;
+
+    bool empty() const { return entries_.empty(); }
+
+    /// Marks the element's styles stale and queues it; with `relayout`, its size may have changed. Nothing for an
+    /// element outside any view.
+    void request(view::view& view, element* stale, bool relayout);
+
+    /// As `request`, but first wakes the view if nothing was waiting, so that a flush follows.
+    void schedule(view::view& view, element* stale, bool relayout);
+
+    /// Brings the queued elements up to date.
+    void flush(view::view& view);
+
+    /// Forgets them instead.
+    void clear();
+
+private:
+    element_list entries_;
+};
+
+} // namespace dom

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dom/element.h"
+#include "tool/string.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace view {
+
+/// What requested data is for. Hosts see these numbers.
+enum class data_kind : int {
+    html = 0,
+    image = 1,
+    style_sheet = 2,
+    cursor = 3,
+    script = 4,
+    element_data = 5, ///< For the requesting element alone.
+};
+
+enum class request_method : int { get = 1, post = 2 };
+
+struct request_parameter {
+    tool::ustring name, value;
+};
+
+/// One resource on its way to a view: served at once by the host, a module or a file, or fetched by a worker thread.
+class data_request : public tool::object {
+public:
+    data_request(tool::string url, data_kind kind);
+    ~data_request() override;
+
+    tool::string url;       ///< Resolved already.
+    tool::string final_url; ///< The response's Content-Location, if it had one.
+    data_kind kind;
+    tool::handle<view> forward_view; ///< When set, the arrival is handed on to this view.
+    tool::handle<dom::element> requesting_element;
+    tool::handle<dom::element> initiating_element; ///< On whose behalf the request was made.
+    request_method method = request_method::get;
+    std::vector<request_parameter> parameters;
+    tool::string extra_headers;
+    tool::byte_array data; ///< The bytes received. Before a POST: a body to send in place of the parameters.
+    tool::string content_type;
+    std::atomic<int> done_count = 0; ///< Raised by the worker when the exchange has ended.
+    std::uint32_t status = 0;        ///< An HTTP status or a Windows error code; 0 for none.
+    tool::string order_key;          ///< A style sheet's place among the sheets of its document.
+
+    std::string_view data_text() const { return tool::as_text(data); }
+
+    /// Keeps the type, and tells whether it suits the kind.
+    bool accepts_content_type(std::string_view type);
+};
+
+} // namespace view
+
+namespace net {
+
+/// `relative` resolved against `base`, with slashes for backslashes; empty when they do not combine.
+tool::string combine_url(std::string_view base, std::string_view relative);
+
+} // namespace net

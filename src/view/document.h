@@ -1,0 +1,93 @@
+#pragma once
+
+#include "dom/block.h"
+#include "tool/url.h"
+#include "view/data_request.h"
+
+#include <functional>
+
+namespace css {
+class style_sheet;
+}
+
+namespace view {
+
+/// The rows of the document that one printed page shows.
+struct page_range {
+    int first = 0;
+    int last = 0;
+};
+
+/// What the change of an attribute calls for.
+enum class attribute_effect { none, restyle, relayout };
+
+/// The root of a tree: an HTML element that also owns what belongs to the whole page, and handles the keys, hyperlinks
+/// and commands that nothing below it took.
+class document : public dom::block {
+public:
+    explicit document(std::string_view url);
+    ~document() override;
+
+    tool::url location;
+    ::view::view* owner_view = nullptr; ///< Not counted; null for a document that no view shows directly.
+    bool holds_master_sheet = false;
+    int pending_requests = 0; ///< Images, sheets, cursors and scripts that are on their way.
+    int pending_sheets = 0;
+
+    /// The scripts that are running, each for one element; none may start again from within itself.
+    std::vector<std::pair<dom::element*, tool::eval::program*>> running_scripts;
+
+    // Resources. A fragment document hands these on to the document that it parses for.
+    virtual css::style_sheet& style_sheet();
+    tool::string resolve_url(std::string_view url) const;
+
+    /// The entry for an image, which is requested when it is new. The empty URL names the image that draws nothing.
+    virtual dom::image_ref image_ref_for(std::string_view url);
+
+    /// The view's code for the cursor at a URL; nothing without a view.
+    virtual std::optional<int> cursor_by_url(std::string_view url);
+    virtual void image_arrived(std::string_view url, tool::byte_range bytes);
+    virtual void sheet_arrived(data_request& request);
+    attribute_effect attribute_affects_style(html::attr atom);
+
+    // Layout and pages.
+    void fit_to_view(::view::view& view);
+
+    /// The elements below the document that own a window.
+    dom::element_list windowed_elements();
+
+    /// `page_height(page, y)` gives the height of the page that starts at row y, or nothing to end there.
+    std::vector<page_range> paginate(::view::view& view,
+                                     const std::function<std::optional<int>(int page, int y)>& page_height);
+
+    // Tooltips and service elements.
+    dom::element* service_container(bool create);
+    void add_service_element(dom::element& element);
+
+    /// Hides the tooltip that is showing, and adds the element to the service container.
+    void show_tooltip_element(::view::view& view, dom::element& element);
+
+    // Where a document differs from a block.
+    dom::content_kind content_kind() const override { return dom::content_kind::document; }
+    void init_states_from_attributes(::view::view& view) override;
+    void detach_from_view(::view::view& view) override;
+    void adjust_direction(::view::view& view, dom::style& target) override;
+    bool establishes_float_context() override { return true; }
+    bool on_control_event(::view::view& view, dom::behavior_event& event) override;
+    bool on_key(::view::view& view, key_event& event) override;
+    bool on_mouse(::view::view& view, mouse_event& event) override;
+    bool on_data_arrived(::view::view& view, data_request& request) override;
+    int tab_index() override;
+    bool has_horizontal_scrollbar() override;
+    bool has_vertical_scrollbar() override;
+    void update_scrollbars(::view::view& view, bool reset = false) override;
+    gfx::rect scroll_area_rect() override;
+    gfx::rect scrollbar_client_rect(::view::view& view) override;
+    gfx::point position_in_view() override;
+    gfx::rect caret_rect(::view::view& view, const dom::bookmark& place) override;
+
+private:
+    tool::handle<css::style_sheet> style_sheet_;
+};
+
+} // namespace view

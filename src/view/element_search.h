@@ -1,0 +1,27 @@
+#pragma once
+
+// Searches by selector. A selector list that does not parse finds nothing.
+
+#include "dom/element.h"
+
+namespace view {
+
+/// The first element that a relative path names: each leading '<' steps to the parent, and the rest is a selector list
+/// that is matched below the element reached.
+dom::element* find_relative_element(dom::element* start, std::wstring_view path, bool visible_only = false,
+                                    bool enter_documents = false);
+
+/// Every descendant of `root` that matches, in document order.
+dom::element_list select_elements(dom::element* root, std::wstring_view selectors, bool visible_only = false);
+
+/// The nearest of `start` and its ancestors that matches, among the first `levels` of them; 0 is no limit.
+dom::element* find_ancestor(dom::element* start, std::wstring_view selectors, int levels = 0);
+
+/// `start` and its ancestors, nearest first, once for each selector that they match.
+dom::element_list collect_matching_ancestors(dom::element* start, std::wstring_view selectors);
+
+/// The element that `path` names, from the nearest ancestor that matches `anchor`. Either may be empty.
+dom::element* find_relative_from(dom::element* start, std::wstring_view path, std::wstring_view anchor,
+                                 bool visible_only = false);
+
+} // namespace view

@@ -1,0 +1,378 @@
+#pragma once
+
+#include "dom/update_list.h"
+#include "platform/critical_section.h"
+#include "view/animation.h"
+#include "view/data_request.h"
+#include "view/document.h"
+#include "view/drag_session.h"
+#include "view/events.h"
+
+#include <atomic>
+#include <deque>
+
+namespace dom {
+class text_selection;
+}
+
+namespace view {
+
+struct popup_record {
+    tool::handle<dom::element> anchor; ///< The element that the popup was shown for.
+    tool::handle<dom::element> popup;
+    tool::handle<dom::element> saved_focus;
+};
+
+struct timer_record {
+    tool::handle<dom::element> element;
+    UINT_PTR window_timer_id = 0;
+    int element_timer_id = 0;
+};
+
+/// The last input from the mouse, in client coordinates.
+struct mouse_state {
+    gfx::point point;
+    int buttons = 0;
+    int key_state = 0;
+    mouse_code code = mouse_code::enter;
+};
+
+/// Where `view::set_element_html` puts the new elements. Hosts pass these numbers.
+enum class html_placement : int { content = 0, prepend = 1, append = 2, replace = 3, before = 4, after = 5 };
+
+enum class tab_direction : int { next = 0, previous = 1, first = 2, last = 3 };
+
+enum class popup_options : unsigned { none = 0, animate = 1, take_focus = 2 };
+DECLARE_BIT_SET(popup_options)
+
+/// A document window without the window: it owns one document, lays it out at a size, paints it, turns input into
+/// events, and runs its timers, animations and requests. What needs a real window is virtual, and does nothing here.
+///
+/// Callers from outside hold `lock`. Only `request_finished` and `wake` may be called without it.
+class view : public tool::object {
+public:
+    explicit view(bool right_to_left = false);
+    ~view() override;
+
+    tool::critical_section lock;
+    dom::update_list updates;
+    std::vector<popup_record> popups;         ///< The newest last.
+    behavior::handler_chain window_handlers;  ///< They see every routed event, before and after the elements.
+    std::atomic<int> layout_passes = 0;       ///< Non-zero while the document is being loaded or laid out.
+    dom::text_selection* selection = nullptr; ///< Set by a behaviour while its element paints.
+    gfx::rect caret_rect;                     ///< Of the edit that has the focus, for the input method's window.
+    bool smooth_scrolling = true;
+    bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.
+
+    /// Delivers what is posted, and lets go of the document, the handlers, the timers and the requests.
+    void close();
+
+    // ---- The document and its settings ----
+
+    document* root_element() const { return document_.get(); }
+    void adopt_document(view& other);
+    const dom::style& default_style() const { return *default_style_; }
+    const tool::string& media() const { return media_; }
+    void set_media(std::string_view media);
+    int kind() const { return kind_; }
+    void set_kind(int kind) { kind_ = kind; }
+
+    /// A view that prints or previews pages shows no scroll bars.
+    virtual bool renders_pages() const { return false; }
+
+    // ---- Loading ----
+
+    bool load_document(std::string_view url, tool::byte_range bytes);
+    bool load_buffer(tool::byte_range bytes, std::string_view url);
+    bool load_file(std::string_view path);
+    bool load_url_request(std::string_view url);
+    bool load_blank();
+
+    /// Both take UTF-8.
+    bool set_element_html(dom::element& element, std::string_view markup, html_placement where,
+                          std::string_view base_url = {});
+    bool load_element_content(dom::element& element, std::string_view markup, std::string_view base_url);
+
+    // ---- Requests ----
+
+    /// True when the data is there now; otherwise it may arrive later.
+    virtual bool request_data(data_request& request, bool synchronous);
+    void request_and_deliver(data_request& request);
+
+    /// True when the arrival loaded a new document.
+    bool data_arrived(data_request& request);
+
+    /// Called by worker threads.
+    void request_finished(data_request& request);
+    virtual void cursor_arrived(std::string_view /*url*/, tool::byte_range /*bytes*/) {}
+    virtual int cursor_for_url(std::string_view /*url*/) { return 0; }
+
+    // ---- Size, layout and updates ----
+
+    virtual gfx::size size() { return size_; }
+    void set_size(gfx::size size);
+    int min_width();
+    int min_height();
+    void relayout();
+    void layout_changed();
+
+    /// Lays a popup-positioned element out against the element that it was shown for.
+    void relayout_popup(dom::element& popup);
+
+    /// The last step of a flush: lays the document out if its layout is stale.
+    void finish_updates();
+
+    /// Delivers what is posted and brings the queued elements up to date. A window also repaints where `element` is.
+    virtual void flush(dom::element* element = nullptr);
+
+    /// Has the view's thread call `drain_queues` soon.
+    virtual void wake() = 0;
+
+    /// Delivers the posted events and the finished requests.
+    void drain_queues();
+    bool delete_element(dom::element* element);
+
+    // ---- Painting ----
+
+    void paint(gfx::graphics& surface, const gfx::rect& area);
+    void draw_element(gfx::graphics& surface, const gfx::rect& area, dom::element* element);
+    void print_page(gfx::graphics& surface, int page);
+    gfx::graphics& measure_graphics();
+
+    void refresh_element_area(dom::element& element);
+
+    /// `area` is in the element's coordinates.
+    virtual void refresh_element_rect(dom::element& element, const gfx::rect& area);
+    virtual void refresh_all();
+    virtual void invalidate_rect(const gfx::rect& area) = 0;
+
+    // ---- Scrolling ----
+
+    bool scroll_to_element(dom::element& element, bool to_top, dom::scroll_mode mode);
+
+    /// False when the position did not change.
+    bool scroll_element_to(gfx::point position, dom::element& element, dom::scroll_mode mode, bool close_popups);
+    bool scroll_action(int position, scroll_code code, bool vertical, dom::element* element);
+    gfx::point scroll_position();
+    void set_scroll_position(gfx::point position);
+    virtual void scroll_window(gfx::point /*delta*/, dom::element&, bool /*smooth*/) {}
+    virtual int vertical_scroll_bar_width();
+    virtual int horizontal_scroll_bar_height();
+
+    // ---- Sending and posting ----
+
+    bool send_behavior_event(dom::behavior_event& event);
+
+    /// With `coalesce`, an event equal to one that is waiting is dropped.
+    void post_behavior_event(const dom::behavior_event& event, bool coalesce = false);
+    void post_element_event(dom::element& element, behavior::event_code code, bool coalesce = false);
+    void notify_element(dom::element& source, dom::element& heir, behavior::event_code code, int reason);
+
+    /// The view's own turn in the route of a behaviour event.
+    virtual bool on_behavior_event(dom::element&, dom::behavior_event&) { return false; }
+
+    // To the behaviours of one element, without routing.
+    bool send_mouse_event_to(dom::element& element, mouse_event& event);
+    bool send_key_event_to(dom::element& element, key_event& event);
+    bool send_focus_event_to(dom::element& element, focus_event& event);
+    bool send_scroll_event_to(dom::element& element, scroll_event& event);
+    bool send_command_event_to(dom::element& element, command_event& event);
+    bool send_behavior_event_to(dom::element& element, dom::behavior_event& event);
+    bool send_timer_event_to(dom::element& element, int timer_id);
+    void send_size_event_to(dom::element& element, gfx::size size);
+    bool element_data_arrived(dom::element& element, data_request& request);
+
+    void attach_window_handler(behavior::event_handler& handler);
+    void detach_window_handler(behavior::event_handler& handler);
+    void detach_all_window_handlers();
+    bool call_window_method(behavior::method_call& call);
+
+    /// Events aimed outside the event root are offered to it first.
+    dom::element* event_root() const { return event_root_.get(); }
+    void set_event_root(dom::element* element);
+
+    // ---- The mouse ----
+
+    bool mouse_input(mouse_code code, int buttons, int key_state, gfx::point point);
+    const mouse_state& last_mouse() const { return last_mouse_; }
+
+    /// Repeats the last input, since what lies under the mouse may have changed.
+    void rehover();
+    dom::element* element_at_point(gfx::point point);
+    dom::element* hover_element() const { return hover_.get(); }
+    dom::element* capture_element() const { return capture_.get(); }
+    virtual void set_capture_element(dom::element* element);
+
+    /// All input goes to the element itself, even over its descendants.
+    void set_strict_capture(dom::element* element);
+    bool start_drag(dom::element& element, const mouse_event& event);
+    dom::element* drag_source() const { return drag_ ? drag_->source() : nullptr; }
+
+    /// Negative coordinates mean that the keyboard asked.
+    bool context_menu(gfx::point point);
+    virtual void set_cursor(int cursor) = 0;
+    virtual gfx::point cursor_position() { return last_mouse_.point; }
+
+    // ---- The keyboard and the focus ----
+
+    bool key_input(key_code code, int key, int key_state);
+    bool ime_composition(bool finished, std::wstring_view text);
+    bool dialog_key(key_code code, int key, int key_state);
+    bool navigate_tab(tab_direction direction);
+    dom::element* focus_element() const { return focus_.get(); }
+    virtual bool set_focus(dom::element* element, focus_reason reason = focus_reason::program, bool forced = false);
+    bool set_window_focus(bool active);
+    dom::element* find_current_item(dom::element* from = nullptr);
+
+    /// Takes `current` from whichever item has it in the place of `element`.
+    bool clear_current_item(dom::element& element);
+    virtual void state_changed(dom::element* element, bool got_focus);
+    virtual bool focus_leaves_view(bool /*forward*/) { return false; }
+    virtual bool wrap_focus() { return true; }
+    virtual void focus_child_window(HWND, focus_reason) {}
+    virtual void enable_input_method(bool) {}
+
+    // ---- Timers and animations ----
+
+    /// An element has at most one timer for each id. A tick that nobody answers stops it.
+    void start_element_timer(dom::element& element, unsigned milliseconds, int timer_id);
+    void stop_element_timer(dom::element& element, int timer_id);
+    void kill_all_timers();
+    bool on_timer(UINT_PTR window_timer_id);
+
+    /// 0 milliseconds kills the timer.
+    virtual void set_window_timer(UINT_PTR id, unsigned milliseconds) = 0;
+
+    bool start_animation(dom::element& element, animation_type type, const dom::style& target);
+    virtual void start_animation_object(dom::element& element, animation& animation, const dom::style& target);
+    void stop_animation(dom::element& element);
+    virtual void stop_all_animations();
+
+    /// The milliseconds until the next tick; 0 when nothing was running.
+    unsigned animation_tick(unsigned now);
+
+    // ---- Popups ----
+
+    /// Null unless `popup` is shown, or `anchor` has one shown.
+    dom::element* popup_anchor(const dom::element& popup) const;
+    dom::element* popup_of(const dom::element& anchor) const;
+    bool has_popups() const { return !popups.empty(); }
+
+    // These list, place and unlist the element; `show_popup` and its kin also give it a window.
+    bool open_popup(dom::element& anchor, dom::element& popup, unsigned& placement, bool take_focus);
+    bool open_popup_at(dom::element* anchor, gfx::point point, dom::element& popup, bool take_focus);
+    bool hide_popup_element(dom::element& popup);
+    void close_popups_outside(dom::element* element);
+    void place_fixed_element(dom::element& element, gfx::point point);
+
+    virtual bool show_popup(dom::element& /*popup*/, dom::element& /*anchor*/, unsigned /*placement*/, popup_options) {
+        return false;
+    }
+    virtual bool show_popup_at(dom::element& /*popup*/, dom::element* /*anchor*/, gfx::point, popup_options) {
+        return false;
+    }
+
+    /// Hides this one popup.
+    virtual bool popup_hidden(dom::element& popup);
+
+    /// Closes the popups that belong to the element, and then the element itself if it is one.
+    bool hide_popup(dom::element& element);
+
+    /// Shows a menu modally, and answers the item chosen.
+    virtual tool::handle<dom::element> track_popup_menu(dom::element& /*menu*/, gfx::point) { return {}; }
+
+    // ---- The window and the screen ----
+
+    virtual HWND window_handle() const { return nullptr; }
+
+    /// Where the client area starts on the screen.
+    virtual gfx::point client_origin() { return {}; }
+    virtual gfx::size frame_size() { return size(); }
+    virtual void move_window(const gfx::rect&) {}
+    virtual int screen_width() { return 0; }
+    virtual int screen_height() { return 0; }
+
+    /// Where popups may be placed.
+    virtual gfx::rect screen_rect();
+
+    /// Moves a rectangle of client coordinates onto the screen; true when it fitted as it was.
+    virtual bool fit_rect_to_screen(gfx::rect&) { return false; }
+
+    // ---- Child windows ----
+
+    virtual HWND create_control(dom::element&) { return nullptr; }
+    virtual void destroy_control(HWND) {}
+    virtual int control_baseline(HWND, int /*height*/) { return 0; }
+    virtual bool has_child_windows() { return false; }
+
+    /// Moves the element's own window to its box, and shows or hides it.
+    virtual void place_child_window(dom::element&) {}
+    virtual void place_child_windows(dom::element& /*root*/, const dom::element_list& /*windowed*/) {}
+    void update_child_windows(dom::element& root);
+    dom::element* element_of_window(HWND window);
+
+    // ---- What the host is told and asked ----
+
+    virtual void notify_data_loaded(data_request&) {}
+    virtual void notify_document_parsed(document&) {}
+    virtual void document_complete(document& complete);
+    virtual tool::handle<behavior::event_handler> create_host_behavior(dom::element&, std::string_view /*name*/) {
+        return {};
+    }
+    virtual void behaviors_changed(dom::element&, const tool::string& /*previous*/, const tool::string& /*current*/) {}
+
+protected:
+    gfx::size size_;
+
+private:
+    tool::handle<document> document_;
+    dom::style_handle default_style_;
+    tool::string media_;
+    int kind_ = 0;
+    bool right_to_left_;
+
+    tool::handle<dom::element> hover_, capture_, focus_, last_focus_, event_root_;
+    bool strict_capture_ = false;
+    mouse_state last_mouse_;
+    gfx::point press_point_;
+    tool::handle<drag_session> drag_;
+
+    std::deque<dom::behavior_event> posted_events_;
+    std::vector<timer_record> timers_;
+    dom::element_list animated_;
+};
+
+/// Collects the changes that handlers make. The outermost scope lays out and repaints once when it closes, and then
+/// lets the hover state follow the new layout.
+class update_scope {
+public:
+    explicit update_scope(view& view, bool suppress_rehover = false);
+    update_scope(const update_scope&) = delete;
+    update_scope& operator=(const update_scope&) = delete;
+    ~update_scope();
+
+private:
+    tool::handle<view> view_;
+    bool suppress_rehover_;
+};
+
+/// Marks a layout pass of a view, within which no other one starts.
+class layout_guard {
+public:
+    explicit layout_guard(view& view) : view_(view) { ++view_.layout_passes; }
+    layout_guard(const layout_guard&) = delete;
+    layout_guard& operator=(const layout_guard&) = delete;
+    ~layout_guard() { --view_.layout_passes; }
+
+private:
+    view& view_;
+};
+
+/// Scrolls `container`, and those around it, until `area` of the document shows. False when it showed already.
+bool scroll_into_view(view& view, dom::element& container, const gfx::rect& area, bool to_top, dom::scroll_mode mode);
+
+/// The positions of a window's own scroll bars.
+gfx::point get_scroll_positions(HWND window);
+void set_scroll_positions(HWND window, gfx::point positions);
+
+} // namespace view
