@@ -1,0 +1,130 @@
+#include "gfx/svg/vector_rasterizer.h"
+
+#include "gfx/svg/curve_flattener.h"
+#include "gfx/svg/gradient_functions.h"
+
+#include <agg_conv_adaptor_vcgen.h>
+#include <agg_conv_curve.h>
+#include <agg_conv_transform.h>
+#include <agg_renderer_scanline.h>
+
+namespace gfx {
+namespace {
+
+/// AGG's cell arithmetic overflows on an edge of 16384 pixels across, so a wider target is drawn in strips.
+constexpr int strip_width = 16000;
+
+/// A path as a vertex source.
+class path_reader {
+public:
+    explicit path_reader(const vector_path& path) : vertices_(path.vertices()) {}
+
+    void rewind(unsigned /*path_id*/) { next_ = 0; }
+
+    unsigned vertex(double* x, double* y) {
+        if (next_ == vertices_.size())
+            return agg::path_cmd_stop;
+        const auto& [point, command] = vertices_[next_++];
+        *x = point.x;
+        *y = point.y;
+        return command;
+    }
+
+private:
+    std::span<const vector_path::vertex> vertices_;
+    std::size_t next_ = 0;
+};
+
+/// A path as a vertex source without curves.
+struct flattened_path {
+    using converter = agg::conv_curve<path_reader, curve_flattener, curve_flattener>;
+
+    flattened_path(const vector_path& path, double approximation_scale) : reader(path), lines(reader) {
+        lines.approximation_scale(approximation_scale);
+    }
+
+    path_reader reader;
+    converter lines;
+};
+
+/// A transformer whose results the rasterizer can clip without leaving the range of reals.
+struct bounded_transformer {
+    affine matrix;
+
+    void transform(double* x, double* y) const {
+        const real_point mapped = matrix.map({*x, *y});
+        *x = bounded(mapped.x);
+        *y = bounded(mapped.y);
+    }
+};
+
+bool is_invisible(const vector_paint& paint) {
+    const auto* color = std::get_if<vector_color>(&paint);
+    return color && color->is_transparent();
+}
+
+} // namespace
+
+vector_rasterizer::vector_rasterizer(std::uint8_t* pixels, int width, int height, int stride)
+    : buffer_(pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), stride), pixels_(buffer_),
+      renderer_(pixels_) {}
+
+void vector_rasterizer::fill(const vector_path& path, const path_mapping& mapping, const vector_paint& paint) {
+    flattened_path flattened(path, mapping.approximation_scale);
+    render(flattened.lines, mapping.transform, paint);
+}
+
+void vector_rasterizer::stroke(const vector_path& path, const path_mapping& mapping, const stroke_style& style,
+                               const vector_paint& paint) {
+    if (!(style.width > 0))
+        return;
+    flattened_path flattened(path, mapping.approximation_scale);
+    agg::conv_adaptor_vcgen<flattened_path::converter, stroke_generator> outline(flattened.lines);
+    outline.generator().configure(style, mapping.approximation_scale);
+    render(outline, mapping.transform, paint);
+}
+
+template <class VertexSource>
+void vector_rasterizer::render(VertexSource& outline, const affine& transform, const vector_paint& paint) {
+    if (is_invisible(paint) || !transform.is_finite())
+        return;
+
+    bounded_transformer transformer{transform};
+    agg::conv_transform<VertexSource, bounded_transformer> on_device(outline, transformer);
+    for (int left = 0; left < width(); left += strip_width) {
+        cells_.clip_box(left, 0, std::min(left + strip_width, width()), height());
+        cells_.add_path(on_device);
+        std::visit([this](const auto& chosen) { shade(chosen); }, paint);
+    }
+}
+
+void vector_rasterizer::shade(vector_color color) {
+    agg::render_scanlines_aa_solid(cells_, scanline_, renderer_, color);
+}
+
+void vector_rasterizer::shade(const gradient_paint& paint) {
+    switch (paint.kind) {
+    case gradient_paint::paint_kind::linear: return select_spread(agg::gradient_x(), paint);
+    case gradient_paint::paint_kind::radial: return select_spread(agg::gradient_radial_d(), paint);
+    case gradient_paint::paint_kind::focal: return select_spread(focal_gradient(paint.focus), paint);
+    }
+}
+
+template <class Gradient>
+void vector_rasterizer::select_spread(const Gradient& gradient, const gradient_paint& paint) {
+    switch (paint.spread) {
+    case spread_method::pad: return render_gradient(gradient_pad_adaptor<Gradient>(gradient), paint);
+    case spread_method::reflect: return render_gradient(agg::gradient_reflect_adaptor<Gradient>(gradient), paint);
+    case spread_method::repeat: return render_gradient(agg::gradient_repeat_adaptor<Gradient>(gradient), paint);
+    }
+}
+
+template <class Gradient>
+void vector_rasterizer::render_gradient(const Gradient& gradient, const gradient_paint& paint) {
+    gradient_interpolator interpolator(paint.device_to_gradient);
+    agg::span_gradient<vector_color, gradient_interpolator, const Gradient, const color_table> generator(
+        interpolator, gradient, paint.colors, 0, gradient_extent);
+    agg::render_scanlines_aa(cells_, scanline_, renderer_, spans_, generator);
+}
+
+} // namespace gfx
