@@ -31,8 +31,7 @@ std::optional<elliptical_arc> elliptical_arc::between(real_point from, real_poin
         return std::nullopt;
 
     // Where the ellipse is a unit circle and the chord's middle is the origin, the arc runs from -half to half.
-    real_point half =
-        affine::rotation(-shape.axis_angle).then(affine::scaling(1 / rx, 1 / ry)).map((to - from) * 0.5);
+    real_point half = affine::rotation(-shape.axis_angle).then(affine::scaling(1 / rx, 1 / ry)).map((to - from) * 0.5);
     const double reach = half.length();
     if (!std::isnormal(reach) || reach * reach > max_squared_enlargement)
         return std::nullopt;

@@ -17,7 +17,7 @@ inline const vector_color opaque_white{255, 255, 255};
 
 /// `color` with its alpha multiplied by an opacity of 0 to 1.
 inline vector_color faded(vector_color color, double opacity) {
-    return {color, agg::uround(color.a * opacity)};
+    return vector_color(color, agg::uround(color.a * opacity));
 }
 
 /// What a gradient shows beyond its ends.

@@ -99,7 +99,9 @@ void vector_rasterizer::render(VertexSource& outline, const affine& transform, c
 }
 
 void vector_rasterizer::shade(vector_color color) {
-    agg::render_scanlines_aa_solid(cells_, scanline_, renderer_, color);
+    agg::renderer_scanline_aa_solid solid(renderer_);
+    solid.color(color);
+    agg::render_scanlines(cells_, scanline_, solid);
 }
 
 void vector_rasterizer::shade(const gradient_paint& paint) {
