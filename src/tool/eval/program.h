@@ -1,0 +1,94 @@
+#pragma once
+
+#include "tool/eval/script_object.h"
+#include "tool/hash_map.h"
+
+#include <cstring>
+
+namespace tool::eval {
+
+/// An instruction is its opcode and the 32-bit operands named here. Results go to the accumulator; an operator with
+/// two operands pops its left one and finds its right one in the accumulator.
+enum class opcode : std::uint8_t {
+    line = 0, ///< line
+    push = 1,
+    add = 3,
+    subtract = 4,
+    multiply = 5,
+    divide = 6,
+    modulo = 7,
+    power = 8,
+    negate = 9,
+    logical_not = 10,
+    load_literal = 11, ///< index in `program::constants`
+    load_true = 12,
+    load_false = 13,
+    load_undefined = 14,
+    load_cancel = 15,
+    load_global = 16,
+    load_self = 17,
+    get_constant = 18,  ///< name
+    get_attribute = 19, ///< name
+    set_attribute = 20, ///< name
+    get_property = 21,  ///< name
+    set_property = 22,  ///< name
+    get_local = 23,     ///< `local_address`
+    set_local = 24,     ///< `local_address`
+    call = 25,          ///< name, number of stacked values (the receiver and the arguments)
+    leave = 26,
+    enumerate = 27,
+    jump_if_false = 28, ///< position
+    jump_if_true = 29,  ///< position
+    jump = 30,          ///< position
+    less = 31,
+    less_or_equal = 32,
+    greater = 33,
+    greater_or_equal = 34,
+    equal = 35,
+    not_equal = 36,
+    bit_or = 37,
+    bit_and = 38,
+    enter = 39,         ///< number of locals
+    load_function = 40, ///< position of its `enter`
+    get_style = 41,     ///< name
+    set_style = 42,     ///< name
+};
+
+constexpr int operand_size = sizeof(std::int32_t);
+
+/// Where a variable is: so many calls outward, in this slot. Fits an operand.
+struct local_address {
+    std::uint16_t slot;
+    std::uint16_t distance;
+};
+
+/// A function is an int with this unit, holding the position of its `enter` instruction.
+constexpr std::uint32_t function_unit = 0xFFFF;
+
+/// A compiled script. It never changes once compiled and refers to nothing outside itself, so threads can share it.
+/// It is a script object only so that a value can hold it.
+class program final : public script_object {
+public:
+    bool truth() const override { return true; }
+
+    int operand_at(int position) const {
+        std::int32_t operand;
+        std::memcpy(&operand, &bytecode[position], operand_size);
+        return operand;
+    }
+
+    /// Whether `candidate` is a function of this program. Hosts and other scripts can make look-alikes.
+    bool has_function(const value& candidate) const {
+        return candidate.is_int() && candidate.unit() == function_unit &&
+               std::ranges::binary_search(function_starts, candidate.as_int());
+    }
+
+    byte_array bytecode;
+    value_array constants;
+    /// What name operands index.
+    watom_table names;
+    /// Ascending.
+    int_array function_starts;
+};
+
+} // namespace tool::eval

@@ -1,0 +1,218 @@
+#include "tool/eval/vm.h"
+
+namespace tool::eval {
+namespace {
+
+constexpr int first_stack_size = 128;
+
+// A script has no loops, but recursion is as good as one. These keep it from taking the window with it.
+constexpr int max_frames = 1024;
+constexpr int max_executions = 32; // Enumerations and sorts within each other, which use the native stack.
+constexpr int max_calls = 1'000'000;
+
+} // namespace
+
+vm::vm(const program& script, script_object& global, script_object& self)
+    : program_(&script), global_(&global), self_(&self) {}
+
+value vm::run() {
+    stack_.reserve(first_stack_size);
+    if (!program_->bytecode.empty())
+        execute(0, 0);
+    return accumulator_;
+}
+
+value vm::call(const value& function, std::span<const value> arguments) {
+    if (!program_->has_function(function))
+        raise(runtime_fault::not_a_function);
+    const int passed = std::min(param_count(function), static_cast<int>(arguments.size()));
+    stack_.push(value::make_script_object(global_));
+    stack_.append(arguments.data(), passed);
+    execute(function.as_int(), 1 + passed);
+    return accumulator_;
+}
+
+int vm::param_count(const value& function) const {
+    return program_->has_function(function) ? program_->operand_at(function.as_int() + 1) : 0;
+}
+
+bool vm::truth(const value& condition) {
+    switch (condition.type()) {
+    case value_type::undefined:
+    case value_type::null: return false;
+    case value_type::boolean:
+    case value_type::integer: return condition.as_int() != 0;
+    case value_type::real: return condition.as_float() != 0;
+    case value_type::script_object: {
+        const script_object* object = object_of(condition);
+        return object && object->truth();
+    }
+    default: return true;
+    }
+}
+
+/// Runs the function at `start`, whose receiver and arguments are the `stacked` topmost values, until it returns.
+void vm::execute(int start, int stacked) {
+    if (++executions_ > max_executions)
+        raise(runtime_fault::calls_too_deep);
+    const int outer_frames = frames_.size();
+    int position = enter(start, stacked, 0);
+    const auto operand = [&] { return program_->operand_at(std::exchange(position, position + operand_size)); };
+    const auto jump_if = [&](bool condition) {
+        if (const int target = operand(); condition)
+            position = target;
+    };
+
+    while (frames_.size() > outer_frames) {
+        switch (const auto code = static_cast<opcode>(program_->bytecode[position++])) {
+        case opcode::line: line_ = operand(); break;
+        case opcode::push: stack_.push(accumulator_); break;
+        case opcode::negate: accumulator_ = negate(accumulator_); break;
+        case opcode::logical_not: accumulator_ = logical_not(accumulator_); break;
+        case opcode::load_literal: accumulator_ = program_->constants[operand()]; break;
+        case opcode::load_true: accumulator_ = true; break;
+        case opcode::load_false: accumulator_ = false; break;
+        case opcode::load_undefined: accumulator_.clear(); break;
+        case opcode::load_cancel: accumulator_ = cancel_value(); break;
+        case opcode::load_global: accumulator_ = value::make_script_object(global_); break;
+        case opcode::load_self: accumulator_ = value::make_script_object(self_); break;
+        case opcode::load_function: accumulator_ = value(operand(), function_unit); break;
+        case opcode::get_constant:
+            accumulator_ = value::make_script_object(global_);
+            get(&script_object::get_constant, operand(), runtime_fault::constant_not_found);
+            break;
+        case opcode::get_attribute: get_attribute(operand()); break;
+        case opcode::set_attribute:
+            set(&script_object::set_attribute, operand(), runtime_fault::attribute_not_written);
+            break;
+        case opcode::get_property: get(&script_object::get_property, operand(), runtime_fault::state_not_found); break;
+        case opcode::set_property:
+            set(&script_object::set_property, operand(), runtime_fault::state_not_written);
+            break;
+        case opcode::get_style: get(&script_object::get_style, operand(), runtime_fault::attribute_not_found); break;
+        case opcode::set_style: set(&script_object::set_style, operand(), runtime_fault::attribute_not_written); break;
+        case opcode::get_local: {
+            const value* variable = local(operand());
+            accumulator_ = variable ? *variable : value();
+            break;
+        }
+        case opcode::set_local:
+            if (value* variable = local(operand()))
+                *variable = accumulator_;
+            break;
+        case opcode::call: {
+            const int name = operand();
+            const int count = operand();
+            position = call_instruction(name, count, position);
+            break;
+        }
+        case opcode::leave: {
+            call_frame frame = frames_.pop();
+            position = frame.return_position;
+            locals_ = std::move(frame.saved_locals);
+            break;
+        }
+        case opcode::enumerate: enumerate(); break;
+        case opcode::jump_if_false: jump_if(!truth(accumulator_)); break;
+        case opcode::jump_if_true: jump_if(truth(accumulator_)); break;
+        case opcode::jump: jump_if(true); break;
+        default: accumulator_ = apply(code, stack_.pop(), accumulator_);
+        }
+    }
+    --executions_;
+}
+
+/// Performs the `enter` instruction at `position` and answers the position after it. Control reaches that
+/// instruction in no other way.
+int vm::enter(int position, int stacked, int return_position) {
+    if (frames_.size() == max_frames)
+        raise(runtime_fault::calls_too_deep);
+    frames_.push({return_position, std::exchange(locals_, {})});
+    if (const int local_count = program_->operand_at(position + 1); local_count > 0) {
+        const int argument_count = std::max(stacked - 1, 0);
+        locals_.append(stack_.end() - argument_count, argument_count);
+        locals_.resize(std::max(local_count, argument_count));
+    }
+    stack_.truncate(stack_.size() - stacked);
+    return position + 1 + operand_size;
+}
+
+/// Answers the position to go on at.
+int vm::call_instruction(int name, int stacked, int next_position) {
+    accumulator_.set_null();
+    value* const receiver = stack_.end() - stacked;
+    if (program_->has_function(*receiver)) {
+        count_call();
+        return enter(receiver->as_int(), stacked, next_position);
+    }
+
+    // A native function may call back, which moves the stack and overwrites the accumulator.
+    const value_array operands(std::make_move_iterator(receiver), std::make_move_iterator(stack_.end()));
+    stack_.truncate(stack_.size() - stacked);
+    value result = value::make_null();
+    if (!call_native(program_->names[name], operands.front(), std::span(operands).subspan(1), result))
+        raise(runtime_fault::function_not_found, program_->names[name]);
+    accumulator_ = std::move(result);
+    return next_position;
+}
+
+void vm::enumerate() {
+    const value collection = stack_.pop();
+    const value function = accumulator_;
+    if (!collection.is_script_object())
+        raise(runtime_fault::not_enumerable);
+    if (!program_->has_function(function))
+        raise(runtime_fault::not_a_function);
+    if (script_object* object = object_of(collection)) {
+        object->visit([&](const value& item) {
+            count_call();
+            return !call(function, {&item, 1}).is_undefined();
+        });
+    }
+    accumulator_ = true;
+}
+
+void vm::count_call() {
+    if (++calls_made_ > max_calls)
+        raise(runtime_fault::too_many_calls);
+}
+
+void vm::get(getter operation, int name, runtime_fault fault) {
+    const value holder = std::exchange(accumulator_, {});
+    script_object* object = object_of(holder);
+    if (!object || !(object->*operation)(program_->names[name], accumulator_))
+        raise(fault, program_->names[name]);
+}
+
+void vm::set(setter operation, int name, runtime_fault fault) {
+    const value holder = stack_.pop();
+    script_object* object = object_of(holder);
+    if (!object || !(object->*operation)(program_->names[name], accumulator_))
+        raise(fault, program_->names[name]);
+}
+
+void vm::get_attribute(int name) {
+    if (accumulator_.is_string() && program_->names[name] == L"length")
+        accumulator_ = static_cast<int>(accumulator_.as_text().size());
+    else
+        get(&script_object::get_attribute, name, runtime_fault::attribute_not_found);
+}
+
+/// Distances count calls, not closures, so a function that is called from elsewhere may find no such variable.
+value* vm::local(int address) {
+    const auto [slot, distance] = std::bit_cast<local_address>(address);
+    if (distance > frames_.size())
+        return nullptr;
+    value_array& locals = distance == 0 ? locals_ : frames_[frames_.size() - distance].saved_locals;
+    if (locals.empty())
+        return nullptr;
+    if (slot >= locals.size())
+        locals.resize(slot + 1);
+    return &locals[slot];
+}
+
+void vm::raise(runtime_fault fault, wrange name) const {
+    throw runtime_error(fault, line_, name);
+}
+
+} // namespace tool::eval

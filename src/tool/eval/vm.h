@@ -1,0 +1,79 @@
+#pragma once
+
+#include "tool/eval/errors.h"
+#include "tool/eval/program.h"
+
+namespace tool::eval {
+
+/// Runs one program once: an accumulator machine with a value stack. Its operations throw `runtime_error`, after
+/// which the machine is good only for destruction.
+class vm {
+public:
+    /// `global` supplies functions, constants and the conversion of relative lengths; `self` is the keyword's value.
+    vm(const program& script, script_object& global, script_object& self);
+
+    /// Answers the value of the script's last expression.
+    value run();
+
+    /// Calls a function of the running script from native code. Arguments beyond its `param_count` are dropped.
+    value call(const value& function, std::span<const value> arguments);
+
+    /// A function's parameters and the variables first assigned in it; 0 for a value that is no function.
+    int param_count(const value& function) const;
+
+    /// What a value counts as in a condition. Unlike for '!', the empty string and 0px are true.
+    static bool truth(const value&);
+
+private:
+    struct call_frame {
+        int return_position;
+        value_array saved_locals;
+    };
+    using getter = bool (script_object::*)(wrange, value&);
+    using setter = bool (script_object::*)(wrange, const value&);
+
+    // The interpreter (vm.cpp).
+    void execute(int start, int stacked);
+    int enter(int position, int stacked, int return_position);
+    int call_instruction(int name, int stacked, int next_position);
+    void enumerate();
+    void count_call();
+    void get(getter, int name, runtime_fault);
+    void set(setter, int name, runtime_fault);
+    void get_attribute(int name);
+    value* local(int address);
+    [[noreturn]] void raise(runtime_fault, wrange name = {}) const;
+
+    // Operators (operators.cpp).
+    value apply(opcode, const value& left, const value& right) const;
+    value add(const value& left, const value& right) const;
+    value subtract(const value& left, const value& right) const;
+    value multiply(const value& left, const value& right) const;
+    value divide(const value& left, const value& right) const;
+    value modulo(const value& left, const value& right) const;
+    value power(const value& left, const value& right) const;
+    value join(const value& left, const value& right) const;
+    value add_lengths(const value& left, const value& right, int sign) const;
+    std::int64_t length_pixels(const value&) const;
+    void require_int(const value& left, const value& right) const;
+    static value negate(const value&);
+    static value logical_not(const value&);
+
+    // Native functions (builtins.cpp).
+    bool call_native(wrange name, const value& receiver, std::span<const value> arguments, value& result);
+
+    handle<const program> program_;
+    handle<script_object> global_, self_;
+    value accumulator_;
+    value_array stack_;
+    value_array locals_;
+    array<call_frame> frames_;
+    int line_ = 0;
+    int executions_ = 0;
+    int calls_made_ = 0;
+};
+
+/// The order of min, max and limit: as floats if either is one, else as ints unless strings are all there is to go by.
+bool less_than(const value& a, const value& b);
+
+} // namespace tool::eval

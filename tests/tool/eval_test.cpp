@@ -1,0 +1,243 @@
+#include "tool/eval/compiler.h"
+#include "tool/eval/length_text.h"
+#include "tool/eval/vm.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tool::eval {
+namespace {
+
+/// Keeps what scripts store, echoes the selector of a "$" call and enumerates 1, 2, 3.
+class notebook : public script_object {
+public:
+    bool get_constant(wrange name, value& result) override { return read(L"@" + ustring(name), result); }
+    bool get_attribute(wrange name, value& result) override { return read(L"." + ustring(name), result); }
+    bool set_attribute(wrange name, const value& item) override { return write(L"." + ustring(name), item); }
+    bool get_property(wrange name, value& result) override { return read(L":" + ustring(name), result); }
+    bool set_property(wrange name, const value& item) override { return write(L":" + ustring(name), item); }
+    bool get_style(wrange name, value& result) override { return read(L"::" + ustring(name), result); }
+    bool set_style(wrange name, const value& item) override { return write(L"::" + ustring(name), item); }
+    bool truth() const override { return true; }
+
+    bool call(wrange name, std::span<const value> arguments, value& result) override {
+        if (name == L"$" || name == L"echo")
+            result = arguments[0];
+        return name == L"$" || name == L"echo" || name == L"silent";
+    }
+
+    bool length_to_pixels(const value& length, int& pixels) override {
+        pixels = length.as_int() / 100;
+        return length.as_length_unit() == length_unit::em;
+    }
+
+    void visit(const script_callback& callback) override {
+        for (int item = 1; item <= 3 && callback(item); ++item) {
+        }
+    }
+
+private:
+    bool read(const ustring& key, value& result) {
+        const auto found = entries_.find(key);
+        if (found != entries_.end())
+            result = found->second;
+        return found != entries_.end();
+    }
+
+    bool write(const ustring& key, const value& item) {
+        entries_[key] = item;
+        return true;
+    }
+
+    std::map<ustring, value> entries_{{L"@gap", 4}, {L".forged", value(3, function_unit)}};
+};
+
+value run(wrange source) {
+    const auto object = make_handle<notebook>();
+    return vm(*compile(source), *object, *object).run();
+}
+
+string error_of(wrange source) {
+    try {
+        run(source);
+    } catch (const parse_error& error) {
+        return "parse: " + error.message;
+    } catch (const runtime_error& error) {
+        return "run: " + error.message;
+    }
+    return "none";
+}
+
+value length(int number, length_unit unit = length_unit::px) {
+    return value::make_length(number, unit);
+}
+
+void expect_results(std::initializer_list<std::pair<const wchar_t*, value>> cases) {
+    for (const auto& [source, expected] : cases) {
+        const value result = run(source);
+        EXPECT_EQ(result, expected) << ustring(source);
+        EXPECT_EQ(result.type(), expected.type()) << ustring(source);
+        EXPECT_EQ(result.unit(), expected.unit()) << ustring(source);
+    }
+}
+
+TEST(script_language, reads_literals) {
+    expect_results({
+        {L"", {}},
+        {L"010", 8},
+        {L"1.5", 1.5},
+        {L"0x10", {}},
+        {L"2*3", {}},
+        {L"null", {}},
+        {L"cancel", cancel_value()},
+        {L"'a'", 97},
+        {L"''", 0},
+        {L"'ESCAPE'", 27},
+        {L"'xy'", 121},
+        {L"'^UP'", 0},
+        {L"'^a'", 0x80000061},
+        {LR"("a\n\"b)", L"a\n\"b"},
+        {L"/* 1 */ 2 // 3", 2},
+        {L"@gap", 4},
+        {L"\"a.png\", url(a.png)", value(L"a.png", value_unit::url)},
+        {LR"(n = 2, $(li:not(.a<n + 1>)\<x))", L"li:not(.a3)<x"},
+    });
+}
+
+TEST(script_language, reads_lengths) {
+    const std::pair<const wchar_t*, value> cases[] = {
+        {L"12.9px", length(12)},
+        {L"2*", length(200, length_unit::share)},
+        {L"10", length(10000, no_unit)},
+        {L"1.5em", length(1500, length_unit::em)},
+        {L"-0.25mm", length(-250, length_unit::mm)},
+        {L"3p", length(3000, no_unit)},
+        {L"9999999in", length(INT_MAX, length_unit::in)},
+        {L"10px ", {}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(script_parse_length(text), expected) << ustring(text);
+}
+
+TEST(script_language, groups_operators) {
+    expect_results({
+        {L"8 / 4 / 2", 4},
+        {L"2 * 3 / 2", 3},
+        {L"12 / 2 * 3", 2},
+        {L"- 2^2", 4},
+        {L"2^3^2", 512},
+        {L"9 - 3 - 2", 4},
+        {L"1 | 6 & 3", 3},
+        {L"0 || \"\" && 7", 7},
+        {L"0 ? 1", 0},
+        {L"0 ? 1 # 0 ? 2 # 3", 3},
+        {L"1 ? 0 ? 2 # 3", 3},
+        {L"a-b = 5, a-b", 5},
+        {L"1 ? x = 2, x * 3", 6},
+        {L"(1, 2,)", 2},
+        {L"return 1, 2", 1},
+        {L"1, return;", {}},
+    });
+}
+
+TEST(script_language, computes_by_operand_type) {
+    expect_results({
+        {L"1 + \"ab\"", L"1ab"},
+        {L"true + true", L"truetrue"},
+        {L"1 + 2.5", 3.5},
+        {L"7 / 2", 3},
+        {L"7 % 0", {}},
+        {L"7.0 / 0", {}},
+        {L"2 ^ (0 - 1)", 0},
+        {L"2147483647 + 1", INT_MIN},
+        {L"(2147483647 + 1) / (0 - 1)", INT_MIN},
+        {L"(2147483647 + 1) % (0 - 1)", 0},
+        {L"10.0 ^ 40 | 0", INT_MAX},
+        {L"50% + 20%", length(70, length_unit::percent)},
+        {L"1in + 1cm + 12pt", length(149)},
+        {L"2em - 1", length(19)},
+        {L"100px * 0.5", length(50)},
+        {L"10px / 3", length(3)},
+        {L"10px % 3", length(1)},
+        {L"- 5px", -5},
+        {L"3%% * 1.5", length(5, length_unit::share)},
+        {L"3%% / 2", length(1, length_unit::share)},
+        {L"1 < null", {}},
+        {L"1 == 1.0", true},
+        {L"\"10\" < \"9\"", true},
+        {L"2 < \"10\"", true},
+        {L"1px == 1em", false},
+        {L"!\"false\"", false},
+        {L"!0px", true},
+        {L"0px ? 1 # 2", 1},
+        {L"cancel ? 1 # 2", 2},
+    });
+}
+
+TEST(script_language, has_built_in_functions) {
+    expect_results({
+        {L"min(3, 1, 2)", 1},
+        {L"max(1px, 2em)", length(2000, length_unit::em)},
+        {L"max()", {}},
+        {L"limit(15, 0, 10)", 10},
+        {L"limit(- 5, 0)", 0},
+        {L"limit(5)", {}},
+        {L"int(\"12\")", 12},
+        {L"float()", 0.0},
+        {L"length(\"10em\")", length(10000, length_unit::em)},
+        {L"length(7)", length(7)},
+        {L"\"abc\".toUpper()", L"ABC"},
+        {L"s = \"abc\", s.length", 3},
+        {L"silent()", value::make_null()},
+    });
+}
+
+TEST(script_language, calls_functions_and_objects) {
+    expect_results({
+        {L"self.a = 1, self:a = 2, o = self, o::a = 3, self.a + o:a * self::a", 7},
+        {L"f = @(a, b) b, f(1)", {}},
+        {L"f = @(g, n) n > 0 ? n + g(g, n - 1) # 0, f(f, 100)", 5050},
+        {L"sum = 0, self -> @(n) sum = sum + n, sum", 6},
+        {L"sum = 0, self -> @(n) (sum = sum + n, n == 2 ? return null), sum", 3},
+        {L"echo = @(a) 1, self.echo(2) + echo(2)", 3},
+        {L"make = @(a) @() @() a, f = make(1), g = f(), g()", {}},
+    });
+}
+
+TEST(script_language, stops_after_its_semicolon) {
+    const wchar_t* end = nullptr;
+    compile(L"a = \";\", b = a; color: red", &end);
+    EXPECT_STREQ(end, L" color: red");
+}
+
+TEST(script_language, reports_errors) {
+    const std::pair<ustring, const char*> cases[] = {
+        {L"x + 1", "parse: unknown variable 'x'"},
+        {L"a = b = 1", "parse: unknown variable 'b'"},
+        {L"b = 0, a = b = 1", "parse: is not an l-value"},
+        {L"~", "parse: unknown character with code 0x7e"},
+        {L"min(1 < 2)", "parse: unexpected token '<'"},
+        {L"min(1,)", "parse: unexpected token ')'"},
+        {L"(1", "parse: unexpected token '<eof>'"},
+        {L"@(1) 2", "parse: got 'number' but required ')'"},
+        {ustring(100'000, '('), "parse: script is too complex"},
+        {L"\"a\" - \"b\"", "run: is not a number"},
+        {L"2%% + 1px", "run: bad length unit value"},
+        {L"\"a\".b = 1", "run: attribute 'b' not found or is read only"},
+        {L"self:b", "run: state flag 'b' not found"},
+        {L"@c", "run: constant 'c' not found"},
+        {L"\"a\" -> @() 1", "run: left side is not enumerable"},
+        {L"f = self.forged, self -> f", "run: is not a function"},
+        {L"f = self.forged, f()", "run: function 'f' not found"},
+        {L"f = @(g) g(g), f(f)", "run: calls are nested too deeply"},
+        {L"self.f = @() (g = self.f, self -> g), h = self.f, h()", "run: calls are nested too deeply"},
+        {L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)), f(f, 99)", "run: too many calls"},
+        {L"f = @(g, s) g(g, s + s), f(f, \"a\")", "run: string is too long"},
+    };
+    for (const auto& [source, message] : cases)
+        EXPECT_EQ(error_of(source), message) << source.substr(0, std::min(source.length(), 60));
+}
+
+} // namespace
+} // namespace tool::eval
