@@ -1,11 +1,11 @@
 #pragma once
 
 #include "gfx/geometry.h"
+#include "tool/array.h"
 #include "tool/object.h"
 #include "tool/string.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace gfx {
@@ -14,7 +14,7 @@ class animated_image;
 class bitmap;
 class graphics;
 
-using byte_view = std::span<const std::uint8_t>;
+using byte_view = tool::byte_range;
 using byte_buffer = std::vector<std::uint8_t>;
 
 enum class image_type { none, png, jpeg, gif, bmp, svg, ico };

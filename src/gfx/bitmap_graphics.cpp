@@ -1,0 +1,37 @@
+#include "gfx/bitmap_graphics.h"
+
+namespace gfx {
+
+bitmap_graphics::bitmap_graphics(bitmap& target)
+    : memory_dc(target.hbitmap()), graphics(memory_dc::get()), target_(target) {}
+
+bitmap_graphics::~bitmap_graphics() {
+    target_.drop_caches();
+}
+
+void bitmap_graphics::draw_image(const rect& area, image* picture) {
+    if (!picture || area.empty())
+        return;
+    if (!picture->has_rows() || !target_.has_rows())
+        return graphics::draw_image(area, picture);
+
+    bitmap* source = picture->as_bitmap();
+    if (source->size() != area.size())
+        source = source->scaled_copy(area.size());
+    if (!source)
+        return;
+    const scoped_target_clip clip(target_, *this);
+    target_.blend_at(lp_to_dp(area.origin()), *source, source->bounds());
+}
+
+void bitmap_graphics::draw_image_expanded(const rect& area, image* picture) {
+    if (!picture || area.empty())
+        return;
+    if (!picture->has_rows() || !target_.has_rows() || !target_.has_alpha())
+        return graphics::draw_image_expanded(area, picture);
+
+    const scoped_target_clip clip(target_, *this);
+    picture->as_bitmap()->compose_nine_part(target_, lp_to_dp_rect(area));
+}
+
+} // namespace gfx

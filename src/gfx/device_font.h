@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gfx/font.h"
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace gfx {
+
+/// A GDI font with what is known of its measurements on the screen. Fonts that come to the same pixels share one, on
+/// any thread.
+class device_font : pinned {
+public:
+    explicit device_font(gdi_object<HFONT> handle);
+    ~device_font();
+
+    HFONT handle() const { return handle_.get(); }
+    LOGFONTA description() const;
+    font_metrics screen_metrics() const { return metrics_; }
+
+    std::optional<size> known_extent(std::wstring_view text) const;
+    /// Only word-sized texts are kept, and only so many of them.
+    void remember_extent(std::wstring_view text, size extent);
+
+private:
+    struct text_hash : std::hash<std::wstring_view> {
+        using is_transparent = void;
+    };
+
+    gdi_object<HFONT> handle_;
+    font_metrics metrics_;
+    mutable std::mutex lock_;
+    std::unordered_map<std::wstring, size, text_hash, std::equal_to<>> extents_;
+};
+
+/// Of the font that is selected into `dc`.
+font_metrics read_font_metrics(HDC dc);
+
+} // namespace gfx
