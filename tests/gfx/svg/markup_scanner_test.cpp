@@ -1,0 +1,51 @@
+#include "gfx/svg/markup_scanner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+using token = agg_svg::markup_scanner::token;
+
+/// The tokens with a '|' after each, and "error" if that is how they end.
+std::string scanned(std::string_view markup) {
+    agg_svg::markup_scanner scanner(markup);
+    for (std::string out;; out += '|') {
+        switch (scanner.next()) {
+        case token::end_of_input: return out;
+        case token::error: return out + "error";
+        case token::tag_start: out.append("<").append(scanner.tag_name()); break;
+        case token::end_tag: out.append("</").append(scanner.tag_name()); break;
+        case token::head_end: out.append(">"); break;
+        case token::empty_element_end: out.append("/>"); break;
+        case token::attribute: out.append(scanner.attribute_name()).append("=").append(scanner.value()); break;
+        case token::text: out.append("text ").append(scanner.value()); break;
+        case token::comment: out.append("comment ").append(scanner.value()); break;
+        case token::cdata: out.append("cdata ").append(scanner.value()); break;
+        }
+    }
+}
+
+TEST(svg_markup_scanner, splits_markup_into_tokens) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<rect width=10/>", "<rect|width=10|/>|"},
+        {"<a width = '10' >x</a >", "<a|width=10|>|text x|</a|"},
+        {"<a b c=\"<'>\" d>", "<a|b=|c=<'>|d=|>|"},
+        {"<a b='a&amp;b &nosuchname; &#65;&#8364;'/>", "<a|b=a&b &nosuchname; A\xAC|/>|"},
+        {"&" + std::string(40, 'x'), "text &" + std::string(40, 'x') + "|"},
+        {"<!-- a > b --><![CDATA[<x>]]>", "comment  a > b |cdata <x>|"},
+        {"<?xml version='1.0'?>", "<?xml|version=1.0|?=|>|"},
+        {"<" + std::string(200, 'n') + ">", "<" + std::string(127, 'n') + "|>|"},
+        {"a\0<b>"s, "text a|"},
+        {"<!-- open", ""},
+        {"<!DOCTYPE svg [<!ENTITY a 'b'>]>", "<!DOCTYPE|svg=|error"},
+        {"<a", "error"},
+        {"</a b>", "error"},
+        {"<a / >", "<a|error"},
+        {"<a b='c", "<a|error"},
+    };
+    for (const auto& [markup, tokens] : cases)
+        EXPECT_EQ(scanned(markup), tokens) << markup;
+}
+
+} // namespace
