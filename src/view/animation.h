@@ -37,4 +37,7 @@ protected:
     void attach(view& view, dom::element& element);
 };
 
+/// A new animation of this type; null for any other number.
+tool::handle<animation> make_animation(animation_type type);
+
 } // namespace view

@@ -45,6 +45,8 @@ public:
     std::atomic<int> done_count = 0; ///< Raised by the worker when the exchange has ended.
     std::uint32_t status = 0;        ///< An HTTP status or a Windows error code; 0 for none.
     tool::string order_key;          ///< A style sheet's place among the sheets of its document.
+    tool::string referrer;           ///< The URL of the sheet or markup that names the resource, if no document's own.
+    bool by_host = false;            ///< The host chose the URL, so it may name a file whatever the document's origin.
 
     std::string_view data_text() const { return tool::as_text(data); }
 

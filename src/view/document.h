@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dom/block.h"
+#include "tool/hash_map.h"
 #include "tool/url.h"
 #include "view/data_request.h"
 
@@ -37,20 +38,30 @@ public:
     /// The scripts that are running, each for one element; none may start again from within itself.
     std::vector<std::pair<dom::element*, tool::eval::program*>> running_scripts;
 
-    // Resources. A fragment document hands these on to the document that it parses for.
-    virtual css::style_sheet& style_sheet();
+    // Resources.
+
+    /// The document that holds them: this one, unless it is a fragment that is parsed for another.
+    virtual document& resource_owner() { return *this; }
+    css::style_sheet& style_sheet() { return *resource_owner().style_sheet_; }
     tool::string resolve_url(std::string_view url) const;
 
     /// The entry for an image, which is requested when it is new. The empty URL names the image that draws nothing.
-    virtual dom::image_ref image_ref_for(std::string_view url);
+    /// `referrer` is the URL of the style sheet that names the image, if one does.
+    dom::image_ref image_ref_for(std::string_view url, std::string_view referrer = {});
 
     /// The view's code for the cursor at a URL; nothing without a view.
-    virtual std::optional<int> cursor_by_url(std::string_view url);
-    virtual void image_arrived(std::string_view url, tool::byte_range bytes);
-    virtual void sheet_arrived(data_request& request);
+    std::optional<int> cursor_by_url(std::string_view url, std::string_view referrer = {});
+    void image_arrived(std::string_view url, tool::byte_range bytes);
+    void sheet_arrived(data_request& request);
+
+    /// Restyles and queues what the images and sheets that arrived since the last call concern. The view calls it once
+    /// after each batch of arrivals.
+    void show_arrivals();
     attribute_effect attribute_affects_style(html::attr atom);
 
     // Layout and pages.
+
+    /// Lays the document out at its window's size; without a window, at the size that it has.
     void fit_to_view(::view::view& view);
 
     /// The elements below the document that own a window.
@@ -88,6 +99,12 @@ public:
 
 private:
     tool::handle<css::style_sheet> style_sheet_;
+    tool::chained_map resources_; ///< The images by URL. An entry is empty until its image has arrived.
+    std::vector<dom::image_ref> arrived_images_;
+    bool has_arrived_sheets_ = false;
 };
+
+/// Hides the tooltip that the calling thread shows, if there is one.
+void hide_tooltip(view& view);
 
 } // namespace view

@@ -6,6 +6,15 @@
 
 namespace view {
 
+/// Offers every descendant of `root` that matches to `action`, in document order, until that answers true. Without
+/// `enter_documents`, the documents of frames are left out.
+void visit_matches(dom::element& root, std::wstring_view selectors, const dom::element_test& action,
+                   bool enter_documents = false);
+
+/// The first element below `root`, outside the documents of frames, whose id or name is exactly this; with `tag`, only
+/// among the elements of that tag.
+dom::element* find_named_element(dom::element& root, std::wstring_view name, std::optional<html::tag> tag = {});
+
 /// The first element that a relative path names: each leading '<' steps to the parent, and the rest is a selector list
 /// that is matched below the element reached.
 dom::element* find_relative_element(dom::element* start, std::wstring_view path, bool visible_only = false,

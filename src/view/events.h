@@ -269,4 +269,8 @@ bool route_scroll_capture_first(view& view, dom::element* element, scroll_event&
 bool route_behavior_event_capture_first(view& view, dom::element* element, dom::behavior_event& event);
 bool route_command_capture_first(view& view, dom::element* element, command_event& event);
 
+/// Tells `element` and its ancestors below `stop`, sinking and then bubbling, that the mouse entered or left them, as
+/// the event's code says. Nobody else is told.
+void route_hover_change(view& view, dom::element* element, const dom::element* stop, mouse_event& event);
+
 } // namespace view

@@ -7,12 +7,22 @@
 #include "view/document.h"
 #include "view/drag_session.h"
 #include "view/events.h"
+#include "view/request_queue.h"
+#include "view/window_scroll_bars.h"
 
 #include <atomic>
 #include <deque>
+#include <memory>
+#include <optional>
 
 namespace dom {
 class text_selection;
+}
+namespace gfx {
+class print_graphics;
+}
+namespace net {
+class request_pool;
 }
 
 namespace view {
@@ -34,13 +44,21 @@ struct mouse_state {
     gfx::point point;
     int buttons = 0;
     int key_state = 0;
-    mouse_code code = mouse_code::enter;
+    mouse_code code = mouse_code::leave;
+    bool in_window = false;
 };
 
 /// Where `view::set_element_html` puts the new elements. Hosts pass these numbers.
 enum class html_placement : int { content = 0, prepend = 1, append = 2, replace = 3, before = 4, after = 5 };
 
 enum class tab_direction : int { next = 0, previous = 1, first = 2, last = 3 };
+
+/// What `view::element_changed` does about the layout, and about the styles.
+enum class layout_change { none, in_place, full };
+enum class style_change { none, subtree, first_child };
+
+/// The view kind in which activation looks for the default button first.
+inline constexpr int dialog_view_kind = 3;
 
 enum class popup_options : unsigned { none = 0, animate = 1, take_focus = 2 };
 DECLARE_BIT_SET(popup_options)
@@ -61,6 +79,8 @@ public:
     std::atomic<int> layout_passes = 0;       ///< Non-zero while the document is being loaded or laid out.
     dom::text_selection* selection = nullptr; ///< Set by a behaviour while its element paints.
     gfx::rect caret_rect;                     ///< Of the edit that has the focus, for the input method's window.
+    std::vector<page_range> pages;            ///< The result of paginating the document, for `print_page`.
+    tool::string extra_request_headers;       ///< Header lines for every HTTP request that is queued.
     bool smooth_scrolling = true;
     bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.
 
@@ -82,10 +102,16 @@ public:
 
     // ---- Loading ----
 
+    // These answer whether the document asked for is now the view's.
+
+    /// Without bytes, the error page is loaded. Markup that holds no element loads the blank document instead.
     bool load_document(std::string_view url, tool::byte_range bytes);
-    bool load_buffer(tool::byte_range bytes, std::string_view url);
+    bool load_buffer(tool::byte_range bytes, std::string_view url) { return load_document(url, bytes); }
     bool load_file(std::string_view path);
-    bool load_url_request(std::string_view url);
+
+    /// Drops the requests that are on their way. A document from a server is loaded later, when it arrives.
+    /// `referrer` is the URL of the document that links to it; empty when the host asks.
+    bool load_url_request(std::string_view url, std::string_view referrer = {});
     bool load_blank();
 
     /// Both take UTF-8.
@@ -95,9 +121,17 @@ public:
 
     // ---- Requests ----
 
-    /// True when the data is there now; otherwise it may arrive later.
-    virtual bool request_data(data_request& request, bool synchronous);
-    void request_and_deliver(data_request& request);
+    /// True when the data is there now; otherwise it may arrive later. What a server sent is never given a local file.
+    bool request_data(data_request& request, bool synchronous);
+
+    /// True when the data was there at once, and has been delivered.
+    bool request_and_deliver(data_request& request);
+
+    /// Whether any request that was handed to a worker is still to be delivered.
+    bool has_queued_requests() const { return !requests_.is_idle(); }
+
+    /// Ends the running exchanges and forgets every request that was not delivered yet.
+    void stop_request_pool();
 
     /// True when the arrival loaded a new document.
     bool data_arrived(data_request& request);
@@ -132,11 +166,14 @@ public:
     void drain_queues();
     bool delete_element(dom::element* element);
 
+    /// Restyles, lays out and repaints one element at once.
+    void element_changed(dom::element& element, layout_change layout, style_change style);
+
     // ---- Painting ----
 
     void paint(gfx::graphics& surface, const gfx::rect& area);
     void draw_element(gfx::graphics& surface, const gfx::rect& area, dom::element* element);
-    void print_page(gfx::graphics& surface, int page);
+    void print_page(gfx::print_graphics& surface, int page);
     gfx::graphics& measure_graphics();
 
     void refresh_element_area(dom::element& element);
@@ -208,8 +245,8 @@ public:
     bool start_drag(dom::element& element, const mouse_event& event);
     dom::element* drag_source() const { return drag_ ? drag_->source() : nullptr; }
 
-    /// Negative coordinates mean that the keyboard asked.
-    bool context_menu(gfx::point point);
+    /// Without a point, the keyboard asked.
+    bool context_menu(std::optional<gfx::point> point);
     virtual void set_cursor(int cursor) = 0;
     virtual gfx::point cursor_position() { return last_mouse_.point; }
 
@@ -244,9 +281,10 @@ public:
     virtual void set_window_timer(UINT_PTR id, unsigned milliseconds) = 0;
 
     bool start_animation(dom::element& element, animation_type type, const dom::style& target);
-    virtual void start_animation_object(dom::element& element, animation& animation, const dom::style& target);
+    virtual bool start_animation_object(dom::element& element, animation& animation, const dom::style& target);
     void stop_animation(dom::element& element);
     virtual void stop_all_animations();
+    bool has_animations() const { return !animated_.empty(); }
 
     /// The milliseconds until the next tick; 0 when nothing was running.
     unsigned animation_tick(unsigned now);
@@ -322,9 +360,32 @@ public:
     virtual void behaviors_changed(dom::element&, const tool::string& /*previous*/, const tool::string& /*current*/) {}
 
 protected:
+    /// Reads a file at once, and fetches from a server as `synchronous` says. A view with further sources asks those
+    /// first.
+    virtual bool serve_request(data_request& request, bool synchronous);
+
+    /// Has the request performed in the background; that ends in `request_finished`.
+    virtual void queue_request(data_request& request);
+
+    /// Feeds the view with input until the drag is over.
+    virtual void run_drag_loop(drag_session& drag);
+
     gfx::size size_;
 
 private:
+    class mouse_dispatch;
+
+    void measure_document();
+    void lay_out_document();
+    void deliver_posted_events();
+    void release_input_elements();
+    tool::handle<document> take_document();
+    bool build_document(document& fresh, tool::byte_range bytes);
+    void wait_for_sheets(document& fresh);
+    bool deliver_request(data_request& request);
+    dom::element* focus_target(dom::element& requested);
+    void give_focus(dom::element* element, dom::element* previous, focus_reason reason, bool forced);
+
     tool::handle<document> document_;
     dom::style_handle default_style_;
     tool::string media_;
@@ -340,6 +401,10 @@ private:
     std::deque<dom::behavior_event> posted_events_;
     std::vector<timer_record> timers_;
     dom::element_list animated_;
+
+    std::unique_ptr<gfx::graphics> measure_graphics_;
+    request_queue requests_;
+    std::unique_ptr<net::request_pool> pool_;
 };
 
 /// Collects the changes that handlers make. The outermost scope lays out and repaints once when it closes, and then
@@ -356,6 +421,23 @@ private:
     bool suppress_rehover_;
 };
 
+/// Suspends the update scopes that are open while a nested message loop runs, so that each input of that loop is laid
+/// out and repainted by itself.
+class modal_scope {
+public:
+    explicit modal_scope(view& view) : view_(&view), nesting_(std::exchange(view.updates.nesting, 0)) {}
+    modal_scope(const modal_scope&) = delete;
+    modal_scope& operator=(const modal_scope&) = delete;
+    ~modal_scope() { view_->updates.nesting = nesting_; }
+
+private:
+    tool::handle<view> view_;
+    int nesting_;
+};
+
+/// Waits for one message of the thread and dispatches it. False for WM_QUIT, which is posted again for the outer loop.
+bool pump_message();
+
 /// Marks a layout pass of a view, within which no other one starts.
 class layout_guard {
 public:
@@ -371,8 +453,7 @@ private:
 /// Scrolls `container`, and those around it, until `area` of the document shows. False when it showed already.
 bool scroll_into_view(view& view, dom::element& container, const gfx::rect& area, bool to_top, dom::scroll_mode mode);
 
-/// The positions of a window's own scroll bars.
-gfx::point get_scroll_positions(HWND window);
-void set_scroll_positions(HWND window, gfx::point positions);
+/// The part of the element's border box that its scrolling ancestors let show, in client coordinates.
+gfx::rect element_client_box(view& view, dom::element& element);
 
 } // namespace view

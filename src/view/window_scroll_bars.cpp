@@ -1,0 +1,76 @@
+#include "view/window_scroll_bars.h"
+
+namespace view {
+namespace {
+
+/// A client area that is smaller than this along either axis gets no bars.
+constexpr int smallest_scrolled_extent = 2;
+
+SCROLLINFO scroll_fields(UINT mask) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    return info;
+}
+
+int bar_position(HWND window, int bar) {
+    SCROLLINFO info = scroll_fields(SIF_POS);
+    return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
+}
+
+gfx::size client_size(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return gfx::from_win32(client).size();
+}
+
+gfx::size set_bar(HWND window, int bar, gfx::span range, bool keep_visible) {
+    const gfx::size client = client_size(window);
+    const bool has_room = client.width >= smallest_scrolled_extent && client.height >= smallest_scrolled_extent;
+    SCROLLINFO info = scroll_fields(SIF_RANGE | SIF_PAGE | (keep_visible ? SIF_DISABLENOSCROLL : 0));
+    if (has_room) {
+        info.nMin = range.first;
+        info.nMax = range.last;
+        info.nPage = static_cast<UINT>(bar == SB_HORZ ? client.width : client.height);
+    }
+    SetScrollInfo(window, bar, &info, has_room);
+    return client_size(window);
+}
+
+} // namespace
+
+gfx::point get_scroll_positions(HWND window) {
+    return window ? gfx::point{bar_position(window, SB_HORZ), bar_position(window, SB_VERT)} : gfx::point{};
+}
+
+void set_scroll_positions(HWND window, gfx::point positions) {
+    SCROLLINFO info = scroll_fields(SIF_POS);
+    info.nPos = positions.y;
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+    info.nPos = positions.x;
+    SetScrollInfo(window, SB_HORZ, &info, TRUE);
+}
+
+void clear_scroll_bars(HWND window) {
+    set_scroll_positions(window, {});
+    const SCROLLINFO no_range = scroll_fields(SIF_RANGE | SIF_PAGE);
+    for (const int bar : {SB_VERT, SB_HORZ})
+        SetScrollInfo(window, bar, &no_range, TRUE);
+}
+
+gfx::size set_horizontal_scroll_bar(HWND window, gfx::span range, bool keep_visible) {
+    return set_bar(window, SB_HORZ, range, keep_visible);
+}
+
+gfx::size set_vertical_scroll_bar(HWND window, gfx::span range, bool keep_visible) {
+    return set_bar(window, SB_VERT, range, keep_visible);
+}
+
+gfx::size client_size_or(HWND window, gfx::size fallback) {
+    if (!window)
+        return {};
+    const gfx::size client = client_size(window);
+    return client.empty() ? fallback : client;
+}
+
+} // namespace view
