@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/geometry.h"
 #include "tool/value.h"
 
 #include <cstdint>
@@ -26,6 +27,31 @@ enum class method_kind : std::uint32_t {
 /// so they hold plain fields only.
 struct method_call {
     method_kind kind = method_kind::click;
+};
+
+/// `get_caret_rect`: filled in the element's coordinates.
+struct caret_rect_params : method_call {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    void set(const gfx::rect& caret) {
+        x = caret.left;
+        y = caret.top;
+        width = caret.width();
+        height = caret.height();
+    }
+};
+
+/// `get_selected_text` and `get_selected_html`: the answer goes to the caller's function, one unit at a time.
+struct text_callback_params : method_call {
+    void (*callback)(text_callback_params* block, std::uint32_t unit) = nullptr;
+
+    /// Takes 16-bit text or bytes. Without a callback they are dropped.
+    void emit(const auto& units) {
+        if (callback) {
+            for (const auto unit : units)
+                callback(this, unit);
+        }
+    }
 };
 
 /// A call of a behaviour's method by name.
