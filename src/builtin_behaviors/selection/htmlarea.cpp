@@ -57,7 +57,7 @@ bool htmlarea::on_command(view::view& view, dom::element&, view::command_event& 
         return false;
     const tool::ustring command = event.target->attributes.get(html::attr::command);
     if (command == L"htmlarea:copy")
-        return selection().copy_text(view);
+        return selection().copy_text();
     return command == L"htmlarea:selectall" && select_all(view);
 }
 
@@ -81,7 +81,7 @@ bool htmlarea::on_key(view::view& view, dom::element& element, view::key_event& 
         return true;
     }
     if (control && event.key == 'C')
-        return selection().copy_text(view);
+        return selection().copy_text();
     return navigate(view, event.key, control, event.key_state & view::key_modifier::shift);
 }
 

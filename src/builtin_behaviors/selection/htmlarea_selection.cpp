@@ -108,7 +108,7 @@ void htmlarea_selection::scroll_caret_into_view(view::view& view) {
     }
 }
 
-bool htmlarea_selection::copy_text(view::view&) const {
+bool htmlarea_selection::copy_text() const {
     if (is_range_)
         view::clipboard::copy_selection(start(), end());
     return is_range_;

@@ -39,7 +39,7 @@ public:
     void scroll_caret_into_view(view::view& view);
 
     // Without a range these do nothing and answer false.
-    bool copy_text(view::view& view) const;
+    bool copy_text() const;
     bool copy_html(tool::byte_array& utf8) const;
     bool write_text(tool::ustring& text) const;
 
