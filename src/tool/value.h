@@ -110,6 +110,8 @@ public:
 
     /// An int (also from "12%"), a float, a bool or a date when the whole text is one; otherwise the text as a string.
     static value from_text(const ustring& text);
+    /// An int (with automatic base) or a float when the whole text is one; otherwise undefined.
+    static value from_number_text(wrange text);
 
     value(const value& other) noexcept;
     value(value&& other) noexcept : bits_(0) { take(other); }

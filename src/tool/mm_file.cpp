@@ -1,0 +1,64 @@
+#include "tool/mm_file.h"
+
+#include "platform/win32.h"
+
+namespace tool {
+
+namespace {
+
+/// Closes a handle without disturbing the error that a failed `open` leaves for its caller.
+struct handle_closer {
+    void operator()(HANDLE handle) const noexcept {
+        const DWORD error = GetLastError();
+        CloseHandle(handle);
+        SetLastError(error);
+    }
+};
+using scoped_handle = std::unique_ptr<void, handle_closer>;
+
+template <class Opener, class Char>
+HANDLE open_for_reading(Opener create_file, const Char* path) {
+    return create_file(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+} // namespace
+
+const std::uint8_t* mm_file::open(const char* path) {
+    close();
+    return map(open_for_reading(CreateFileA, path));
+}
+
+const std::uint8_t* mm_file::open(const wchar_t* path) {
+    close();
+    return map(open_for_reading(CreateFileW, path));
+}
+
+const std::uint8_t* mm_file::map(void* opened) {
+    if (opened == INVALID_HANDLE_VALUE)
+        return nullptr;
+    scoped_handle file(opened);
+
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size))
+        return nullptr;
+    if (size.HighPart != 0) {
+        SetLastError(ERROR_FILE_TOO_LARGE);
+        return nullptr;
+    }
+
+    // A view keeps its mapping alive.
+    const scoped_handle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    const void* view = mapping ? MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0) : nullptr;
+    if (!view)
+        return nullptr;
+    file_ = file.release();
+    bytes_ = {static_cast<const std::uint8_t*>(view), size.LowPart};
+    return bytes_.data();
+}
+
+void mm_file::close() noexcept {
+    if (const scoped_handle file{std::exchange(file_, nullptr)})
+        UnmapViewOfFile(std::exchange(bytes_, {}).data());
+}
+
+} // namespace tool
