@@ -105,7 +105,9 @@ file animated_png(int plays, const file& frames) {
            png_chunk("acTL" + big(9) + big(plays)) + frames + png_chunk("IEND");
 }
 
-const file default_frame = png_frame({0, 0, 1, 1}, red, "\0\0\0\0\0\0"s, true);
+file default_frame() {
+    return png_frame({0, 0, 1, 1}, red, "\0\0\0\0\0\0"s, true);
+}
 
 /// A bitmap as a BMP file whose header has `extra` bytes more than the shortest one.
 file bmp_file(const bitmap& picture, int extra = 0, int height_sign = 1) {
@@ -189,7 +191,7 @@ TEST(codecs, refuse_what_they_cannot_read) {
 TEST(codecs, keep_the_files_of_images_that_cannot_encode_themselves) {
     const std::pair<file, const char*> cases[] = {
         {animated_gif(), "image/gif"},
-        {animated_png(0, default_frame + png_frame({0, 0, 0, 0}, blue)), "image/png"},
+        {animated_png(0, default_frame() + png_frame({0, 0, 0, 0}, blue)), "image/png"},
         {ico_directory({{16, 16}}), "image/vnd.microsoft.icon"},
         {"<svg></svg>", "image/svg"},
     };
@@ -213,7 +215,7 @@ TEST(codecs, encode_alpha_as_png_and_the_rest_in_the_shorter_form) {
 TEST(codecs, survive_truncation_and_damage) {
     const file files[] = {
         animated_gif(),
-        animated_png(0, default_frame + png_frame({0, 0, 0, 0}, blue)),
+        animated_png(0, default_frame() + png_frame({0, 0, 0, 0}, blue)),
         file_of(encode_image(*noise({4, 4}), image_type::png)),
         file_of(encode_image(*noise({4, 4}), image_type::jpeg)),
         bmp_file(*noise({4, 4})),
@@ -273,7 +275,7 @@ TEST(gif, of_several_images_is_an_animation) {
 }
 
 TEST(animated_png, has_frames_with_their_own_pixels_and_timing) {
-    const file frames = default_frame + png_frame({1, 0, 1, 1}, blue, "\0\1\0\3\2\1"s) +
+    const file frames = default_frame() + png_frame({1, 0, 1, 1}, blue, "\0\1\0\3\2\1"s) +
                         png_frame({0, 0, 0, 0}, green, "\0\5\0\0\1\0"s) + png_frame({2, 0, 2, 0}, red);
     const auto picture = decoded(animated_png(0, frames));
     std::vector<std::tuple<rect, color_value, unsigned, frame_disposal, frame_blend>> found;
@@ -288,7 +290,7 @@ TEST(animated_png, has_frames_with_their_own_pixels_and_timing) {
 }
 
 TEST(animated_png, of_one_frame_is_still_and_hides_its_default_picture) {
-    EXPECT_THAT(decoded_pixels(animated_png(0, default_frame)), ElementsAre(red, red, red, red));
+    EXPECT_THAT(decoded_pixels(animated_png(0, default_frame())), ElementsAre(red, red, red, red));
     const file hidden = png_chunk("IDAT" + png_pixels({2, 2}, red));
     EXPECT_THAT(decoded_pixels(animated_png(0, hidden + png_frame({1, 1, 1, 1}, blue))),
                 ElementsAre(transparent_black, transparent_black, transparent_black, blue));
@@ -310,9 +312,17 @@ TEST(png, agrees_with_the_simplified_reader_on_the_library_s_pictures) {
         if (entry.path().extension() != ".png")
             continue;
         const file content = read_file(entry.path());
+        // The simplified reader garbles interlaced 16-bit files. It gets their plain twins, which are named without the
+        // "i" and differ only by a gamma chunk.
+        const std::string name = entry.path().filename().string();
+        file twin = content;
+        if (name.starts_with('i') && name.ends_with("16.png")) {
+            twin = read_file(suite / name.substr(1));
+            twin.erase(twin.find("gAMA") - 4, 16);
+        }
         png_image reference{};
         reference.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_memory(&reference, content.data(), content.size()));
+        ASSERT_TRUE(png_image_begin_read_from_memory(&reference, twin.data(), twin.size()));
         const bool has_alpha = reference.format & PNG_FORMAT_FLAG_ALPHA;
         // It rounds 16-bit samples where the engine cuts them.
         const int tolerance = reference.format & PNG_FORMAT_FLAG_LINEAR ? 1 : 0;
@@ -321,7 +331,7 @@ TEST(png, agrees_with_the_simplified_reader_on_the_library_s_pictures) {
         std::vector<color_value> expected(reference.width * reference.height);
         ASSERT_TRUE(png_image_finish_read(&reference, nullptr, expected.data(), 0, nullptr));
 
-        SCOPED_TRACE(entry.path().filename().string());
+        SCOPED_TRACE(name);
         EXPECT_EQ(decoded(content)->is_transparent(), has_alpha);
         const auto found = decoded_pixels(content);
         ASSERT_EQ(found.size(), expected.size());
