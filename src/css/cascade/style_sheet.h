@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "css/cascade/rule.h"
 #include "dom/style.h"
+#include "platform/critical_section.h"
 #include "tool/object.h"
 #include "tool/value.h"
 
@@ -84,7 +84,7 @@ private:
     void record_attribute_use(const compound& part, bool affects_layout);
     void apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const;
 
-    mutable std::mutex lock_;
+    mutable tool::critical_section lock_;
     std::uint32_t rule_counter_ = 0;
     std::vector<tool::handle<rule>> rules_;
     mutable std::shared_ptr<const rule_index> index_;

@@ -69,11 +69,8 @@ color parse_color(std::string_view text);
 void parse_color_text(color& out, std::string_view text);
 void parse_color_wtext(color& out, std::wstring_view text);
 
-/// "#rrggbb" (a system colour as it shows now), "transparent" or "inherit"; empty when unset.
+/// "#rrggbb" (a system colour as it shows now), or the name of another marker; empty when unset.
 tool::ustring color_to_text(color c);
-
-/// The unit that marks an int value as a colour.
-inline constexpr int color_value_unit = 14;
 
 tool::value make_color_value(color c);
 

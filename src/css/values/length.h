@@ -147,8 +147,12 @@ int length_to_pixels(const length& source, const length& font_size, int base);
 /// Turns a line height into pixels against `font_size`. Percentages, shares, none and auto stay.
 void resolve_length_points(length& target, const length& font_size);
 
-/// Turns a font size into points against the parent's, which is in points. A calc() length stays.
+/// Turns a font size into points against the parent's, which is in points. A calc() size that was not run
+/// beforehand gives the parent's.
 void resolve_font_size(length& font_size, const length& parent_size);
+
+/// Runs a calc() font size for `parent`, whose font its em lengths mean. Any other size stays as it is.
+void run_calculated_font_size(length& font_size, dom::element& parent);
 
 // Integers in attribute texts. Each reader has its own answer for a text without a number.
 
