@@ -67,10 +67,10 @@ public:
 
     /// Merges the rules whose subject's first test is this class and whose states are all in `states`, whatever else
     /// they ask; for the parts of controls that are no elements. Answers how many there were.
-    int apply_class_rules(dom::style& target, std::wstring_view class_name, std::uint32_t states) const;
+    int apply_class_rules(dom::style& target, std::wstring_view class_name, dom::element_state states) const;
 
     /// Whether any rule, of the sheet or of the element's style set, depends on these state bits of `element`.
-    bool depends_on_states(dom::element& element, std::uint32_t changed, bool as_ancestor,
+    bool depends_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
                            const dom::element* scope_root) const;
 
 private:

@@ -7,8 +7,8 @@
 
 namespace css {
 
-/// The declarations that every element of a tag starts from. Null for a tag that a document added without any; an id
-/// that names no tag gets those of `html::tag::total`.
+/// The declarations that every element of a tag starts from. A tag that was added without any, and an id that names
+/// no tag, get those of `html::tag::total`: inline, and nothing else.
 tool::handle<dom::style> tag_default_style(html::tag id);
 
 /// Gives the built-in tags their default styles, unless they have them. `tag_default_style` does so by itself.

@@ -22,4 +22,7 @@ void paint_foreground_image(const dom::style& style, view::view& view, gfx::grap
 
 void paint_image_layer(const dom::image_layer& layer, view::view& view, gfx::graphics& surface, const gfx::rect& box);
 
+/// The `gfx::expand_mode` bits that the flags of an expand code ask for.
+unsigned expand_mode_of(background_repeat repeat);
+
 } // namespace css

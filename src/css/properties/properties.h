@@ -18,6 +18,9 @@ class document;
 
 namespace css {
 
+/// How the names in a value of this property are to be read.
+name_reading name_reading_of(std::string_view name);
+
 /// Stores one declaration. Images and cursors are loaded through `document`, their URLs joined with `base_url`.
 void apply_declaration(view::document& document, std::string_view base_url, dom::style& style, std::string_view name,
                        term_list terms);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <compare>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "css/parse/lexer.h"
 #include "dom/dictionary.h"
+#include "dom/element_state.h"
 #include "tool/string.h"
 
 namespace dom {
@@ -51,7 +51,7 @@ struct compound {
     tool::string tag_name;
     tool::ustring id;
     std::vector<attribute_test> tests;
-    std::uint32_t state_mask = 0; ///< The element state bits that must be set; the root bit means the scope root.
+    dom::element_state state_mask{}; ///< The bits that must be set; `root` means the scope root.
     nth_term nth_child, nth_last_child;
     html::tag child_of_type = html::tag::unknown;
     html::tag children_of_type = html::tag::unknown;
@@ -64,7 +64,7 @@ struct compound {
     bool adjacent = false;     ///< A '+' follows.
 
     /// The state bits that this compound or any negation in it tests.
-    std::uint32_t tested_states() const;
+    dom::element_state tested_states() const;
 };
 
 struct specificity {
@@ -94,11 +94,13 @@ struct selector {
 
     /// Whether a change of these state bits of `element` can change what the selector matches: with the element as
     /// the subject, or with `as_ancestor` in the place of any part.
-    bool depends_on_states(dom::element& element, std::uint32_t changed, bool as_ancestor,
+    bool depends_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
                            const dom::element* scope_root) const;
 };
 
 using selector_list = std::vector<selector>;
+
+bool starts_selector(token first);
 
 /// Reads a selector group into `list`, which a bad selector leaves empty. True only when the group ends at a '{',
 /// which stays unread.

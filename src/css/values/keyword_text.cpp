@@ -328,8 +328,9 @@ bool parse_text_decoration(text_decoration& out, std::span<const tool::value> te
 bool parse_cursor(cursor& out, const tool::value& term, view::document* document) {
     if (!is_url_term(term))
         return read(out, term, cursors, {.auto_ = cursor::arrow});
-    const std::optional<cursor> loaded = document ? document->cursor_by_url(narrow_text(term)) : std::nullopt;
-    out = loaded.value_or(out);
+    const std::optional<int> loaded = document ? document->cursor_by_url(narrow_text(term)) : std::nullopt;
+    if (loaded)
+        out = static_cast<cursor>(*loaded);
     return loaded.has_value();
 }
 

@@ -19,6 +19,13 @@ namespace css {
 
 using term_list = std::span<const tool::value>;
 
+/// What the bare names in a value become. None and inherit are keywords in every value.
+enum class name_reading {
+    colors_and_lengths,
+    lengths, ///< The value holds no colour, so "olive" is a string.
+    text,    ///< It holds no length either, so "small" is a string too.
+};
+
 tool::value make_length_term(const length& source);
 tool::value make_url_term(std::wstring_view url);
 

@@ -1,0 +1,101 @@
+// A style sheet as a store. Applying it to elements is in "cascade.cpp".
+
+#include "css/cascade/style_sheet.h"
+
+#include "css/cascade/rule_index.h"
+
+namespace css {
+
+style_sheet::style_sheet() = default;
+style_sheet::~style_sheet() = default;
+
+void style_sheet::add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared) {
+    const bool affects_layout =
+        declared->affects_layout() || (declared->important && declared->important->affects_layout());
+    const auto added = tool::make_handle<rule>();
+    added->specificity = selector.specificity();
+    added->selector = std::move(selector);
+    added->declared = std::move(declared);
+    added->order_key = std::move(order_key);
+
+    const tool::critical_section_guard guard(lock_);
+    added->sequence = ++rule_counter_;
+    rules_.push_back(added);
+    index_.reset();
+    for (const compound& part : added->selector.parts)
+        record_attribute_use(part, affects_layout);
+}
+
+void style_sheet::record_attribute_use(const compound& part, bool affects_layout) {
+    for (const attribute_test& test : part.tests)
+        attribute_use_[test.atom] |= affects_layout;
+    if (!part.id.empty())
+        attribute_use_[html::attr::id] |= affects_layout;
+    for (const compound& negation : part.negations)
+        record_attribute_use(negation, affects_layout);
+}
+
+std::optional<bool> style_sheet::attribute_use(html::attr atom) const {
+    const tool::critical_section_guard guard(lock_);
+    const auto found = attribute_use_.find(atom);
+    return found == attribute_use_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void style_sheet::clear_rules() {
+    const tool::critical_section_guard guard(lock_);
+    rule_counter_ = 0;
+    rules_.clear();
+    index_.reset();
+    style_sets_.clear();
+    style_cache.clear();
+}
+
+std::shared_ptr<const rule_index> style_sheet::index() const {
+    const tool::critical_section_guard guard(lock_);
+    if (!index_)
+        index_ = std::make_shared<rule_index>(rules_);
+    return index_;
+}
+
+bool style_sheet::has_style_sets() const {
+    const tool::critical_section_guard guard(lock_);
+    return !style_sets_.empty();
+}
+
+tool::handle<style_sheet> style_sheet::find_style_set(std::string_view name) const {
+    const tool::critical_section_guard guard(lock_);
+    const auto found = style_sets_.find(name);
+    return found == style_sets_.end() ? nullptr : found->second;
+}
+
+void style_sheet::set_style_set(std::string_view name, tool::handle<style_sheet> set) {
+    const tool::critical_section_guard guard(lock_);
+    // Only the outermost sheet is asked about attributes, and it answers for the rules of its sets too.
+    for (const auto& [atom, affects_layout] : set->attribute_use_)
+        attribute_use_[atom] |= affects_layout;
+    style_sets_.insert_or_assign(std::string(name), std::move(set));
+}
+
+void style_sheet::inherit_set(const style_sheet& parent) {
+    const tool::critical_section_guard guard(parent.lock_);
+    rule_counter_ = parent.rule_counter_;
+    rules_ = parent.rules_;
+    index_.reset();
+    style_sets_ = parent.style_sets_;
+    constants_ = parent.constants_;
+    attribute_use_ = parent.attribute_use_;
+}
+
+const std::vector<tool::value>* style_sheet::find_constant(std::string_view name) const {
+    const tool::critical_section_guard guard(lock_);
+    const auto found = constants_.find(name);
+    return found == constants_.end() ? nullptr : &found->second;
+}
+
+void style_sheet::set_constants(std::span<const std::string> names, const std::vector<tool::value>& terms) {
+    const tool::critical_section_guard guard(lock_);
+    for (const std::string& name : names)
+        constants_.try_emplace(name, terms);
+}
+
+} // namespace css
