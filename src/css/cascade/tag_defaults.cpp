@@ -46,7 +46,8 @@ void configure(std::initializer_list<tag> tags, const auto& settings) {
 void configure_phrases() {
     configure({tag::b, tag::strong}, [](style& it) { it.font_weight = font_weight_bold; });
     configure({tag::i, tag::em, tag::dfn, tag::var, tag::cite}, [](style& it) { it.font_style = font_style::italic; });
-    configure({tag::tt, tag::code, tag::samp, tag::kbd, tag::pre}, [](style& it) { it.font_family = intern_font_family("monospace"); });
+    configure({tag::tt, tag::code, tag::samp, tag::kbd, tag::pre},
+              [](style& it) { it.font_family = intern_font_family("monospace"); });
     configure({tag::s, tag::strike, tag::del}, [](style& it) { it.text_decoration = text_decoration::line_through; });
     configure({tag::u}, [](style& it) { it.text_decoration = text_decoration::underline; });
     configure({tag::big}, [](style& it) { it.font_size = length::step(+1); });
@@ -79,7 +80,8 @@ void configure_headings() {
 }
 
 void configure_paragraphs_and_lists() {
-    configure({tag::p, tag::blockquote, tag::ul, tag::ol, tag::dl, tag::dir, tag::menu}, [](style& it) { set_vertical_margins(it, length::px(10)); });
+    configure({tag::p, tag::blockquote, tag::ul, tag::ol, tag::dl, tag::dir, tag::menu},
+              [](style& it) { set_vertical_margins(it, length::px(10)); });
     configure({tag::text}, [](style& it) { set_vertical_margins(it, length::px(0)); });
     configure({tag::blockquote}, [](style& it) { it.margins.left = it.margins.right = length::em(2000); });
     configure({tag::center}, [](style& it) { it.text_align = alignment::center; });
@@ -160,7 +162,8 @@ struct tag_definition {
 
 constexpr tag_definition tag_definitions[] = {
     {display_model::inline_inside, display::inline_, html::display_model::inline_, dom::content_kind::text_flow},
-    {display_model::inline_inside, display::inline_block, html::display_model::inline_block, dom::content_kind::text_flow},
+    {display_model::inline_inside, display::inline_block, html::display_model::inline_block,
+     dom::content_kind::text_flow},
     {display_model::inline_inside, display::block, html::display_model::block, dom::content_kind::text_flow},
     {display_model::inline_inside, display::list_item, html::display_model::block, dom::content_kind::text_flow},
     {display_model::block_inside, display::inline_block, html::display_model::inline_block, dom::content_kind::block},

@@ -63,8 +63,10 @@ int image_offset(const length& position, int room, int image_extent) {
 
 unsigned expand_mode_of(background_repeat repeat) {
     constexpr std::pair<background_repeat, unsigned> parts[] = {
-        {background_repeat::stretch_top, gfx::stretch_top},       {background_repeat::stretch_left, gfx::stretch_left},
-        {background_repeat::stretch_middle, gfx::stretch_center}, {background_repeat::stretch_right, gfx::stretch_right},
+        {background_repeat::stretch_top, gfx::stretch_top},
+        {background_repeat::stretch_left, gfx::stretch_left},
+        {background_repeat::stretch_middle, gfx::stretch_center},
+        {background_repeat::stretch_right, gfx::stretch_right},
         {background_repeat::stretch_bottom, gfx::stretch_bottom},
     };
     unsigned mode = 0;

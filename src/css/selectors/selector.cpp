@@ -39,7 +39,8 @@ bool passes(const attribute_test& test, const element& candidate) {
     case attribute_op::equals_nocase: return same_ignoring_case(*text, test.value);
     case attribute_op::has_word:
     case attribute_op::has_word_nocase: return has_word(*text, test);
-    case attribute_op::dash_prefix: return !text->empty() && test.value == text->view().substr(0, text->view().find(L'-'));
+    case attribute_op::dash_prefix:
+        return !text->empty() && test.value == text->view().substr(0, text->view().find(L'-'));
     case attribute_op::prefix: return !text->empty() && text->view().starts_with(test.value);
     case attribute_op::contains: return !text->empty() && text->view().find(test.value) != std::wstring_view::npos;
     case attribute_op::suffix: return text->ends_with(test.value);

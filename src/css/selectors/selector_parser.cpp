@@ -55,14 +55,10 @@ constexpr struct operator_token {
     token written;
     attribute_op op;
 } attribute_operators[] = {
-    {token::equals, attribute_op::equals},
-    {token::double_equals, attribute_op::equals_nocase},
-    {token::tilde_equals, attribute_op::has_word},
-    {token::percent_equals, attribute_op::has_word_nocase},
-    {token::bar_equals, attribute_op::dash_prefix},
-    {token::caret_equals, attribute_op::prefix},
-    {token::dollar_equals, attribute_op::suffix},
-    {token::star_equals, attribute_op::contains},
+    {token::equals, attribute_op::equals},          {token::double_equals, attribute_op::equals_nocase},
+    {token::tilde_equals, attribute_op::has_word},  {token::percent_equals, attribute_op::has_word_nocase},
+    {token::bar_equals, attribute_op::dash_prefix}, {token::caret_equals, attribute_op::prefix},
+    {token::dollar_equals, attribute_op::suffix},   {token::star_equals, attribute_op::contains},
 };
 
 class selector_parser {

@@ -153,7 +153,8 @@ bool color_function_value(const tool::value& function, color& out) {
     if ((name != L"hsl" && name != L"hsv") || arguments.size() != 3)
         return false;
 
-    const components numbers = {{{arguments.item(0).to_int()}, {arguments.item(1).to_int()}, {arguments.item(2).to_int()}}};
+    const components numbers = {
+        {{arguments.item(0).to_int()}, {arguments.item(1).to_int()}, {arguments.item(2).to_int()}}};
     out = name == L"hsl" ? from_hsl(numbers) : from_hsv(numbers);
     return true;
 }

@@ -84,7 +84,8 @@ reading read_opacity(const tool::map_object& call) {
     const tool::value& opacity = call.items.item(0);
     if (!opacity.is_float() && !opacity.is_int())
         return refuse(call, "bad opacity value");
-    return transformation{transformation_kind::opacity, {}, {opacity.is_float() ? opacity.as_float() : opacity.as_int() / 255.0}};
+    return transformation{
+        transformation_kind::opacity, {}, {opacity.is_float() ? opacity.as_float() : opacity.as_int() / 255.0}};
 }
 
 constexpr struct {

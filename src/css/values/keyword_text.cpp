@@ -65,27 +65,42 @@ void append_flags(tool::ustring& text, Code code, std::type_identity_t<words<Cod
 }
 
 constexpr word<border_style> border_styles[] = {
-    {L"none", border_style::none}, {L"dotted", border_style::dotted}, {L"dashed", border_style::dashed}, {L"solid", border_style::solid}, {L"double", border_style::double_}, {L"groove", border_style::groove}, {L"ridge", border_style::ridge}, {L"inset", border_style::inset}, {L"outset", border_style::outset}, {L"glow", border_style::glow},
+    {L"none", border_style::none},   {L"dotted", border_style::dotted},  {L"dashed", border_style::dashed},
+    {L"solid", border_style::solid}, {L"double", border_style::double_}, {L"groove", border_style::groove},
+    {L"ridge", border_style::ridge}, {L"inset", border_style::inset},    {L"outset", border_style::outset},
+    {L"glow", border_style::glow},
 };
 
 constexpr word<overflow> overflows[] = {
-    {L"none", overflow::none}, {L"visible", overflow::visible}, {L"hidden", overflow::hidden}, {L"scroll", overflow::scroll}, {L"auto", overflow::auto_}, {L"hidden-scroll", overflow::hidden_scroll},
+    {L"none", overflow::none},     {L"visible", overflow::visible}, {L"hidden", overflow::hidden},
+    {L"scroll", overflow::scroll}, {L"auto", overflow::auto_},      {L"hidden-scroll", overflow::hidden_scroll},
 };
 
 constexpr word<drag_mode> drag_modes[] = {
-    {L"none", drag_mode::none}, {L"only-copy", drag_mode::only_copy}, {L"only-move", drag_mode::only_move}, {L"copy-move", drag_mode::copy_move},
+    {L"none", drag_mode::none},
+    {L"only-copy", drag_mode::only_copy},
+    {L"only-move", drag_mode::only_move},
+    {L"copy-move", drag_mode::copy_move},
 };
 
 constexpr word<insert_mode> insert_modes[] = {
-    {L"insert", insert_mode::insert}, {L"recycle", insert_mode::recycle}, {L"append", insert_mode::append}, {L"prepend", insert_mode::prepend}, {L"replace", insert_mode::replace},
+    {L"insert", insert_mode::insert},   {L"recycle", insert_mode::recycle}, {L"append", insert_mode::append},
+    {L"prepend", insert_mode::prepend}, {L"replace", insert_mode::replace},
 };
 
 constexpr word<cursor> cursors[] = {
-    {L"default", cursor::arrow}, {L"auto", cursor::arrow}, {L"text", cursor::text}, {L"wait", cursor::wait}, {L"crosshair", cursor::crosshair}, {L"nw-resize", cursor::nw_resize}, {L"se-resize", cursor::nw_resize}, {L"ne-resize", cursor::ne_resize}, {L"sw-resize", cursor::ne_resize}, {L"e-resize", cursor::e_resize}, {L"w-resize", cursor::e_resize}, {L"n-resize", cursor::n_resize}, {L"s-resize", cursor::n_resize}, {L"move", cursor::move}, {L"no", cursor::no}, {L"help", cursor::help}, {L"pointer", cursor::pointer},
+    {L"default", cursor::arrow},       {L"auto", cursor::arrow},          {L"text", cursor::text},
+    {L"wait", cursor::wait},           {L"crosshair", cursor::crosshair}, {L"nw-resize", cursor::nw_resize},
+    {L"se-resize", cursor::nw_resize}, {L"ne-resize", cursor::ne_resize}, {L"sw-resize", cursor::ne_resize},
+    {L"e-resize", cursor::e_resize},   {L"w-resize", cursor::e_resize},   {L"n-resize", cursor::n_resize},
+    {L"s-resize", cursor::n_resize},   {L"move", cursor::move},           {L"no", cursor::no},
+    {L"help", cursor::help},           {L"pointer", cursor::pointer},
 };
 
 constexpr word<background_repeat> repeat_modes[] = {
-    {L"repeat", background_repeat::repeat}, {L"no-repeat", background_repeat::no_repeat}, {L"repeat-x", background_repeat::repeat_x}, {L"repeat-y", background_repeat::repeat_y}, {L"stretch", background_repeat::stretch}, {L"expand", background_repeat::expand},
+    {L"repeat", background_repeat::repeat},     {L"no-repeat", background_repeat::no_repeat},
+    {L"repeat-x", background_repeat::repeat_x}, {L"repeat-y", background_repeat::repeat_y},
+    {L"stretch", background_repeat::stretch},   {L"expand", background_repeat::expand},
 };
 
 constexpr word<background_repeat> stretch_flags[] = {
@@ -93,95 +108,159 @@ constexpr word<background_repeat> stretch_flags[] = {
 };
 
 constexpr word<background_repeat> expand_flags[] = {
-    {L"stretch-top", background_repeat::stretch_top}, {L"stretch-bottom", background_repeat::stretch_bottom}, {L"stretch-left", background_repeat::stretch_left}, {L"stretch-right", background_repeat::stretch_right}, {L"stretch-middle", background_repeat::stretch_middle},
+    {L"stretch-top", background_repeat::stretch_top},       {L"stretch-bottom", background_repeat::stretch_bottom},
+    {L"stretch-left", background_repeat::stretch_left},     {L"stretch-right", background_repeat::stretch_right},
+    {L"stretch-middle", background_repeat::stretch_middle},
 };
 
 constexpr word<display_model> display_models[] = {
-    {L"inline-inside", display_model::inline_inside}, {L"block-inside", display_model::block_inside}, {L"table", display_model::table},
+    {L"inline-inside", display_model::inline_inside},
+    {L"block-inside", display_model::block_inside},
+    {L"table", display_model::table},
 };
 
 constexpr word<list_style_type> list_style_types[] = {
-    {L"none", list_style_type::none}, {L"disc", list_style_type::disc}, {L"circle", list_style_type::circle}, {L"square", list_style_type::square}, {L"decimal", list_style_type::decimal}, {L"lower-roman", list_style_type::lower_roman}, {L"upper-roman", list_style_type::upper_roman}, {L"lower-alpha", list_style_type::lower_alpha}, {L"upper-alpha", list_style_type::upper_alpha}, {L"tree-line", list_style_type::tree_line},
+    {L"none", list_style_type::none},
+    {L"disc", list_style_type::disc},
+    {L"circle", list_style_type::circle},
+    {L"square", list_style_type::square},
+    {L"decimal", list_style_type::decimal},
+    {L"lower-roman", list_style_type::lower_roman},
+    {L"upper-roman", list_style_type::upper_roman},
+    {L"lower-alpha", list_style_type::lower_alpha},
+    {L"upper-alpha", list_style_type::upper_alpha},
+    {L"tree-line", list_style_type::tree_line},
 };
 
 constexpr word<font_style> font_styles[] = {
-    {L"normal", font_style::normal}, {L"italic", font_style::italic}, {L"oblique", font_style::italic},
+    {L"normal", font_style::normal},
+    {L"italic", font_style::italic},
+    {L"oblique", font_style::italic},
 };
 
 constexpr word<direction> directions[] = {
-    {L"ltr", direction::ltr}, {L"rtl", direction::rtl},
+    {L"ltr", direction::ltr},
+    {L"rtl", direction::rtl},
 };
 
 constexpr word<flow> flows[] = {
-    {L"vertical", flow::vertical}, {L"horizontal", flow::horizontal}, {L"h-flow", flow::h_flow}, {L"v-flow", flow::v_flow}, {L"grid", flow::grid},
+    {L"vertical", flow::vertical}, {L"horizontal", flow::horizontal},
+    {L"h-flow", flow::h_flow},     {L"v-flow", flow::v_flow},
+    {L"grid", flow::grid},
 };
 
 constexpr word<visibility> visibilities[] = {
-    {L"visible", visibility::visible}, {L"hidden", visibility::hidden}, {L"collapse", visibility::collapse},
+    {L"visible", visibility::visible},
+    {L"hidden", visibility::hidden},
+    {L"collapse", visibility::collapse},
 };
 
 constexpr word<display> displays[] = {
-    {L"none", display::none}, {L"inline", display::inline_}, {L"inline-block", display::inline_block}, {L"block", display::block}, {L"list-item", display::list_item},
+    {L"none", display::none},   {L"inline", display::inline_},      {L"inline-block", display::inline_block},
+    {L"block", display::block}, {L"list-item", display::list_item},
 };
 
 constexpr word<attachment> attachments[] = {
-    {L"scroll", attachment::scroll}, {L"fixed", attachment::fixed},
+    {L"scroll", attachment::scroll},
+    {L"fixed", attachment::fixed},
 };
 
 constexpr word<list_position> list_positions[] = {
-    {L"outside", list_position::outside}, {L"inside", list_position::inside},
+    {L"outside", list_position::outside},
+    {L"inside", list_position::inside},
 };
 
 constexpr word<text_decoration> text_decorations[] = {
-    {L"none", text_decoration::none}, {L"underline", text_decoration::underline}, {L"double-underline", text_decoration::double_underline}, {L"overline", text_decoration::overline}, {L"line-through", text_decoration::line_through},
+    {L"none", text_decoration::none},
+    {L"underline", text_decoration::underline},
+    {L"double-underline", text_decoration::double_underline},
+    {L"overline", text_decoration::overline},
+    {L"line-through", text_decoration::line_through},
 };
 
 constexpr word<white_space> white_spaces[] = {
-    {L"normal", white_space::normal}, {L"nowrap", white_space::nowrap}, {L"pre", white_space::pre}, {L"prewrap", white_space::prewrap},
+    {L"normal", white_space::normal},
+    {L"nowrap", white_space::nowrap},
+    {L"pre", white_space::pre},
+    {L"prewrap", white_space::prewrap},
 };
 
 constexpr word<text_transform> text_transforms[] = {
-    {L"capitalize", text_transform::capitalize}, {L"uppercase", text_transform::uppercase}, {L"lowercase", text_transform::lowercase},
+    {L"capitalize", text_transform::capitalize},
+    {L"uppercase", text_transform::uppercase},
+    {L"lowercase", text_transform::lowercase},
 };
 
 constexpr word<transition> transitions[] = {
-    {L"blend", transition::blend}, {L"slide", transition::slide}, {L"image", transition::image}, {L"window-blend", transition::window_blend}, {L"window-slide-ltr", transition::window_slide_ltr}, {L"window-slide-rtl", transition::window_slide_rtl}, {L"window-slide-ttb", transition::window_slide_ttb}, {L"window-slide-btt", transition::window_slide_btt},
+    {L"blend", transition::blend},
+    {L"slide", transition::slide},
+    {L"image", transition::image},
+    {L"window-blend", transition::window_blend},
+    {L"window-slide-ltr", transition::window_slide_ltr},
+    {L"window-slide-rtl", transition::window_slide_rtl},
+    {L"window-slide-ttb", transition::window_slide_ttb},
+    {L"window-slide-btt", transition::window_slide_btt},
 };
 
 constexpr word<text_overflow> text_overflows[] = {
-    {L"clip", text_overflow::clip}, {L"ellipsis", text_overflow::ellipsis},
+    {L"clip", text_overflow::clip},
+    {L"ellipsis", text_overflow::ellipsis},
 };
 
 constexpr word<float_side> float_sides[] = {
-    {L"left", float_side::left}, {L"right", float_side::right},
+    {L"left", float_side::left},
+    {L"right", float_side::right},
 };
 
 constexpr word<clear_side> clear_sides[] = {
-    {L"left", clear_side::left}, {L"right", clear_side::right}, {L"both", clear_side::both},
+    {L"left", clear_side::left},
+    {L"right", clear_side::right},
+    {L"both", clear_side::both},
 };
 
 constexpr word<position> positions[] = {
-    {L"static", position::static_}, {L"relative", position::relative}, {L"absolute", position::absolute}, {L"fixed", position::fixed}, {L"popup", position::popup},
+    {L"static", position::static_}, {L"relative", position::relative}, {L"absolute", position::absolute},
+    {L"fixed", position::fixed},    {L"popup", position::popup},
 };
 
 /// Ordered so that the words of text-align and of vertical-align are each one stretch of it.
 constexpr word<alignment> alignments[] = {
-    {L"center", alignment::center}, {L"justify", alignment::justify}, {L"left", alignment::left}, {L"right", alignment::right}, {L"top", alignment::top}, {L"middle", alignment::middle}, {L"bottom", alignment::bottom}, {L"auto", alignment::unset}, {L"baseline", alignment::baseline}, {L"sub", alignment::sub}, {L"super", alignment::super}, {L"text-top", alignment::text_top}, {L"text-bottom", alignment::text_bottom},
+    {L"center", alignment::center},
+    {L"justify", alignment::justify},
+    {L"left", alignment::left},
+    {L"right", alignment::right},
+    {L"top", alignment::top},
+    {L"middle", alignment::middle},
+    {L"bottom", alignment::bottom},
+    {L"auto", alignment::unset},
+    {L"baseline", alignment::baseline},
+    {L"sub", alignment::sub},
+    {L"super", alignment::super},
+    {L"text-top", alignment::text_top},
+    {L"text-bottom", alignment::text_bottom},
 };
 
 constexpr words<alignment> horizontal_alignments = words<alignment>(alignments).first(4);
 constexpr words<alignment> vertical_alignments = words<alignment>(alignments).subspan(2);
 
 constexpr word<alignment> valign_attribute_words[] = {
-    {L"top", alignment::top}, {L"middle", alignment::middle}, {L"center", alignment::middle}, {L"bottom", alignment::bottom},
+    {L"top", alignment::top},
+    {L"middle", alignment::middle},
+    {L"center", alignment::middle},
+    {L"bottom", alignment::bottom},
 };
 
 constexpr word<int> font_weights[] = {
-    {L"normal", font_weight_normal}, {L"bold", font_weight_bold}, {L"bolder", font_weight_bolder}, {L"lighter", font_weight_lighter},
+    {L"normal", font_weight_normal},
+    {L"bold", font_weight_bold},
+    {L"bolder", font_weight_bolder},
+    {L"lighter", font_weight_lighter},
 };
 
 constexpr word<int> page_breaks[] = {
-    {L"auto", page_break_auto}, {L"always", page_break_always}, {L"avoid", page_break_avoid},
+    {L"auto", page_break_auto},
+    {L"always", page_break_always},
+    {L"avoid", page_break_avoid},
 };
 
 words<background_repeat> flags_of(background_repeat code) {
@@ -419,7 +498,8 @@ tool::ustring text_transform_to_text(text_transform code) {
 }
 
 tool::ustring alignment_to_text(alignment code) {
-    return is_set(code) ? write(code, alignments, code == alignment::inherit ? L"inherit" : L"{unknown}") : tool::ustring();
+    return is_set(code) ? write(code, alignments, code == alignment::inherit ? L"inherit" : L"{unknown}")
+                        : tool::ustring();
 }
 
 tool::ustring background_repeat_to_text(background_repeat code) {

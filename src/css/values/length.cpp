@@ -80,7 +80,8 @@ millipoints keyword_font_size(std::int64_t index) {
 /// Steps from the first keyword size that is not below the parent's.
 millipoints stepped_font_size(const length& parent_size, int step) {
     const auto first = keyword_font_sizes.begin();
-    const auto from = std::lower_bound(first, keyword_font_sizes.end() - 1, parent_size.value / millipoints_per_decipoint);
+    const auto from =
+        std::lower_bound(first, keyword_font_sizes.end() - 1, parent_size.value / millipoints_per_decipoint);
     return keyword_font_size(from - first + step);
 }
 
@@ -90,8 +91,9 @@ millipoints font_size_in_points(const length& size, const length& parent_size) {
     case length_unit::percent: return size.percent_of(parent_size.value);
     case length_unit::step: return stepped_font_size(parent_size, size.value);
     case length_unit::keyword:
-        return size.is_inherit() ? parent_size.value
-                                 : keyword_font_size(std::int64_t{size.value} - static_cast<int>(length_keyword::xx_small));
+        return size.is_inherit()
+                   ? parent_size.value
+                   : keyword_font_size(std::int64_t{size.value} - static_cast<int>(length_keyword::xx_small));
     default: return size_in_points(size, parent_size).value_or(parent_size.value);
     }
 }
