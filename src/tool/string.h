@@ -36,8 +36,6 @@ class basic_string {
 public:
     using value_type = Char;
     using view_type = std::basic_string_view<Char>;
-    using iterator = const Char*;
-    using const_iterator = const Char*;
 
     constexpr basic_string() noexcept = default;
     /// Null gives the empty string.
