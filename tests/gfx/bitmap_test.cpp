@@ -147,7 +147,7 @@ TEST(transformations, recolor_the_displayed_pixels_only) {
         {{color_schema, {white, red, red, red, red}, {}}, with_alpha(rgb(1, 1, 1), 9), with_alpha(rgb(5, 5, 5), 9)},
         {{color_schema, {red, red, red, red, red}, {}}, blue, blue},
         {{color_schema, {red, green}, {}}, grey, grey},
-        {{color_schema, {red}, {}}, grey, rgb(178, 0, 0)},
+        {{color_schema, {red}, {}}, grey, rgb(177, 0, 0)}, // Value (255 + 102) / 512, of 255.
         {{contrast_brightness_gamma, {}, {0.5, 0.5, 1}}, rgb(1, 130, 255), rgb(1, 130, 255)},
         {{contrast_brightness_gamma, {}, {1, 0.5, 1}}, rgb(100, 138, 200), rgb(72, 148, 255)},
         {{contrast_brightness_gamma, {}, {0.5, 1, 1}}, rgb(0, 200, 0), rgb(128, 255, 128)},
