@@ -11,6 +11,15 @@ class document;
 
 namespace css {
 
+class lexer;
+
+/// Reads declarations into `style` up to the block's '}' or the end of the text. Bad ones are reported and skipped.
+/// The lexer's source name is the URL of the text.
+void parse_declaration_block(lexer& source, view::document& document, dom::style& style);
+
+/// Moves past the '}' that closes the next block, or the `open_blocks` blocks that the position is in.
+void skip_block(lexer& source, int open_blocks);
+
 /// Reads the declarations of a style attribute into `style`.
 void parse_declaration_text(dom::style& style, std::wstring_view text, view::document& document);
 

@@ -11,6 +11,8 @@ class document;
 
 namespace css {
 
+struct sheet_source;
+
 /// Brings the style sheets that one parse of HTML meets into its document, and numbers them so that they take
 /// precedence in document order. A sheet that the view cannot deliver at once is parsed when it arrives.
 ///
@@ -37,16 +39,16 @@ public:
     bool load_linked_sheet(const tool::string& url);
 
 private:
-    tool::string next_order_key();
+    sheet_source next_source(const tool::string& url);
 
     view::document& document_;
     tool::string media_;
     unsigned sheet_count_ = 0;
 };
 
-/// Parses the UTF-8 text of a sheet that arrived for `document`. `context` is the context text of its request, which
+/// Parses the UTF-8 text of a sheet that arrived for `document`. `place` is the `order_key` of its request, which
 /// holds its place among the document's sheets.
-void parse_document_sheet_text(std::string_view context, std::string_view utf8, view::document& document,
+void parse_document_sheet_text(std::string_view place, std::string_view utf8, view::document& document,
                                const tool::string& url, const tool::string& media);
 
 } // namespace css

@@ -278,6 +278,7 @@ inline constexpr int font_weight_bolder = 900;
 
 /// Opacity runs from 0 (transparent) to `opacity_opaque`.
 inline constexpr int opacity_opaque = 255;
+inline constexpr double opacity_scale = 256; ///< From the fraction that style sheets write.
 inline constexpr int opacity_unset = -1;
 inline constexpr int opacity_inherit = -2;
 
@@ -287,7 +288,9 @@ inline constexpr int page_break_always = 0;
 inline constexpr int page_break_avoid = 100;
 
 template <typename Code>
-concept keyword_code = std::is_enum_v<Code> && requires { Code::unset; };
+concept keyword_code = std::is_enum_v<Code> && requires {
+    Code::unset;
+};
 
 template <keyword_code Code>
 constexpr bool is_set(Code code) {

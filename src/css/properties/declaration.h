@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "css/values/terms.h"
+#include "dom/style.h"
+
+namespace css {
+
+/// The value of one declaration, with what is needed to load the images and cursors that it names.
+struct declaration {
+    view::document& document;
+    std::string_view base_url;
+    term_list terms; ///< Never empty.
+
+    const tool::value& first() const { return terms.front(); }
+    bool is_just(length_keyword keyword) const { return terms.size() == 1 && is_keyword_term(first(), keyword); }
+};
+
+} // namespace css
