@@ -20,6 +20,7 @@ public:
     block* as_block() final { return this; }
     tool::handle<element> clone() override;
     void copy_content_from(element& source) override;
+    void remove_child_at(int index) override;
     tool::handle<element> take_child_at(int index) override;
     bool insert_child_at(int index, element& child) override;
     int move_children_from(int index, element& source, int from, int to) override;

@@ -213,7 +213,7 @@ public:
 
     /// False when it is no child of this element.
     virtual bool child_list_remove(element& child);
-    virtual void remove_child_at(int index);
+    virtual void remove_child_at(int /*index*/) {}
     void remove_from_parent();
 
     /// Hands the child out and leaves its slot null.
@@ -342,9 +342,6 @@ public:
 
     /// Told when either style replaces or transforms the text.
     virtual void on_style_changed(view::view&, const dom::style& /*old_style*/, const dom::style& /*new_style*/) {}
-
-    /// Told last of all that follows a new computed style.
-    virtual void on_style_synced(view::view& view, const dom::style& old_style);
 
     // These change one property of the run-time style and queue an update.
     void set_style_text(std::string_view name, std::wstring_view value_text);
@@ -779,7 +776,11 @@ private:
     const dom::style& resolve_style(view::view& view, bool notify);
     const dom::style& resolve_style_in_view();
 
+    /// Releases the children and the text, first letting the children leave `view` if there is one.
+    void discard_content(view::view* view);
+
     style_handle style_;
+    style_handle retired_style_; ///< The one before `previous_style`, which a caller up the stack may still be reading.
     std::wstring text_;
     unsigned text_revision_ = 0;
     HWND own_window_ = nullptr;

@@ -56,6 +56,8 @@ enum class element_flags : std::uint32_t {
     remeasure_pending = 0x8,
     notifying_size = 0x10,
     popup_positioned = 0x20, ///< Queued, restyled and placed by itself, apart from its ancestors.
+    text_restored = 0x40,    ///< An edit undid the style's `content` or `text-transform`, which is to be applied again.
+    left_view = 0x80,        ///< Its behaviours were detached, and are attached again when it is put back.
 };
 DECLARE_BIT_SET(element_flags)
 

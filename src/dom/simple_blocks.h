@@ -34,6 +34,7 @@ public:
 
     dom::content_kind content_kind() const override { return content_kind::script; }
     tool::handle<element> clone() override;
+    bool append_text(std::wstring_view units) override;
     tool::ustring inner_text() override;
     bool set_value(const tool::value& value) override;
     bool get_value(tool::value& value) override;

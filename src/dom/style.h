@@ -198,6 +198,9 @@ public:
     /// the line height are resolved against the parent's font size; a calc() font size stays.
     void inherit_from(const style& parent);
 
+    /// Whether the record holds an event script or a calc() length.
+    bool has_programs() const;
+
     /// Over the properties and the scripts.
     bool equals(const style& other) const;
     std::uint32_t hash() const;

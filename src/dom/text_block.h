@@ -19,7 +19,10 @@ public:
     /// The text as it was written, while a `content` text or a `text-transform` is in force.
     std::optional<std::wstring> untransformed_text;
 
-    /// Runs index the text and hold the children, so every change of either drops them.
+    /// Comes before every change of the text or the children. It drops the runs that index them, here and in the text
+    /// blocks around, and puts back the untransformed text; the next resolution of the style transforms it again.
+    void begin_edit();
+
     void drop_lines() {
         runs.clear();
         lines.clear();
@@ -35,6 +38,7 @@ public:
     int child_list_append(element& child) override;
     int child_list_insert(element& child, int position) override;
     bool child_list_remove(element& child) override;
+    void remove_child_at(int index) override;
     void adopt_children_at(view::view& view, element& other, int index, bool replace) override;
     void drop_content() override;
     int append_text_run(std::wstring_view units) override;

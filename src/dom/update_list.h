@@ -2,6 +2,8 @@
 
 #include "dom/element.h"
 
+#include <unordered_map>
+
 namespace dom {
 
 /// The elements of one view that wait to be restyled, laid out or repainted. Each stands for its whole subtree.
@@ -26,7 +28,15 @@ public:
     void clear();
 
 private:
+    void append(element& stale);
+    bool is_covered(const element& stale) const;
+    bool is_superseded(int place) const;
+
     element_list entries_;
+
+    /// For each element that stands for its subtree: the entries before this place that lie inside it need no work.
+    std::unordered_map<const element*, int> places_;
+    bool flushing_ = false;
 };
 
 } // namespace dom

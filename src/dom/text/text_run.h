@@ -7,8 +7,10 @@ namespace dom {
 /// A piece of a text block's inline content that is never broken: a stretch of one element's text, or one child that
 /// is no inline text. Its advance in the line is `lead + width + trail`.
 struct text_run {
-    tool::handle<dom::element> element; ///< Whose text it shows, or the child that it stands for.
-    int start = 0;                      ///< In the element's text; for a child, the position of its placeholder.
+    /// Whose text it shows, or the child that it stands for. Not counted, since it may be the block that owns the run;
+    /// `text_block::begin_edit` drops the runs before any element leaves the flow.
+    dom::element* element = nullptr;
+    int start = 0; ///< In the element's text; for a child, the position of its placeholder.
     int length = 0;
     int x = 0;             ///< Where the text starts, after `lead`, in the block's content box.
     int width = 0;         ///< As used in the line: collapsed, trimmed or justified.
