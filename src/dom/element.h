@@ -706,7 +706,10 @@ public:
     gfx::image* background_image(view::view& view);
 
     /// Whether the element's own painting covers its whole border box.
-    bool is_opaque(view::view& view);
+    bool covers_border_box(view::view& view);
+
+    /// The same, with pixels that can be moved in a scroll.
+    bool is_opaque(view::view& view) { return covers_border_box(view) && has_no_fixed_images(view); }
 
     /// Whether nothing in the subtree stays put when it scrolls.
     virtual bool has_no_fixed_images(view::view& view);

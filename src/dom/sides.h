@@ -20,7 +20,7 @@ struct sides {
     constexpr T& operator[](side which) { return pick(*this, which); }
     constexpr const T& operator[](side which) const { return pick(*this, which); }
 
-    friend constexpr bool operator==(const sides&, const sides&) = default;
+    friend bool operator==(const sides&, const sides&) = default;
 
 private:
     static constexpr auto& pick(auto& self, side which) {

@@ -40,7 +40,6 @@ public:
     bool child_list_remove(element& child) override;
     void remove_child_at(int index) override;
     void adopt_children_at(view::view& view, element& other, int index, bool replace) override;
-    void drop_content() override;
     int append_text_run(std::wstring_view units) override;
     int insert_char(wchar_t unit, int position) override;
     int last_position() const override { return static_cast<int>(text().size()) - 1; }
@@ -57,7 +56,6 @@ public:
 
     // Styles.
     css::display display() override;
-    css::display layout_display(view::view& view) override;
     void drop_style(bool deep) override;
     void reset_style_deep() override;
     void reset_intrinsic_sizes() override;

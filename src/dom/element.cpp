@@ -1,0 +1,239 @@
+// The life of an element, what kind it is, and the queries that walk the tree.
+
+#include "dom/element.h"
+
+#include "dom/child_walks.h"
+#include "dom/layout/float_context.h"
+#include "view/view.h"
+
+#include <atomic>
+
+namespace dom {
+namespace {
+
+/// Ids run from 2 up to the largest int, and then start again at 1.
+int next_uid() {
+    static std::atomic<int> last = 1;
+    int seen = last.load(std::memory_order_relaxed);
+    int next = 0;
+    do
+        next = seen == INT_MAX ? 1 : seen + 1;
+    while (!last.compare_exchange_weak(seen, next, std::memory_order_relaxed));
+    return next;
+}
+
+constexpr element_state copied_states = element_state::link | element_state::visited | element_state::current |
+                                        element_state::checked | element_state::disabled | element_state::read_only |
+                                        element_state::expanded | element_state::collapsed | element_state::incomplete |
+                                        element_state::focusable | element_state::anchor | element_state::synthetic;
+
+/// Whether `walk` answers true for a child that `skip` does not accept.
+template <typename Walk>
+bool any_child(element& parent, const element_test& skip, Walk walk) {
+    for (int i = 0; i < parent.children.size(); ++i) {
+        const tool::handle<element> child = parent.children[i];
+        if (child && !(skip && skip(*child)) && walk(*child))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+element::element(anonymous, html::tag tag) : tag(tag), previous_style(&unresolved_style()), style_(previous_style) {}
+
+element::element(element* parent, html::tag tag) : element(anonymous{}, tag) {
+    this->parent = parent;
+    uid = next_uid();
+}
+
+element::element(const element& source) : element(nullptr, source.tag) {
+    index = source.index;
+    attributes = source.attributes;
+    state = source.state & copied_states;
+    flags = element_flags::states_initialized;
+    position = source.position;
+    size = source.size;
+    margin = source.margin;
+    border = source.border;
+    padding = source.padding;
+    intrinsic = source.intrinsic;
+    cached_baseline = source.cached_baseline;
+}
+
+element::~element() {
+    release_children();
+}
+
+bool element::is_inline() {
+    return is_text_block() && display() == css::display::inline_;
+}
+
+bool element::is_inline_tag() const {
+    const html::display_model model = html::tag_model(tag);
+    return model == html::display_model::inline_ || model == html::display_model::inline_block;
+}
+
+behavior::control_type element::control_type() {
+    using enum behavior::control_type;
+    behavior::control_type type = none;
+    if (behaviors.ask([&](behavior::event_handler& handler) { return (type = handler.control_type()) != none; }))
+        return type;
+    if (has_state(element_state::popup) && attributes.get(html::attr::role) == L"tooltip")
+        return tooltip;
+    if ((tag == html::tag::input || tag == html::tag::widget) && attributes.get(html::attr::type) == L"hidden")
+        return hidden;
+    return no_control;
+}
+
+view::document* element::document() {
+    element* node = this;
+    while (node && !node->is_document())
+        node = node->parent;
+    return static_cast<view::document*>(node);
+}
+
+view::view* element::view() {
+    for (element* node = this; node; node = node->parent) {
+        if (node->is_document()) {
+            if (view::view* shown_in = static_cast<view::document*>(node)->owner_view)
+                return shown_in;
+        }
+    }
+    return nullptr;
+}
+
+element& element::root() {
+    element* node = this;
+    while (node->parent)
+        node = node->parent;
+    return *node;
+}
+
+HWND element::host_window(bool of_root) {
+    if (of_root)
+        return root().own_window();
+    const element* node = this;
+    while (node && !node->own_window())
+        node = node->parent;
+    return node ? node->own_window() : nullptr;
+}
+
+int element::depth() const {
+    int levels = 0;
+    for (const element* node = this; node; node = node->parent)
+        ++levels;
+    return levels;
+}
+
+element* element::child_at(int index) const {
+    return children.has_index(index) ? children[index].get() : nullptr;
+}
+
+element* element::next_sibling() const {
+    for (int i = index + 1; parent && i < parent->children.size(); ++i) {
+        if (parent->children[i])
+            return parent->children[i];
+    }
+    return nullptr;
+}
+
+element* element::previous_sibling() const {
+    for (int i = parent ? std::min(index, parent->children.size()) - 1 : -1; i >= 0; --i) {
+        if (parent->children[i])
+            return parent->children[i];
+    }
+    return nullptr;
+}
+
+bool element::is_last_child() const {
+    return parent && parent->children.size() == index + 1;
+}
+
+bool element::is_descendant_of(const element* ancestor, bool include_self) const {
+    for (const element* node = include_self ? this : parent; node; node = node->parent) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+bool element::is_inside(view::view& view, const element* ancestor, bool include_self) const {
+    // A popup may be anchored inside itself, so no more anchors are followed than there are popups.
+    std::size_t anchors_left = view.popups.size();
+    const auto outer = [&](const element& node) -> const element* {
+        if (!node.has_state(element_state::popup) || anchors_left == 0)
+            return node.parent;
+        --anchors_left;
+        const element* anchor = view.popup_anchor(node);
+        return anchor ? anchor : node.parent;
+    };
+    for (const element* node = include_self ? this : outer(*this); node; node = outer(*node)) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+std::vector<int> element::index_path() const {
+    std::vector<int> path;
+    for (const element* node = this; node; node = node->parent)
+        path.push_back(node->parent ? node->parent->index_of_child(*node) : node->index);
+    std::ranges::reverse(path);
+    return path;
+}
+
+std::vector<element*> element::ancestor_chain() {
+    std::vector<element*> chain;
+    for (element* node = this; node; node = node->parent)
+        chain.push_back(node);
+    std::ranges::reverse(chain);
+    return chain;
+}
+
+bool element::visit(const element_test& action, const element_test& skip, int max_depth) {
+    return action(*this) || (max_depth > 0 && any_child(*this, skip, [&](element& child) {
+                                 return child.visit(action, skip, max_depth - 1);
+                             }));
+}
+
+bool element::visit_positions(view::view& view, const element_test& action, const element_test& skip, int max_depth) {
+    if (max_depth > 0) {
+        const auto walk = [&](element& inner) { return inner.visit_positions(view, action, skip, max_depth - 1); };
+        const tool::handle<element> popup = has_state(element_state::owns_popup) ? view.popup_of(*this) : nullptr;
+        if (popup && !is_inside(view, popup, true) && walk(*popup))
+            return true;
+        if (any_child(*this, skip, walk))
+            return true;
+    }
+    return action(*this);
+}
+
+element* element::find_by_id(std::wstring_view id, bool test_self) {
+    if (test_self && this->id() == id)
+        return this;
+    for (const auto& child : children) {
+        if (element* found = child ? child->find_by_id(id, true) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+element* common_ancestor(element* a, element* b) {
+    if (!a || !b)
+        return nullptr;
+    if (a == b)
+        return a->parent;
+    int surplus = a->depth() - b->depth();
+    for (; surplus > 0; --surplus)
+        a = a->parent;
+    for (; surplus < 0; ++surplus)
+        b = b->parent;
+    while (a != b) {
+        a = a->parent;
+        b = b->parent;
+    }
+    return a;
+}
+
+} // namespace dom

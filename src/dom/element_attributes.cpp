@@ -1,0 +1,112 @@
+// Changing an element's attributes and its run-time style.
+
+#include "css/parse/declarations.h"
+#include "css/properties/properties.h"
+#include "dom/child_walks.h"
+#include "view/view.h"
+
+namespace dom {
+namespace {
+
+element_state state_named_by(html::attr atom) {
+    switch (atom) {
+    case html::attr::disabled: return element_state::disabled;
+    case html::attr::readonly: return element_state::read_only;
+    default: return element_state::none;
+    }
+}
+
+void restyle_for_attribute(element& changed, html::attr atom) {
+    view::document* document = changed.document();
+    view::view* view = changed.view();
+    if (!document || !view)
+        return;
+    if (const auto effect = document->attribute_affects_style(atom); effect != view::attribute_effect::none)
+        view->updates.request(*view, &changed, effect == view::attribute_effect::relayout);
+}
+
+/// Runs `change(document, run-time style)` and queues the element, if it is in a document.
+template <typename Change>
+void change_inline_style(element& changed, Change change) {
+    view::document* document = changed.document();
+    if (!document)
+        return;
+
+    const auto self = keep_alive(changed);
+    const tool::handle<style> declared = &changed.ensure_inline_style();
+    const bool affected_layout = declared->affects_layout();
+    change(*document, *declared);
+    changed.request_update(affected_layout || declared->affects_layout());
+    changed.forget_style();
+}
+
+} // namespace
+
+css::direction element::direction_attribute() const {
+    const tool::ustring* text = attributes.find(html::attr::dir);
+    if (text && tool::equals_ignore_case(text->view(), "rtl"))
+        return css::direction::rtl;
+    if (text && tool::equals_ignore_case(text->view(), "ltr"))
+        return css::direction::ltr;
+    return css::direction::unset;
+}
+
+bool element::set_attribute(html::attr atom, tool::ustring text) {
+    attributes.set(atom, text);
+    const bool reacted = on_attribute_set(atom, text);
+    restyle_for_attribute(*this, atom);
+    return reacted;
+}
+
+bool element::remove_attribute(html::attr atom) {
+    attributes.remove(atom);
+    const bool reacted = on_attribute_removed(atom);
+    restyle_for_attribute(*this, atom);
+    return reacted;
+}
+
+void element::set_attributes(const attribute_list& list) {
+    content_changed();
+    for (int i = attributes.size() - 1; i >= 0; --i)
+        on_attribute_removed(attributes[i].atom);
+    attributes = list;
+    for (int i = attributes.size() - 1; i >= 0; --i)
+        on_attribute_set(attributes[i].atom, attributes[i].text);
+}
+
+bool element::on_attribute_set(html::attr atom, const tool::ustring&) {
+    state |= state_named_by(atom);
+    return any(state_named_by(atom));
+}
+
+bool element::on_attribute_removed(html::attr atom) {
+    state &= ~state_named_by(atom);
+    return any(state_named_by(atom));
+}
+
+style& element::ensure_inline_style() {
+    if (!inline_style)
+        inline_style = tool::make_handle<dom::style>();
+    return *inline_style;
+}
+
+void element::set_style_text(std::string_view name, std::wstring_view value_text) {
+    change_inline_style(*this, [&](view::document& document, dom::style& declared) {
+        css::parse_inline_style(document, declared, name, value_text);
+    });
+}
+
+void element::set_style_property(std::string_view name, const tool::value& value) {
+    change_inline_style(*this, [&](view::document& document, dom::style& declared) {
+        css::apply_declaration(document, document.location.text, declared, name, {&value, 1});
+    });
+}
+
+void element::clear_style_property(std::string_view name) {
+    if (inline_style) {
+        change_inline_style(
+            *this, [&](view::document&, dom::style& declared) { css::reset_declared_property(declared, name); });
+    }
+}
+
+} // namespace dom

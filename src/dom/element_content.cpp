@@ -1,0 +1,303 @@
+// Changing what an element holds: its children, its text and its value.
+
+#include "dom/child_walks.h"
+#include "dom/text_block.h"
+#include "tool/value.h"
+#include "view/view.h"
+
+namespace dom {
+namespace {
+
+/// The number of levels in the subtree, its root included.
+int subtree_height(const element& root) {
+    int below = 0;
+    for (const auto& child : root.children)
+        below = child ? std::max(below, subtree_height(*child)) : below;
+    return below + 1;
+}
+
+bool can_hold(const element& parent, const element& child) {
+    if (parent.content_kind() == content_kind::table && child.content_kind() != content_kind::row)
+        return false;
+    if (parent.content_kind() == content_kind::row && child.content_kind() != content_kind::cell)
+        return false;
+    return !parent.is_descendant_of(&child, true) && parent.depth() + subtree_height(child) <= max_tree_depth;
+}
+
+/// Makes a subtree that was taken from its place as new to the next one. Its positioned elements will be entered in
+/// the lists of their new containing blocks, and those whose behaviours were detached will get them again.
+void prepare_for_new_place(element& root) {
+    root.visit([&](element& node) {
+        if (node.has_flag(element_flags::left_view)) {
+            node.set_flag(element_flags::left_view, false);
+            if (text_block* text = node.as_text_block())
+                text->begin_edit();
+            node.previous_style = &unresolved_style();
+        }
+        node.forget_style();
+        return false;
+    });
+}
+
+/// Calls `change(list, element)` for each positioned element of the subtree, with the list that it belongs in.
+void for_each_positioned(element& root, void (*change)(out_of_flow_list&, element&)) {
+    root.visit([&](element& node) {
+        if (element* container = node.previous_style->is_positioned() ? node.containing_block() : nullptr)
+            change(container->out_of_flow, node);
+        return false;
+    });
+}
+
+void unlist_positioned(element& root) {
+    // The lists are searched, not computed: that would resolve styles, and attach behaviours, on the way out.
+    root.visit([&](element& node) {
+        if (node.previous_style->is_positioned()) {
+            for (element* container = root.parent; container; container = container->parent) {
+                if (!container->out_of_flow.empty())
+                    container->out_of_flow.remove(node);
+            }
+        }
+        return false;
+    });
+}
+
+/// Walks a copy of the list, so that every child is reached whatever their behaviours do to it.
+void detach_children(element& parent, view::view& view) {
+    const element_list leaving = parent.children;
+    for (int i = leaving.size() - 1; i >= 0; --i) {
+        if (leaving[i])
+            leaving[i]->detach_from_view(view);
+    }
+}
+
+void forget_sizes(element& changed) {
+    changed.notified_size = {};
+    changed.last_layout = {};
+}
+
+} // namespace
+
+std::wstring plain_text(std::wstring_view text) {
+    std::wstring units(text);
+    std::ranges::replace_if(units, is_placeholder, L'?');
+    return units;
+}
+
+bool element::insert_child(element* parent, int index, element* child) {
+    if (!parent || !child || !can_hold(*parent, *child))
+        return false;
+
+    const tool::handle<element> held_parent = keep_alive(*parent), held_child = child;
+    if (const tool::handle<element> old_parent = child->parent ? keep_alive(*child->parent) : nullptr) {
+        old_parent->request_update(true);
+        unlist_positioned(*child);
+        old_parent->child_list_remove(*child);
+    }
+    parent->child_list_insert(*child, index);
+    prepare_for_new_place(*child);
+
+    if (view::view* view = parent->view()) {
+        for_each_positioned(*child, [](out_of_flow_list& list, element& box) { list.insert(box); });
+        child->init_states_from_attributes(*view);
+        parent->request_update(true);
+    }
+    return true;
+}
+
+bool element::detach(element* child, bool force) {
+    if (!child)
+        return false;
+    if (!child->parent)
+        return true;
+
+    unlist_positioned(*child);
+    const bool is_last_holder = child->ref_count() == 1;
+    const tool::handle<element> held_child = child, held_parent = keep_alive(*child->parent);
+    element& parent = *child->parent;
+    if (view::view* view = parent.view(); view && (is_last_holder || force))
+        child->detach_from_view(*view);
+
+    parent.child_list_remove(*child);
+    parent.drop_style(true);
+    parent.notified_size = {};
+    parent.request_update(true);
+    return true;
+}
+
+void element::detach_from_view(view::view& view) {
+    set_flag(element_flags::left_view);
+    detach_all_behaviors(view);
+    if (animation)
+        view.stop_animation(*this);
+    detach_children(*this, view);
+    if (own_window_ && has_state(element_state::popup))
+        view.popup_hidden(*this);
+    if (HWND window = std::exchange(own_window_, nullptr); window && !is_document())
+        view.destroy_control(window);
+}
+
+void element::discard_content(view::view* view) {
+    if (view)
+        detach_children(*this, *view);
+    release_children();
+    edit_text().clear();
+}
+
+void element::clear_content(view::view* view) {
+    const auto self = keep_alive(*this);
+    discard_content(view);
+    forget_sizes(*this);
+    reset_style_deep();
+    if (view)
+        view->updates.schedule(*view, this, true);
+}
+
+void element::drop_content() {
+    discard_content(nullptr);
+}
+
+void element::release_children() {
+    if (text_block* text = as_text_block())
+        text->begin_edit();
+    const element_list released = std::move(children);
+    for (const auto& child : released) {
+        if (child && child->parent == this)
+            child->parent = nullptr;
+    }
+}
+
+void element::swap_content(view::view& view, element& other) {
+    const auto self = keep_alive(*this);
+    detach_children(*this, view);
+    children.swap(other.children);
+    edit_text().swap(other.edit_text());
+    for (element* holder : {this, &other})
+        for_each_child(*holder, [&](element& child) { child.parent = holder; });
+
+    reset_style_deep();
+    forget_sizes(*this);
+    for_each_child(*this, [&](element& child) { child.init_states_from_attributes(view); });
+}
+
+void element::adopt_children(view::view& view, element& other, bool at_end) {
+    element::adopt_children_at(view, other, at_end ? children.size() : 0, false);
+}
+
+void element::adopt_children_at(view::view& view, element& other, int index, bool replace) {
+    const auto self = keep_alive(*this);
+    const tool::handle<element> replaced = replace ? element::child_at(index) : nullptr;
+    element_list adopted = other.children;
+    adopted.remove_if([](const auto& child) { return !child; });
+    other.discard_content(nullptr);
+
+    drop_style(true);
+    reset_intrinsic_sizes();
+    for (const auto& child : adopted)
+        child->parent = this;
+    renumber_children(children.insert_range(replace ? index + 1 : index, adopted));
+    if (replaced) {
+        replaced->detach_from_view(view);
+        child_list_remove(*replaced);
+    }
+
+    for (const auto& child : adopted) {
+        if (child->parent == this)
+            child->init_states_from_attributes(view);
+    }
+    forget_sizes(*this);
+}
+
+void element::copy_content_from(element& source) {
+    if (&source == this)
+        return;
+
+    // The source may lie inside this element, so it is copied before anything is dropped.
+    element_list copies;
+    for_each_child(source, [&](element& child) { copies.push(child.clone()); });
+    const text_block* flow = source.as_text_block();
+    std::wstring units = flow && flow->untransformed_text ? *flow->untransformed_text : source.text_;
+    if (is_text_block() && !flow)
+        units = plain_text(units) + std::wstring(copies.size(), placeholder);
+
+    drop_content();
+    children = std::move(copies);
+    for (const auto& child : children)
+        child->parent = this;
+    renumber_children(0);
+    edit_text() = std::move(units);
+}
+
+void element::renumber_children(int first) {
+    for (int i = first; i < children.size(); ++i) {
+        if (children[i])
+            children[i]->index = i;
+    }
+}
+
+int element::child_list_append(element& child) {
+    return element::child_list_insert(child, children.size());
+}
+
+int element::child_list_insert(element& child, int index) {
+    reset_intrinsic_sizes();
+    child.parent = this;
+    const int place = children.insert(index, &child);
+    renumber_children(place);
+    return place;
+}
+
+bool element::child_list_remove(element& child) {
+    reset_intrinsic_sizes();
+    if (child.parent != this || element::child_at(child.index) != &child)
+        return false;
+    child.parent = nullptr;
+    const tool::handle<element> removed = children.remove(child.index);
+    renumber_children(removed->index);
+    return true;
+}
+
+void element::remove_from_parent() {
+    if (parent)
+        parent->remove_child_at(index);
+}
+
+bool element::set_text(std::wstring_view text) {
+    const auto self = keep_alive(*this);
+    const std::wstring units = plain_text(text);
+    if (behaviors.ask([&](behavior::event_handler& handler) { return handler.set_text_value(*this, units); }))
+        return true;
+    if (units.empty() && children.empty() && text_.empty())
+        return true;
+
+    discard_content(view());
+    if (!units.empty())
+        return append_text(units);
+    request_update(true);
+    return true;
+}
+
+bool element::set_value(const tool::value& value) {
+    const auto self = keep_alive(*this);
+    if (!behaviors.ask([&](behavior::event_handler& handler) { return handler.set_value(*this, value); }))
+        set_text(value.to_text());
+    return true;
+}
+
+bool element::get_value(tool::value& value) {
+    const auto self = keep_alive(*this);
+    if (!behaviors.ask([&](behavior::event_handler& handler) { return handler.get_value(*this, value); }))
+        value = inner_text();
+    return true;
+}
+
+bool element::on_data_arrived(view::view& view, view::data_request& request) {
+    if (view.element_data_arrived(*this, request))
+        return true;
+
+    constexpr unsigned http_success_class = 2;
+    const bool succeeded = request.status == 0 || (request.status / 100 == http_success_class && !request.data.empty());
+    return succeeded && request.kind == view::data_kind::html &&
+           view.load_element_content(*this, request.data_text(), request.url);
+}
+
+} // namespace dom

@@ -1,0 +1,24 @@
+#include "dom/control_element.h"
+#include "dom/image_element.h"
+#include "dom/simple_blocks.h"
+#include "dom/table/table.h"
+#include "dom/text_block.h"
+
+namespace dom {
+
+tool::handle<element> create_element(html::tag tag, element* parent) {
+    switch (html::tag_content(tag)) {
+    case content_kind::block: return new block(parent, tag);
+    case content_kind::table: return new table(parent, tag);
+    case content_kind::row: return new table_row;
+    case content_kind::cell: return new table_cell(parent, tag);
+    case content_kind::image: return new image_element(parent, tag);
+    case content_kind::control: return new control_element(parent, tag);
+    case content_kind::rule: return new hr_element(parent);
+    case content_kind::fieldset: return new fieldset_element(parent);
+    case content_kind::script: return new script_element(parent, tag);
+    default: return new text_block(parent, tag);
+    }
+}
+
+} // namespace dom

@@ -1,0 +1,121 @@
+// What follows when an element gets a new computed style.
+
+#include "dom/child_walks.h"
+#include "gfx/image.h"
+#include "view/view.h"
+
+namespace dom {
+namespace {
+
+void sync_behavior_list(view::view& view, element& styled, const tool::string& previous, const tool::string& current) {
+    const tool::string_array wanted = current == "none" ? tool::string_array() : current.split(' ');
+    const std::vector<std::string> present = styled.style_behavior_names();
+    for (const std::string& name : present) {
+        if (!wanted.contains(name))
+            styled.detach_named_behavior(view, name);
+    }
+    for (const tool::string& name : wanted) {
+        if (std::ranges::find(present, name.view()) == present.end())
+            styled.attach_named_behavior(view, name);
+    }
+    view.behaviors_changed(styled, previous, current);
+}
+
+bool lets_images_play(const style& computed) {
+    return !css::is_set(computed.transition) || computed.transition == css::transition::image;
+}
+
+void play_animated_images(view::view& view, element& styled, const style& computed) {
+    const auto is_animated = [](const gfx::image* image) { return image && image->is_animated(); };
+    if (is_animated(styled.background_image(view)) || is_animated(styled.foreground_image(view)))
+        view.start_animation(styled, view::animation_type::image, computed);
+}
+
+void sync_animation(view::view& view, element& styled, const style& computed) {
+    if (computed.is_shown() && lets_images_play(computed))
+        play_animated_images(view, styled, computed);
+    else if (styled.animation && (!computed.is_shown() || computed.transition == css::transition::none))
+        view.stop_animation(styled);
+}
+
+int z_index_of(const style& computed) {
+    return computed.z_index == css::int_unset ? 0 : computed.z_index;
+}
+
+/// Moves the element to the list of its new containing block, without moving it on the screen.
+void sync_positioning(element& styled, const style& old_style, const style& new_style) {
+    if (css::or_default(old_style.position) == css::or_default(new_style.position) &&
+        z_index_of(old_style) == z_index_of(new_style))
+        return;
+    styled.set_flag(element_flags::popup_positioned,
+                    new_style.position == css::position::popup || styled.has_state(element_state::popup));
+
+    std::optional<gfx::point> old_place;
+    if (&old_style != &unresolved_style()) {
+        styled.set_held_style(old_style);
+        old_place = styled.position_in_document();
+        if (element* container = old_style.is_positioned() ? styled.containing_block() : nullptr)
+            container->out_of_flow.remove(styled);
+    }
+    styled.set_held_style(new_style);
+
+    element* container = new_style.is_positioned() ? styled.containing_block() : nullptr;
+    if (container && container != &styled) {
+        container->out_of_flow.insert(styled);
+        if (old_place)
+            styled.position += *old_place - styled.position_in_document();
+    }
+}
+
+void post_assigned_script(view::view& view, element& styled) {
+    behavior_event event(&styled, &styled, behavior::event_code::run_assigned_script);
+    event.direct = true;
+    view.post_behavior_event(event, true);
+}
+
+} // namespace
+
+void element::sync_style_behaviors(view::view& view) {
+    const auto self = keep_alive(*this);
+    const style_handle new_style = style_;
+    const style_handle old_style = std::exchange(previous_style, new_style);
+    if (old_style != new_style)
+        retired_style_ = old_style;
+
+    // This comes before the behaviours, which may restyle the element again from within their attachment.
+    sync_positioning(*this, *old_style, *new_style);
+    const dom::style& text_style = has_flag(element_flags::text_restored) ? unresolved_style() : *old_style;
+    set_flag(element_flags::text_restored, false);
+    if (text_style.rewrites_text() || new_style->rewrites_text())
+        on_style_changed(view, text_style, *new_style);
+    if (!old_style->same_layout(*new_style))
+        reset_intrinsic_sizes();
+
+    if (old_style->behavior_list != new_style->behavior_list)
+        sync_behavior_list(view, *this, old_style->behavior_list, new_style->behavior_list);
+    sync_animation(view, *this, *new_style);
+    if (old_style != &unresolved_style() && old_style->is_shown() != new_style->is_shown())
+        on_visibility_change(view, new_style->is_shown());
+
+    const tool::eval::program* assigned = new_style->script(event_script::assigned);
+    if (assigned && assigned != old_style->script(event_script::assigned) &&
+        !has_flag(element_flags::running_assigned_script))
+        post_assigned_script(view, *this);
+}
+
+void element::on_visibility_change(view::view& view, bool shown) {
+    const auto self = keep_alive(*this);
+    behavior_event event(this, this, behavior::event_code::visibility_changed, shown);
+    behaviors.tell(behavior::event_group::behavior_event,
+                   [&](behavior::event_handler& handler) { handler.on_behavior_event(view, *this, event); });
+    view.post_behavior_event(event);
+
+    if (shown) {
+        const style_handle computed = &computed_style(view);
+        if (!animation || lets_images_play(*computed))
+            play_animated_images(view, *this, *computed);
+    }
+    for_each_child(*this, [&](element& child) { child.on_visibility_change(view, shown); });
+}
+
+} // namespace dom

@@ -1,0 +1,214 @@
+// Computing an element's style: sharing a sibling's, or running the cascade and interning the result.
+
+#include "css/cascade/list_value.h"
+#include "css/cascade/master_sheet.h"
+#include "css/cascade/tag_defaults.h"
+#include "css/parse/declarations.h"
+#include "dom/child_walks.h"
+#include "dom/presentational_attributes.h"
+#include "dom/style_source_visitor.h"
+#include "view/view.h"
+
+namespace dom {
+namespace {
+
+/// A behaviour that is being attached may drop the style that named it. This many times, that is made good at once.
+constexpr int max_resolution_rounds = 4;
+
+style_handle parent_style(view::view& view, element& child) {
+    return child.parent ? &child.parent->computed_style(view) : &view.default_style();
+}
+
+/// A popup is set in the font of the element that it is shown for, wherever it lies in the tree.
+void take_anchor_font(view::view& view, element& popup, style& target) {
+    element* anchor = popup.has_state(element_state::popup) ? view.popup_anchor(popup) : nullptr;
+    if (!anchor || anchor->is_descendant_of(&popup, true))
+        return;
+    const font_properties own = target;
+    target.merge_groups(&anchor->computed_style(view), style_groups::font);
+    target.white_space = own.white_space;
+    target.color = own.color;
+    target.cursor = own.cursor;
+}
+
+void apply_style_attribute(view::document& document, const element& styled, style& target) {
+    const tool::ustring text = styled.attributes.get(html::attr::style);
+    if (text.empty())
+        return;
+    const tool::string named_by_sheets = target.behavior_list;
+    css::parse_declaration_text(target, text, document);
+    if (target.behavior_list != named_by_sheets)
+        target.behavior_list = css::merge_list_value(named_by_sheets, target.behavior_list);
+}
+
+/// Runs a calc() font size, for which the element's font is still the parent's. Without a result it is the parent's.
+void evaluate_font_size(element& styled, const style& parent, style& target) {
+    const style_handle held = &styled.held_style();
+    styled.set_held_style(parent);
+    const int pixels = styled.evaluate_script(*target.font_size.program(), false).to_int();
+    styled.set_held_style(*held);
+    target.font_size = pixels > 0 ? css::length::px(pixels) : css::length();
+}
+
+/// Whether a computed style is so particular to its element that the cache, which never forgets, should not keep it.
+/// The programs of a style attribute are compiled anew at each resolution.
+bool is_private(const element& styled, const style& computed) {
+    return styled.inline_style || !computed.attribute_declarations.empty() ||
+           (styled.attributes.contains(html::attr::style) && computed.has_programs());
+}
+
+[[gnu::noinline]] style_handle run_cascade(view::view& view, view::document& document, element& styled) {
+    style computed;
+    styled.apply_style_rules(view, document, computed);
+    if (!is_private(styled, computed))
+        return document.style_sheet().style_cache.intern(computed);
+
+    const style& previous = *styled.previous_style;
+    if (&previous != &unresolved_style() && previous.equals(computed) &&
+        previous.attribute_declarations == computed.attribute_declarations)
+        return &previous;
+    const auto record = tool::make_handle<style>();
+    record->assign(computed);
+    return record;
+}
+
+} // namespace
+
+void element::set_held_style(const dom::style& record) {
+    style_ = &record;
+}
+
+const style& element::resolve_style_in_view() {
+    view::view* view = this->view();
+    return view ? resolve_style(*view, true) : *style_;
+}
+
+const style& element::resolve_style(view::view& view, bool notify) {
+    const auto self = keep_alive(*this);
+
+    // The ancestors come first, so that the recursion runs through small frames only.
+    if (parent)
+        parent->computed_style(view);
+
+    for (int round = 1; is_style_unresolved(); ++round) {
+        view::document* document = this->document();
+        if (!document)
+            break;
+
+        const bool was_incomplete = has_state(element_state::incomplete);
+        const dom::style* shared = style_of_like_sibling();
+        const style_handle computed = shared ? style_handle(shared) : run_cascade(view, *document, *this);
+        style_ = computed;
+
+        if (notify && (style_ != previous_style || has_flag(element_flags::text_restored) ||
+                       was_incomplete != has_state(element_state::incomplete)))
+            sync_style_behaviors(view);
+        if (round == max_resolution_rounds && is_style_unresolved())
+            style_ = computed;
+    }
+    return *style_;
+}
+
+const style* element::style_of_like_sibling() {
+    element* sibling = parent ? parent->element::child_at(index - 1) : nullptr;
+    if (!sibling || sibling->tag != tag || sibling->content_kind() != content_kind())
+        return nullptr;
+
+    // The other classes keep for themselves some of what their attributes say, so each has to run the cascade.
+    if (content_kind() != content_kind::text_flow && content_kind() != content_kind::block)
+        return nullptr;
+    if (sibling->is_style_unresolved() || sibling->has_flag(element_flags::depends_on_siblings) ||
+        sibling->inline_style != inline_style || !sibling->behaviors.empty() || !behaviors.empty() ||
+        sibling->animation || animation || sibling->attributes != attributes)
+        return nullptr;
+
+    read_markup_states(*this);
+    const bool same_content_bits =
+        sibling->is_empty() == is_empty() && std::min(sibling->children.size(), 2) == std::min(children.size(), 2);
+    return sibling->state == state && !has_state(element_state::popup) && same_content_bits ? &sibling->held_style()
+                                                                                            : nullptr;
+}
+
+void element::apply_style_rules(view::view& view, view::document& document, dom::style& target) {
+    const style_handle inherited = parent_style(view, *this);
+    const style_handle defaults = css::tag_default_style(tag);
+    target.merge_groups(defaults, style_groups::box);
+    target.merge_groups(inherited, style_groups::inherited);
+    target.merge_groups(defaults, style_groups::inherited);
+    take_anchor_font(view, *this, target);
+    apply_presentational_attributes(target);
+
+    const css::style_sheet& master = css::master_style_sheet();
+    const css::style_sheet& own = document.style_sheet();
+    const bool master_has_important = master.apply_to_element(target, *this, css::cascade_pass::normal, &document);
+    const bool own_has_important = own.apply_to_element(target, *this, css::cascade_pass::normal, &document);
+    apply_style_attribute(document, *this, target);
+    target.merge_groups(inline_style, style_groups::all);
+    if (own_has_important)
+        own.apply_to_element(target, *this, css::cascade_pass::important, &document);
+    if (master_has_important)
+        master.apply_to_element(target, *this, css::cascade_pass::important, &document);
+
+    if (target.font_size.is_calc())
+        evaluate_font_size(*this, *inherited, target);
+    target.inherit_from(*inherited);
+
+    for (css::length* margin : {&target.margins.left, &target.margins.right}) {
+        if (margin->is_auto())
+            *margin = css::length::share();
+    }
+    adjust_direction(view, target);
+    if (target.display == css::display::block && !css::is_set(target.text_decoration))
+        target.text_decoration = inherited->text_decoration;
+}
+
+void element::adjust_direction(view::view&, dom::style& target) {
+    using enum html::tag;
+    const bool is_indented = tag == ul || tag == ol || tag == dir || tag == menu || tag == dd;
+    if (is_indented && target.is_rtl() && !target.paddings.right.is_set())
+        std::swap(target.paddings.left, target.paddings.right);
+}
+
+void element::enum_style_rules(style_source_visitor& visitor) {
+    view::document* document = this->document();
+    view::view* view = this->view();
+    if (!document || !view)
+        return;
+
+    dom::style scratch;
+    scratch.merge_groups(parent_style(*view, *this), style_groups::inherited);
+    scratch.merge_groups(css::tag_default_style(tag), style_groups::all);
+    apply_presentational_attributes(scratch);
+    for (const css::style_sheet* sheet : {&css::master_style_sheet(), &document->style_sheet()}) {
+        sheet->apply_to_element(scratch, *this, css::cascade_pass::normal, document,
+                                [&](const css::rule& rule) { visitor.on_rule(rule); });
+    }
+
+    if (const tool::ustring text = attributes.get(html::attr::style); !text.empty())
+        visitor.on_style_attribute(text);
+    if (inline_style)
+        visitor.on_runtime_style();
+}
+
+void element::resolve_subtree_styles(view::view& view) {
+    if (!is_style_unresolved())
+        return;
+    computed_style(view);
+    for_each_child(*this, [&](element& child) { child.resolve_subtree_styles(view); });
+}
+
+bool element::restyle_subtree(view::view& view) {
+    bool changed = false;
+    visit([&](element& node) {
+        if (node.is_style_unresolved())
+            return true;
+        if (!any(node.state))
+            return false;
+        const style_handle before = node.style_;
+        node.forget_style();
+        return changed = !before->same_layout(node.computed_style(view));
+    });
+    return changed;
+}
+
+} // namespace dom

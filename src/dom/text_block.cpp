@@ -1,0 +1,158 @@
+// The content of a text block: its text, and the placeholders that keep its children in it. Its layout, painting and
+// positions are in "dom/text".
+
+#include "dom/text_block.h"
+
+#include "dom/child_walks.h"
+
+namespace dom {
+
+tool::handle<element> text_block::clone() {
+    const tool::handle<element> copy = new text_block(*this);
+    copy->copy_content_from(*this);
+    return copy;
+}
+
+void text_block::begin_edit() {
+    for (text_block* flow = this; flow; flow = flow->parent ? flow->parent->as_text_block() : nullptr)
+        flow->reset_intrinsic_sizes();
+
+    if (untransformed_text)
+        edit_text() = *std::exchange(untransformed_text, std::nullopt);
+    if (previous_style->rewrites_text()) {
+        set_flag(element_flags::text_restored);
+        forget_style();
+    }
+}
+
+const std::vector<int>& text_block::placeholder_positions() const {
+    if (indexed_revision_ != text_revision()) {
+        indexed_revision_ = text_revision();
+        placeholder_positions_.clear();
+        for (int position = 0; position <= last_position(); ++position) {
+            if (is_placeholder(text()[position]))
+                placeholder_positions_.push_back(position);
+        }
+    }
+    return placeholder_positions_;
+}
+
+int text_block::children_before(int position) const {
+    const std::vector<int>& positions = placeholder_positions();
+    return static_cast<int>(std::ranges::lower_bound(positions, position) - positions.begin());
+}
+
+element* text_block::child_at_position(int offset) const {
+    return is_placeholder(char_at(offset)) ? child_at(children_before(offset)) : nullptr;
+}
+
+int text_block::index_of_child(const element& child) const {
+    const std::vector<int>& positions = placeholder_positions();
+    return child_at(child.index) == &child && child.index < std::ssize(positions) ? positions[child.index] : -1;
+}
+
+int text_block::child_list_append(element& child) {
+    return child_list_insert(child, INT_MAX);
+}
+
+int text_block::child_list_insert(element& child, int position) {
+    begin_edit();
+    position = std::clamp(position, 0, last_position() + 1);
+    element::child_list_insert(child, position > last_position() ? children.size() : children_before(position));
+    edit_text().insert(position, 1, placeholder);
+    return last_position() + 1;
+}
+
+bool text_block::child_list_remove(element& child) {
+    if (child.parent != this)
+        return false;
+    begin_edit();
+    const int position = index_of_child(child);
+    if (position < 0)
+        return false;
+    edit_text().erase(position, 1);
+    return element::child_list_remove(child);
+}
+
+void text_block::remove_child_at(int index) {
+    if (element* child = child_at(index))
+        child_list_remove(*child);
+}
+
+void text_block::adopt_children_at(view::view& view, element& other, int index, bool replace) {
+    const auto self = keep_alive(*this);
+    const tool::handle<element> replaced = replace ? child_at(index) : nullptr;
+
+    // The parser wraps loose text in anonymous text elements, which would be boxes of their own here.
+    std::wstring units;
+    element_list adopted;
+    for_each_child(other, [&](element& child) {
+        if (child.tag == html::tag::text) {
+            units += child.text();
+            adopted.append(child.children);
+            child.drop_content();
+        } else {
+            units += placeholder;
+            adopted.push(&child);
+        }
+    });
+    other.drop_content();
+
+    begin_edit();
+    drop_style(true);
+    index = std::clamp(index, 0, children.size());
+    const int position = index < children.size() ? index_of_child(*children[index]) : last_position() + 1;
+    edit_text().insert(std::max(position, 0), units);
+    for (const auto& child : adopted)
+        child->parent = this;
+    renumber_children(children.insert_range(index, adopted));
+    if (replaced) {
+        replaced->detach_from_view(view);
+        child_list_remove(*replaced);
+    }
+
+    for (const auto& child : adopted) {
+        if (child->parent == this)
+            child->init_states_from_attributes(view);
+    }
+}
+
+int text_block::append_text_run(std::wstring_view units) {
+    const std::wstring plain = plain_text(units);
+    begin_edit();
+    edit_text() += plain;
+    return last_position() + 1;
+}
+
+int text_block::insert_char(wchar_t unit, int position) {
+    begin_edit();
+    edit_text().insert(std::clamp(position, 0, last_position() + 1), plain_text({&unit, 1}));
+    return last_position() + 1;
+}
+
+css::display text_block::display() {
+    const css::display own = element::display();
+    if (own == css::display::none)
+        return own;
+    if (!parent || !parent->is_text_block() || held_style().is_floating())
+        return css::display::block;
+    return own == css::display::block ? css::display::inline_block : own;
+}
+
+void text_block::drop_style(bool deep) {
+    element::drop_style(deep);
+    if (deep)
+        drop_lines();
+}
+
+void text_block::reset_style_deep() {
+    element::reset_style_deep();
+    drop_lines();
+}
+
+void text_block::reset_intrinsic_sizes() {
+    element::reset_intrinsic_sizes();
+    drop_lines();
+}
+
+} // namespace dom

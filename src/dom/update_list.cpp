@@ -1,0 +1,218 @@
+#include "dom/update_list.h"
+
+#include "dom/child_walks.h"
+#include "dom/text_block.h"
+#include "view/view.h"
+
+namespace dom {
+namespace {
+
+bool is_popup_positioned(const element& box) {
+    return box.has_flag(element_flags::popup_positioned);
+}
+
+/// Forgets the layout from `changed` upwards, and answers the first element whose size does not follow its content.
+element* reset_layout_upwards(view::view& view, element* changed) {
+    for (; changed; changed = changed->parent) {
+        changed->reset_layout_sizes();
+        if (changed->has_content_independent_size(view))
+            break;
+    }
+    return changed;
+}
+
+/// Drops the styles of an entry, and with them its measures if it was queued for that. Answers whether it was.
+bool drop_stale_styles(element& entry) {
+    if (entry.has_flag(element_flags::remeasure_pending)) {
+        entry.set_flag(element_flags::remeasure_pending, false);
+        entry.reset_style_deep();
+        return true;
+    }
+    if (!entry.is_style_unresolved()) {
+        entry.forget_style();
+        entry.last_layout = {-1, -1};
+        for_each_child(entry, [](element& child) {
+            if (!is_popup_positioned(child))
+                child.reset_style_deep();
+        });
+    }
+    return false;
+}
+
+/// The element to lay out first for a change of `entry`.
+element& first_to_lay_out(view::view& view, element& entry, bool relayout) {
+    element* start = &entry;
+    if (entry.computed_style(view).is_positioned()) {
+        if (element* container = entry.coordinate_parent())
+            start = container;
+    } else if (relayout && entry.parent) {
+        const bool may_be_resized = entry.inline_style && entry.inline_style->affects_layout();
+        const bool lost_or_gained_room = entry.size.empty() || !entry.computed_style(view).takes_space();
+        if (may_be_resized || lost_or_gained_room || !entry.has_content_independent_size(view))
+            start = entry.parent;
+    }
+    while (start->parent && start->is_inline())
+        start = start->parent;
+    return *start;
+}
+
+/// Lays out as little as takes in a change of `start`. Answers the outermost element laid out, or null when the change
+/// reaches the whole document, which is then left marked as stale.
+element* lay_out_around(view::view& view, element& start) {
+    // Runs keep the measures of the inline content, whose fonts and sizes may be other ones now.
+    for (element* flow = &start; flow && flow->is_text_block(); flow = flow->parent)
+        flow->as_text_block()->drop_lines();
+
+    if (start.relayout_in_place(view))
+        return &start;
+    start.reset_layout_sizes();
+    const tool::handle<element> root = reset_layout_upwards(view, start.parent);
+    if (root)
+        root->relayout_in_place(view);
+    return root && root->view() ? root.get() : nullptr;
+}
+
+/// Answers the element whose subtree is now up to date, if that is known.
+tool::handle<element> update(view::view& view, element& entry) {
+    const bool relayout = drop_stale_styles(entry);
+    const style_handle computed = &entry.computed_style(view);
+
+    if (computed->is_fully_anchored()) {
+        if (computed->is_shown()) {
+            entry.relayout_in_place(view);
+            entry.place_positioned(view);
+        }
+        view.refresh_element_area(entry);
+        return {};
+    }
+    if (is_popup_positioned(entry) && entry.parent) {
+        if (relayout)
+            view.relayout_popup(entry);
+        else
+            entry.relayout_in_place(view);
+        return {};
+    }
+
+    const tool::handle<element> start = &first_to_lay_out(view, entry, relayout);
+    const tool::handle<element> root = lay_out_around(view, *start);
+    if (root)
+        view.refresh_element_area(*root);
+    return root;
+}
+
+} // namespace
+
+void update_list::schedule(view::view& view, element* stale, bool relayout) {
+    if (empty())
+        view.wake();
+    request(view, stale, relayout);
+}
+
+void update_list::request(view::view& view, element* stale, bool relayout) {
+    if (!stale || !stale->view())
+        return;
+
+    relayout = relayout || stale->has_flag(element_flags::remeasure_pending);
+    tool::handle<element> entry = stale;
+    while (relayout && entry->parent && entry->computed_style(view).display == css::display::inline_)
+        entry = entry->parent;
+
+    entry->set_flag(element_flags::remeasure_pending, relayout);
+    view.refresh_element_area(*entry);
+    if (relayout)
+        entry->drop_style(true);
+    else
+        entry->reset_children_styles(true);
+
+    if (is_popup_positioned(*entry)) {
+        if (!entries_.contains(entry))
+            entries_.push(entry);
+        return;
+    }
+    if (is_covered(*entry))
+        return;
+    if (element* limit = relayout ? reset_layout_upwards(view, entry) : nullptr) {
+        entry = limit;
+        view.refresh_element_area(*entry);
+    }
+    places_[entry] = entries_.push(entry);
+}
+
+/// Whether the element or an ancestor is queued already.
+bool update_list::is_covered(const element& stale) const {
+    for (const element* node = &stale; node; node = node->parent) {
+        if (places_.contains(node))
+            return true;
+    }
+    return false;
+}
+
+/// Whether an element around the entry at `place` was queued, or laid out, after it was queued.
+bool update_list::is_superseded(int place) const {
+    for (const element* node = entries_[place]; node; node = node->parent) {
+        if (const auto found = places_.find(node); found != places_.end() && found->second > place)
+            return true;
+    }
+    return false;
+}
+
+void update_list::flush(view::view& view) {
+    if (empty() || flushing_)
+        return;
+
+    {
+        flushing_ = true;
+        const auto finish = [](update_list* list) {
+            list->flushing_ = false;
+            list->clear();
+        };
+        const std::unique_ptr<update_list, decltype(finish)> finisher(this);
+
+        element_list roots; // `places_` must not name an element that is gone.
+        for (int place = 0; place < entries_.size(); ++place) {
+            const tool::handle<element> entry = entries_[place];
+            if (entry->view() != &view)
+                continue;
+            if (is_superseded(place)) {
+                if (entry->has_flag(element_flags::remeasure_pending))
+                    entry->drop_style(true);
+                entry->set_flag(element_flags::remeasure_pending, false);
+            } else if (const tool::handle<element> root = update(view, *entry); root && root != entry) {
+                places_[root] = entries_.size();
+                roots.push(root);
+            }
+        }
+    }
+
+    // What the last step queues stays for the next flush.
+    view.finish_updates();
+    if (!empty())
+        view.wake();
+}
+
+void update_list::clear() {
+    places_.clear();
+    const element_list dropped = std::move(entries_);
+}
+
+void element::request_update(bool relayout) {
+    if (view::view* view = this->view())
+        view->updates.schedule(*view, this, relayout);
+}
+
+} // namespace dom
+
+void view::view::relayout_popup(dom::element& popup) {
+    popup.drop_style(true);
+    dom::element* anchor = popup_anchor(popup);
+    if (!anchor)
+        anchor = popup.parent;
+    if (!anchor)
+        return;
+
+    const gfx::rect area = screen_rect();
+    const int top = anchor->position_in_view().y;
+    const int above = top - area.top + 1;
+    const int below = area.bottom - anchor->size.height - top + 1;
+    popup.fit_to_box(*this, anchor->size, {area.width(), std::max(above, below)});
+}
