@@ -73,6 +73,12 @@ utf8_sequence utf8_read(byte_range bytes) noexcept {
     return {code_point, length};
 }
 
+bool is_valid_utf8(byte_range bytes) noexcept {
+    while (const int length = utf8_read(bytes).length)
+        bytes = bytes.subspan(length);
+    return bytes.empty();
+}
+
 ustring utf8_decode(byte_range bytes) {
     if (as_text(bytes).starts_with(byte_order_mark))
         bytes = bytes.subspan(byte_order_mark.size());

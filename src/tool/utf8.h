@@ -28,6 +28,9 @@ struct utf8_sequence {
 /// The sequence that `bytes` begin with. Encoded surrogates are accepted.
 utf8_sequence utf8_read(byte_range bytes) noexcept;
 
+/// Whether `bytes` are nothing but well-formed sequences.
+bool is_valid_utf8(byte_range bytes) noexcept;
+
 /// Drops a leading byte-order mark, and skips every byte that starts no well-formed sequence.
 ustring utf8_decode(byte_range bytes);
 

@@ -28,7 +28,7 @@ constexpr decoder decoders[] = {
 
 } // namespace
 
-tool::handle<image> decode_image(byte_view bytes, const tool::string& url) try {
+tool::handle<image> decode_image(byte_view bytes, const tool::string& url, keep_source keep) try {
     if (bytes.size() < shortest_file)
         return {};
     for (const auto& [type, decode] : decoders) {
@@ -36,7 +36,7 @@ tool::handle<image> decode_image(byte_view bytes, const tool::string& url) try {
         if (!decoded)
             continue;
         // A bitmap can encode itself again when it is saved; an animation cannot.
-        if (decoded->is_animated())
+        if (keep == keep_source::always || decoded->is_animated())
             decoded->set_source_bytes(type, {bytes.begin(), bytes.end()});
         decoded->set_url(url);
         return decoded;

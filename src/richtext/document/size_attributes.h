@@ -1,0 +1,15 @@
+#pragma once
+
+// Elements keep the sizes that the rulers give them in their attributes, where saving and copying find them.
+
+#include "richtext/document/element.h"
+
+namespace richtext {
+
+/// Unset when the attribute is absent or holds no length.
+css::length length_attribute(const element& holder, html::attr name);
+
+/// An unset length removes the attribute.
+void set_length_attribute(element& holder, html::attr name, const css::length& length);
+
+} // namespace richtext
