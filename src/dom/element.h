@@ -43,6 +43,7 @@ inline constexpr int no_tab_index = INT_MIN;
 /// The sizes that an element's content asks for; each is empty until it was measured.
 struct intrinsic_sizes {
     std::optional<int> min_width, max_width, height;
+    std::optional<int> max_height; ///< Only the wrapping and grid flows measure it.
 
     friend bool operator==(const intrinsic_sizes&, const intrinsic_sizes&) = default;
 };

@@ -4,6 +4,9 @@
 
 namespace dom {
 
+/// The element timer that a script starts, and whose ticks run the element's "timer!" script.
+inline constexpr int script_timer_id = -1;
+
 /// Runs the compiled scripts of style sheets for an element. The script layer plugs one in at start-up.
 class script_runner {
 public:

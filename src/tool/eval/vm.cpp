@@ -7,7 +7,7 @@ constexpr int first_stack_size = 128;
 
 // A script has no loops, but recursion is as good as one. These keep it from taking the window with it.
 constexpr int max_frames = 1024;
-constexpr int max_executions = 32; // Enumerations and sorts within each other, which use the native stack.
+constexpr int max_executions = 16; // Enumerations and sorts within each other, which use the native stack.
 constexpr int max_calls = 1'000'000;
 
 } // namespace

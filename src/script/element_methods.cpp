@@ -1,0 +1,193 @@
+#include "script/element_methods.h"
+
+#include "dom/behavior/method_call.h"
+#include "dom/script_runner.h"
+#include "gfx/graphics.h"
+#include "script/element_geometry.h"
+#include "script/script_element.h"
+#include "script/script_element_set.h"
+#include "view/element_search.h"
+
+namespace css {
+namespace {
+
+using dom::event_script;
+
+template <class Item, std::size_t Count>
+const Item* look_up(const std::pair<tool::wrange, Item> (&table)[Count], tool::wrange name) {
+    const auto* row = std::ranges::find(table, name, &std::pair<tool::wrange, Item>::first);
+    return row == std::end(table) ? nullptr : &row->second;
+}
+
+constexpr std::pair<tool::wrange, event_script> event_methods[] = {
+    {L"hover-on", event_script::hover_on},
+    {L"hover-off", event_script::hover_off},
+    {L"active-on", event_script::active_on},
+    {L"active-off", event_script::active_off},
+    {L"focus-on", event_script::focus_on},
+    {L"focus-off", event_script::focus_off},
+    {L"click", event_script::click},
+    {L"double-click", event_script::double_click},
+    {L"value-changed", event_script::value_changed},
+    {L"size-changed", event_script::size_changed},
+    {L"attached", event_script::assigned},
+    {L"key-on", event_script::key_on},
+    {L"key-off", event_script::key_off},
+    {L"validate", event_script::validate},
+    {L"animation-end", event_script::animation_end},
+    {L"animation-start", event_script::animation_start},
+    {L"animation-step", event_script::animation_step},
+};
+
+constexpr std::pair<tool::wrange, std::optional<int> dom::intrinsic_sizes::*> intrinsic_methods[] = {
+    {L"min-intrinsic-width", &dom::intrinsic_sizes::min_width},
+    {L"max-intrinsic-width", &dom::intrinsic_sizes::max_width},
+    {L"min-intrinsic-height", &dom::intrinsic_sizes::height},
+    {L"max-intrinsic-height", &dom::intrinsic_sizes::max_height},
+};
+
+dom::element* numbered_child(const script_call& call) {
+    const int number = argument_at(call.arguments, 0).to_int();
+    return number >= 1 && number <= call.element.child_count() ? call.element.children[number - 1].get() : nullptr;
+}
+
+constexpr std::pair<tool::wrange, dom::element* (*)(const script_call&)> relative_methods[] = {
+    {L"child", numbered_child},
+    {L"parent", [](const script_call& call) { return call.element.parent; }},
+    {L"next", [](const script_call& call) { return call.element.next_sibling(); }},
+    {L"previous", [](const script_call& call) { return call.element.previous_sibling(); }},
+    {L"prev", [](const script_call& call) { return call.element.previous_sibling(); }},
+};
+
+bool start_animation(const script_call& call) {
+    const dom::style_handle style = &call.element.computed_style(call.view());
+    if (!style->script(event_script::animation_step) && !style->script(event_script::animation_end))
+        return false;
+    call.view().start_animation(call.element, view::animation_type::script, *style);
+    return true;
+}
+
+bool stop_animation(const script_call& call) {
+    call.view().stop_animation(call.element);
+    return true;
+}
+
+bool start_timer(const script_call& call) {
+    if (call.arguments.size() != 1)
+        return call_behaviors(call);
+    call.view().start_element_timer(call.element, call.arguments[0].to_int(), dom::script_timer_id);
+    return true;
+}
+
+bool stop_timer(const script_call& call) {
+    call.view().stop_element_timer(call.element, dom::script_timer_id);
+    return true;
+}
+
+bool scroll_to_view(const script_call& call) {
+    call.view().scroll_to_element(call.element, false, dom::scroll_mode::smooth);
+    return true;
+}
+
+/// show-popup(popup, point of the anchor, point of the popup), with points named by the keys of the numeric keypad.
+bool show_popup(const script_call& call) {
+    if (call.arguments.empty())
+        return call_behaviors(call);
+    const auto* popup = tool::eval::object_of<script_element>(call.arguments[0]);
+    if (!popup || !popup->element())
+        return false;
+    const unsigned anchor_point = argument_at(call.arguments, 1).to_int(1);
+    const unsigned popup_point = argument_at(call.arguments, 2).to_int(0);
+    call.view().show_popup(*popup->element(), call.element, popup_point << 16 | anchor_point,
+                           view::popup_options::animate | view::popup_options::take_focus);
+    return true;
+}
+
+constexpr std::pair<tool::wrange, bool (*)(const script_call&)> action_methods[] = {
+    {L"start-animation", start_animation}, {L"stop-animation", stop_animation}, {L"start-timer", start_timer},
+    {L"stop-timer", stop_timer},           {L"scroll-to-view", scroll_to_view}, {L"show-popup", show_popup},
+};
+
+bool give(const script_call& call, std::optional<int> answer) {
+    if (answer)
+        call.result = *answer;
+    return answer.has_value();
+}
+
+bool offer(const script_call& call, auto&& receiver) {
+    constexpr std::size_t longest_name = 63;
+    const tool::string name = tool::string::from_wide(call.name.substr(0, longest_name));
+    behavior::script_call block;
+    block.name = name.c_str();
+    block.argument_count = static_cast<std::uint32_t>(call.arguments.size());
+    block.arguments = call.arguments.data();
+    if (!receiver(block))
+        return false;
+    call.result = std::move(block.result);
+    return true;
+}
+
+} // namespace
+
+bool call_element_method(const script_call& call) {
+    if (const event_script* which = look_up(event_methods, call.name)) {
+        view::event_record event(0, &call.element);
+        return call.element.run_event_script(call.view(), event, *which);
+    }
+    if (const auto* action = look_up(action_methods, call.name))
+        return (*action)(call);
+    if (const auto answer = call_selector_method(call))
+        return *answer;
+    if (call.name.starts_with(L"box-"))
+        return give(call, box_measure(call.view(), call.element, call.name));
+    if (call.name.starts_with(L"x-") || call.name.starts_with(L"y-"))
+        return give(call, position_measure(call.element, call.name));
+    return call_query_method(call) || call_behaviors(call);
+}
+
+bool call_query_method(const script_call& call) {
+    if (const auto* find = look_up(relative_methods, call.name)) {
+        if (dom::element* relative = (*find)(call))
+            call.result = script_element::make_value(call.scope, relative);
+        return true;
+    }
+    if (const auto* size = look_up(intrinsic_methods, call.name))
+        return give(call, (call.element.intrinsic.**size).value_or(0));
+    if (call.name == L"children")
+        return give(call, call.element.child_count());
+    if (call.name == L"text-width") {
+        const tool::ustring text = argument_at(call.arguments, 0).to_text();
+        return give(call, dom::element_measure_graphics(call.view(), call.element).text_width(text));
+    }
+    return false;
+}
+
+std::optional<bool> call_selector_method(const script_call& call) {
+    const bool upward = call.name == L"$p" || call.name == L"$1p";
+    if (!upward && call.name != L"$" && call.name != L"$1")
+        return std::nullopt;
+    dom::element* start = upward ? call.element.parent : &call.element;
+    if (!start)
+        return false;
+
+    const tool::ustring selectors = argument_at(call.arguments, 0).to_text();
+    if (call.name.starts_with(L"$1")) {
+        call.result = script_element::make_value(call.scope, upward ? view::find_ancestor(start, selectors)
+                                                                    : view::find_relative_element(start, selectors));
+    } else {
+        call.result = tool::value::make_script_object(tool::make_handle<script_element_set>(
+            call.scope,
+            upward ? view::collect_matching_ancestors(start, selectors) : view::select_elements(start, selectors)));
+    }
+    return true;
+}
+
+bool call_behaviors(const script_call& call) {
+    return offer(call, [&](behavior::method_call& block) { return call.element.on_method_call(call.view(), block); });
+}
+
+bool call_window_handlers(const script_call& call) {
+    return offer(call, [&](behavior::method_call& block) { return call.view().call_window_method(block); });
+}
+
+} // namespace css

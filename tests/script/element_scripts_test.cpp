@@ -1,0 +1,173 @@
+#include "dom/behavior/method_call.h"
+#include "platform/debug_output.h"
+#include "script/script_runs.h"
+#include "support/page.h"
+#include "tool/eval/script_object.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using test::page;
+using testing::HasSubstr;
+
+class element_scripts : public testing::Test {
+protected:
+    element_scripts() {
+        css::install_script_runner();
+        api::set_debug_output_hook(
+            {[](void* text, int c) { *static_cast<std::string*>(text) += static_cast<char>(c); }, &errors});
+    }
+    ~element_scripts() override { api::set_debug_output_hook({}); }
+
+    static std::string attribute(page& shown, std::string_view selector, std::string_view name) {
+        return shown[selector].attributes.get_narrow(html::attribute_atom(name)).c_str();
+    }
+
+    std::string errors;
+};
+
+/// Doubles its argument, and keeps what it is given.
+struct host_functions : behavior::event_handler {
+    std::string_view name() const override { return ""; }
+    behavior::control_type control_type() const override { return behavior::control_type::none; }
+
+    bool on_script_call(view::view&, dom::element&, std::string_view function, std::span<const tool::value> arguments,
+                        tool::value& result) override {
+        if (function != "twice" && function != "keep")
+            return false;
+        kept = arguments[0];
+        result = 2 * kept.to_int();
+        return true;
+    }
+
+    tool::value kept;
+};
+
+TEST_F(element_scripts, calc_measures_against_the_element) {
+    const std::pair<const char*, int> cases[] = {
+        {"100% - 10px", 290},
+        {"max(100px, 20px * 3) + 1in", 196},
+        {"self.w * 3", 36},
+        {"self.cols * 10px", 30},
+        {"50% + 20%", 210},
+        {"2em", 40},
+        {"1.5em + 0", 30},
+        {"children() + self:index", 1},
+        {"parent().box-content-width() > 0 ? 7", 7},
+        {"@c", 0},
+    };
+    for (const auto& [script, width] : cases) {
+        page shown(std::string("p{overflow:hidden;font-size:15pt;width:calc(") + script + ")}",
+                   "<div style='width:300px'><p w=12px cols=3></p></div>");
+        EXPECT_EQ(shown.box_of("p").width(), width) << script;
+    }
+    EXPECT_THAT(errors, HasSubstr("KLIV! RUNTIME ERROR:constant 'c' not found\n"));
+}
+
+TEST_F(element_scripts, calc_follows_its_container) {
+    page shown("p{width:calc(100% - 10px)}", "<p>a</p>", {300, 100});
+    shown.resize({400, 100});
+    EXPECT_EQ(shown.box_of("p").width(), 390);
+}
+
+TEST_F(element_scripts, expressions_see_the_tree) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"@k", "5"},
+        {"self:index", "2"},
+        {"self.prev().id + self.next().id + self.parent().children()", "ac3"},
+        {"self.child(1).id", "d"},
+        {"self.child(0)", "null"},
+        {"self:has-child + \"\" + self:has-children", "truefalse"},
+        {"self::width", "100px"},
+        {"self.box-padding-width()", "112"},
+        {"self.box-margin-left()", "-8"},
+        {"self.y-view()", "10"},
+        {"$1(#c).id", "c"},
+        {"$1p(div).id", "top"},
+        {"$1c(div).id", "d"},
+        {"$1(#none) ? 1 # 2", "2"},
+        {"(n = 0, $(#top div) -> @(e) n = n + 1, n)", "4"},
+        {"($(#a, #c).v = 7, $1(#a).v + $1(#c).v)", "77"},
+        {"($(div):checked = true, self:checked)", "true"},
+    };
+    for (const auto& [script, expected] : cases) {
+        page shown(std::string("@const k: 5; #a,#d{height:10px} #b{width:100px;padding:0 7px 0 5px;margin-left:3px;"
+                               "active-on!: self.r = ") +
+                       script + ";}",
+                   "<div#top><div#a></div><div#b><div#d></div></div><div#c></div></div>");
+        shown.click("#b");
+        EXPECT_EQ(attribute(shown, "#b", "r"), expected) << script;
+    }
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(element_scripts, changes_take_effect_in_styles) {
+    page shown("div{width:50px;height:20px;active-on!: self.n = int(self.n) + 1;"
+               "hover-on!: self::width = 200px; hover-off!: self::width = null;} div[n='3']{height:30px}",
+               "<div></div>");
+    for (int i = 0; i < 3; ++i)
+        shown.click({5, 5});
+    EXPECT_EQ(shown.box_of("div").size(), (gfx::size{200, 30}));
+    shown.move_mouse({300, 200});
+    EXPECT_EQ(shown.box_of("div").width(), 50);
+}
+
+TEST_F(element_scripts, cancel_handles_a_key) {
+    page shown("div{height:9px;key-on!: key-code('^S') ? (self.hit = \"1\", cancel);}", "<div tabindex=0></div>");
+    shown.focus("div");
+    EXPECT_FALSE(shown.press('S', view::key_modifier::control | view::key_modifier::shift));
+    EXPECT_EQ(attribute(shown, "div", "hit"), "");
+    EXPECT_TRUE(shown.press('S', view::key_modifier::control));
+    EXPECT_EQ(attribute(shown, "div", "hit"), "1");
+}
+
+TEST_F(element_scripts, sort_reorders_children_and_survives_a_false_order) {
+    std::string items;
+    for (const int v : {7, 3, 11, 0, 9, 5, 1, 10, 4, 8, 2, 6})
+        items += "<li v=" + std::to_string(v) + ">x</li>";
+
+    page sorted("ul{assigned!: $(li).sort(@(a, b) int(a.v) < int(b.v));}", "<ul>" + items + "</ul>");
+    const auto rows = sorted.all("li");
+    ASSERT_EQ(rows.size(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(rows[i]->attributes.get_int(html::attribute_atom("v"), -1), i);
+    EXPECT_TRUE(std::ranges::is_sorted(sorted.corners_of("li"), {}, &gfx::point::y));
+
+    page shuffled("ul{assigned!: $(li).sort(@(a, b) true);}", "<ul>" + items + "</ul>");
+    EXPECT_EQ(shuffled.all("li").size(), 12);
+}
+
+TEST_F(element_scripts, a_timer_runs_until_it_cancels) {
+    page shown("div{assigned!: self.start-timer(20); timer!: self.t = int(self.t) + 1, int(self.t) >= 3 ? cancel;}",
+               "<div></div>");
+    shown.flush();
+    shown.advance(500);
+    EXPECT_EQ(attribute(shown, "div", "t"), "3");
+}
+
+TEST_F(element_scripts, the_window_supplies_functions_and_may_keep_objects) {
+    page shown("div{height:9px;active-on!: self.r = twice(21), keep(self), other();}", "<div></div>");
+    const auto host = tool::make_handle<host_functions>();
+    shown.view().attach_window_handler(*host);
+    shown.click("div");
+    EXPECT_EQ(errors, "KLIV! RUNTIME ERROR:function 'other' not found\n");
+
+    EXPECT_TRUE(tool::eval::object_of(host->kept)->set_attribute(L"r", 1));
+    EXPECT_EQ(attribute(shown, "div", "r"), "42");
+}
+
+TEST_F(element_scripts, runaway_scripts_end_and_leave_the_page_working) {
+    std::string rows;
+    for (int i = 0; i < 2000; ++i)
+        rows += "<p>x</p>";
+    page shown("a{click!: x + 1;} p{click!: self.next().click(); color:red} b{click!: $(b).click();}"
+               "div{height:9px;active-on!: $1(p).click(); active-off!: $1(b).validate();} b{validate!: $(b).click();}",
+               "<div></div><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b>" + rows);
+    EXPECT_THAT(errors, HasSubstr("at line 1: unknown variable 'x'\n\t"));
+    shown.click("div");
+    EXPECT_THAT(errors, HasSubstr("function 'click' not found"));
+    EXPECT_EQ(shown.property_of("p", "color"), "#ff0000");
+}
+
+} // namespace
