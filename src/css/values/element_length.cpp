@@ -25,7 +25,12 @@ int pixels(const length& source, dom::element& element, int base, axis along) {
     if (source.is_calc()) {
         // The script may restyle the element, which frees the record that holds `source`.
         const length held = source;
-        return element.evaluate_script(*held.program(), horizontal).to_int();
+        const tool::value result = element.evaluate_script(*held.program(), horizontal);
+        length measure;
+        if (result.is_length())
+            parse_length_value(measure, result);
+        const bool is_bare_number = !measure.is_set() || measure.is_share() || measure.unit == length_unit::count;
+        return is_bare_number ? result.to_int() : pixels(measure, element, base, along);
     }
     if (source.unit == length_unit::em || source.unit == length_unit::ex)
         return length_to_pixels(source, element.computed_style().font_size, base);
