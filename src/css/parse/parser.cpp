@@ -240,6 +240,7 @@ fetch_result fetch_sheet(const sheet_source& source) {
 
     const auto request = tool::make_handle<view::data_request>(source.url, view::data_kind::style_sheet);
     request->requesting_element = &source.document;
+    request->referrer = source.place.importer();
     request->order_key = source.place.to_text();
     if (!view->request_data(*request, false))
         return fetch_result::unavailable;

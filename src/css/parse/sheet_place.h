@@ -28,6 +28,9 @@ public:
     /// The place of the sheet that this one, whose URL is `own_url`, imports at the end of a stretch.
     sheet_place of_import(const tool::string& own_url, unsigned stretch) const;
 
+    /// The URL of the sheet that imports this one; empty when none does.
+    tool::string importer() const { return importers_.empty() ? tool::string() : importers_.back(); }
+
     /// False for a sheet that would import itself, by way of others or not, and for one that lies too deep.
     bool admits(std::string_view url) const;
 

@@ -35,7 +35,7 @@ void parse_layer(dom::image_layer& layer, const declaration& source, const auto&
         const tool::value& term = source.terms[index];
         length position;
         if (is_url_term(term)) {
-            layer.image = source.document.image_ref_for(narrow_text(term));
+            layer.image = source.image_at(narrow_text(term));
         } else if (parse_position_component(position, term)) {
             if (++positions == 1)
                 start_position(layer.position, position);
@@ -122,7 +122,7 @@ void parse_outline_shorthand(dom::style& style, const declaration& source) {
 void parse_list_style(dom::style& style, const declaration& source) {
     for (const tool::value& term : source.terms) {
         if (is_url_term(term))
-            style.list_style_image = source.document.image_ref_for(narrow_text(term));
+            style.list_style_image = source.image_at(narrow_text(term));
         if (!parse_list_style_position(style.list_style_position, term))
             parse_list_style_type(style.list_style_type, term);
     }

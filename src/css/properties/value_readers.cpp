@@ -156,13 +156,13 @@ void read_repeat(background_repeat& out, const declaration& source) {
 
 void read_image(dom::image_ref& out, const declaration& source) {
     if (is_url_term(source.first()))
-        out = source.document.image_ref_for(net::combine_url(source.base_url, narrow_text(source.first())));
+        out = source.image_at(net::combine_url(source.base_url, narrow_text(source.first())));
     else if (is_none_value(source.first()))
-        out = source.document.image_ref_for({});
+        out = source.image_at({});
 }
 
 void read_cursor(cursor& out, const declaration& source) {
-    parse_cursor(out, source.first(), &source.document);
+    parse_cursor(out, source.first(), &source.document, source.base_url);
 }
 
 void read_text_decoration(text_decoration& out, const declaration& source) {

@@ -404,10 +404,10 @@ bool parse_text_decoration(text_decoration& out, std::span<const tool::value> te
     return true;
 }
 
-bool parse_cursor(cursor& out, const tool::value& term, view::document* document) {
+bool parse_cursor(cursor& out, const tool::value& term, view::document* document, std::string_view referrer) {
     if (!is_url_term(term))
         return read(out, term, cursors, {.auto_ = cursor::arrow});
-    const std::optional<int> loaded = document ? document->cursor_by_url(narrow_text(term)) : std::nullopt;
+    const std::optional<int> loaded = document ? document->cursor_by_url(narrow_text(term), referrer) : std::nullopt;
     if (loaded)
         out = static_cast<cursor>(*loaded);
     return loaded.has_value();

@@ -51,8 +51,8 @@ bool parse_background_repeat(background_repeat& out, const tool::value& term);
 /// Reads all the terms of a declaration.
 bool parse_text_decoration(text_decoration& out, std::span<const tool::value> terms);
 
-/// A url() term is loaded through `document`, and refused without one.
-bool parse_cursor(cursor& out, const tool::value& term, view::document* document);
+/// A url() term is loaded through `document`, and refused without one. `referrer` is the sheet that names it.
+bool parse_cursor(cursor& out, const tool::value& term, view::document* document, std::string_view referrer = {});
 
 /// A percentage up to 100, "auto", "always" or "avoid".
 bool parse_page_break(int& out, const tool::value& term);
