@@ -108,7 +108,7 @@ void style::merge_groups(const style* source, style_groups groups) {
 
 void style::inherit_from(const style& parent) {
     css::resolve_font_size(font_size, parent.font_size);
-    if (!line_height.is_set())
+    if (!line_height.is_set() || line_height.is_inherit())
         line_height = parent.line_height;
     else if (!line_height.is_percent())
         css::resolve_length_points(line_height, parent.font_size);

@@ -62,15 +62,4 @@ int length::pixels_y_in(dom::element& element) const {
     return pixels_y(element, is_percent() ? percent_base(element).height : 0);
 }
 
-void run_calculated_font_size(length& font_size, dom::element& parent) {
-    if (!font_size.is_calc())
-        return;
-    const tool::value result = parent.evaluate_script(*font_size.program(), false);
-    length size = length::px(result.to_int());
-    if (result.is_length())
-        parse_length_value(size, result);
-    if (size.value > 0)
-        font_size = size;
-}
-
 } // namespace css

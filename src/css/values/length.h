@@ -151,9 +151,6 @@ void resolve_length_points(length& target, const length& font_size);
 /// beforehand gives the parent's.
 void resolve_font_size(length& font_size, const length& parent_size);
 
-/// Runs a calc() font size for `parent`, whose font its em lengths mean. Any other size stays as it is.
-void run_calculated_font_size(length& font_size, dom::element& parent);
-
 // Integers in attribute texts. Each reader has its own answer for a text without a number.
 
 inline constexpr int no_int_text = -32768;
