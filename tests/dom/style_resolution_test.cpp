@@ -1,0 +1,194 @@
+#include "css/cascade/style_sheet.h"
+#include "support/page.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using dom::element_state;
+using test::page;
+
+constexpr css::color red = css::rgb(255, 0, 0), green = css::rgb(0, 128, 0), blue = css::rgb(0, 0, 255);
+
+std::vector<bool> are_red(page& page, std::string_view selector) {
+    std::vector<bool> answers;
+    for (const auto& element : page.all(selector))
+        answers.push_back(element->computed_style().color == red);
+    return answers;
+}
+
+TEST(style_resolution, applies_the_sources_in_their_order) {
+    for (const bool important : {false, true}) {
+        page page(important ? "#a{color:red !important}" : "#a{color:red}",
+                  "<div#a style='color:green'><p>x</p></div>");
+        EXPECT_EQ(page.style_of("p").color, important ? red : green);
+        page["#a"].set_style_text("color", L"blue");
+        EXPECT_EQ(page.style_of("p").color, important ? red : blue);
+        page["#a"].clear_style_property("color");
+        EXPECT_EQ(page.style_of("p").color, important ? red : green);
+    }
+}
+
+TEST(style_resolution, shares_one_record_among_like_elements) {
+    std::string items;
+    for (int i = 0; i < 1000; ++i)
+        items += "<li>x</li>";
+    page page("", "<ul>" + items + "</ul>");
+    std::set<const dom::style*> records;
+    for (const auto& item : page.all("li"))
+        records.insert(&item->computed_style());
+    EXPECT_EQ(records.size(), 1u);
+}
+
+TEST(style_resolution, does_not_share_with_a_sibling_that_a_rule_tells_apart) {
+    const std::pair<const char*, std::vector<bool>> cases[] = {
+        {"div:nth-child(2)", {false, true, false}}, {"div:first-child", {true, false, false}},
+        {"div:last-child", {false, false, true}},   {"div:empty", {false, true, false}},
+        {"div:has-children", {false, false, true}}, {"div + div", {false, true, true}},
+    };
+    for (const auto& [selector, expected] : cases) {
+        page page(std::string(selector) + "{color:red}", "<div><p>a</p></div><div></div><div><p>a</p><p>b</p></div>");
+        EXPECT_EQ(are_red(page, "div"), expected) << selector;
+    }
+}
+
+TEST(style_resolution, keeps_freshly_compiled_styles_out_of_the_cache) {
+    page page("", "<div style='width:calc(1+1)'><p>x</p></div>");
+    const int cached = page.document().style_sheet().style_cache.size();
+    for (int i = 0; i < 3; ++i) {
+        page["div"].forget_style();
+        page.style_of("div");
+    }
+    EXPECT_EQ(page.document().style_sheet().style_cache.size(), cached);
+}
+
+TEST(style_resolution, reads_presentational_attributes) {
+    const struct {
+        const char *body, *property, *value;
+    } cases[] = {
+        {"<p#x align=right>a</p>", "text-align", "right"},
+        {"<div align=center><p#x>a</p></div>", "text-align", "center"},
+        {"<ul><li><ul#x><li>a</ul></ul>", "list-style-type", "circle"},
+        {"<ol><li><ul><li><ul#x><li>a</ul></ul></ol>", "list-style-type", "square"},
+        {"<ol#x type=A><li>a</ol>", "list-style-type", "upper-alpha"},
+        {"<p><font#x size=5>a</font></p>", "font-size", "18pt"},
+        {"<p><font#x size=+1>a</font></p>", "font-size", "12pt"},
+        {"<p><font#x color=red>a</font></p>", "color", "#ff0000"},
+        {"<hr#x width=40% align=right>", "margin-left", "60%%"},
+        {"<hr#x size=3>", "height", "3px"},
+        {"<div dir=RTL><p#x>a</p></div>", "direction", "rtl"},
+        {"<p><span#x href=a>a</span></p>", "behavior", "hyperlink"},
+        {"<p#x.listed style='behavior:~ b'>a</p>", "behavior", "a b"},
+    };
+    for (const auto& [body, property, value] : cases)
+        EXPECT_EQ(page(".listed{behavior:a}", body).property_of("#x", property), value) << body;
+}
+
+TEST(style_resolution, finds_dashed_settings_and_drop_targets) {
+    page page("p{-size:2} #b{accept-drop:'p.item'} #a{accept-drop:'p';drop:append}",
+              "<div#a><p.item size=1>x</p><p#other>y</p></div><div#b><p>z</p></div>");
+    EXPECT_EQ(page[".item"].style_attribute("-size").value_or(L"?"), L"1");
+    EXPECT_EQ(page["#other"].style_attribute("-size").value_or(L"?"), L"2");
+    EXPECT_FALSE(page["#a"].style_attribute("-size"));
+
+    EXPECT_TRUE(page["#b"].accepts_drop_of(page.view(), page[".item"]));
+    EXPECT_FALSE(page["#b"].accepts_drop_of(page.view(), page["#other"]));
+    EXPECT_FALSE(page["#a"].accepts_drop_of(page.view(), page[".item"]));
+}
+
+TEST(element_state, derives_bits_and_exchanges_expanded_for_collapsed) {
+    page page("", "<div disabled><p>a</p></div>");
+    dom::element &outer = page["div"], &inner = page["p"];
+    EXPECT_FALSE(any(inner.get_state(false) & element_state::disabled));
+    EXPECT_TRUE(any(inner.get_state(true) & element_state::disabled));
+
+    constexpr auto watched = element_state::expanded | element_state::collapsed | element_state::has_child |
+                             element_state::has_children | element_state::root;
+    outer.set_state(page.view(), element_state::expanded | element_state::has_children | element_state::root);
+    EXPECT_EQ(outer.get_state() & watched, element_state::expanded | element_state::has_child);
+    outer.clear_state(page.view(), element_state::expanded);
+    EXPECT_EQ(outer.get_state() & watched, element_state::collapsed | element_state::has_child);
+}
+
+TEST(element_state, restyles_and_lays_out_what_depends_on_it) {
+    page page("div{width:100px;height:10px} div:hover{width:200px;height:30px} :checked + p{color:red}"
+              "div:collapsed{margin-left:5px}",
+              "<div></div><p>a</p>");
+    const int below = page.box_of("p").top;
+    page.move_mouse("div");
+    EXPECT_EQ(page.box_of("div").width(), 200);
+    EXPECT_EQ(page.box_of("p").top, below + 20);
+    page.leave_with_mouse();
+    EXPECT_EQ(page.box_of("div").width(), 100);
+    EXPECT_EQ(page.box_of("p").top, below);
+
+    page["div"].set_state(page.view(), element_state::checked | element_state::collapsed);
+    EXPECT_EQ(page.style_of("p").color, red);
+    EXPECT_EQ(page.box_of("div").left, 5);
+    page["div"].clear_state(page.view(), element_state::checked);
+    page["div"].set_state(page.view(), element_state::expanded);
+    EXPECT_NE(page.style_of("p").color, red);
+    EXPECT_EQ(page.box_of("div").left, 0);
+}
+
+TEST(element_state, measures_inline_text_again_when_its_font_follows_an_ancestor) {
+    page page("p:checked b{font-size:40pt}", "<p><b>wide</b> <i>after</i></p>");
+    const int before = page.box_of("i").left;
+    page["p"].set_state(page.view(), element_state::checked);
+    EXPECT_GT(page.box_of("i").left, 2 * before);
+}
+
+TEST(element_state, survives_an_inline_root) {
+    page page("html{display:inline} html:checked{color:red}", "<p>a</p>");
+    page.document().set_state(page.view(), element_state::checked);
+    EXPECT_EQ(page.style_of("p").color, red);
+}
+
+TEST(update_list, brings_the_layout_to_what_a_fresh_load_gives) {
+    const std::string sheet = "div{padding:2px} .row{flow:horizontal} .clip{overflow:hidden;height:50px}"
+                              ".small{width:20px;height:10px} .large{width:90px;height:70px}"
+                              ".gone{display:none} .pane{overflow:hidden;width:60px;height:25px}"
+                              ".away{position:absolute;left:5px;top:7px;width:9px;height:9px}"
+                              ".side{float:left;width:30px;height:30px}";
+    const std::string layouts[] = {
+        "<div><div><div#x class=@></div></div></div><div.small></div>",
+        "<div.row><div#x class=@></div><div.small></div></div><div.small></div>",
+        "<div.clip><div#x class=@></div><div.small></div></div><div.small></div>",
+        "<div style='width:max-intrinsic'><div><div#x class=@></div></div></div><div.small></div>",
+    };
+    const std::string classes[] = {"small", "large", "gone", "pane", "away", "side"};
+    const auto with_class = [](std::string body, const std::string& name) {
+        return body.replace(body.find('@'), 1, name);
+    };
+    const auto shown_boxes = [](page& shown) {
+        std::vector<gfx::rect> boxes;
+        for (const auto& box : shown.all("div"))
+            boxes.push_back(box->is_visible() ? box->border_box_in_view() : gfx::rect());
+        return boxes;
+    };
+    for (const std::string& body : layouts) {
+        for (const std::string& from : classes) {
+            for (const std::string& to : classes) {
+                page changed(sheet, with_class(body, from)), fresh(sheet, with_class(body, to));
+                changed.paint();
+                changed["#x"].set_attribute(html::attr::class_, tool::ustring::from_ansi(to));
+                EXPECT_EQ(shown_boxes(changed), shown_boxes(fresh)) << body << ": " << from << " to " << to;
+            }
+        }
+    }
+}
+
+TEST(update_list, takes_many_changes_in_one_flush) {
+    page page("p{margin:0;height:10px;overflow:hidden}", "<div><p>a</p><p>b</p><p>c</p></div><div#after></div>");
+    const dom::element_list lines = page.all("p");
+    dom::element& list = page["div"];
+    for (const auto& line : lines)
+        line->set_style_text("height", L"20px");
+    list.set_style_text("padding-top", L"1px");
+    EXPECT_EQ(page.box_of("#after").top, 61);
+    EXPECT_TRUE(page.view().updates.empty());
+}
+
+} // namespace
