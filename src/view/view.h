@@ -114,6 +114,11 @@ public:
     bool load_url_request(std::string_view url, std::string_view referrer = {});
     bool load_blank();
 
+    /// The host's two ways in; they close the thread's popups first. Without a text, or with bytes that hold no
+    /// element, they load the blank document and answer false. `load_url` is also true for a document on its way.
+    bool load_url(std::wstring_view url_or_path);
+    bool load_html(tool::byte_range bytes, std::string_view base_url);
+
     /// Both take UTF-8.
     bool set_element_html(dom::element& element, std::string_view markup, html_placement where,
                           std::string_view base_url = {});
@@ -317,7 +322,10 @@ public:
     bool hide_popup(dom::element& element);
 
     /// Shows a menu modally, and answers the item chosen.
-    virtual tool::handle<dom::element> track_popup_menu(dom::element& /*menu*/, gfx::point) { return {}; }
+    virtual tool::handle<dom::element> track_popup_menu(dom::element& /*menu*/, dom::element* /*anchor*/, gfx::point,
+                                                        bool /*animate*/) {
+        return {};
+    }
 
     // ---- The window and the screen ----
 
@@ -369,6 +377,9 @@ protected:
 
     /// Feeds the view with input until the drag is over.
     virtual void run_drag_loop(drag_session& drag);
+
+    /// Makes an element whose own window has taken the keyboard the focus element, and tells nobody.
+    void note_focus(dom::element& element) { focus_ = &element; }
 
     gfx::size size_;
 

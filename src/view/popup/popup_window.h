@@ -1,0 +1,21 @@
+#pragma once
+
+// The windows that show popup elements: top-most, never activated, and layered for a translucent element. They take no
+// input themselves; the menu loop sends it to their host window.
+
+#include "dom/fwd.h"
+#include "platform/win32.h"
+
+namespace view {
+
+/// Gives an element that its view has listed and placed a window, and shows that. `placement` is the code that was
+/// used, or 0; it chooses the direction of the animation. Null when `owner` is not within the thread's active window.
+HWND show_popup_window(HWND owner, dom::element& popup, bool animate, unsigned placement);
+
+// The procedures of the four popup window classes.
+LRESULT CALLBACK popup_proc_ansi(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK popup_proc_wide(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK layered_popup_proc_ansi(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK layered_popup_proc_wide(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+} // namespace view
