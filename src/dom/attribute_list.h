@@ -65,6 +65,10 @@ public:
     tool::ustring& find_or_add(html::attr atom);
     void set(html::attr atom, tool::ustring text) { find_or_add(atom) = std::move(text); }
 
+    /// For a builder that knows where each atom is: appends one that is absent, and gives the text at a place.
+    tool::ustring& append(html::attr atom) { return items_.emplace_back(attribute_pair{atom, {}}).text; }
+    tool::ustring& text_at(int index) { return items_[index].text; }
+
     /// False when the attribute is absent.
     bool remove(html::attr atom);
     attribute_pair remove_at(int index);

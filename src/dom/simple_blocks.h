@@ -30,6 +30,8 @@ class script_element final : public block {
 public:
     using block::block;
 
+    int line = 0; ///< The line of the source in which its text begins.
+
     void set_text_units(std::wstring_view units) { edit_text() = units; }
 
     dom::content_kind content_kind() const override { return content_kind::script; }

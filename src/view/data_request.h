@@ -61,4 +61,10 @@ namespace net {
 /// `relative` resolved against `base`, with slashes for backslashes; empty when they do not combine.
 tool::string combine_url(std::string_view base, std::string_view relative);
 
+/// Whether the URL's scheme is "http" or "https".
+bool is_server_url(std::string_view url);
+
+/// Whether the URL names a file: by its scheme, or as a plain, drive or network path.
+bool is_file_url(std::string_view url);
+
 } // namespace net

@@ -22,6 +22,9 @@ struct page_range {
 /// What the change of an attribute calls for.
 enum class attribute_effect { none, restyle, relayout };
 
+/// The elements below `root` that own a window, in document order.
+dom::element_list windowed_descendants(dom::element& root);
+
 /// The root of a tree: an HTML element that also owns what belongs to the whole page, and handles the keys, hyperlinks
 /// and commands that nothing below it took.
 class document : public dom::block {
@@ -54,8 +57,11 @@ public:
     void image_arrived(std::string_view url, tool::byte_range bytes);
     void sheet_arrived(data_request& request);
 
-    /// Restyles and queues what the images and sheets that arrived since the last call concern. The view calls it once
-    /// after each batch of arrivals.
+    /// Takes an image, sheet, cursor or script. False for any other kind of data.
+    bool take_resource(::view::view& view, data_request& request);
+
+    /// Brings up to date what the images and sheets that arrived since the last call concern. The view calls it once
+    /// for each batch of arrivals.
     void show_arrivals();
     attribute_effect attribute_affects_style(html::attr atom);
 
@@ -65,7 +71,7 @@ public:
     void fit_to_view(::view::view& view);
 
     /// The elements below the document that own a window.
-    dom::element_list windowed_elements();
+    dom::element_list windowed_elements() { return windowed_descendants(*this); }
 
     /// `page_height(page, y)` gives the height of the page that starts at row y, or nothing to end there.
     std::vector<page_range> paginate(::view::view& view,
@@ -98,6 +104,12 @@ public:
     gfx::rect caret_rect(::view::view& view, const dom::bookmark& place) override;
 
 private:
+    bool send_command(::view::view& view, dom::behavior_event& event);
+    bool follow_hyperlink(::view::view& view, dom::element& link);
+    void lay_out_at(::view::view& view, gfx::size client);
+    bool fit_window_scroll_bars(::view::view& view, HWND window);
+    gfx::rect window_client_rect() const;
+
     tool::handle<css::style_sheet> style_sheet_;
     tool::chained_map resources_; ///< The images by URL. An entry is empty until its image has arrived.
     std::vector<dom::image_ref> arrived_images_;

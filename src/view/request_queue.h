@@ -26,6 +26,9 @@ public:
     /// Blocks until a request has finished; one must be on its way.
     void wait_for_finished();
 
+    /// The document that waits for the request, if one does.
+    document* counter_of(const data_request& request) const;
+
     /// Ends the count of a request, and answers the document that it was the last one of, if any.
     tool::handle<document> settle(data_request& request);
 

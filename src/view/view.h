@@ -141,6 +141,9 @@ public:
     /// True when the arrival loaded a new document.
     bool data_arrived(data_request& request);
 
+    /// Told by a document that has arrivals to show.
+    void resources_changed(document& changed);
+
     /// Called by worker threads.
     void request_finished(data_request& request);
     virtual void cursor_arrived(std::string_view /*url*/, tool::byte_range /*bytes*/) {}
@@ -249,6 +252,7 @@ public:
     void set_strict_capture(dom::element* element);
     bool start_drag(dom::element& element, const mouse_event& event);
     dom::element* drag_source() const { return drag_ ? drag_->source() : nullptr; }
+    dom::element* dragged_element() const { return drag_ ? drag_->dragged_element() : nullptr; }
 
     /// Without a point, the keyboard asked.
     bool context_menu(std::optional<gfx::point> point);
@@ -262,6 +266,9 @@ public:
     bool dialog_key(key_code code, int key, int key_state);
     bool navigate_tab(tab_direction direction);
     dom::element* focus_element() const { return focus_.get(); }
+
+    /// The focus element, or else the document.
+    dom::element* key_receiver() const { return focus_ ? focus_.get() : document_.get(); }
     virtual bool set_focus(dom::element* element, focus_reason reason = focus_reason::program, bool forced = false);
     bool set_window_focus(bool active);
     dom::element* find_current_item(dom::element* from = nullptr);
@@ -386,14 +393,33 @@ protected:
 private:
     class mouse_dispatch;
 
+    /// Collects arrivals. The outermost batch has their documents show them, all at once, when it ends.
+    class arrival_batch {
+    public:
+        explicit arrival_batch(view& view) : view_(view) { ++view_.arrival_batches_; }
+        arrival_batch(const arrival_batch&) = delete;
+        arrival_batch& operator=(const arrival_batch&) = delete;
+        ~arrival_batch() noexcept(false);
+
+    private:
+        view& view_;
+    };
+
     void measure_document();
     void lay_out_document();
     void deliver_posted_events();
     void release_input_elements();
     tool::handle<document> take_document();
+    void release_document();
     bool build_document(document& fresh, tool::byte_range bytes);
     void wait_for_sheets(document& fresh);
     bool deliver_request(data_request& request);
+    void deliver_finished_requests();
+    void hide_popups_if(const std::function<bool(const popup_record&)>& is_to_hide);
+    void recheck_mouse_at(gfx::point point);
+
+    /// The element that window-level handlers are called with: the document, or before the first load an empty one.
+    tool::handle<document> window_element();
     dom::element* focus_target(dom::element& requested);
     void give_focus(dom::element* element, dom::element* previous, focus_reason reason, bool forced);
 
@@ -415,6 +441,8 @@ private:
 
     std::unique_ptr<gfx::graphics> measure_graphics_;
     request_queue requests_;
+    int arrival_batches_ = 0;
+    tool::array<tool::handle<document>> changed_documents_;
     std::unique_ptr<net::request_pool> pool_;
 };
 
@@ -425,7 +453,7 @@ public:
     explicit update_scope(view& view, bool suppress_rehover = false);
     update_scope(const update_scope&) = delete;
     update_scope& operator=(const update_scope&) = delete;
-    ~update_scope();
+    ~update_scope() noexcept(false);
 
 private:
     tool::handle<view> view_;

@@ -1,10 +1,9 @@
 #include "view/html/charset.h"
 
-#include <algorithm>
-#include <bit>
-#include <string>
-
 #include "platform/win32.h"
+#include "tool/utf8.h"
+
+#include <algorithm>
 
 namespace html {
 namespace {
@@ -166,13 +165,9 @@ wchar_t convert_byte(unsigned code_page, unsigned byte) {
 } // namespace
 
 unsigned charset_code_page(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    const auto found = std::ranges::lower_bound(charsets, lower, {}, &charset::name);
-    return found != std::end(charsets) && found->name == lower ? found->code_page : ansi_code_page;
+    const tool::string lower = tool::string(name).to_lower();
+    const auto found = std::ranges::lower_bound(charsets, lower.view(), {}, &charset::name);
+    return found != std::end(charsets) && found->name == lower.view() ? found->code_page : ansi_code_page;
 }
 
 char_decoder::char_decoder(unsigned code_page) : code_page_(installed_page(code_page)) {
@@ -194,25 +189,9 @@ char_decoder::char_decoder(unsigned code_page) : code_page_(installed_page(code_
 }
 
 char32_t char_decoder::read_utf8(const char*& cursor, const char* end) {
-    constexpr char32_t smallest_of_length[] = {0, 0, 0x80, 0x800, 0x10000};
-    constexpr char32_t largest = 0x10FFFF;
-
-    const auto lead = static_cast<unsigned char>(*cursor++);
-    const int length = std::countl_one(lead);
-    if (length < 2 || length > 4 || end - cursor < length - 1)
-        return malformed;
-
-    char32_t code = lead & (0x7Fu >> length);
-    for (int i = 0; i < length - 1; ++i) {
-        const auto next = static_cast<unsigned char>(cursor[i]);
-        if (std::countl_one(next) != 1)
-            return malformed;
-        code = code << 6 | (next & 0x3Fu);
-    }
-    if (code < smallest_of_length[length] || code > largest)
-        return malformed;
-    cursor += length - 1;
-    return code;
+    const tool::utf8_sequence sequence = tool::utf8_read(tool::as_bytes({cursor, end}));
+    cursor += std::max(sequence.length, 1);
+    return sequence.length == 0 ? malformed : sequence.code_point;
 }
 
 char32_t char_decoder::read_multi_byte(const char*& cursor, const char* end) const {

@@ -1,0 +1,69 @@
+#include "view/data_request.h"
+
+#include "view/view.h"
+
+#include <wininet.h>
+
+namespace view {
+namespace {
+
+/// A kind that is not listed takes any type.
+constexpr struct {
+    data_kind kind;
+    std::string_view pattern;
+} accepted_types[] = {
+    {data_kind::html, "text/*"},
+    {data_kind::image, "image/*"},
+    {data_kind::style_sheet, "text/*"},
+    {data_kind::cursor, "image/*"},
+    {data_kind::cursor, "application/*"},
+    {data_kind::script, "text/*"},
+    {data_kind::script, "application/json"},
+    {data_kind::script, "application/*script"},
+};
+
+} // namespace
+
+data_request::data_request(tool::string url, data_kind kind) : url(std::move(url)), kind(kind) {}
+
+data_request::~data_request() = default;
+
+bool data_request::accepts_content_type(std::string_view type) {
+    content_type = type;
+    bool is_restricted = false;
+    for (const auto& accepted : accepted_types) {
+        if (accepted.kind != kind)
+            continue;
+        if (content_type.matches(accepted.pattern))
+            return true;
+        is_restricted = true;
+    }
+    return !is_restricted || type.empty();
+}
+
+} // namespace view
+
+namespace net {
+
+tool::string combine_url(std::string_view base, std::string_view relative) {
+    char buffer[2048];
+    DWORD length = sizeof buffer;
+    if (!InternetCombineUrlA(tool::string(base).c_str(), tool::string(relative).c_str(), buffer, &length,
+                             ICU_NO_ENCODE))
+        return {};
+    tool::string combined(buffer);
+    combined.replace_char('\\', '/');
+    return combined;
+}
+
+bool is_server_url(std::string_view url) {
+    const tool::string scheme = tool::url(url).scheme;
+    return scheme == "http" || scheme == "https";
+}
+
+bool is_file_url(std::string_view url) {
+    const tool::url parsed(url);
+    return parsed.scheme == "file" || (parsed.scheme.empty() && !parsed.path.empty());
+}
+
+} // namespace net

@@ -1,0 +1,359 @@
+// Mouse input: hover, capture, the start of drags, and context menus.
+
+#include "view/input/routing.h"
+
+#include <ranges>
+
+namespace view {
+namespace {
+
+constexpr int drag_distance = 4;
+
+drag_session_factory make_drag_session = nullptr;
+
+/// The element that a drag of `pressed` moves: the nearest one that says whether it may be dragged decides.
+dom::element* find_drag_source(view& view, dom::element* pressed) {
+    for (; pressed; pressed = pressed->parent) {
+        if (const css::drag_mode draggable = pressed->computed_style(view).draggable; css::is_set(draggable))
+            return draggable == css::drag_mode::none ? nullptr : pressed;
+    }
+    return nullptr;
+}
+
+bool is_far_enough_to_drag(gfx::point distance) {
+    const std::int64_t x = distance.x, y = distance.y;
+    return x * x + y * y >= drag_distance * drag_distance;
+}
+
+} // namespace
+
+/// One input from the mouse, from the choice of its element to the default action that follows its route.
+class view::mouse_dispatch {
+public:
+    mouse_dispatch(view& owner, mouse_state input) : view_(owner), input_(input), event_(mouse_code::enter, nullptr) {
+        event_.position = event_.document_position = input.point;
+        event_.buttons = input.buttons;
+        event_.key_state = input.key_state;
+    }
+
+    bool run() {
+        previous_ = view_.hover_;
+        const tool::handle<dom::element> element = find_element();
+        if (input_.code == mouse_code::up)
+            view_.set_capture_element(nullptr);
+        event_.target = target_ = enabled_target(element);
+
+        const update_scope scope(view_, input_.code == mouse_code::recheck);
+        if (target_ != previous_)
+            change_hover();
+        event_.set_code(input_.code);
+        return act();
+    }
+
+private:
+    dom::element* find_element() {
+        dom::element* const capture = view_.capture_;
+        if (!capture) {
+            if (input_.code == mouse_code::leave)
+                return nullptr;
+            const bool is_tick = input_.code == mouse_code::hold_tick || input_.code == mouse_code::idle;
+            return is_tick ? previous_.get() : view_.element_at_point(input_.point);
+        }
+        if (view_.strict_capture_ || capture->is_inline()) {
+            previous_ = capture;
+            return capture;
+        }
+        dom::element* const hit = view_.element_at_point(input_.point);
+        return hit && hit->is_inside(view_, capture, true) ? hit : capture;
+    }
+
+    void change_hover() {
+        const bool is_leaving = input_.code == mouse_code::leave;
+        view_.hover_ = is_leaving ? nullptr : target_;
+
+        // When the hovered element has been removed, its former ancestors still wait to be left.
+        if (previous_ && previous_->view() != &view_)
+            previous_ = innermost_hovered();
+        const tool::handle<dom::element> shared = previous_ == target_   ? target_.get()
+                                                  : target_ && previous_ ? dom::common_ancestor(previous_, target_)
+                                                                         : nullptr;
+        tell_hover_change(mouse_code::leave, previous_, shared);
+        if (!is_leaving)
+            tell_hover_change(mouse_code::enter, target_, shared);
+    }
+
+    dom::element* innermost_hovered() const {
+        dom::element* innermost = nullptr;
+        const auto is_hovered = [](dom::element& element) { return element.has_state(dom::element_state::hover); };
+        const auto note = [&](dom::element& element) {
+            innermost = &element;
+            return false;
+        };
+        if (view_.document_ && is_hovered(*view_.document_))
+            view_.document_->visit(note, std::not_fn(is_hovered));
+        return innermost;
+    }
+
+    void tell_hover_change(mouse_code code, dom::element* element, const dom::element* stop) {
+        event_.set_code(code);
+        mark_if_dragging();
+        route_hover_change(view_, element, stop, event_);
+    }
+
+    bool act() {
+        switch (input_.code) {
+        case mouse_code::leave: ask_window_handlers(); return event_.handled();
+        case mouse_code::move: return on_move();
+        case mouse_code::up: return on_up();
+        case mouse_code::down: return on_down();
+        case mouse_code::double_click: return route_and_focus();
+        case mouse_code::wheel: view_.last_mouse_.buttons = 0; return route();
+        case mouse_code::hold_tick:
+        case mouse_code::idle: return route();
+        case mouse_code::recheck: return on_recheck();
+        default: set_cursor(); return input_.code == mouse_code::cursor_refresh;
+        }
+    }
+
+    bool on_move() {
+        if (!view_.drag_ && input_.buttons == mouse_button::main && target_ &&
+            target_->has_state(dom::element_state::pressed) &&
+            is_far_enough_to_drag(input_.point - view_.press_point_)) {
+            view_.press_point_ = input_.point;
+            if (dom::element* const source = find_drag_source(view_, target_)) {
+                view_.start_drag(*source, event_);
+                return true;
+            }
+        }
+        if (route() && start_requested_drag())
+            return true;
+        set_cursor();
+        return false;
+    }
+
+    bool on_up() {
+        const bool handled = route();
+        if (!handled || event_.cursor != mouse_event::no_cursor)
+            set_cursor();
+        return handled;
+    }
+
+    bool on_down() {
+        view_.press_point_ = input_.point;
+        view_.focus_moved = false;
+        const bool handled = route_and_focus();
+        if (handled)
+            start_requested_drag();
+        return handled;
+    }
+
+    bool on_recheck() {
+        if (view_.hover_) {
+            event_.buttons = 0;
+            route();
+            if (event_.cursor != mouse_event::no_cursor)
+                set_cursor();
+        }
+        return true;
+    }
+
+    /// The focus follows the press, unless a listener has placed it.
+    bool route_and_focus() {
+        const tool::handle<dom::element> focus = view_.focus_;
+        const bool handled = route();
+        const bool was_placed = view_.focus_ != focus || (input_.code == mouse_code::down && view_.focus_moved);
+        if (!was_placed && (!target_ || target_->view() == &view_))
+            view_.set_focus(target_, focus_reason::mouse);
+        return handled;
+    }
+
+    /// A listener asks for a drag by filling the event in. While a drag runs, it comes filled.
+    bool start_requested_drag() {
+        if (was_dragging_ || !event_.dragged || event_.dragging_mode == drag_mode::none)
+            return false;
+        view_.start_drag(*event_.dragged, event_);
+        return true;
+    }
+
+    void mark_if_dragging() {
+        if (dom::element* const dragged = view_.dragged_element(); dragged && event_.code() <= mouse_code::down) {
+            event_.command |= mouse_event::dragging_flag;
+            event_.dragged = dragged;
+            event_.dragging_mode = view_.drag_->mode();
+        }
+    }
+
+    bool route() {
+        return routing::event_root_first(view_, target_, [this](dom::element* element) { return route_to(element); });
+    }
+
+    bool route_to(dom::element* element) {
+        const tool::handle<dom::element> target = enabled_target(element);
+        if (!target)
+            return false;
+        const auto offer = [this](dom::element& listener) { routing::offer_mouse_event(view_, listener, event_); };
+        mark_if_dragging();
+        event_.set_sinking(true);
+        ask_window_handlers();
+        routing::sinking_pass(target, nullptr, offer);
+        event_.set_sinking(false);
+        routing::bubbling_pass(target, nullptr, offer);
+        ask_window_handlers();
+        return event_.handled();
+    }
+
+    void ask_window_handlers() {
+        if (const tool::handle<document> root = view_.document_)
+            routing::ask_handlers(view_.window_handlers, behavior::event_group::mouse,
+                                  &behavior::event_handler::on_mouse, view_, *root, event_);
+    }
+
+    void set_cursor() { view_.set_cursor(std::max(event_.cursor, 0)); }
+
+    view& view_;
+    const mouse_state input_;
+    const bool was_dragging_ = view_.drag_ != nullptr;
+    mouse_event event_;
+    tool::handle<dom::element> previous_; ///< The element that the mouse is taken to come from.
+    tool::handle<dom::element> target_;
+};
+
+bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point point) {
+    if (!document_)
+        return false;
+    const tool::handle<view> self = this;
+    const bool shows_presence = code >= mouse_code::move && code <= mouse_code::wheel;
+    last_mouse_ = {point, buttons, key_state, code,
+                   shows_presence || (last_mouse_.in_window && code != mouse_code::leave)};
+
+    // An element that has left the view would swallow all input.
+    if (capture_ && capture_->view() != this) {
+        set_capture_element(nullptr);
+        capture_ = nullptr;
+    }
+    return mouse_dispatch(*this, last_mouse_).run();
+}
+
+void view::rehover() {
+    if (last_mouse_.code != mouse_code::move)
+        recheck_mouse_at(last_mouse_.point);
+}
+
+void view::recheck_mouse_at(gfx::point point) {
+    if (last_mouse_.in_window && layout_passes == 0)
+        mouse_input(mouse_code::recheck, last_mouse_.buttons, last_mouse_.key_state, point);
+}
+
+dom::element* view::element_at_point(gfx::point point) {
+    if (!document_)
+        return nullptr;
+    for (const popup_record& record : popups | std::views::reverse) {
+        dom::element& popup = *record.popup;
+        const bool is_dragged =
+            popup.has_state(dom::element_state::moving) != popup.has_state(dom::element_state::copying);
+        if (!is_dragged && (popup.hit_box() + popup.position_in_view()).contains(point))
+            return popup.hit_test(*this, point);
+    }
+    return document_->hit_test(*this, point);
+}
+
+void view::set_capture_element(dom::element* element) {
+    capture_ = element;
+    strict_capture_ = false;
+}
+
+void view::set_strict_capture(dom::element* element) {
+    set_capture_element(element);
+    strict_capture_ = true;
+}
+
+// ---- Drags ----
+
+void set_drag_session_factory(drag_session_factory factory) {
+    make_drag_session = factory;
+}
+
+bool pump_message() {
+    MSG message;
+    const BOOL result = GetMessageW(&message, nullptr, 0, 0);
+    if (result == 0)
+        PostQuitMessage(static_cast<int>(message.wParam));
+    if (result <= 0)
+        return false;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+bool view::start_drag(dom::element& element, const mouse_event& event) {
+    const tool::handle<dom::element> held = &element;
+    mouse_event request = event;
+    request.set_code(mouse_code::drag_request);
+    request.target = &element;
+    request.dragging_mode = (event.key_state & key_modifier::control) != 0 ? drag_mode::copy : drag_mode::move;
+    if (route_mouse_capture_first(*this, &element, request) || !make_drag_session || element.view() != this)
+        return false;
+
+    const tool::handle<drag_session> drag = make_drag_session(*this, element, event);
+    if (!drag)
+        return false;
+    drag_ = drag;
+    attach_window_handler(*drag);
+    {
+        const modal_scope modal(*this);
+        run_drag_loop(*drag);
+    }
+    detach_window_handler(*drag);
+    drag_ = nullptr;
+    return true;
+}
+
+void view::run_drag_loop(drag_session& drag) {
+    const HWND window = window_handle();
+    if (!window)
+        return;
+    SetCapture(window);
+    while (GetCapture() == window && drag.mode() != drag_mode::none && pump_message()) {
+    }
+    if (GetCapture() == window)
+        ReleaseCapture();
+}
+
+// ---- Context menus ----
+
+bool view::context_menu(std::optional<gfx::point> point) {
+    using behavior::event_code;
+    if (!document_)
+        return false;
+    const tool::handle<view> self = this;
+
+    tool::handle<dom::element> element = point ? hover_ : focus_;
+    gfx::point place = point.value_or(gfx::point{-1, -1});
+    if (!element || element->view() != this) {
+        element = document_;
+    } else if (!point) {
+        dom::element* const item = find_current_item();
+        if (item)
+            element = item;
+        const gfx::rect box = element->border_box_in_view();
+        place = {box.left, item ? box.bottom : box.top};
+    }
+    if (element->has_state(dom::element_state::owns_popup))
+        return false;
+
+    // Whoever has a menu answers by naming it as the event's source.
+    dom::behavior_event event(nullptr, element, event_code::context_menu_request, point ? 1 : 0);
+    route_behavior_event_capture_first(*this, element, event);
+    if (!event.is_handled(event_code::context_menu_request) || !event.source)
+        return false;
+
+    event.set_code(event_code::context_menu_opening);
+    route_behavior_event_capture_first(*this, element, event);
+    if (const tool::handle<dom::element> menu = event.source) {
+        show_popup_at(*menu, event.heir(), place, popup_options::animate);
+        menu->set_state(*this, dom::element_state::current);
+    }
+    return true;
+}
+
+} // namespace view

@@ -1,0 +1,117 @@
+// Markup that is put into a document after it was loaded.
+
+#include "view/view.h"
+
+#include "view/html/parser.h"
+
+namespace view {
+namespace {
+
+/// Holds parsed markup until its elements move into a real document, whose URL and resources it uses.
+class fragment_document final : public document {
+public:
+    fragment_document(document& owner, ::view::view& view) : document(owner.location.text), owner_(&owner) {
+        owner_view = &view;
+    }
+
+    document& resource_owner() override { return *owner_; }
+
+private:
+    tool::handle<document> owner_;
+};
+
+/// The result of one parse.
+class fragment {
+public:
+    /// `receiver_depth` is the depth of the element that stands for the BODY where the content is going.
+    fragment(view& view, document& owner, std::string_view utf8, std::string_view base_url, int receiver_depth)
+        : document_(tool::make_handle<fragment_document>(owner, view)) {
+        constexpr int body_depth = 2;
+        html::tree_builder builder(*document_, receiver_depth - body_depth);
+        html::parser parser(utf8, builder, true, view.media());
+        parser.set_base_url(base_url);
+        parser.run();
+        body_ = builder.body();
+    }
+    fragment(const fragment&) = delete;
+    fragment& operator=(const fragment&) = delete;
+    ~fragment() { document_->owner_view = nullptr; }
+
+    /// Null when the markup gave none.
+    dom::element* body() const { return body_; }
+
+private:
+    tool::handle<document> document_;
+    tool::handle<dom::element> body_;
+};
+
+/// Rows and cells are only parsed as such inside a table.
+tool::string wrapped_for(const dom::element& receiver, std::string_view markup) {
+    if (markup.size() > html::utf8_byte_order_mark.size() && markup.starts_with(html::utf8_byte_order_mark))
+        markup.remove_prefix(html::utf8_byte_order_mark.size());
+    tool::string text(markup);
+    if (receiver.content_kind() == dom::content_kind::row)
+        text = "<table><tr>" + text + "</tr></table>";
+    else if (receiver.is_table())
+        text = "<table>" + text + "</table>";
+    return "<html><body>" + text + "</body></html>";
+}
+
+/// The element whose children the new ones become; null when there is none.
+dom::element* receiver_of(dom::element& element, html_placement where) {
+    switch (where) {
+    case html_placement::content:
+    case html_placement::prepend:
+    case html_placement::append: return &element;
+    case html_placement::replace:
+    case html_placement::before:
+    case html_placement::after: return element.parent;
+    }
+    return nullptr;
+}
+
+bool takes_arrived_content(const dom::element& element) {
+    using enum dom::content_kind;
+    const dom::content_kind kind = element.content_kind();
+    return kind == block || kind == cell || kind == table_section || kind == control;
+}
+
+} // namespace
+
+bool view::set_element_html(dom::element& element, std::string_view markup, html_placement where,
+                            std::string_view base_url) {
+    const tool::handle<dom::element> held = &element;
+    const tool::handle<dom::element> receiver = receiver_of(element, where);
+    document* const owner = element.document() ? element.document() : document_.get();
+    if (!receiver || !owner)
+        return false;
+
+    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth());
+    dom::element* const content = parsed.body();
+    if (!content || receiver != receiver_of(element, where))
+        return false;
+
+    if (where == html_placement::content)
+        receiver->swap_content(*this, *content);
+    else if (receiver == held)
+        receiver->adopt_children(*this, *content, where == html_placement::append);
+    else
+        receiver->adopt_children_at(*this, *content, element.index + (where == html_placement::after ? 1 : 0),
+                                    where == html_placement::replace);
+    updates.schedule(*this, receiver, true);
+    return true;
+}
+
+bool view::load_element_content(dom::element& element, std::string_view markup, std::string_view base_url) {
+    if (!takes_arrived_content(element) || !document_)
+        return false;
+    const tool::handle<dom::element> held = &element;
+    const fragment parsed(*this, *document_, markup, base_url, element.depth());
+    if (!parsed.body())
+        return false;
+    element.swap_content(*this, *parsed.body());
+    updates.schedule(*this, &element, true);
+    return true;
+}
+
+} // namespace view

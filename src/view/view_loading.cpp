@@ -1,0 +1,124 @@
+// The road from a URL, a file or a buffer to a parsed, styled and laid-out document.
+
+#include "view/view.h"
+
+#include "tool/mm_file.h"
+#include "view/html/parser.h"
+#include "view/html/source_text.h"
+
+namespace view {
+namespace {
+
+constexpr std::string_view blank_url = "resource://blank";
+constexpr std::string_view blank_markup = "<HTML><BODY>&nbsp;</BODY></HTML>";
+
+tool::string error_page(std::string_view url) {
+    return "<html><body style='color:red'>Error: cannot open " + html::escape_for_markup(url) + "</body></html>";
+}
+
+void parse_into(document& target, std::string_view bytes, const tool::string& media) {
+    const html::source_text source(bytes);
+    html::tree_builder builder(target);
+    html::parser(source.bytes(), builder, source.is_utf8(), media).run();
+
+    // A host that was asked for a resource may have had styles computed before all sheets were in.
+    if (!target.is_style_unresolved())
+        target.reset_style_deep();
+}
+
+} // namespace
+
+bool view::load_url_request(std::string_view url, std::string_view referrer) {
+    const tool::handle<view> self = this;
+    const auto request = tool::make_handle<data_request>(url, data_kind::html);
+    request->referrer = referrer;
+    stop_request_pool();
+    return request_data(*request, false) && !request->data.empty() && load_buffer(request->data, request->url);
+}
+
+bool view::load_blank() {
+    stop_request_pool();
+    return load_document(blank_url, tool::as_bytes(blank_markup));
+}
+
+bool view::load_file(std::string_view path) {
+    for (const tool::string& candidate : {tool::string(path), tool::string::concat("\\\\", path)}) {
+        tool::mm_file file;
+        if (file.open(candidate.c_str()))
+            return load_document("file://" + candidate, file.bytes());
+    }
+    return false;
+}
+
+bool view::load_document(std::string_view url, tool::byte_range bytes) {
+    const tool::handle<view> self = this;
+    const auto fresh = tool::make_handle<document>(url);
+    const tool::string failure = bytes.empty() ? error_page(url) : tool::string();
+    deliver_posted_events();
+
+    // The old document lives to the end, since the load may have been started by one of its own elements.
+    const tool::handle<document> previous = document_;
+    if (!build_document(*fresh, bytes.empty() ? tool::as_bytes(failure) : bytes)) {
+        load_blank();
+        return false;
+    }
+
+    // Whoever was told anything on the way may have loaded yet another document, which then waits for its layout.
+    set_size(size());
+    if (document_ == fresh && fresh->pending_requests == 0) {
+        document_complete(*fresh);
+        updates.flush(*this);
+    }
+    refresh_all();
+    flush();
+    return true;
+}
+
+/// Puts `fresh` in the place of the view's document and fills it. False when the markup holds no element.
+bool view::build_document(document& fresh, tool::byte_range bytes) {
+    const layout_guard no_layout(*this);
+    release_input_elements();
+    kill_all_timers();
+    stop_all_animations();
+    release_document();
+
+    document_ = &fresh;
+    fresh.set_own_window(window_handle());
+    fresh.owner_view = this;
+    fresh.store_state(right_to_left_ ? dom::element_state::rtl : dom::element_state::ltr);
+    const auto is_replaced = [&] { return document_.get() != &fresh; };
+
+    parse_into(fresh, tool::as_text(bytes), media_);
+    if (is_replaced())
+        return true;
+    if (fresh.children.empty())
+        return false;
+
+    updates.flush(*this);
+    if (fresh.pending_requests != 0)
+        wait_for_sheets(fresh);
+    if (is_replaced())
+        return true;
+
+    if (const HWND window = fresh.own_window())
+        clear_scroll_bars(window);
+    fresh.init_states_from_attributes(*this);
+    notify_document_parsed(fresh);
+    updates.flush(*this);
+    return true;
+}
+
+/// No message is pumped meanwhile, so that the document never shows without its styles.
+void view::wait_for_sheets(document& fresh) {
+    const arrival_batch batch(*this);
+    while (document_.get() == &fresh) {
+        if (const tool::handle<data_request> request = requests_.pop_finished())
+            data_arrived(*request);
+        else if (fresh.pending_sheets > 0)
+            requests_.wait_for_finished();
+        else
+            break;
+    }
+}
+
+} // namespace view

@@ -1,0 +1,167 @@
+// Serving data requests, and delivering them when they are done.
+
+#include "view/view.h"
+
+#include "tool/mm_file.h"
+#include "view/net/request_pool.h"
+
+namespace view {
+namespace {
+
+constexpr dom::element_state waiting_states = dom::element_state::busy | dom::element_state::incomplete;
+
+bool came_from_server(document* source) {
+    return source && net::is_server_url(source->location.text);
+}
+
+/// Whether the URL was named by something that a server sent.
+bool is_named_by_server(const data_request& request, document* shown) {
+    if (request.by_host)
+        return false;
+    if (net::is_server_url(request.referrer))
+        return true;
+    if (!request.requesting_element && !request.initiating_element)
+        return request.kind != data_kind::html && came_from_server(shown);
+    return (request.requesting_element && came_from_server(request.requesting_element->document())) ||
+           (request.initiating_element && came_from_server(request.initiating_element->document()));
+}
+
+void read_file(data_request& request, const tool::string& path) {
+    tool::mm_file file;
+    if (file.open(path.c_str()))
+        request.data.append(file.bytes());
+    else
+        request.status = GetLastError();
+}
+
+/// Requests are also made while a document is parsed, styled or laid out, when no restyle may start.
+void mark_waiting(view& view, dom::element& element) {
+    if (view.layout_passes != 0 || element.is_style_unresolved())
+        element.store_state(waiting_states);
+    else
+        element.set_state(view, waiting_states);
+}
+
+} // namespace
+
+bool view::request_data(data_request& request, bool synchronous) {
+    // A fragment document is gone before an answer can arrive.
+    if (request.requesting_element && request.requesting_element->is_document())
+        request.requesting_element = &request.requesting_element->document()->resource_owner();
+
+    if (net::is_file_url(request.url) && is_named_by_server(request, document_)) {
+        request.data.clear();
+        request.status = ERROR_FILE_NOT_FOUND;
+        notify_data_loaded(request);
+        return false;
+    }
+    return serve_request(request, synchronous);
+}
+
+bool view::serve_request(data_request& request, bool synchronous) {
+    const tool::url url(request.url);
+    if (!url.host.empty() && url.port != 0) {
+        if (synchronous)
+            return net::request_http_sync(request);
+        dom::element* const requester = request.requesting_element;
+        if (requester)
+            mark_waiting(*this, *requester);
+        requests_.start(request, requester ? requester->document() : document_.get());
+        request.extra_headers = extra_request_headers;
+        queue_request(request);
+        return false;
+    }
+    if (url.path.empty() || !net::is_file_url(request.url))
+        return false;
+    read_file(request, url.path);
+    notify_data_loaded(request);
+    return !request.data.empty();
+}
+
+void view::queue_request(data_request& request) {
+    if (!pool_)
+        pool_ = std::make_unique<net::request_pool>([this](data_request& finished) { request_finished(finished); });
+    pool_->queue(request);
+}
+
+void view::request_finished(data_request& request) {
+    requests_.finish(request);
+    wake();
+}
+
+void view::stop_request_pool() {
+    pool_.reset();
+    requests_.clear();
+}
+
+bool view::request_and_deliver(data_request& request) {
+    const tool::handle<data_request> held = &request;
+    if (!request_data(request, false))
+        return false;
+    data_arrived(request);
+    return true;
+}
+
+bool view::data_arrived(data_request& request) {
+    const tool::handle<view> self = this;
+    const tool::handle<data_request> held = &request;
+    const arrival_batch batch(*this);
+
+    const tool::handle<view> forward = std::exchange(request.forward_view, nullptr);
+    const bool loaded_document = forward ? forward->data_arrived(request) : deliver_request(request);
+
+    const tool::handle<document> complete = requests_.settle(request);
+    if (complete && complete->view() == this) {
+        complete->clear_state(*this, waiting_states);
+        document_complete(*complete);
+    }
+    return loaded_document;
+}
+
+bool view::deliver_request(data_request& request) {
+    const tool::handle<dom::element> requester = request.requesting_element;
+    const bool is_content = request.kind == data_kind::html || request.kind == data_kind::element_data;
+    if (requester && is_content && requester->view() == this)
+        requester->clear_state(*this, request.data.empty() ? dom::element_state::busy : waiting_states);
+
+    // A request without an element belongs to the document that was shown when it was made.
+    const tool::handle<document> counter = requests_.counter_of(request);
+    notify_data_loaded(request);
+
+    if (requester) {
+        if (view* const owner = requester->view())
+            requester->on_data_arrived(*owner, request);
+    } else if (request.kind == data_kind::html) {
+        const tool::byte_array bytes = std::move(request.data);
+        load_buffer(bytes, request.url);
+        return true;
+    } else if (const tool::handle<document> shown = document_; shown && (!counter || counter == shown)) {
+        shown->take_resource(*this, request);
+    }
+    return false;
+}
+
+void view::deliver_finished_requests() {
+    const arrival_batch batch(*this);
+    while (const tool::handle<data_request> request = requests_.pop_finished()) {
+        if (data_arrived(*request)) {
+            wake(); // The rest waits for the next drain.
+            break;
+        }
+    }
+}
+
+void view::resources_changed(document& changed) {
+    const arrival_batch batch(*this);
+    if (!changed_documents_.contains(&changed))
+        changed_documents_.push(&changed);
+}
+
+view::arrival_batch::~arrival_batch() noexcept(false) {
+    if (--view_.arrival_batches_ > 0 || std::uncaught_exceptions() > 0)
+        return;
+    for (const tool::handle<document>& changed : std::exchange(view_.changed_documents_, {}))
+        changed->show_arrivals();
+}
+
+} // namespace view
