@@ -19,6 +19,13 @@ bool is_only_inherit(term_list terms) {
     return terms.size() == 1 && css::is_inherit_value(terms[0]);
 }
 
+bool parse_color(css::color& color, const tool::value& term) {
+    if (!css::is_inherit_value(term))
+        return css::parse_color_value(color, term);
+    color = css::color_inherit;
+    return true;
+}
+
 bool parse_family(tool::string& family, const tool::value& term) {
     family = css::is_inherit_value(term) ? css::inherit_string()
                                          : css::intern_font_family(tool::string::from_wide(term.to_text()));
@@ -60,10 +67,10 @@ void set_padding(style& s, term_list terms) {
 void set_border_color(style& s, term_list terms) {
     const auto is_color = [](const tool::value& term) {
         css::color ignored;
-        return css::parse_color_value(ignored, term);
+        return parse_color(ignored, term);
     };
     if (terms.size() != 2 || std::ranges::all_of(terms, is_color))
-        set_box(s.border_colors, terms, css::parse_color_value);
+        set_box(s.border_colors, terms, parse_color);
 }
 
 template <std::size_t Side>
@@ -77,7 +84,7 @@ void set_border_side(style& s, term_list terms) {
     for (const tool::value& term : terms) {
         if (!css::parse_border_style(s.border_styles[Side], term) &&
             !css::parse_length_value(s.border_widths[Side], term))
-            css::parse_color_value(s.border_colors[Side], term);
+            parse_color(s.border_colors[Side], term);
     }
 }
 
@@ -90,7 +97,7 @@ void set_border(style& s, term_list terms) {
 
 void set_background_color(style& s, term_list terms) {
     for (std::size_t corner = 0; corner < s.background_colors.size(); ++corner)
-        css::parse_color_value(s.background_colors[corner], terms[terms.size() == 4 ? corner : 0]);
+        parse_color(s.background_colors[corner], terms[terms.size() == 4 ? corner : 0]);
 }
 
 void set_background_repeat(style& s, term_list terms) {
@@ -148,7 +155,7 @@ struct property {
 };
 
 constexpr auto length = css::parse_length_value;
-constexpr auto color = css::parse_color_value;
+constexpr auto color = parse_color;
 constexpr auto border_style = css::parse_border_style;
 
 constexpr property properties[] = {

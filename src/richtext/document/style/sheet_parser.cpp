@@ -116,8 +116,9 @@ private:
         const std::size_t start = lexer_.token_start();
         const int line = lexer_.line();
 
-        if (lexer_.next_statement_token() != token::colon) {
-            skip_block(1);
+        if (const token t = lexer_.next_statement_token(); t != token::colon) {
+            // When the block's own brace is taken for the colon, the next block is lost with it.
+            skip_block(t == token::close_brace ? 0 : 1);
             report(bad_declaration, line, start);
             return false;
         }
