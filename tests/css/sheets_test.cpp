@@ -1,5 +1,6 @@
 #include "css/cascade/master_sheet.h"
 #include "css/parse/sheet_loader.h"
+#include "script/script_runs.h"
 #include "support/debug_log.h"
 #include "support/page.h"
 
@@ -58,6 +59,7 @@ TEST_F(sheets, compute_boxes_and_inherit_on_request) {
 }
 
 TEST_F(sheets, resolve_calculated_and_inherited_fonts) {
+    css::install_script_runner();
     page.load_body("div{font-size:12pt; line-height:30px} p{font-size:calc(2 * 1em)} i{font-size:calc(nosuch())}"
                    "b{font:inherit}",
                    "<div><p>t<i>t</i><b>t</b></p></div>");
