@@ -222,11 +222,12 @@ void document::update_scrollbars(::view::view& view, bool reset) {
     size = view.size();
     const gfx::point position_before = scroll_position();
     const bool is_clipped = computed_style(view).max_overflow() == css::overflow::hidden;
-    if (is_clipped)
+    if (is_clipped) {
         clear_scroll_bars(window);
-    const bool has_settled = is_clipped || fit_window_scroll_bars(view, window);
-    notified_size = size;
-    if (!is_clipped && has_settled) {
+        if (view.size() != size)
+            lay_out_at(view, view.size());
+    } else if (fit_window_scroll_bars(view, window)) {
+        notified_size = size;
         view.refresh_element_area(*this);
         scroll_to(position_before);
     }

@@ -1,0 +1,79 @@
+#include "support/page.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::outline_of;
+using test::page;
+using view::html_placement;
+
+TEST(fragments, go_where_the_placement_says) {
+    const struct {
+        html_placement where;
+        const char* outline;
+    } cases[] = {
+        {html_placement::content, "body{hr div{h1'' h2''} hr}"},
+        {html_placement::prepend, "body{hr div{h1'' h2'' p''} hr}"},
+        {html_placement::append, "body{hr div{p'' h1'' h2''} hr}"},
+        {html_placement::replace, "body{hr h1'' h2'' hr}"},
+        {html_placement::before, "body{hr h1'' h2'' div{p''} hr}"},
+        {html_placement::after, "body{hr div{p''} h1'' h2'' hr}"},
+    };
+    for (const auto& [where, outline] : cases) {
+        page p("", "<hr><div><p></p></div><hr>");
+        EXPECT_TRUE(p.view().set_element_html(p["div"], "\xEF\xBB\xBF<h1></h1><h2></h2>", where));
+        EXPECT_EQ(outline_of(p["body"]), outline);
+    }
+}
+
+TEST(fragments, are_parsed_as_content_of_the_element_that_receives_them) {
+    const struct {
+        const char* target;
+        html_placement where;
+        const char* markup;
+        const char* outline;
+    } cases[] = {
+        {"tr", html_placement::content, "<td>b</td>", "body{table{tr{td{text'b'}}}}"},
+        {"table", html_placement::content, "<tr><td>b</td></tr>", "body{table{tr{td{text'b'}}}}"},
+        {"tr", html_placement::before, "<tr><td>b</td></tr>", "body{table{tr{td{text'b'}} tr{td{text'a'}}}}"},
+        {"td", html_placement::after, "<td>b</td>", "body{table{tr{td{text'a'} td{text'b'}}}}"},
+        {"table", html_placement::after, "<p>b</p>", "body{table{tr{td{text'a'}}} p'b'}"},
+        {"body", html_placement::content, "", "body"},
+    };
+    for (const auto& [target, where, markup, outline] : cases) {
+        page p("", "<table><tr><td>a</td></tr></table>");
+        EXPECT_TRUE(p.view().set_element_html(p[target], markup, where));
+        EXPECT_EQ(outline_of(p["body"]), outline) << target << ' ' << markup;
+    }
+}
+
+TEST(fragments, are_refused_where_nothing_can_be_placed) {
+    page p("", "<p>a</p>");
+    EXPECT_FALSE(p.view().set_element_html(p["p"], "b", html_placement(9)));
+    EXPECT_FALSE(p.view().set_element_html(p.document(), "b", html_placement::after));
+    EXPECT_FALSE(p.view().load_element_content(p["p"], "<body>b</body>", ""));
+    EXPECT_FALSE(p.view().load_element_content(p["body"], "no body", ""));
+    EXPECT_EQ(outline_of(p["body"]), "body{p'a'}");
+}
+
+TEST(fragments, bring_their_sheets_into_the_document_and_are_laid_out) {
+    page p("", "<div></div>");
+    p.serve("http://host/a.css", "p { height: 7px; }");
+    p.view().set_element_html(p["div"], "<style>p { width: 30px; }</style><link rel=stylesheet href=a.css><p></p>",
+                              html_placement::content, "http://host/");
+    EXPECT_EQ(p["p"].size, (gfx::size{30, 7}));
+    EXPECT_EQ(p.document().pending_requests, 0);
+}
+
+TEST(fragments, keep_to_the_depth_limit_however_often_they_are_nested) {
+    page p("", "<div></div>");
+    std::string markup;
+    for (int i = 0; i < 100; ++i)
+        markup += "<div>";
+    for (int round = 0; round < 4; ++round)
+        p.view().set_element_html(*p.all("div").back(), markup, html_placement::content);
+    EXPECT_LE(p.all("div").back()->depth(), dom::max_tree_depth);
+}
+
+} // namespace

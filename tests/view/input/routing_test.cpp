@@ -1,0 +1,168 @@
+#include "support/page.h"
+#include "support/spy.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using behavior::event_code;
+using test::name_of;
+using test::page;
+using test::spy;
+using testing::ElementsAre;
+
+class routing : public testing::Test {
+protected:
+    routing() {
+        listen(spy::on(p.view()), "w");
+        for (const char* name : {"a", "b", "c", "d"})
+            listen(spy::on(p[std::string("#") + name]), name);
+    }
+
+    /// Logs `v` for sinking, `^` for bubbling and `!` for handled.
+    void listen(spy& listener, const std::string& name) {
+        listener.key = [=, this](dom::element&, view::key_event& event) {
+            const std::string step = name + (event.sinking() ? "v" : "^");
+            log += step + (event.handled() ? "! " : " ");
+            return react && react(step);
+        };
+    }
+
+    bool send_key_to_c() {
+        view::key_event event(view::key_code::character, &p["#c"], 'x');
+        return view::route_key_capture_first(p.view(), event.target, event);
+    }
+
+    std::string log;
+    std::function<bool(const std::string& step)> react;
+    page p{"", "<div#a><div#b><div#c></div></div></div><div#d></div>"};
+};
+
+TEST_F(routing, goes_down_and_up_and_on_after_a_true_answer) {
+    react = [](const std::string& step) { return step == "bv"; };
+    EXPECT_TRUE(send_key_to_c());
+    EXPECT_EQ(log, "wv av bv cv! c^! b^! a^! w^! ");
+}
+
+TEST_F(routing, ends_above_a_disabled_subtree) {
+    p["#b"].store_state(dom::element_state::disabled);
+    p["#c"].store_state(dom::element_state::disabled);
+    EXPECT_FALSE(send_key_to_c());
+    EXPECT_EQ(log, "wv av a^ w^ ");
+}
+
+TEST_F(routing, survives_the_removal_of_its_path) {
+    react = [&](const std::string& step) { return step == "av" && !p.view().delete_element(&p["#b"]); };
+    send_key_to_c();
+    EXPECT_EQ(log, "wv av w^ ");
+}
+
+TEST_F(routing, survives_the_load_of_another_document) {
+    react = [&](const std::string& step) { return step == "c^" && p.load("<p>next</p>"); };
+    EXPECT_TRUE(send_key_to_c());
+    EXPECT_EQ(log, "wv av bv cv c^ w^! ");
+}
+
+TEST_F(routing, gives_the_event_root_the_first_turn) {
+    p.view().set_event_root(&p["#d"]);
+    send_key_to_c();
+    EXPECT_EQ(log, "wv dv d^ w^ wv av bv cv c^ b^ a^ w^ ");
+
+    log.clear();
+    react = [](const std::string& step) { return step == "d^"; };
+    EXPECT_TRUE(send_key_to_c());
+    EXPECT_EQ(log, "wv dv d^ w^! ");
+}
+
+TEST(posted_events, come_in_order_within_one_drain) {
+    page p("", "<div></div>");
+    dom::element& div = p["div"];
+    spy::on(div).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        if (event.is(event_code{200}))
+            p.view().post_element_event(div, event_code{202});
+        return false;
+    };
+    p.take_events();
+    p.view().post_element_event(div, event_code{200});
+    p.view().post_element_event(div, event_code{200}, true);
+    p.view().post_element_event(div, event_code{201});
+    p.view().post_element_event(div, event_code{201});
+    EXPECT_THAT(p.take_event_codes(), ElementsAre(event_code{200}, event_code{201}, event_code{201}, event_code{202}));
+}
+
+TEST(posted_events, are_delivered_before_a_view_closes) {
+    page p("", "<div></div>");
+    const tool::handle<spy> window = &spy::on(p.view());
+    int seen = 0;
+    window->behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        return seen += event.is(event_code{200});
+    };
+    p.view().post_element_event(p["div"], event_code{200});
+    p.view().close();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(window->detach_count, 1);
+}
+
+TEST(window_handlers, can_be_attached_before_the_first_load) {
+    page p;
+    spy::on(p.view()).method = [](dom::element&, behavior::method_call&) { return true; };
+    behavior::method_call call;
+    EXPECT_TRUE(p.view().call_window_method(call));
+}
+
+bool send(page& p, const char* selector, event_code code) {
+    dom::behavior_event event(&p[selector], &p[selector], code);
+    return p.view().send_behavior_event(event);
+}
+
+TEST(document_events, turn_a_click_into_its_command) {
+    page p("", "<div><p#with command=save></p><p#without></p></div>");
+    std::vector<std::string> commands;
+    spy::on(p["div"]).command = [&](dom::element&, view::command_event& event) {
+        if (!event.sinking())
+            commands.push_back(name_of(event.target));
+        return true;
+    };
+    EXPECT_TRUE(send(p, "#with", event_code::click));
+    EXPECT_FALSE(send(p, "#without", event_code::click));
+    EXPECT_THAT(commands, ElementsAre("with"));
+}
+
+TEST(document_events, follow_hyperlinks) {
+    page p("#list { height: 50px; overflow: auto; } #list div { height: 100px; }",
+           "<div#list><div></div><div name=\"it's\"></div><div></div></div><frame name=side>"
+           "<a#jump href=\"#it's\"></a><a#blank href=next.htm target=_blank></a><a#side href=next.htm target=side></a>"
+           "<a#plain href=next.htm target=nowhere></a>");
+    p.serve("next.htm", "<body><h1>next</h1></body>");
+    std::string framed;
+    spy::on(p["frame"]).data = [&](dom::element&, view::data_request& request) {
+        framed = request.url.c_str();
+        return true;
+    };
+
+    EXPECT_TRUE(send(p, "#jump", event_code::hyperlink_click));
+    EXPECT_EQ(p["#list"].scroll_position(), (gfx::point{0, 100}));
+    EXPECT_FALSE(send(p, "#blank", event_code::hyperlink_click));
+    EXPECT_TRUE(send(p, "#side", event_code::hyperlink_click));
+    EXPECT_EQ(framed, "file:///C:/site/next.htm");
+    EXPECT_TRUE(send(p, "#plain", event_code::hyperlink_click));
+    EXPECT_EQ(p.text_of("body"), "next");
+}
+
+TEST(document_events, turn_plain_navigation_keys_into_scrolling) {
+    page p("", "<div tabindex=0></div>");
+    std::vector<std::pair<view::scroll_code, bool>> scrolls;
+    spy::on(p["div"]).scroll = [&](dom::element&, view::scroll_event& event) {
+        if (!event.sinking())
+            scrolls.emplace_back(event.code(), event.vertical);
+        return true;
+    };
+    p.focus("div");
+    EXPECT_TRUE(p.press(VK_NEXT));
+    EXPECT_TRUE(p.press(VK_LEFT));
+    EXPECT_FALSE(p.press(VK_NEXT, view::key_modifier::control));
+    EXPECT_THAT(scrolls, ElementsAre(std::pair(view::scroll_code::page_forward, true),
+                                     std::pair(view::scroll_code::step_back, false)));
+}
+
+} // namespace

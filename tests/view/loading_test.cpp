@@ -1,0 +1,232 @@
+#include "gfx/codecs/codecs.h"
+#include "support/page.h"
+#include "support/spy.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace std::string_view_literals;
+using dom::element_state;
+using test::outline_of;
+using test::page;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using view::data_kind;
+
+constexpr css::color red = css::rgb(255, 0, 0);
+
+std::string red_png(gfx::size size) {
+    const auto pixels = tool::make_handle<gfx::dib_bitmap>(size);
+    pixels->fill_all(red);
+    return std::string(tool::as_text(gfx::encode_image(*pixels, gfx::image_type::png)));
+}
+
+tool::handle<view::data_request> request_for(dom::element* requester, const char* url, data_kind kind) {
+    const auto request = tool::make_handle<view::data_request>(url, kind);
+    request->requesting_element = requester;
+    return request;
+}
+
+class temporary_file {
+public:
+    explicit temporary_file(std::string_view content) { std::ofstream(path_, std::ios::binary) << content; }
+    ~temporary_file() { std::filesystem::remove(path_); }
+    std::string path() const { return path_.generic_string(); }
+
+private:
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() / "pelorid loading test.htm";
+};
+
+TEST(loading, reads_one_text_in_every_form) {
+    for (const std::string_view bytes : {
+             "\xEF\xBB\xBF<p>\xD0\x9F\xD1\x80\xD0\xB8"sv,
+             "\xFF\xFE<\0p\0>\0\x1F\x04\x40\x04\x38\x04"sv,
+             "\xFE\xFF\0<\0p\0>\x04\x1F\x04\x40\x04\x38"sv,
+             "<meta http-equiv=content-type content='text/html; charset=windows-1251'><p>\xCF\xF0\xE8"sv,
+         })
+        EXPECT_EQ(page(bytes)["p"].text(), L"\u041F\u0440\u0438");
+}
+
+TEST(loading, shows_an_error_page_or_the_blank_document_when_there_is_nothing) {
+    page p;
+    EXPECT_TRUE(p.load("", "res:<b>.htm"));
+    EXPECT_EQ(p.text_of("body"), "Error: cannot open res:<b>.htm");
+    EXPECT_EQ(p.style_of("body").color, red);
+
+    EXPECT_FALSE(p.load("<!-- nothing -->"));
+    EXPECT_EQ(p.document().location.text, "resource://blank");
+    EXPECT_EQ(p.document().size, page::default_size);
+}
+
+TEST(loading, reads_files_and_keeps_the_document_when_one_is_missing) {
+    const temporary_file file("<p>from disk</p>");
+    page p;
+    ASSERT_TRUE(p.view().load_file(file.path()));
+    EXPECT_EQ(p.document().location.text, ("file://" + file.path()).c_str());
+    EXPECT_FALSE(p.view().load_url_request("file:///C:/no/such.htm"));
+    EXPECT_FALSE(p.view().load_url_request("other:thing"));
+    EXPECT_EQ(p.text_of("p"), "from disk");
+
+    p.load("<include src='" + file.path() + "'/>");
+    EXPECT_EQ(p.text_of("p"), "from disk");
+
+    const auto missing = request_for(nullptr, "C:/no-such.png", data_kind::image);
+    EXPECT_FALSE(p.view().request_data(*missing, false));
+    EXPECT_EQ(missing->status, ERROR_FILE_NOT_FOUND);
+}
+
+TEST(loading, lets_go_of_the_previous_document) {
+    page p("", "<div tabindex=0>a</div>");
+    const tool::handle<dom::element> old = &p["div"];
+    const tool::handle<test::spy> spy = &test::spy::on(*old);
+    p.focus("div");
+    p.view().start_element_timer(*old, 10, 1);
+
+    p.load("<p>b</p>");
+    EXPECT_EQ(spy->detach_count, 1);
+    EXPECT_EQ(old->view(), nullptr);
+    EXPECT_EQ(p.view().focus_element(), nullptr);
+    EXPECT_EQ(p.view().timer_count(), 0);
+}
+
+TEST(loading, waits_for_sheets_from_a_server_and_keeps_their_order) {
+    page p;
+    p.serve("http://host/a.css", "p { color: red; width: 10px; }");
+    p.load("<link rel=stylesheet href=http://host/a.css><style>p { width: 20px; }</style><p>a");
+    EXPECT_THAT(p.view().notices, ElementsAre("loaded http://host/a.css", "complete", "parsed", "complete"));
+    EXPECT_EQ(p.style_of("p").color, red);
+    EXPECT_EQ(p["p"].size.width, 20);
+    EXPECT_FALSE(p.document().has_state(element_state::busy | element_state::incomplete));
+}
+
+TEST(loading, completes_once_when_the_last_request_is_in_whoever_made_it) {
+    page p;
+    p.serve("http://host/a.png", red_png({8, 6}));
+    p.view().holds_requests = true;
+    p.load_body("div { height: 20px; background: url(http://host/a.png) no-repeat; }", "<div></div><p>a</p>");
+    p.view().request_and_deliver(*request_for(&p["p"], "http://host/missing.js", data_kind::script));
+    EXPECT_EQ(p.document().pending_requests, 2);
+    EXPECT_TRUE(p.paint().bounds_of(red).empty());
+
+    p.view().release_requests();
+    EXPECT_EQ(p.paint().bounds_of(red), gfx::rect(0, 0, 7, 5));
+    EXPECT_THAT(p.view().notices,
+                ElementsAre("parsed", "loaded http://host/a.png", "loaded http://host/missing.js", "complete"));
+}
+
+TEST(loading, asks_for_an_image_once) {
+    page p("<p>a</p>");
+    p.serve("a.png", red_png({2, 3}));
+    const dom::image_ref image = p.document().image_ref_for("a.png");
+    EXPECT_EQ(p.document().image_ref_for("../site/a.png"), image);
+    EXPECT_EQ(dom::image_of(image)->size(), (gfx::size{2, 3}));
+    EXPECT_NE(dom::image_of(p.document().image_ref_for("theme:button-normal")), nullptr);
+    EXPECT_NE(dom::image_of(p.document().image_ref_for("stock:arrow-up")), nullptr);
+    EXPECT_THAT(p.view().requested_urls, ElementsAre("file:///C:/site/a.png"));
+}
+
+TEST(loading, gives_arrived_markup_to_its_element_or_to_the_view) {
+    page p("", "<div#a>old</div><div#b>old</div>");
+    p.serve("http://host/part.htm", "<body><p>new</p></body>");
+    p.view().request_and_deliver(*request_for(&p["#a"], "http://host/part.htm", data_kind::html));
+    p.view().request_and_deliver(*request_for(&p["#b"], "http://host/missing.htm", data_kind::html));
+    EXPECT_EQ(p.text_of("#a"), "new");
+    EXPECT_FALSE(p["#a"].has_state(element_state::busy | element_state::incomplete));
+    EXPECT_EQ(p["#b"].state & (element_state::busy | element_state::incomplete), element_state::incomplete);
+
+    EXPECT_FALSE(p.view().load_url_request("http://host/missing.htm"));
+    EXPECT_EQ(p.text_of("body"), "Error: cannot open http://host/missing.htm");
+}
+
+TEST(loading, drops_what_arrives_for_something_that_is_gone) {
+    page p("", "<div>a</div><p>stays</p>");
+    p.serve("http://host/part.htm", "<body>intruder</body>");
+    p.serve("http://host/a.css", "p { color: red; }");
+    p.view().holds_requests = true;
+    p.view().request_and_deliver(*request_for(&p["div"], "http://host/part.htm", data_kind::html));
+    p.view().request_and_deliver(*request_for(nullptr, "http://host/a.css", data_kind::style_sheet));
+    p.load("<p>next</p>");
+
+    p.view().release_requests();
+    EXPECT_EQ(p.text_of("p"), "next");
+    EXPECT_NE(p.style_of("p").color, red);
+    EXPECT_FALSE(p.view().has_queued_requests());
+}
+
+TEST(loading, forwards_an_arrival_to_another_view) {
+    page from("<p>from</p>"), to("<p>to</p>");
+    const auto request = request_for(nullptr, "res:next.htm", data_kind::html);
+    request->data.append(tool::as_bytes("<p>next</p>"));
+    request->forward_view = &to.view();
+    EXPECT_TRUE(from.view().data_arrived(*request));
+    EXPECT_EQ(from.text_of("p"), "from");
+    EXPECT_EQ(to.text_of("p"), "next");
+}
+
+TEST(loading, never_gives_a_local_file_to_what_a_server_sent) {
+    page p;
+    p.serve("file:///C:/secret.htm", "<p>secret</p>");
+    p.serve("http://host/part.htm", "<include src='file:///C:/secret.htm'>denied</include>");
+    p.serve("http://host/a.css",
+            "@import url(file:///C:/secret.css); p { background-image: url(file:///C:/secret.png); }");
+
+    p.load("<body><include src='file:///C:/secret.htm'>denied</include><img src='file:////server/share/a.png'>"
+           "<link rel=stylesheet href='C:/secret.css'><a href='file:///C:/secret.htm'></a></body>",
+           "http://host/page.htm");
+    p.paint();
+    dom::behavior_event click(&p["a"], &p["a"], behavior::event_code::hyperlink_click);
+    EXPECT_FALSE(p.view().send_behavior_event(click));
+    EXPECT_THAT(p.text_of("body"), HasSubstr("denied"));
+    EXPECT_THAT(p.view().requested_urls, testing::IsEmpty());
+
+    const auto from_host = request_for(&p["body"], "file:///C:/secret.htm", data_kind::element_data);
+    from_host->by_host = true;
+    EXPECT_TRUE(p.view().request_data(*from_host, false));
+
+    p.view().requested_urls.clear();
+    p.load("<link rel=stylesheet href=http://host/a.css><body><include src=http://host/part.htm /></body>");
+    EXPECT_THAT(p.view().requested_urls, ElementsAre("http://host/a.css", "http://host/part.htm"));
+}
+
+TEST(includes, stand_in_place_of_their_own_content) {
+    page p;
+    p.serve("part.htm", "\xEF\xBB\xBF<p>part</p>");
+    p.load_body(
+        "", "<include src=part.htm><include>no</include>no</include><include src=missing.htm><p>own</p></include>end");
+    EXPECT_EQ(outline_of(p["body"]), "body{p'part' p'own' text'end'}");
+}
+
+TEST(includes, end_in_a_message_when_they_go_round_or_too_deep) {
+    page p;
+    p.serve("<b>.htm", "<include src='<b>.htm'/>");
+    p.load_body("", "<include src='<b>.htm'/>");
+    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file:///C:/site/<b>.htm");
+
+    for (int i = 0; i < 40; ++i)
+        p.serve(std::to_string(i), "<include src='" + std::to_string(i + 1) + "'/>");
+    p.load_body("", "<include src='0'/>");
+    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file:///C:/site/32");
+}
+
+TEST(data_request, accepts_the_content_types_of_its_kind) {
+    const struct {
+        data_kind kind;
+        const char* type;
+        bool accepted;
+    } cases[] = {
+        {data_kind::image, "image/png", true},
+        {data_kind::image, "text/plain", false},
+        {data_kind::image, "", true},
+        {data_kind::script, "application/x-javascript", true},
+        {data_kind::script, "application/zip", false},
+        {data_kind::element_data, "application/zip", true},
+    };
+    for (const auto& [kind, type, accepted] : cases)
+        EXPECT_EQ(request_for(nullptr, "", kind)->accepts_content_type(type), accepted) << type;
+}
+
+} // namespace

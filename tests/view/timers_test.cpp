@@ -1,0 +1,82 @@
+#include "support/page.h"
+#include "support/spy.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using test::page;
+using testing::ElementsAre;
+
+TEST(element_timers, tick_while_they_are_answered_and_their_element_is_there) {
+    page p("", "<div></div>");
+    const tool::handle<dom::element> div = &p["div"];
+    std::vector<int> ticks;
+    test::spy::on(*div).timer = [&](dom::element&, int id) {
+        ticks.push_back(id);
+        return id == 1;
+    };
+    p.view().start_element_timer(*div, 3, 1);
+    p.view().start_element_timer(*div, 10, 1);
+    p.view().start_element_timer(*div, 15, 2);
+    p.advance(35);
+    EXPECT_THAT(ticks, ElementsAre(1, 2, 1, 1));
+
+    dom::element::detach(div);
+    p.advance(10);
+    EXPECT_EQ(ticks.size(), 4u);
+    EXPECT_EQ(p.view().timer_count(), 0);
+}
+
+class logged_animation : public view::animation {
+public:
+    logged_animation(std::string name, std::string& log, unsigned delay) : name_(name), log_(log), delay_(delay) {}
+
+    std::function<void()> during_step;
+
+    unsigned step(view::view&, dom::element&, unsigned) override {
+        if (during_step)
+            during_step();
+        log_ += name_ + " steps, ";
+        return std::exchange(delay_, 0);
+    }
+    void end(view::view&, dom::element&) override { log_ += name_ + " ends, "; }
+
+private:
+    std::string name_;
+    std::string& log_;
+    unsigned delay_;
+};
+
+class animations : public testing::Test {
+protected:
+    logged_animation& start(const char* selector, const char* name, unsigned delay) {
+        const auto made = tool::make_handle<logged_animation>(name, log, delay);
+        p.view().start_animation_object(p[selector], *made, p.style_of(selector));
+        return *made;
+    }
+
+    std::string log;
+    page p{"", "<div></div><p></p>"};
+};
+
+TEST_F(animations, are_stepped_until_they_finish) {
+    EXPECT_EQ(p.view().animation_tick(0), 0u);
+    start("div", "old", 5);
+    start("div", "a", 30);
+    start("p", "b", 20);
+    EXPECT_EQ(p.view().animation_tick(0), 20u);
+    EXPECT_EQ(p.view().animation_tick(20), 1u);
+    EXPECT_EQ(log, "old ends, b steps, a steps, b steps, b ends, a steps, a ends, ");
+    EXPECT_FALSE(p.view().has_animations());
+    EXPECT_EQ(p.find(":animating"), nullptr);
+}
+
+TEST_F(animations, may_be_replaced_from_within_their_own_step) {
+    start("div", "a", 0).during_step = [&] { start("div", "b", 0); };
+    p.view().animation_tick(0);
+    p.view().animation_tick(1);
+    EXPECT_EQ(log, "a ends, a steps, b steps, b ends, ");
+}
+
+} // namespace
