@@ -140,9 +140,9 @@ struct IPropertySheetSite : IObject {
 
     /// The sheet.
     virtual HRESULT OnGetPropertySheet(IPropertySheet** out) = 0;
-    virtual HRESULT Reserved4() = 0; ///< Does nothing; S_OK.
-    virtual HRESULT Reserved5() = 0; ///< Does nothing; S_OK.
-    virtual HRESULT Reserved6() = 0; ///< Does nothing; S_OK.
+    virtual HRESULT SiteReserved4() = 0; ///< Does nothing; S_OK.
+    virtual HRESULT SiteReserved5() = 0; ///< Does nothing; S_OK.
+    virtual HRESULT SiteReserved6() = 0; ///< Does nothing; S_OK.
 };
 
 /// What a page answers besides `IWindowClient`.

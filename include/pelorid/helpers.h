@@ -4,6 +4,7 @@
 
 #include "pelorid/dialog.h"
 
+#include <atomic>
 #include <utility>
 
 namespace pelorid {
@@ -56,6 +57,24 @@ Ref<T> Query(IObject* object) {
     return result;
 }
 
+/// Gives `Bases` a reference count that starts at 0 and deletes the object: make it with `new`, straight into a `Ref`.
+template <class... Bases>
+class Counted : public Bases... {
+public:
+    virtual ~Counted() = default;
+
+    std::size_t AddRef() override { return ++count_; }
+    std::size_t Release() override {
+        const std::size_t count = --count_;
+        if (count == 0)
+            delete this;
+        return count;
+    }
+
+private:
+    std::atomic<std::size_t> count_{0};
+};
+
 /// `QueryInterface` for an object that implements `Primary` and `Others`.
 template <class Primary, class... Others, class Object>
 HRESULT QueryAmong(Object* object, const GUID& id, void** out) {
@@ -66,7 +85,7 @@ HRESULT QueryAmong(Object* object, const GUID& id, void** out) {
     ((*out = !*out && id == Others::iid ? static_cast<Others*>(object) : *out), ...);
     if (!*out)
         return object_result::no_interface;
-    primary->AddRef();
+    object->AddRef();
     return object_result::ok;
 }
 

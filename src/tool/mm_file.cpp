@@ -1,20 +1,10 @@
 #include "tool/mm_file.h"
 
-#include "platform/win32.h"
+#include "platform/kernel_handle.h"
 
 namespace tool {
 
 namespace {
-
-/// Closes a handle without disturbing the error that a failed `open` leaves for its caller.
-struct handle_closer {
-    void operator()(HANDLE handle) const noexcept {
-        const DWORD error = GetLastError();
-        CloseHandle(handle);
-        SetLastError(error);
-    }
-};
-using scoped_handle = std::unique_ptr<void, handle_closer>;
 
 template <class Opener, class Char>
 HANDLE open_for_reading(Opener create_file, const Char* path) {
@@ -36,7 +26,7 @@ const std::uint8_t* mm_file::open(const wchar_t* path) {
 const std::uint8_t* mm_file::map(void* opened) {
     if (opened == INVALID_HANDLE_VALUE)
         return nullptr;
-    scoped_handle file(opened);
+    kernel_handle file(opened);
 
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size))
@@ -47,7 +37,7 @@ const std::uint8_t* mm_file::map(void* opened) {
     }
 
     // A view keeps its mapping alive.
-    const scoped_handle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    const kernel_handle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     const void* view = mapping ? MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0) : nullptr;
     if (!view)
         return nullptr;
@@ -57,7 +47,7 @@ const std::uint8_t* mm_file::map(void* opened) {
 }
 
 void mm_file::close() noexcept {
-    if (const scoped_handle file{std::exchange(file_, nullptr)})
+    if (const kernel_handle file{std::exchange(file_, nullptr)})
         UnmapViewOfFile(std::exchange(bytes_, {}).data());
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+/// Thrown to end the program with a message for the user.
+struct Failure {
+    std::wstring message;
+};

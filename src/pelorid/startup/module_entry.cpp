@@ -1,0 +1,52 @@
+// The module's entry point and its two exports.
+
+#include "api/engine.h"
+#include "pelorid/class_factory.h"
+#include "pelorid/object_base.h"
+#include "pelorid/shared_runtime.h"
+#include "pelorid/tracing.h"
+#include "pelorid/window/window_classes.h"
+
+namespace {
+
+/// The system also reports a detach after an attach that failed.
+bool engine_started = false;
+
+bool AttachProcess(HINSTANCE module) {
+    if (!pelorid::BindSharedRuntime(module))
+        return false;
+    pelorid::RegisterTracing();
+    DisableThreadLibraryCalls(module);
+    api::engine_attach_detach(module, true);
+    engine_started = true;
+    return true;
+}
+
+void DetachProcess() {
+    pelorid::UnregisterWindowClasses();
+    if (engine_started)
+        api::engine_attach_detach(nullptr, false);
+    pelorid::UnregisterTracing();
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*) {
+    try {
+        if (reason == DLL_PROCESS_ATTACH)
+            return AttachProcess(module);
+        if (reason == DLL_PROCESS_DETACH)
+            DetachProcess();
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+extern "C" HRESULT GetFactory(const GUID& class_id, pelorid::IClassFactory** out) {
+    return pelorid::MakeClassFactory(class_id, out);
+}
+
+extern "C" LONG GetObjectCount() {
+    return pelorid::CLiveObject::Count();
+}

@@ -1,0 +1,117 @@
+#include "host/host.h"
+
+namespace test {
+namespace {
+
+TEST(element, edits_the_tree) {
+    const library module;
+    const host_window window(module, "<body><div><p>b</p></div>");
+    const Ref<IElement> list = window.find("div");
+    Ref<IElement> made, copy;
+    ASSERT_EQ(list->CreateElement("p", L"a", made.Put()), S_OK);
+    EXPECT_EQ(list->InsertElement(made.Get(), 0), S_OK);
+    EXPECT_EQ(list->AppendHtml("<p>c</p>", 8), S_OK);
+    ASSERT_EQ(made->CloneElement(copy.Put()), S_OK);
+    EXPECT_EQ(copy->IsSameElement(made.Get()), S_FALSE);
+    EXPECT_EQ(window.find("p")->IsSameElement(made.Get()), S_OK);
+    EXPECT_EQ(text_of(*list), L"a\r\nb\r\nc");
+
+    struct descending final : Counted<IElementComparator> {
+        HRESULT QueryInterface(const GUID&, void**) override { return object_result::no_interface; }
+        HRESULT Compare(IElement* a, IElement* b, int* order) override {
+            return *order = text_of(*b).compare(text_of(*a)), S_OK;
+        }
+    };
+    EXPECT_EQ(list->SortChildren(0, 3, Ref(new descending).Get()), S_OK);
+    EXPECT_EQ(made->DeleteElement(), S_OK);
+    EXPECT_EQ(made->IsElementValid(), S_FALSE);
+    EXPECT_EQ(made->DeleteElement(), E_HANDLE);
+    EXPECT_EQ(text_of(*list), L"c\r\nb");
+    EXPECT_EQ(list->ReplaceHtml(nullptr, 0), S_OK);
+    EXPECT_EQ(text_of(*list), L"");
+}
+
+TEST(element, searches_answer_nothing_each_in_its_own_way) {
+    const library module;
+    const host_window window(module, "<body><div id='list'><p class='x'>a</p><p title='50%'>b</p></div>");
+    const Ref<IElement> list = window.find("div");
+    Ref<IElement> found, root;
+    Ref<ICollection> all;
+    const std::string long_selector = ".x," + std::string(3000, ' ') + "[title='50%']";
+    ASSERT_EQ(list->Find(long_selector.c_str(), all.Put()), S_OK);
+    EXPECT_EQ(all->GetCount(), 2u);
+    EXPECT_EQ(list->GetElementByID("l*", found.Put()), S_OK);
+
+    const wchar_t* text = nullptr;
+    window->GetRootElement(root.Put());
+    EXPECT_EQ(list->Find("div", all.Put()), S_FALSE);
+    EXPECT_EQ(list->FindFirstElement("div", found.Put()), S_FALSE);
+    EXPECT_EQ(list->GetElementByID("other", found.Put()), E_FAIL);
+    EXPECT_EQ(list->SelectParent("body", 1, found.Put()), E_FAIL);
+    EXPECT_EQ(list->GetNthChild(2, found.Put()), E_FAIL);
+    EXPECT_EQ(root->GetParentElement(found.Put()), E_INVALIDARG);
+    EXPECT_EQ(list->GetAttribute("class", &text), E_FAIL);
+    EXPECT_EQ(list->GetWidgetName(window.handle, &text), S_FALSE);
+    EXPECT_EQ(list->CallBehaviorMethod(method_id::get_caret_rect), E_FAIL);
+    EXPECT_EQ(list->CallBehaviorMethod(method_id::script_call), E_INVALIDARG);
+    EXPECT_EQ(list->VisitElements(nullptr, nullptr, nullptr, nullptr, nullptr, 0), E_INVALIDARG);
+}
+
+TEST(element, is_an_edit_box_on_any_thread) {
+    const library module;
+    const host_window window(module, "<body><input type='text'><div></div>");
+    const Ref<IEditBox> box = Query<IEditBox>(window.find("input").Get());
+    ASSERT_TRUE(box);
+    from_other_thread([&] {
+        EXPECT_EQ(box->EditSetInteger(-512), S_OK);
+        EXPECT_EQ(box->EditSelect(1, 3), S_OK);
+        EXPECT_EQ(box->EditSelectionReplace(L"xyz", 1), S_OK);
+    });
+    Ref<IString> value;
+    ASSERT_EQ(box->GetValue(value.Put()), S_OK);
+    EXPECT_STREQ(value->GetText(), L"-x2");
+    EXPECT_EQ(Query<IEditBox>(window.find("div").Get())->EditSetText(L"a", -1), S_FALSE);
+}
+
+struct probe final : Counted<IClientBehavior, IDrawEventSink, IMouseEventSink> {
+    HRESULT QueryInterface(const GUID& id, void** out) override {
+        return QueryAmong<IDrawEventSink, IMouseEventSink>(this, id, out);
+    }
+    HRESULT GetName(const char** out) override { return *out = "probe", S_OK; }
+    HRESULT OnAttached(IElement*) override { return ++attachments, S_OK; }
+    HRESULT OnDetached(IElement*) override { return --attachments, S_OK; }
+    HRESULT OnMouseEvent(IElement*, IElement*, UINT command, IMouseEventInfo*) override {
+        return presses += command == mouse_code::down, S_FALSE;
+    }
+    HRESULT OnDrawEvent(IElement*, IDrawEventInfo* info) override {
+        if (info->GetDrawLayer() != draw_layer::content)
+            return S_FALSE;
+        FillRect(info->GetDC(), info->GetDrawArea(), static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+        return S_OK;
+    }
+
+    int attachments = 0;
+    int presses = 0;
+};
+
+TEST(element, is_served_by_a_client_behaviour_that_others_have_left) {
+    const library module;
+    const Ref<IBehaviorManager> manager = module.make<IBehaviorManager>(class_id::behavior_manager);
+    const Ref<probe> behavior(new probe);
+    manager->RegisterBehavior(behavior.Get());
+    const host_window window(module,
+                             "<html><head><style>body { margin:0; padding:0 } div { behavior:probe; height:30px }"
+                             "</style></head><body><div></div><div id='last'></div>");
+    EXPECT_EQ(behavior->attachments, 2);
+    EXPECT_EQ(window.pixel(10, 40) & 0xFFFFFF, 0x404040u);
+
+    window.find("#last")->DeleteElement();
+    manager->UnregisterBehavior(behavior.Get());
+    window.click(10, 10);
+    EXPECT_EQ(behavior->presses, 1);
+    window->DestroyWindow();
+    EXPECT_EQ(behavior->attachments, 0);
+}
+
+} // namespace
+} // namespace test

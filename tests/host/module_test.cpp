@@ -1,0 +1,132 @@
+#include "host/host.h"
+#include "runner/scratch_folder.h"
+
+#include <cstdio>
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void copy_binary(const char* name, const fs::path& folder) {
+    fs::create_directories(folder);
+    fs::copy_file(binary_folder() / name, folder / name);
+}
+
+bool runtime_is_loaded_from(const fs::path& folder) {
+    return GetModuleHandleW((folder / "tmL80U.dll").c_str()) != nullptr;
+}
+
+TEST(module, loads_the_runtime_from_the_configured_folder) {
+    const scratch_folder root;
+    const fs::path own = root.path() / "bin", configured = root.path() / "runtime";
+    copy_binary("pelorid.dll", own);
+    copy_binary("tmL80U.dll", own);
+    copy_binary("tmL80U.dll", configured);
+    root.write("isolate.ini", "[isolation]\r\nsilo={01234567-89AB-CDEF-0123-456789ABCDEF}\r\n");
+
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                    L"Software\\Corvanix\\Isolation\\{01234567-89AB-CDEF-0123-456789ABCDEF}\\Tallowmere", 0, nullptr,
+                    REG_OPTION_VOLATILE, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &key, nullptr);
+    RegSetValueExW(key, L"TMRootX64", 0, REG_SZ, reinterpret_cast<const BYTE*>(configured.c_str()),
+                   configured.native().size() * sizeof(wchar_t));
+    RegCloseKey(key);
+
+    const library module(own);
+    EXPECT_TRUE(runtime_is_loaded_from(configured));
+    EXPECT_FALSE(runtime_is_loaded_from(own));
+}
+
+TEST(module, otherwise_loads_it_from_its_own_folder_only) {
+    const scratch_folder root;
+    const fs::path own = root.path() / "bin", decoy = root.path() / "current", outer = fs::current_path();
+    copy_binary("pelorid.dll", own);
+    copy_binary("tmL80U.dll", decoy);
+    fs::current_path(decoy);
+    EXPECT_THROW(library{own}, std::runtime_error);
+
+    copy_binary("tmL80U.dll", own);
+    const library module(own);
+    fs::current_path(outer);
+    EXPECT_TRUE(runtime_is_loaded_from(own));
+    EXPECT_FALSE(runtime_is_loaded_from(decoy));
+}
+
+TEST(module, hands_out_the_image_functions) {
+    const library module;
+    const host_window window(module, "<body></body>");
+    EXPECT_EQ(SendMessageW(window.handle, function_table_message, 1, 2), 0);
+    const auto* images = reinterpret_cast<const ImageFunctions*>(
+        SendMessageW(window.handle, function_table_message, image_table_key.wparam, image_table_key.lparam));
+    ASSERT_TRUE(images);
+
+    const std::string png = plain_png(0x0000FF);
+    const auto* bytes = reinterpret_cast<const BYTE*>(png.data());
+    ImageHandle image = nullptr;
+    EXPECT_EQ(images->load_bytes(images, bytes + 1, 20, &image), ImageResult::undecodable);
+    ASSERT_EQ(images->load_bytes(images, bytes, png.size(), &image), ImageResult::ok);
+    canvas target(20, 20);
+    EXPECT_EQ(images->draw(images, target.dc(), 0, 0, 16, 16, image), ImageResult::ok);
+    EXPECT_EQ(target.pixel(12, 12) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(target.pixel(18, 18), 0u);
+    images->release(images, image);
+}
+
+TEST(module, hands_out_the_print_functions) {
+    struct : IPrintHost {
+        BOOL Load(PrintHandle, const char*) override { return TRUE; }
+        BOOL Hyperlink(PrintHandle, const RECT*, const char* url) override { return link = url, TRUE; }
+        std::string link;
+    } host;
+    const library module;
+    const host_window window(module, "<body></body>");
+    const auto* print = reinterpret_cast<const PrintFunctions*>(
+        SendMessageW(window.handle, function_table_message, print_table_key.wparam, print_table_key.lparam));
+    ASSERT_TRUE(print);
+
+    std::string html = "<body><p><a href='http://example.test/a'>link</a></p>";
+    for (int row = 0; row < 10; ++row)
+        html += "<p style='height:100px'>row</p>";
+    PrintHandle job = nullptr;
+    print->create(print, &job);
+    print->set_option(print, job, print_option_host, reinterpret_cast<UINT_PTR>(static_cast<IPrintHost*>(&host)));
+    EXPECT_EQ(print->load_html(print, job, "", reinterpret_cast<const BYTE*>(html.data()), html.size()),
+              PrintResult::ok);
+    canvas paper(300, 300);
+    int pages = 0;
+    EXPECT_EQ(print->paginate(print, job, paper.dc(), 300, 300, 300, &pages), PrintResult::ok);
+    EXPECT_GE(pages, 4);
+    EXPECT_EQ(print->render_page(print, job, paper.dc(), 0, 0, 0), PrintResult::ok);
+    EXPECT_EQ(host.link, "http://example.test/a");
+    EXPECT_EQ(print->render_page(print, job, paper.dc(), 0, 0, pages), PrintResult::invalid_parameter);
+    print->destroy(print, job);
+}
+
+/// Runs the viewer; answers its standard output, or nothing when it fails.
+std::optional<std::string> view(const std::string& arguments) {
+    FILE* const pipe = _popen(((binary_folder() / "viewer.exe").string() + " " + arguments).c_str(), "rb");
+    std::string output;
+    for (int c; (c = std::fgetc(pipe)) != EOF;)
+        output += static_cast<char>(c);
+    return _pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+TEST(viewer, prints_boxes_and_writes_a_screenshot) {
+    const scratch_folder folder;
+    folder.write("page.css", "div { height:30px; margin-right:20px; }");
+    const std::string page =
+        folder
+            .write("page.htm", "<html><head><link rel=stylesheet type='text/css' href=page.css></head>"
+                               "<body style='margin:0;padding:20px 0 0 10px'><div></div><div></div>")
+            .string();
+    const fs::path picture = folder.path() / "out.png";
+    EXPECT_EQ(view(page + " --size 200x150 --boxes div --screenshot " + picture.string()),
+              "10 20 170 30\n10 50 170 30\n");
+    EXPECT_TRUE(fs::exists(picture));
+    EXPECT_EQ(view(page + "x --boxes div"), std::nullopt);
+    EXPECT_EQ(view(page + " --size 200"), std::nullopt);
+}
+
+} // namespace
+} // namespace test

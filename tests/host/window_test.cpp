@@ -1,0 +1,199 @@
+#include "host/host.h"
+
+#include <commctrl.h>
+
+#include <thread>
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr char red_box[] = "<body style='margin:0;padding:20px 0 0 10px'>"
+                           "<div id='ok' style='width:100px;height:30px;background-color:#ff0000'></div>";
+
+struct listener final : basic_client<IMouseEventSink, IBehaviorEventSink, ITimerEventSink> {
+    using basic_client::basic_client;
+
+    HRESULT OnMouseEvent(IElement*, IElement* target, UINT command, IMouseEventInfo* info) override {
+        if (const wchar_t* id = nullptr; command == mouse_code::down && SUCCEEDED(target->GetAttribute("id", &id)))
+            pressed = id + std::to_wstring(info->GetDocumentPosition()->x);
+        return S_FALSE;
+    }
+    HRESULT OnBehaviorEvent(IElement*, IElement*, const wchar_t* id, IBehaviorEventInfo* info) override {
+        if (!info->IsSinking() && info->GetCommand() == own_command)
+            on_command(id, *info);
+        return S_FALSE;
+    }
+    HRESULT OnTimerEvent(IElement*, UINT_PTR id) override {
+        ticks.push_back(id);
+        return ticks.size() < 2 ? S_OK : S_FALSE;
+    }
+
+    static constexpr UINT own_command = 0x500;
+    std::wstring pressed;
+    std::vector<UINT_PTR> ticks;
+    std::function<void(const wchar_t* id, IBehaviorEventInfo&)> on_command;
+};
+
+TEST(window, shows_a_document_and_reports_a_click_each_time_the_module_is_loaded) {
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(GetModuleHandleW((binary_folder() / "pelorid.dll").c_str()), nullptr);
+        const library module;
+        const Ref<listener> document(new listener(red_box));
+        const host_window window(module, document.Get());
+        EXPECT_THAT(box_of(*window.find("#ok")), ElementsAre(10, 20, 110, 50));
+        window.click(50, 35);
+        EXPECT_EQ(document->pressed, L"ok50");
+        EXPECT_EQ(SendMessageW(window.handle, RegisterWindowMessageW(message_name::identify), 0, 0), 1);
+        window->DestroyWindow();
+        EXPECT_THAT(document->unload_queries, ElementsAre(L"final-message"));
+    }
+}
+
+TEST(window, renders_into_a_bitmap_and_follows_style_changes) {
+    const library module;
+    const host_window window(module, red_box);
+    EXPECT_EQ(window.pixel(50, 35), 0xFFFF0000);
+    EXPECT_EQ(window->RenderToBitmap(canvas(300, 200, 16).bitmap, nullptr), S_FALSE);
+    window.find("#ok")->SetStyleAttribute("width", L"200px");
+    window->UpdateWindow();
+    EXPECT_THAT(box_of(*window.find("#ok")), ElementsAre(10, 20, 210, 50));
+}
+
+TEST(window, takes_resources_from_its_client_which_may_refuse_to_go) {
+    const library module;
+    const Ref<client> first(new client("<html><head><link rel=stylesheet type='text/css' href='a.css'></head>"
+                                       "<body><div></div></body></html>"));
+    first->files[L"a.css"] =
+        "body { margin:0; padding:0 } div { width:70px; height:20px; background-image:url(a.png) }";
+    first->files[L"a.png"] = plain_png(0x00FF00);
+    const host_window window(module, first.Get());
+    EXPECT_TRUE(pump_until([&] { return window.pixel(4, 4) == 0xFF00FF00; }));
+
+    first->unload_answer = S_FALSE;
+    const Ref<client> second(new client(red_box));
+    EXPECT_EQ(window->LoadHtml(second.Get()), S_OK);
+    EXPECT_EQ(second->requests, 0);
+    EXPECT_THAT(box_of(*window.find("div")), ElementsAre(0, 0, 70, 20));
+}
+
+TEST(window, outlives_its_object) {
+    const library module;
+    const HWND frame = CreateWindow(L"STATIC", nullptr, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    Ref<IWindow> object = module.make<IWindow>(class_id::window);
+    object->CreateWindow(frame, nullptr);
+    object->LoadHtml(Ref(new listener(red_box)).Get());
+    object = nullptr;
+    EXPECT_EQ(module.object_count(), 0);
+
+    const HWND orphan = GetWindow(frame, GW_CHILD);
+    MoveWindow(orphan, 0, 0, 300, 200, TRUE);
+    SendMessageW(orphan, WM_MOUSEMOVE, 0, MAKELPARAM(50, 35));
+    EXPECT_EQ(SendMessageW(orphan, RegisterWindowMessageW(message_name::identify), 0, 0), 0);
+    DestroyWindow(frame);
+}
+
+TEST(window, runs_the_calls_of_other_threads_until_it_is_destroyed) {
+    const library module;
+    const host_window window(module, "<body><div><p>a</p><p>b</p></div>");
+    const Ref<IElement> element = window.find("div");
+    from_other_thread([&] {
+        std::vector<std::jthread> threads(4);
+        for (std::jthread& thread : threads) {
+            thread = std::jthread([&] {
+                int count = 0;
+                EXPECT_EQ(element->GetChildrenCount(&count), S_OK);
+                EXPECT_EQ(count, 2);
+                EXPECT_EQ(element->SetAttributeInt("n", -5), S_OK);
+            });
+        }
+    });
+    const wchar_t* text = nullptr;
+    element->GetAttribute("n", &text);
+    EXPECT_STREQ(text, L"-5");
+
+    constexpr UINT wake_message = 0x674;
+    MSG message;
+    while (PeekMessageW(&message, window.handle, wake_message, wake_message, PM_REMOVE)) {
+    }
+    auto queued = std::async(std::launch::async, [&] { return element->ClearAttributes(); });
+    GetMessageW(&message, window.handle, wake_message, wake_message);
+    window->DestroyWindow();
+    EXPECT_EQ(queued.get(), E_UNEXPECTED);
+}
+
+TEST(window, hands_the_commands_of_async_elements_to_its_worker) {
+    const library module;
+    const Ref<listener> document(new listener("<body><div id='job' async='idle'></div>"));
+    const host_window window(module, document.Get());
+    const Ref<IElement> element = window.find("#job");
+    std::atomic<int> commands = 0;
+    const DWORD window_thread = GetCurrentThreadId();
+    document->on_command = [&](const wchar_t* id, IBehaviorEventInfo& info) {
+        EXPECT_STREQ(id, L"job");
+        const Ref<IAsyncEventInfo> async = Query<IAsyncEventInfo>(&info);
+        EXPECT_EQ(async && async->GetContext() == &commands, GetCurrentThreadId() != window_thread);
+        commands += async ? 10 : 1;
+    };
+
+    element->SendEvent(listener::own_command, element.Get(), 0, nullptr);
+    window->SetContext(&commands);
+    // The second is dropped, since the first is still waiting.
+    element->SendEvent(listener::own_command, element.Get(), 0, nullptr);
+    element->SendEvent(listener::own_command, element.Get(), 0, nullptr);
+    EXPECT_TRUE(pump_until([&] { return commands > 1; }));
+    window->DestroyWindow();
+    EXPECT_EQ(commands, 11);
+}
+
+TEST(window, keeps_a_timer_while_its_sink_wants_it) {
+    const library module;
+    const Ref<listener> document(new listener(red_box));
+    const host_window window(module, document.Get());
+    EXPECT_EQ(window.find("#ok")->SetTimerEx(1, 1000), E_INVALIDARG);
+    EXPECT_EQ(window.find("#ok")->SetTimerEx(1, 999), S_OK);
+    EXPECT_TRUE(pump_until([&] { return document->ticks.size() == 2; }));
+    EXPECT_THAT(document->ticks, ElementsAre(999, 999));
+    EXPECT_FALSE(KillTimer(window.handle, 1000));
+}
+
+TEST(window, hosts_system_controls_and_nested_windows) {
+    struct framing_client final : client {
+        using client::client;
+        HRESULT OnControlReady(IElement*, IWindow* window) override { return window->GetHwnd(&nested); }
+        HRESULT OnControlDestroyed(IElement*, HWND* control) override { return destroyed = *control, S_OK; }
+        HWND nested = nullptr, destroyed = nullptr;
+    };
+    const library module;
+    const Ref<framing_client> document(
+        new framing_client("<body><input type='sys-calendar' name='day' id='7' WEEKNUMBERS><iframe></iframe>"));
+    const host_window window(module, document.Get());
+
+    HWND calendar = nullptr;
+    window.find("body")->GetWidgetByName(L"d*", 0, &calendar);
+    EXPECT_EQ(calendar, GetDlgItem(window.handle, 7));
+    EXPECT_TRUE(GetWindowLongW(calendar, GWL_STYLE) & MCS_WEEKNUMBERS);
+
+    ASSERT_TRUE(pump_until([&] { return document->nested != nullptr; }));
+    EXPECT_EQ(GetParent(document->nested), window.handle);
+    window.find("iframe")->DeleteElement();
+    EXPECT_EQ(document->destroyed, document->nested);
+    EXPECT_FALSE(IsWindow(document->nested));
+}
+
+TEST(window, copies_its_markup_to_the_clipboard) {
+    const library module;
+    const host_window window(module, "<body><p>&#x416;</p>");
+    const LRESULT length = SendMessageW(window.handle, RegisterWindowMessageW(message_name::copy_document), 0, 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE block = GetClipboardData(CF_TEXT);
+    const std::string text = static_cast<const char*>(GlobalLock(block));
+    GlobalUnlock(block);
+    CloseClipboard();
+    EXPECT_EQ(text.size(), std::size_t(length));
+    EXPECT_THAT(text, testing::HasSubstr("\xD0\x96"));
+}
+
+} // namespace
+} // namespace test
