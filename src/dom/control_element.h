@@ -14,8 +14,24 @@ public:
     tool::handle<element> clone() override;
     void write_text(tool::text_sink& sink) override;
 
+    /// The behaviours are asked first; without their answer the value is the "value" attribute.
+    bool set_value(const tool::value& value) override;
+    bool get_value(tool::value& value) override;
+
+    void apply_presentational_attributes(dom::style& target) override;
+    bool establishes_float_context() override { return true; }
+
+    // With a window of the host's.
+    void init_states_from_attributes(view::view& view) override;
+    void layout(view::view& view) override;
+    int baseline(view::view& view) override;
+    bool on_focus(view::view& view, view::focus_event& event) override;
+    int tab_index() override;
+
 private:
     control_element(const control_element& source) : block(source) {}
+
+    std::optional<int> window_baseline_;
 };
 
 } // namespace dom

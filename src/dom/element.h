@@ -622,7 +622,7 @@ public:
 
     // ---- Boxes in the element's own coordinates ----
 
-    virtual gfx::rect content_box();
+    gfx::rect content_box();
     gfx::rect padding_box();
     gfx::rect border_box(); ///< Negative margins enlarge it.
     gfx::rect margin_box();
@@ -755,7 +755,7 @@ public:
 
     /// These answer whether the bookmark is still inside the element.
     virtual bool step_forward(bookmark& place);
-    bool step_back(bookmark& place);
+    virtual bool step_back(bookmark& place);
     virtual bool to_first_position(bookmark& place);
     virtual bool to_last_position(bookmark& place);
 

@@ -111,61 +111,48 @@ gfx::rect element::hit_box() {
     return ink | grown(border_box(), pixels(computed.hit_margins, computed));
 }
 
-// An inline element finds its position while it finds its box, so each of these asks for the box first.
-
 gfx::rect element::content_box_in_parent() {
-    const gfx::rect box = content_box();
-    return box + offset_in_parent(*this);
+    return content_box() + offset_in_parent(*this);
 }
 
 gfx::rect element::border_box_in_parent() {
-    const gfx::rect box = border_box();
-    return box + offset_in_parent(*this);
+    return border_box() + offset_in_parent(*this);
 }
 
 gfx::rect element::margin_box_in_parent() {
-    const gfx::rect box = margin_box();
-    return box + offset_in_parent(*this);
+    return margin_box() + offset_in_parent(*this);
 }
 
 gfx::rect element::ink_box_in_parent() {
-    const gfx::rect box = ink_box();
-    return box + offset_in_parent(*this);
+    return ink_box() + offset_in_parent(*this);
 }
 
 gfx::rect element::hit_box_in_parent() {
-    const gfx::rect box = hit_box();
-    return box + offset_in_parent(*this);
+    return hit_box() + offset_in_parent(*this);
 }
 
 gfx::rect element::border_box_in_view() {
-    const gfx::rect box = border_box();
-    return box + position_in_view();
+    return border_box() + position_in_view();
 }
 
 gfx::rect element::margin_box_in_document() {
-    const gfx::rect box = margin_box();
-    return box + position_in_document();
+    return margin_box() + position_in_document();
 }
 
 gfx::rect element::margin_box_in_view() {
-    const gfx::rect box = margin_box();
-    return box + position_in_view();
+    return margin_box() + position_in_view();
 }
 
 gfx::rect element::ink_box_in_document() {
-    const gfx::rect box = ink_box();
-    return box + position_in_document();
+    return ink_box() + position_in_document();
 }
 
 gfx::rect element::ink_box_in_view() {
-    const gfx::rect box = ink_box();
-    return box + position_in_view();
+    return ink_box() + position_in_view();
 }
 
 gfx::rect element::ink_box_on_screen() {
-    const gfx::rect box = ink_box();
-    return box + position_on_screen();
+    return ink_box() + position_on_screen();
 }
 
 gfx::rect element::content_box_in_document() {
@@ -173,12 +160,10 @@ gfx::rect element::content_box_in_document() {
 }
 
 gfx::rect element::content_box_in_view() {
-    content_box();
     return {position_in_view(), size};
 }
 
 gfx::rect element::content_box_in_placement(const element* ancestor) {
-    content_box();
     return {offset_in(ancestor), size};
 }
 

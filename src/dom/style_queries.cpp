@@ -98,7 +98,7 @@ bool element::establishes_float_context() {
     const dom::style& computed = computed_style();
     return computed.clips() || computed.is_floating() || computed.is_positioned() || css::is_set(computed.flow) ||
            has_flag(element_flags::popup_positioned) || has_state(element_state::popup) ||
-           (parent && css::is_set(parent->computed_style().flow));
+           (parent && (parent->is_text_block() || css::is_set(parent->computed_style().flow)));
 }
 
 bool element::has_content_independent_size(view::view& view) {

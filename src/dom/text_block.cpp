@@ -13,10 +13,13 @@ tool::handle<element> text_block::clone() {
     return copy;
 }
 
-void text_block::begin_edit() {
+void text_block::reset_flows() {
     for (text_block* flow = this; flow; flow = flow->parent ? flow->parent->as_text_block() : nullptr)
         flow->reset_intrinsic_sizes();
+}
 
+void text_block::begin_edit() {
+    reset_flows();
     if (untransformed_text)
         edit_text() = *std::exchange(untransformed_text, std::nullopt);
     if (previous_style->rewrites_text()) {

@@ -5,6 +5,8 @@
 
 namespace dom {
 
+struct bookmark_range;
+
 /// An element that holds text, in which each child stands as a `placeholder`, and lays it out in lines. One whose
 /// display is inline has no lines of its own: its nearest ancestor that is not inline flows its text.
 class text_block : public element {
@@ -16,6 +18,9 @@ public:
     std::vector<text_run> runs; ///< In logical order when built, in visual order within each line after layout.
     std::vector<line_box> lines;
 
+    /// Of an inline element: the first and the last of its flow's runs that lie in it.
+    gfx::span flowed_runs;
+
     /// The text as it was written, while a `content` text or a `text-transform` is in force.
     std::optional<std::wstring> untransformed_text;
 
@@ -26,7 +31,15 @@ public:
     void drop_lines() {
         runs.clear();
         lines.clear();
+        flowed_width_.reset();
+        ++flow_revision_;
     }
+
+    /// Changes whenever the runs and the lines do.
+    unsigned flow_revision() const { return flow_revision_; }
+
+    /// The block whose lines hold this one's text: itself, unless it is inline.
+    text_block& flow_block();
 
     /// Makes the element a P or a DIV.
     void set_paragraph(bool paragraph) { tag = paragraph ? html::tag::p : html::tag::div; }
@@ -56,6 +69,7 @@ public:
 
     // Styles.
     css::display display() override;
+    bool establishes_float_context() override;
     void drop_style(bool deep) override;
     void reset_style_deep() override;
     void reset_intrinsic_sizes() override;
@@ -66,12 +80,16 @@ public:
     void adopt_children(view::view& view, element& other, bool at_end) override;
     int move_children_from(int index, element& source, int from, int to) override;
 
+    /// Moves the content from `index` on into a new block like this one, which follows it in its parent.
+    tool::handle<text_block> split_at(int index);
+
     // Layout.
     void on_style_changed(view::view& view, const dom::style& old_style, const dom::style& new_style) override;
     void layout(view::view& view) override;
     void layout_if_width_changed(view::view& view) override;
     void layout_height(view::view& view, int height) override;
     void measure_intrinsic(view::view& view) override;
+    int max_intrinsic_width(view::view& view) override;
     int declared_min_width(view::view& view) override;
     bool needs_measure() override;
     gfx::span x_range(view::view& view) override;
@@ -89,26 +107,64 @@ public:
                       bool around_content = false) override;
 
     // Boxes, positions and hit tests, from the runs.
-    gfx::rect content_box() override;
     gfx::rect content_box_in_document() override;
     element* hit_test(view::view& view, gfx::point point) override;
     bool step_forward(bookmark& place) override;
+    bool step_back(bookmark& place) override;
     bool to_first_position(bookmark& place) override;
     bool to_last_position(bookmark& place) override;
     bookmark find_positioned_at(view::view& view, gfx::point point) override;
     gfx::rect caret_rect(view::view& view, const bookmark& place) override;
     gfx::rect line_rect_at(const bookmark& place) override;
 
+    /// The box around all of an inline element's runs, or a block's own, where the flow block's position counts from.
+    gfx::rect runs_bounds();
+
+    /// The run at a position, from its left end to its right end; nothing without runs.
+    std::optional<bookmark_range> run_range_at(int offset);
+    bool is_rtl_char(int offset);
+    bool is_rtl_caret_stop(int offset) { return is_rtl_char(offset) || offset == last_position() + 1; }
+
 protected:
     /// For `clone`: the copy has no content and no layout.
     text_block(const text_block& source) : element(source) { cached_baseline = 0; }
 
 private:
+    /// A stretch of text with the children that its placeholders stand for.
+    struct fragment {
+        std::wstring units;
+        element_list children;
+    };
+
     const std::vector<int>& placeholder_positions() const;
+
+    /// Forgets the runs and measures here and in the text blocks around.
+    void reset_flows();
+    fragment take_fragment(int from, int to);
+
+    /// Answers the position after it.
+    int insert_fragment(int position, const fragment& content);
+    void adopt_fragment(view::view& view, int position, const fragment& content);
+
+    void update_font_metrics(view::view& view);
+    bool lay_out_lines(view::view& view);
+    bool meets_outer_floats();
+    gfx::rect bounds_in_flow(text_block& flow);
+
+    unsigned flow_revision_ = 0;
+    std::optional<int> flowed_width_; ///< At which the lines were laid out, if they were.
+    bool flowed_beside_floats_ = false;
 
     // Where each child stands in the text, as found at one revision of it.
     mutable std::vector<int> placeholder_positions_;
     mutable unsigned indexed_revision_ = 0;
 };
+
+/// How far `position: relative` moves the text of `inner` within its flow block: its offset and those of the inline
+/// elements around it. The `position` of an element in a flow takes in that of its parent.
+gfx::point inline_offset(element* inner, const element& flow);
+
+/// Where the own coordinates of an inline element start among the runs of its flow block.
+gfx::point text_origin(element& inner, const element& flow);
 
 } // namespace dom

@@ -4,13 +4,21 @@
 
 namespace dom {
 
+enum class run_kind : std::uint8_t {
+    text,       ///< Of the block itself, or of an inline element at any depth.
+    box,        ///< A child that stands in the line as a whole: an inline block, an image, a control.
+    floating,   ///< This and the following take no room in the line.
+    positioned, ///< Absolutely, or fixed.
+    popup,      ///< Sized here, and moved by whoever shows it.
+};
+
 /// A piece of a text block's inline content that is never broken: a stretch of one element's text, or one child that
-/// is no inline text. Its advance in the line is `lead + width + trail`.
+/// is no inline text.
 struct text_run {
     /// Whose text it shows, or the child that it stands for. Not counted, since it may be the block that owns the run;
     /// `text_block::begin_edit` drops the runs before any element leaves the flow.
     dom::element* element = nullptr;
-    int start = 0; ///< In the element's text; for a child, the position of its placeholder.
+    int start = 0; ///< In the text of `holder`.
     int length = 0;
     int x = 0;             ///< Where the text starts, after `lead`, in the block's content box.
     int width = 0;         ///< As used in the line: collapsed, trimmed or justified.
@@ -18,7 +26,24 @@ struct text_run {
     int lead = 0;          ///< The left edges of the inline elements that open here.
     int trail = 0;         ///< The right edges of those that close here.
     int order = 0;         ///< The run's place in logical order.
+    run_kind kind = run_kind::text;
     bool rtl = false;
+
+    bool is_text() const { return kind == run_kind::text; }
+    int end() const { return start + length; }
+    int advance() const { return lead + width + trail; }
+
+    /// The columns that it takes in its line.
+    gfx::span columns() const { return {x - lead, x + width + trail - 1}; }
+
+    /// The element whose text holds the run's units, or its placeholder.
+    dom::element* holder() const { return is_text() ? element : element->parent; }
+
+    /// Empty for a run that stands for a child.
+    std::wstring_view text() const {
+        const std::wstring_view units = element->text();
+        return is_text() && start < std::ssize(units) ? units.substr(start, length) : std::wstring_view();
+    }
 };
 
 struct line_box {
@@ -28,6 +53,8 @@ struct line_box {
     int y = 0;
     int first_run = 0;
     int last_run = 0; ///< Inclusive.
+
+    gfx::span rows() const { return {y, y + height - 1}; }
 };
 
 } // namespace dom

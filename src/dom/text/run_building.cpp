@@ -1,0 +1,151 @@
+#include "dom/text/run_building.h"
+
+#include "dom/text/line_break_class.h"
+#include "dom/text/segments.h"
+#include "gfx/graphics.h"
+
+namespace dom {
+namespace {
+
+constexpr std::size_t max_flowed_units = 0x0FFFFFFF;
+
+/// The fixed spaces, in eighteenths of the line height.
+constexpr int space_divisions = 18;
+constexpr std::pair<wchar_t, int> fixed_spaces[] = {{0x2004, 5}, {0x2005, 4}, {0x2006, 3}, {0x2009, 1}};
+
+run_kind kind_of_child(view::view& view, element& child) {
+    const style& computed = child.computed_style(view);
+    if (computed.is_out_of_flow())
+        return run_kind::positioned;
+    if (computed.position == css::position::popup)
+        return run_kind::popup;
+    return computed.is_floating() ? run_kind::floating : run_kind::box;
+}
+
+class run_builder {
+public:
+    run_builder(view::view& view, int line_height) : view_(view), line_height_(line_height) {}
+
+    std::vector<text_run> runs;
+
+    void add_content(element& holder) {
+        // Resolving a child's style may change the text, so it is read anew at every step.
+        const auto units = [&] { return std::wstring_view(holder.text()).substr(0, max_flowed_units); };
+        int next_child = 0;
+        for (int position = units().starts_with(L'\n') ? 1 : 0; position < std::ssize(units());) {
+            if (!is_placeholder(units()[position])) {
+                position = add_text(holder, units(), position);
+                continue;
+            }
+            if (const tool::handle<element> child = holder.child_at(next_child++))
+                add_child(*child, position);
+            ++position;
+        }
+    }
+
+private:
+    /// Takes the segments up to the next placeholder, and answers its position.
+    int add_text(element& holder, std::wstring_view units, int position) {
+        gfx::graphics& surface = element_measure_graphics(view_, holder);
+        const bool keeps_blanks = holder.preserves_white_space();
+        while (position < std::ssize(units) && !is_placeholder(units[position])) {
+            const int length = segment_length(units.substr(position));
+            const std::wstring_view segment = units.substr(position, length);
+            runs.push_back({.element = &holder,
+                            .start = position,
+                            .length = length,
+                            .natural_width = width_of(surface, segment, keeps_blanks),
+                            .order = static_cast<int>(runs.size()),
+                            .rtl = is_rtl_segment(segment)});
+            position += length;
+        }
+        return position;
+    }
+
+    void add_child(element& child, int position) {
+        // A shown popup is laid out in its own window.
+        if (child.is_collapsed_in(view_) || child.has_state(element_state::popup))
+            return;
+        if (child.is_inline())
+            return add_content(child);
+        runs.push_back({.element = &child,
+                        .start = position,
+                        .length = 1,
+                        .order = static_cast<int>(runs.size()),
+                        .kind = kind_of_child(view_, child)});
+    }
+
+    int width_of(gfx::graphics& surface, std::wstring_view segment, bool keeps_blanks) const {
+        const wchar_t first = segment.front();
+        if (segment.size() == 1 && view::line_break_class(first) == view::break_class::breaking_space) {
+            const auto* space = std::ranges::find(fixed_spaces, first, &std::pair<wchar_t, int>::first);
+            return space == std::end(fixed_spaces) ? 0 : line_height_ * space->second / space_divisions;
+        }
+        if (first == L'\r' || first == soft_hyphen)
+            return 0;
+        const bool is_blank = std::ranges::all_of(segment, [](wchar_t unit) { return unit <= L' '; });
+        return surface.text_width(first == L'\n' || (is_blank && !keeps_blanks) ? L" " : segment);
+    }
+
+    view::view& view_;
+    int line_height_;
+};
+
+/// The least and the most room that a child asks for, where percentages count as nothing. Its edges stay as they are.
+std::pair<int, int> outer_widths_of(view::view& view, element& child, bool is_floating) {
+    const auto used = std::tuple(child.margin, child.border, child.padding);
+    child.compute_box_edges(view, {});
+    const int least = child.outer_min_width(view);
+    const int most = is_floating ? child.outer_preferred_width(view) : least;
+    std::tie(child.margin, child.border, child.padding) = used;
+    return {least, most};
+}
+
+} // namespace
+
+std::vector<text_run> build_runs(view::view& view, text_block& block) {
+    run_builder builder(view, block.line_height);
+    builder.add_content(block);
+    return std::move(builder.runs);
+}
+
+void measure_intrinsic_widths(view::view& view, text_block& block, std::span<const text_run> runs) {
+    int widest_word = 0, widest_line = 0, word = 0, line = 0;
+    bool break_before = true;
+    for (const text_run& run : runs) {
+        if (run.kind == run_kind::floating) {
+            const auto [least, most] = outer_widths_of(view, *run.element, true);
+            widest_word = std::max(widest_word, least);
+            widest_line += most;
+        } else if (run.text().starts_with(L'\r')) {
+            widest_line = std::max(widest_line, line);
+            line = word = 0;
+        } else {
+            const int width =
+                run.kind == run_kind::box ? outer_widths_of(view, *run.element, false).first : run.natural_width;
+            word = break_before ? width : word + width;
+            widest_word = std::max(widest_word, word);
+            line += width;
+            break_before = (!run.is_text() || allows_break_after(run.text())) && may_wrap_at(view, run);
+        }
+    }
+    block.intrinsic.min_width = widest_word;
+    block.intrinsic.max_width = std::max(widest_line, line);
+}
+
+bool may_wrap_at(view::view& view, const text_run& run) {
+    element* governing = run.holder();
+    const css::white_space mode = governing ? governing->computed_style(view).white_space : css::white_space::unset;
+    return mode != css::white_space::nowrap && mode != css::white_space::pre;
+}
+
+element_list elements_of(std::span<const text_run> runs, const text_block& block) {
+    element_list named;
+    for (const text_run& run : runs) {
+        if (run.element != &block && (named.empty() || named.back() != run.element))
+            named.push(run.element);
+    }
+    return named;
+}
+
+} // namespace dom

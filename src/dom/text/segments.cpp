@@ -1,0 +1,64 @@
+#include "dom/text/segments.h"
+
+#include "dom/element.h"
+#include "dom/text/char_classes.h"
+
+namespace dom {
+namespace {
+
+constexpr wchar_t zero_width_space = 0x200B;
+constexpr wchar_t left_to_right_mark = 0x200E;
+constexpr wchar_t right_to_left_mark = 0x200F;
+constexpr wchar_t first_east_asian = 0x3000;
+
+char_class::mask segment_class(wchar_t unit) {
+    return tool::char_properties(unit, char_class::mn | char_class::pe | char_class::any_bidi);
+}
+
+/// Hangul syllables, and the surrogates that follow them in the code chart, stay together.
+bool is_ideographic(wchar_t unit) {
+    return (unit >= first_east_asian && unit < 0xAC00) || (unit >= 0xE000 && unit <= 0xFAFF);
+}
+
+/// Layout gives these a meaning of their own, so they must not take their neighbours with them.
+bool stands_alone(wchar_t unit) {
+    return is_placeholder(unit) || unit == L'\r' || unit == L'\n' || unit == soft_hyphen;
+}
+
+} // namespace
+
+bool segment_boundary(wchar_t unit, char_class::mask& previous) {
+    const char_class::mask current = segment_class(unit);
+    if (current == previous)
+        return (current & char_class::pe) != 0 || is_ideographic(unit);
+    if (current & char_class::mn)
+        return false;
+    previous = current;
+    return true;
+}
+
+int segment_length(std::wstring_view text) {
+    const wchar_t first = text.front();
+    if (stands_alone(first) || first == left_to_right_mark || first == right_to_left_mark)
+        return 1;
+
+    char_class::mask previous = segment_class(first);
+    int length = 1;
+    while (length < std::ssize(text) && !stands_alone(text[length]) && !segment_boundary(text[length], previous))
+        ++length;
+    return length;
+}
+
+bool is_rtl_segment(std::wstring_view segment) {
+    return !segment.empty() && tool::char_has_property(segment.front(), char_class::right_to_left);
+}
+
+bool allows_break_after(std::wstring_view segment) {
+    if (segment.empty())
+        return false;
+    const wchar_t last = segment.back();
+    return last >= first_east_asian || last == soft_hyphen || last == zero_width_space ||
+           std::wstring_view(L" \n\r)-/\\!?").find(last) != std::wstring_view::npos;
+}
+
+} // namespace dom
