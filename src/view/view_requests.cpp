@@ -26,6 +26,17 @@ bool is_named_by_server(const data_request& request, document* shown) {
            (request.initiating_element && came_from_server(request.initiating_element->document()));
 }
 
+/// Whether a host's resource loader would take the URL for a module file outside the program's folder.
+bool names_module_path(tool::range url) {
+    for (const tool::range scheme : {"res://", "mui://", "pelres://"}) {
+        if (!tool::starts_with_ignore_case(url, scheme))
+            continue;
+        const tool::range path = url.substr(scheme.size());
+        return path.starts_with('/') || path.find_first_of(":\\") != path.npos || path.find("..") != path.npos;
+    }
+    return false;
+}
+
 void read_file(data_request& request, const tool::string& path) {
     tool::mm_file file;
     if (file.open(path.c_str()))
@@ -49,7 +60,7 @@ bool view::request_data(data_request& request, bool synchronous) {
     if (request.requesting_element && request.requesting_element->is_document())
         request.requesting_element = &request.requesting_element->document()->resource_owner();
 
-    if (net::is_file_url(request.url) && is_named_by_server(request, document_)) {
+    if ((net::is_file_url(request.url) || names_module_path(request.url)) && is_named_by_server(request, document_)) {
         request.data.clear();
         request.status = ERROR_FILE_NOT_FOUND;
         notify_data_loaded(request);

@@ -175,6 +175,7 @@ TEST(loading, never_gives_a_local_file_to_what_a_server_sent) {
             "@import url(file:///C:/secret.css); p { background-image: url(file:///C:/secret.png); }");
 
     p.load("<body><include src='file:///C:/secret.htm'>denied</include><img src='file:////server/share/a.png'>"
+           "<link rel=stylesheet href='res://C:/any.dll/a.css'><link rel=stylesheet href='mui:////server/a.dll/a.css'>"
            "<link rel=stylesheet href='C:/secret.css'><a href='file:///C:/secret.htm'></a></body>",
            "http://host/page.htm");
     p.paint();
