@@ -17,6 +17,7 @@ public:
     enum class layer { below, above };
 
     bool empty() const { return entries_.empty(); }
+    const element_list& entries() const { return entries_; }
     void insert(element& box);
     void remove(const element& box);
     void clear();

@@ -120,6 +120,7 @@ private:
     dom::element* element_of_child_window(HWND child);
     answer control_colors(HDC dc, HWND control);
     void drop_unused_control_fonts();
+    void release_control_fonts();
 
     std::atomic<HWND> window_; ///< Workers read it in `wake`.
     std::atomic<bool> wake_posted_ = false;

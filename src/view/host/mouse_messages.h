@@ -37,7 +37,7 @@ public:
 
 private:
     bool on_move(gfx::point point, int buttons);
-    bool on_non_client_move(gfx::point point);
+    void on_non_client_move(gfx::point point);
     void take_focus();
     void on_button_down(gfx::point point, int button);
     bool on_button_up(gfx::point point, int button);

@@ -1,0 +1,43 @@
+#include "view/host/animation_clock.h"
+
+#include "view/host/window_messages.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace view {
+namespace {
+
+void CALLBACK post_tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    // A full queue takes no posted message, but still a sent one.
+    const auto window = reinterpret_cast<HWND>(user);
+    if (!PostMessageA(window, animation_tick_message, 0, 0))
+        SendNotifyMessageA(window, animation_tick_message, 0, 0);
+}
+
+} // namespace
+
+unsigned animation_clock::now() {
+    return timeGetTime();
+}
+
+bool animation_clock::schedule(HWND window, unsigned milliseconds) {
+    stop();
+    TIMECAPS limits{};
+    if (timeGetDevCaps(&limits, sizeof limits) != MMSYSERR_NOERROR)
+        return false;
+    const UINT resolution = std::max(limits.wPeriodMin, 1u);
+    const UINT delay = std::max(std::min(milliseconds, limits.wPeriodMax), resolution);
+    timer_ = timeSetEvent(delay, resolution, post_tick, reinterpret_cast<DWORD_PTR>(window),
+                          TIME_ONESHOT | TIME_CALLBACK_FUNCTION | TIME_KILL_SYNCHRONOUS);
+    return is_running();
+}
+
+void animation_clock::stop() {
+    if (const UINT timer = std::exchange(timer_, 0))
+        timeKillEvent(timer);
+}
+
+} // namespace view

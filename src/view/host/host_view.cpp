@@ -1,0 +1,264 @@
+#include "view/host/host_view.h"
+
+#include "view/access/accessible.h"
+#include "view/host/cursors.h"
+#include "view/host/host_channel.h"
+#include "view/host/hwnd_registry.h"
+#include "view/host/input_method.h"
+#include "view/host/scoped_value.h"
+#include "view/host/window_messages.h"
+#include "view/host/window_painting.h"
+#include "view/host/window_queries.h"
+
+namespace view {
+namespace {
+
+void CALLBACK timer_proc(HWND window, UINT, UINT_PTR id, DWORD) {
+    const tool::handle<host_view> view = hwnd_registry::instance().find_view(window);
+    if (!view) {
+        KillTimer(window, id);
+        return;
+    }
+    try {
+        const tool::critical_section_guard locked(view->lock);
+        view->on_timer(id);
+    } catch (...) {
+        // No exception may unwind through Windows. The next tick may fare better.
+    }
+}
+
+/// Whether the element moves with a popup, and so is not clipped by what scrolls around that.
+bool is_in_popup_window(const dom::element& element) {
+    for (const dom::element* node = &element; node; node = node->parent) {
+        if (node->own_window() && node->has_flag(dom::element_flags::popup_positioned))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+host_view::host_view(HWND window, bool right_to_left) : view(right_to_left), window_(window) {}
+
+void host_view::leave_window() {
+    close();
+    input_method::give_context(window_, std::exchange(ime_context_, nullptr));
+    release_control_fonts();
+    window_ = nullptr;
+}
+
+// ---- The host ----
+
+bool host_view::notify_host(UINT code, NMHDR& record) {
+    const HWND window = window_;
+    if (!window)
+        return false;
+    const auto control_id = static_cast<UINT_PTR>(GetDlgCtrlID(window));
+    record = {window, control_id, code};
+    if (notify_callback)
+        return notify_callback(WM_NOTIFY, control_id, &record, notify_data) != 0;
+    const HWND parent = GetParent(window);
+    return parent && SendMessageA(parent, WM_NOTIFY, control_id, reinterpret_cast<LPARAM>(&record)) != 0;
+}
+
+bool host_view::notify_host(UINT code) {
+    NMHDR record{};
+    return notify_host(code, record);
+}
+
+void host_view::notify_data_loaded(data_request& request) {
+    current_host_channel().data_loaded(*this, request);
+}
+
+void host_view::notify_document_parsed(document&) {
+    current_host_channel().document_parsed(*this);
+}
+
+void host_view::document_complete(document&) {
+    current_host_channel().document_complete(*this);
+}
+
+tool::handle<behavior::event_handler> host_view::create_host_behavior(dom::element& element, std::string_view name) {
+    return current_host_channel().create_behavior(*this, element, name);
+}
+
+void host_view::behaviors_changed(dom::element& element, const tool::string& previous, const tool::string& current) {
+    current_host_channel().behaviors_changed(*this, element, previous, current);
+}
+
+bool host_view::on_behavior_event(dom::element&, dom::behavior_event& event) {
+    announce_to_accessibility(event);
+    return false;
+}
+
+// ---- Updates ----
+
+gfx::size host_view::size() {
+    if (window_)
+        size_ = client_rect_of(window_).size();
+    return size_;
+}
+
+void host_view::wake() {
+    const HWND window = window_;
+    if (window && !wake_posted_.exchange(true) && !PostMessageA(window, wake_message, 0, 0))
+        wake_posted_ = false;
+}
+
+void host_view::flush(dom::element* element) {
+    const tool::handle<view> self = this;
+    const tool::handle<dom::element> held = element;
+
+    // A message loop of the host's may have thrown the wake message away.
+    wake_posted_ = false;
+    view::flush(element);
+    const HWND shown_in = element ? element->host_window(false) : nullptr;
+    if (const HWND window = shown_in ? shown_in : window_.load())
+        UpdateWindow(window);
+}
+
+void host_view::refresh_element_rect(dom::element& element, const gfx::rect& area) {
+    gfx::rect in_view = area + element.position_in_view();
+    if (!is_in_popup_window(element)) {
+        if (dom::element* const container = element.scroll_container(false); container && container != root_element())
+            in_view &= container->ink_box_in_view();
+    }
+    if (in_view.empty())
+        return;
+
+    const element_window window = window_showing(element);
+    const gfx::rect in_window = in_view - window.origin;
+    if (!window.handle || window.handle == window_) {
+        invalidate_rect(in_window);
+    } else {
+        const RECT stale = gfx::to_win32(in_window);
+        InvalidateRect(window.handle, &stale, FALSE);
+    }
+}
+
+void host_view::invalidate_rect(const gfx::rect& area) {
+    if (!window_)
+        return; // Windows would take that for every window.
+    if (!is_self_drawn(window_)) {
+        const RECT stale = gfx::to_win32(area);
+        InvalidateRect(window_, &stale, FALSE);
+    } else if (!layered_refresh_posted_) {
+        layered_refresh_posted_ = PostMessageA(window_, layered_refresh_message, 0, 0);
+    }
+}
+
+// ---- Input ----
+
+void host_view::set_cursor(int cursor) {
+    if (mouse_.is_cursor_locked())
+        return;
+    cursor_id_ = cursor;
+    if (const HCURSOR shape = cursor_by_id(cursor))
+        SetCursor(shape);
+}
+
+void host_view::set_capture_element(dom::element* element) {
+    view::set_capture_element(element);
+    if (element)
+        SetCapture(window_);
+    else if (window_ && GetCapture() == window_)
+        ReleaseCapture();
+}
+
+bool host_view::set_focus(dom::element* element, focus_reason reason, bool forced) {
+    const tool::handle<dom::element> held = element;
+    if (!forced && window_ && GetFocus() != window_)
+        SetFocus(window_);
+    return view::set_focus(element, reason, forced);
+}
+
+void host_view::state_changed(dom::element* element, bool got_focus) {
+    view::state_changed(element, got_focus);
+    input_method::set_open(window_, got_focus);
+}
+
+void host_view::enable_input_method(bool enable) {
+    if (enable)
+        input_method::give_context(window_, std::exchange(ime_context_, nullptr));
+    else if (!ime_context_)
+        ime_context_ = input_method::take_context(window_);
+}
+
+bool host_view::focus_leaves_view(bool forward) {
+    const HWND window = window_;
+    const HWND parent = GetParent(window);
+    if (!parent || !IsWindowEnabled(parent))
+        return false;
+    const LRESULT reply = SendMessageA(parent, transfer_focus_message(), forward, reinterpret_cast<LPARAM>(window));
+    if (reply != identification_answer)
+        SendMessageA(parent, WM_NEXTDLGCTL, !forward, 0);
+    return GetFocus() != window;
+}
+
+void host_view::focus_child_window(HWND child, focus_reason reason) {
+    if (!child || GetFocus() == child)
+        return;
+    const bool by_keyboard = reason == focus_reason::tab || reason == focus_reason::shift_tab;
+    if (!by_keyboard ||
+        SendMessageA(child, transfer_focus_message(), reason == focus_reason::tab, 0) != identification_answer)
+        SetFocus(child);
+}
+
+// ---- Timers and animations ----
+
+void host_view::set_window_timer(UINT_PTR id, unsigned milliseconds) {
+    if (!window_)
+        return;
+    if (milliseconds == 0)
+        KillTimer(window_, id);
+    else
+        SetTimer(window_, id, milliseconds, timer_proc);
+}
+
+bool host_view::start_animation_object(dom::element& element, animation& animation, const dom::style& target) {
+    return window_ && view::start_animation_object(element, animation, target) &&
+           (clock_.is_running() || clock_.schedule(window_, 0));
+}
+
+void host_view::stop_all_animations() {
+    view::stop_all_animations();
+    clock_.stop();
+}
+
+void host_view::step_animations() {
+    // A tick that comes within a step is made up for when that step ends.
+    if (stepping_animations_)
+        return;
+    const scoped_value stepping(stepping_animations_, true);
+    clock_.stop();
+    const unsigned delay = animation_tick(animation_clock::now());
+    if (has_animations() && window_)
+        clock_.schedule(window_, delay);
+    else
+        clock_.stop();
+}
+
+// ---- The window and the screen ----
+
+gfx::point host_view::client_origin() {
+    return map_point(window_, nullptr, {});
+}
+
+gfx::size host_view::frame_size() {
+    return window_rect_of(window_).size();
+}
+
+void host_view::move_window(const gfx::rect& area) {
+    move_window_to(window_, area);
+}
+
+gfx::rect host_view::screen_rect() {
+    return screen_rect_of(window_);
+}
+
+bool host_view::fit_rect_to_screen(gfx::rect& area) {
+    const gfx::rect fitted = fit_rect_into(area, screen_rect() - client_origin());
+    return std::exchange(area, fitted) == fitted;
+}
+
+} // namespace view
