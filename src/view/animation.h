@@ -32,6 +32,9 @@ public:
     /// True when it painted the element, which then does not paint itself.
     virtual bool paint(gfx::graphics&, view&, dom::element&, gfx::point /*origin*/) { return false; }
 
+    /// What the element is to draw in place of one of its images: the frame that is showing.
+    virtual gfx::image* picture_for(gfx::image* image) { return image; }
+
 protected:
     /// Ends the element's running animation and takes its place.
     void attach(view& view, dom::element& element);

@@ -9,10 +9,25 @@ namespace {
 
 /// By id.
 const LPCWSTR system_cursors[] = {
-    IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS,
-    IDC_SIZEALL, IDC_NO, IDC_APPSTARTING, IDC_HELP, IDC_HAND,
+    IDC_ARROW,
+    IDC_IBEAM,
+    IDC_WAIT,
+    IDC_CROSS,
+    IDC_UPARROW,
+    IDC_SIZENWSE,
+    IDC_SIZENESW,
+    IDC_SIZEWE,
+    IDC_SIZENS,
+    IDC_SIZEALL,
+    IDC_NO,
+    IDC_APPSTARTING,
+    IDC_HELP,
+    IDC_HAND,
     // Dragging to copy and to move, and their two variants.
-    IDC_UPARROW, IDC_SIZEALL, IDC_UPARROW, IDC_SIZEALL,
+    IDC_UPARROW,
+    IDC_SIZEALL,
+    IDC_UPARROW,
+    IDC_SIZEALL,
 };
 
 struct cursor_table {

@@ -32,7 +32,8 @@ private:
 
 /// For a popup that the view has opened; it is closed again when it can have no window.
 HWND show_window_or_close(view& view, dom::element& popup, popup_options options, unsigned placement) {
-    const HWND window = show_popup_window(view.window_handle(), popup, any(options & popup_options::animate), placement);
+    const HWND window =
+        show_popup_window(view.window_handle(), popup, any(options & popup_options::animate), placement);
     if (!window)
         view.hide_popup_element(popup);
     return window;

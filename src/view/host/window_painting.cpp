@@ -85,7 +85,8 @@ paint_buffer::paint_buffer(HWND window)
 
 paint_buffer::~paint_buffer() {
     if (memory_)
-        BitBlt(session_.dc(), area_.left, area_.top, area_.width(), area_.height(), dc(), area_.left, area_.top, SRCCOPY);
+        BitBlt(session_.dc(), area_.left, area_.top, area_.width(), area_.height(), dc(), area_.left, area_.top,
+               SRCCOPY);
 }
 
 void paint_parent_background(HWND window, HDC dc, const gfx::rect& area) {

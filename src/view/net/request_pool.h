@@ -17,17 +17,19 @@ public:
     request_pool(const request_pool&) = delete;
     request_pool& operator=(const request_pool&) = delete;
 
-    /// Drops the requests that wait, cuts the running exchanges short, and waits for the workers.
+    /// Drops the requests that wait and cuts the running exchanges short. From then on no request is touched and the
+    /// callback is not called, even by a worker that Windows keeps blocked for a while.
     ~request_pool();
 
+    /// The caller keeps the request alive, and leaves it alone, until it has finished or the pool is gone.
     void queue(view::data_request& request);
 
 private:
     class workers;
-    std::unique_ptr<workers> workers_;
+    std::shared_ptr<workers> workers_;
 };
 
-/// Performs the exchange on the calling thread; true when bytes arrived.
+/// Performs the exchange on the calling thread; true when the resource's bytes arrived, and not an error page.
 bool request_http_sync(view::data_request& request);
 
 } // namespace net

@@ -85,8 +85,8 @@ void show_tooltip(view& view, const tooltip_request& request, dom::element& anch
 
 /// Shows the tooltip of the nearest element that has one, from the target of the event up to the nearest popup.
 bool show_tooltip_for(view& view, document& owner, const mouse_event& event) {
-    for (tool::handle<dom::element> element = event.target;
-         element && !element->has_state(dom::element_state::popup); element = element->parent) {
+    for (tool::handle<dom::element> element = event.target; element && !element->has_state(dom::element_state::popup);
+         element = element->parent) {
         if (const std::optional<tooltip_request> request = make_tooltip(view, owner, *element)) {
             hide_tooltip(view);
             if (request->tooltip)

@@ -1,0 +1,107 @@
+#include "view/access/accessible.h"
+
+#include "view/access/accessible_object.h"
+#include "view/access/element_traits.h"
+#include "view/events.h"
+
+#include <objbase.h>
+
+namespace view {
+namespace {
+
+/// A menu item or a tooltip: all its text is its name, and it has no children.
+class caption_object final : public accessible_object {
+public:
+    using accessible_object::accessible_object;
+
+private:
+    long child_count() override { return 0; }
+    std::optional<tool::ustring> name() override { return element().inner_text(); }
+};
+
+/// The text between two inline elements of a text block, which is the object's element.
+class text_run_object final : public accessible_object {
+public:
+    text_run_object(dom::element& container, gfx::span positions)
+        : accessible_object(container), positions_(positions) {}
+
+private:
+    HRESULT parent(IDispatch*& out) override {
+        out = accessible_for(element());
+        return S_OK;
+    }
+    long child_count() override { return 0; }
+    long last_child_id() override { return 0; }
+    HRESULT child(long, IDispatch*&) override { return E_INVALIDARG; }
+    std::optional<tool::ustring> name() override { return text_at(element(), positions_); }
+    long role() override { return ROLE_SYSTEM_STATICTEXT; }
+
+    gfx::span positions_;
+};
+
+/// A text block. Plain text is its name; text with inline elements is divided among its children.
+class text_container_object final : public accessible_object {
+public:
+    using accessible_object::accessible_object;
+
+private:
+    std::vector<text_piece> pieces() {
+        return element().children.empty() ? std::vector<text_piece>() : text_pieces(element());
+    }
+
+    long child_count() override { return static_cast<long>(pieces().size()); }
+
+    HRESULT child(long id, IDispatch*& out) override {
+        const std::vector<text_piece> all = pieces();
+        if (id < 1 || id > std::ssize(all))
+            return E_INVALIDARG;
+        const text_piece& piece = all[static_cast<std::size_t>(id - 1)];
+        out = piece.element ? accessible_for(*piece.element) : new text_run_object(element(), piece.positions);
+        return S_OK;
+    }
+
+    std::optional<tool::ustring> name() override {
+        return element().children.empty() ? std::optional<tool::ustring>(element().text()) : std::nullopt;
+    }
+};
+
+} // namespace
+
+IAccessible* accessible_for(dom::element& element) {
+    if (is_secret(element))
+        return new accessible_object(element);
+    const long role = accessible_role(element);
+    if (role == ROLE_SYSTEM_MENUITEM || role == ROLE_SYSTEM_TOOLTIP)
+        return new caption_object(element);
+    return element.is_text_block() ? new text_container_object(element) : new accessible_object(element);
+}
+
+LRESULT answer_get_object(dom::element& element, WPARAM wparam, bool may_start_com) {
+    IAccessible* const object = accessible_for(element);
+    LRESULT answer = LresultFromObject(IID_IAccessible, wparam, object);
+    if (static_cast<HRESULT>(answer) == CO_E_NOTINITIALIZED && may_start_com) {
+        CoInitialize(nullptr);
+        answer = LresultFromObject(IID_IAccessible, wparam, object);
+    }
+    object->Release();
+    return answer;
+}
+
+void announce_to_accessibility(const dom::behavior_event& event) {
+    dom::element* const subject = event.heir();
+    if (event.sinking() || !subject)
+        return;
+    const auto announce = [&](DWORD what, LONG child) {
+        if (const HWND window = subject->host_window(false))
+            NotifyWinEvent(what, window, OBJID_WINDOW, child);
+    };
+    const bool is_menu = subject->tag == html::tag::menu;
+    if (event.code() == behavior::event_code::popup_shown)
+        announce(is_menu ? EVENT_SYSTEM_MENUPOPUPSTART : EVENT_OBJECT_SHOW, CHILDID_SELF);
+    else if (event.code() == behavior::event_code::popup_hidden)
+        announce(is_menu ? EVENT_SYSTEM_MENUPOPUPEND : EVENT_OBJECT_HIDE, CHILDID_SELF);
+    else if (event.code() == behavior::event_code::menu_item_active)
+        announce(EVENT_OBJECT_FOCUS, current_child_id);
+}
+
+} // namespace view

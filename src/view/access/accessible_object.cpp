@@ -1,0 +1,307 @@
+#include "view/access/accessible_object.h"
+
+#include "view/access/element_traits.h"
+#include "view/element_search.h"
+#include "view/host/window_messages.h"
+#include "view/host/window_queries.h"
+#include "view/view.h"
+
+namespace view {
+namespace {
+
+/// Holds the lock of an element's view, if it has one.
+class tree_lock {
+public:
+    explicit tree_lock(dom::element& element) : view_(element.view()) {
+        if (view_)
+            locked_.emplace(view_->lock);
+    }
+
+private:
+    tool::handle<view> view_;
+    std::optional<tool::critical_section_guard> locked_;
+};
+
+HRESULT give_text(const std::optional<tool::ustring>& text, BSTR& out) {
+    if (!text)
+        return S_FALSE;
+    out = SysAllocStringLen(text->c_str(), static_cast<UINT>(text->size()));
+    return out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT give_attribute(const dom::element& element, html::attr atom, BSTR& out) {
+    const tool::ustring text = element.attributes.get(atom);
+    return text.empty() ? S_FALSE : give_text(text, out);
+}
+
+HRESULT give_number(long number, VARIANT& out) {
+    out.vt = VT_I4;
+    out.lVal = number;
+    return S_OK;
+}
+
+HRESULT give_object(IAccessible* object, VARIANT& out) {
+    out.vt = VT_DISPATCH;
+    out.pdispVal = object;
+    return S_OK;
+}
+
+HRESULT object_of_window(HWND window, LONG part, IDispatch*& out) {
+    return AccessibleObjectFromWindow(window, static_cast<DWORD>(part), IID_IAccessible,
+                                      reinterpret_cast<void**>(&out));
+}
+
+HRESULT hit_test_window(HWND window, LONG x, LONG y, VARIANT& out) {
+    IDispatch* object = nullptr;
+    HRESULT result = object_of_window(window, OBJID_WINDOW, object);
+    if (SUCCEEDED(result)) {
+        result = static_cast<IAccessible*>(object)->accHitTest(x, y, &out);
+        object->Release();
+    }
+    return result;
+}
+
+/// Null for an element that no window shows.
+HWND window_if_visible(dom::element& element) {
+    const view* const owner = element.view();
+    return owner && IsWindow(owner->window_handle()) && element.is_chain_visible() ? owner->window_handle() : nullptr;
+}
+
+/// The next child that fills its slot, from `index` on in steps of `step`.
+dom::element* child_from(const dom::element* parent, int index, int step) {
+    for (; parent && parent->children.has_index(index); index += step) {
+        if (parent->children[index])
+            return parent->children[index];
+    }
+    return nullptr;
+}
+
+dom::element* neighbour(const dom::element& element, LONG direction) {
+    switch (direction) {
+    case NAVDIR_NEXT: return child_from(element.parent, element.index + 1, 1);
+    case NAVDIR_PREVIOUS: return child_from(element.parent, element.index - 1, -1);
+    case NAVDIR_FIRSTCHILD: return child_from(&element, 0, 1);
+    case NAVDIR_LASTCHILD: return child_from(&element, element.child_count() - 1, -1);
+    default: return nullptr;
+    }
+}
+
+dom::element& nearest_control(dom::element& hit) {
+    for (dom::element* node = &hit; node; node = node->parent) {
+        if (node->control_type() != behavior::control_type::no_control)
+            return *node;
+    }
+    return hit;
+}
+
+long child_number(const VARIANT& id) {
+    return id.vt == VT_I4 ? id.lVal : CHILDID_SELF;
+}
+
+} // namespace
+
+/// Empties `out` and has `read_tree` fill it.
+template <typename Out, typename Read>
+HRESULT accessible_object::read(Out* out, Read read_tree) try {
+    if (!out)
+        return E_INVALIDARG;
+    *out = {};
+    const tree_lock locked(*element_);
+    return read_tree();
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+} catch (...) {
+    return E_FAIL;
+}
+
+/// For what is answered of the object's element and of its children.
+template <typename Out, typename Read>
+HRESULT accessible_object::read_addressed(const VARIANT& id, Out* out, Read read_element) {
+    return read(out, [&]() -> HRESULT {
+        const long number = child_number(id);
+        if (number < 0 || number > last_child_id())
+            return E_INVALIDARG;
+        const tool::handle<dom::element> addressed = number == CHILDID_SELF ? element_ : element_->children[number - 1];
+        return addressed ? read_element(*addressed) : S_FALSE;
+    });
+}
+
+/// For what a child answers only through an object of its own.
+template <typename Out, typename Read>
+HRESULT accessible_object::read_self(const VARIANT& id, Out* out, Read read_element) {
+    return read_addressed(id, out,
+                          [&](dom::element& addressed) { return &addressed == element_ ? read_element() : S_FALSE; });
+}
+
+HRESULT accessible_object::QueryInterface(REFIID id, void** out) {
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (id != IID_IUnknown && id != IID_IDispatch && id != IID_IAccessible)
+        return E_NOINTERFACE;
+    *out = static_cast<IAccessible*>(this);
+    AddRef();
+    return S_OK;
+}
+
+ULONG accessible_object::Release() {
+    const ULONG count = --references_;
+    if (count == 0) {
+        const tree_lock locked(*element_);
+        delete this;
+    }
+    return count;
+}
+
+HRESULT accessible_object::GetTypeInfoCount(UINT* count) {
+    if (count)
+        *count = 0;
+    return S_OK;
+}
+
+HRESULT accessible_object::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
+    if (ids)
+        std::fill_n(ids, count, DISPID_UNKNOWN);
+    return DISP_E_UNKNOWNNAME;
+}
+
+HRESULT accessible_object::get_accParent(IDispatch** out) {
+    return read(out, [&] { return parent(*out); });
+}
+
+HRESULT accessible_object::get_accChildCount(LONG* out) {
+    return read(out, [&] {
+        *out = child_count();
+        return S_OK;
+    });
+}
+
+HRESULT accessible_object::get_accChild(VARIANT id, IDispatch** out) {
+    return read(out, [&] { return id.vt == VT_I4 ? child(id.lVal, *out) : E_INVALIDARG; });
+}
+
+HRESULT accessible_object::get_accName(VARIANT id, BSTR* out) {
+    return read_self(id, out, [&] { return give_text(name(), *out); });
+}
+
+HRESULT accessible_object::get_accValue(VARIANT id, BSTR* out) {
+    return read_self(id, out, [&] { return give_text(accessible_value(*element_), *out); });
+}
+
+HRESULT accessible_object::get_accRole(VARIANT id, VARIANT* out) {
+    return read_self(id, out, [&] { return give_number(role(), *out); });
+}
+
+HRESULT accessible_object::get_accState(VARIANT id, VARIANT* out) {
+    return read_addressed(id, out,
+                          [&](dom::element& addressed) { return give_number(accessible_state(addressed), *out); });
+}
+
+HRESULT accessible_object::get_accDescription(VARIANT id, BSTR* out) {
+    return read_addressed(id, out,
+                          [&](dom::element& addressed) { return give_attribute(addressed, html::attr::title, *out); });
+}
+
+HRESULT accessible_object::get_accKeyboardShortcut(VARIANT id, BSTR* out) {
+    return read_addressed(id, out, [&](dom::element& addressed) {
+        return give_attribute(addressed, html::attribute_atom("accesskey"), *out);
+    });
+}
+
+HRESULT accessible_object::get_accHelp(VARIANT, BSTR* out) {
+    if (out)
+        *out = nullptr;
+    return S_FALSE;
+}
+
+HRESULT accessible_object::accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT id) {
+    if (!left || !top || !width || !height)
+        return E_INVALIDARG;
+    *top = *width = *height = 0;
+    return read_addressed(id, left, [&](dom::element& addressed) {
+        const HWND window = window_if_visible(addressed);
+        if (!window)
+            return S_FALSE;
+        const gfx::rect box = addressed.border_box_in_view() + map_point(window, nullptr, {});
+        *left = box.left;
+        *top = box.top;
+        *width = box.width();
+        *height = box.height();
+        return S_OK;
+    });
+}
+
+HRESULT accessible_object::accNavigate(LONG direction, VARIANT, VARIANT* out) {
+    return read(out, [&] {
+        dom::element* const found = neighbour(*element_, direction);
+        if (!found)
+            return S_FALSE;
+        dom::element* const nested_document = document_of_window(found->own_window());
+        return give_object(accessible_for(nested_document ? *nested_document : *found), *out);
+    });
+}
+
+HRESULT accessible_object::accHitTest(LONG x, LONG y, VARIANT* out) {
+    return read(out, [&] {
+        const HWND window = window_if_visible(*element_);
+        if (!window)
+            return S_FALSE;
+        dom::element* const hit = element_->view()->element_at_point(map_point(nullptr, window, {x, y}));
+        if (!hit || !nearest_control(*hit).is_descendant_of(element_, false))
+            return give_number(CHILDID_SELF, *out);
+
+        const tool::handle<dom::element> found = &nearest_control(*hit);
+        if (found->own_window() && !found->has_state(dom::element_state::popup)) {
+            if (const HRESULT result = hit_test_window(found->own_window(), x, y, *out); SUCCEEDED(result))
+                return result;
+        }
+        return give_object(new accessible_object(*found), *out);
+    });
+}
+
+HRESULT accessible_object::parent(IDispatch*& out) {
+    dom::element* outer = element_->parent;
+    const HWND outer_window = outer ? nullptr : GetParent(element_->own_window());
+
+    // A document that is the control of an element in another engine window stands in that element's place.
+    if (dom::element* const outer_root = document_of_window(outer_window); outer_root && outer_root->view()) {
+        const tree_lock locked(*outer_root);
+        if (const dom::element* const holder = outer_root->view()->element_of_window(element_->own_window()))
+            outer = holder->parent;
+    }
+    if (outer) {
+        out = accessible_for(*outer);
+        return S_OK;
+    }
+    return outer_window ? object_of_window(outer_window, OBJID_CLIENT, out) : S_FALSE;
+}
+
+long accessible_object::child_count() {
+    return shows_children(*element_) ? element_->child_count() : 0;
+}
+
+HRESULT accessible_object::child(long id, IDispatch*& out) {
+    if (id != current_child_id && (id < 0 || id > element_->child_count()))
+        return E_INVALIDARG;
+    tool::handle<dom::element> found = element_;
+    if (id == current_child_id)
+        found = find_relative_element(element_, L":current");
+    else if (id != CHILDID_SELF)
+        found = element_->children[id - 1];
+    if (!found)
+        return S_FALSE;
+
+    if (!found->own_window() || FAILED(object_of_window(found->own_window(), OBJID_WINDOW, out)))
+        out = accessible_for(*found);
+    return S_OK;
+}
+
+std::optional<tool::ustring> accessible_object::name() {
+    return accessible_name(*element_);
+}
+
+long accessible_object::role() {
+    return accessible_role(*element_);
+}
+
+} // namespace view

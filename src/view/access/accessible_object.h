@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dom/element.h"
+
+#include <oleacc.h>
+
+#include <atomic>
+
+namespace view {
+
+/// The IAccessible of one element. Each method holds the lock of the element's view while it reads the tree, and lets
+/// no exception out. Objects for text differ in the protected operations.
+class accessible_object : public IAccessible {
+public:
+    /// The creator has the one reference.
+    explicit accessible_object(dom::element& element) : element_(&element) {}
+    accessible_object(const accessible_object&) = delete;
+    accessible_object& operator=(const accessible_object&) = delete;
+
+    HRESULT WINAPI QueryInterface(REFIID id, void** out) override;
+    ULONG WINAPI AddRef() override { return ++references_; }
+    ULONG WINAPI Release() override;
+
+    HRESULT WINAPI GetTypeInfoCount(UINT* count) override;
+    HRESULT WINAPI GetTypeInfo(UINT, LCID, ITypeInfo**) override { return TYPE_E_ELEMENTNOTFOUND; }
+    HRESULT WINAPI GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override;
+    HRESULT WINAPI Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    HRESULT WINAPI get_accParent(IDispatch** out) override;
+    HRESULT WINAPI get_accChildCount(LONG* out) override;
+    HRESULT WINAPI get_accChild(VARIANT id, IDispatch** out) override;
+    HRESULT WINAPI get_accName(VARIANT id, BSTR* out) override;
+    HRESULT WINAPI get_accValue(VARIANT id, BSTR* out) override;
+    HRESULT WINAPI get_accDescription(VARIANT id, BSTR* out) override;
+    HRESULT WINAPI get_accRole(VARIANT id, VARIANT* out) override;
+    HRESULT WINAPI get_accState(VARIANT id, VARIANT* out) override;
+    HRESULT WINAPI get_accHelp(VARIANT, BSTR* out) override;
+    HRESULT WINAPI get_accHelpTopic(BSTR* file, VARIANT id, LONG*) override { return get_accHelp(id, file); }
+    HRESULT WINAPI get_accKeyboardShortcut(VARIANT id, BSTR* out) override;
+    HRESULT WINAPI accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT id) override;
+    HRESULT WINAPI accNavigate(LONG direction, VARIANT start, VARIANT* out) override;
+    HRESULT WINAPI accHitTest(LONG x, LONG y, VARIANT* out) override;
+
+    HRESULT WINAPI get_accFocus(VARIANT*) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT WINAPI get_accSelection(VARIANT*) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT WINAPI get_accDefaultAction(VARIANT, BSTR*) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT WINAPI accSelect(LONG, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT WINAPI accDoDefaultAction(VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT WINAPI put_accName(VARIANT, BSTR) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT WINAPI put_accValue(VARIANT, BSTR) override { return DISP_E_MEMBERNOTFOUND; }
+
+protected:
+    virtual ~accessible_object() = default;
+
+    dom::element& element() const { return *element_; }
+
+    virtual HRESULT parent(IDispatch*& out);
+    virtual long child_count();
+    virtual HRESULT child(long id, IDispatch*& out);
+    virtual std::optional<tool::ustring> name();
+    virtual long role();
+
+    /// The highest child id that the other methods take.
+    virtual long last_child_id() { return element_->child_count(); }
+
+private:
+    template <typename Out, typename Read>
+    HRESULT read(Out* out, Read read_tree);
+    template <typename Out, typename Read>
+    HRESULT read_addressed(const VARIANT& id, Out* out, Read read_element);
+    template <typename Out, typename Read>
+    HRESULT read_self(const VARIANT& id, Out* out, Read read_element);
+
+    tool::handle<dom::element> element_;
+    std::atomic<ULONG> references_ = 1;
+};
+
+/// A new object of the kind that suits the element.
+IAccessible* accessible_for(dom::element& element);
+
+/// The child id of the first current element below an object's own.
+inline constexpr long current_child_id = 0x7FFFFFFF;
+
+} // namespace view

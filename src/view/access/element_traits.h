@@ -1,0 +1,36 @@
+#pragma once
+
+// What an element is, to an accessibility client.
+
+#include "dom/element.h"
+
+namespace view {
+
+/// A ROLE_SYSTEM value.
+long accessible_role(dom::element& element);
+
+/// STATE_SYSTEM bits.
+long accessible_state(dom::element& element);
+
+/// Whether the element is a password field or lies within one. Its text is given to no client.
+bool is_secret(dom::element& element);
+
+/// Whether clients see the element's children, which they do not of a control.
+bool shows_children(dom::element& element);
+
+std::optional<tool::ustring> accessible_name(dom::element& element);
+std::optional<tool::ustring> accessible_value(dom::element& element);
+
+/// A child of a text block as clients see it: an inline element, or the text between two of them.
+struct text_piece {
+    dom::element* element = nullptr;
+    gfx::span positions; ///< Of the text, when there is no element. It begins with no white space.
+};
+
+/// Hidden elements are left out, and do not end a run of text.
+std::vector<text_piece> text_pieces(dom::element& container);
+
+/// The characters at these positions, without white space at their end.
+tool::ustring text_at(const dom::element& container, gfx::span positions);
+
+} // namespace view

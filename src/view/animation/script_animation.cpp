@@ -1,0 +1,47 @@
+#include "view/animation/kinds.h"
+#include "view/view.h"
+
+namespace view {
+namespace {
+
+/// The script's value; undefined when there is no such script or it cancelled.
+tool::value run_script(view& view, dom::element& element, dom::event_script which) {
+    event_record event(0, &element);
+    tool::value result;
+    return element.run_event_script(view, event, which, &result) ? tool::value() : result;
+}
+
+class script_animation final : public animation {
+public:
+    void start(view& view, dom::element& element, const dom::style&) override {
+        attach(view, element);
+        run_script(view, element, dom::event_script::animation_start);
+    }
+
+    /// The step script answers the delay that it wants.
+    unsigned step(view& view, dom::element& element, unsigned now) override {
+        if (const unsigned wait = next_step_.time_left(now))
+            return wait;
+        const tool::value answer = run_script(view, element, dom::event_script::animation_step);
+        const auto delay = static_cast<unsigned>(answer.is_int() ? std::max(answer.as_int(), 0) : 0);
+        next_step_.set(now, delay);
+        return delay;
+    }
+
+    void end(view& view, dom::element& element) override {
+        run_script(view, element, dom::event_script::animation_end);
+    }
+
+    bool keeps_visible() const override { return false; }
+
+private:
+    frame_deadline next_step_;
+};
+
+} // namespace
+
+tool::handle<animation> make_script_animation() {
+    return tool::make_handle<script_animation>();
+}
+
+} // namespace view

@@ -1,0 +1,169 @@
+#include "view/net/request_pool.h"
+
+#include "view/net/http_exchange.h"
+
+#include <wininet.h>
+
+#include <condition_variable>
+#include <vector>
+
+namespace net {
+namespace {
+
+using view::data_request;
+
+constexpr int worker_count = 5;
+
+/// How long a stop waits for the workers. One that takes longer ends by itself.
+constexpr std::chrono::milliseconds stop_patience{100};
+
+/// What goes on the wire, without the elements and views of the request: a worker must never be the last to hold them.
+tool::handle<data_request> working_copy(const data_request& request) {
+    const auto copy = tool::make_handle<data_request>(request.url, request.kind);
+    copy->method = request.method;
+    copy->parameters = request.parameters;
+    copy->extra_headers = request.extra_headers;
+    copy->data = request.data;
+    return copy;
+}
+
+void take_response(data_request& request, data_request& performed) {
+    request.data = std::move(performed.data);
+    request.status = performed.status;
+    request.content_type = performed.content_type;
+    request.final_url = performed.final_url;
+    ++request.done_count;
+}
+
+void perform(http_exchange& exchange, data_request& request, http_exchange::mode how) {
+    try {
+        exchange.run(request, how);
+    } catch (const std::bad_alloc&) {
+        request.data = {};
+        request.status = ERROR_NOT_ENOUGH_MEMORY;
+    }
+}
+
+} // namespace
+
+/// What the pool and its threads share.
+class request_pool::workers : public std::enable_shared_from_this<workers> {
+public:
+    explicit workers(finished_callback on_finished) : on_finished_(std::move(on_finished)) {}
+
+    void queue(data_request& request) {
+        const std::lock_guard locked(lock_);
+        while (live_threads_ < worker_count && start_thread())
+            ++live_threads_;
+        if (live_threads_ == 0) {
+            request.data.clear();
+            request.status = ERROR_NOT_ENOUGH_MEMORY;
+            on_finished_(request);
+            return;
+        }
+        waiting_.push_back({&request, working_copy(request)});
+        changed_.notify_all();
+    }
+
+    void stop() {
+        std::unique_lock locked(lock_);
+        stopped_ = true;
+        waiting_.clear();
+        for (http_exchange* exchange : running_)
+            exchange->abort();
+        changed_.notify_all();
+        changed_.wait_for(locked, stop_patience, [&] { return live_threads_ == 0; });
+    }
+
+private:
+    struct task {
+        data_request* request;
+        tool::handle<data_request> copy;
+    };
+
+    struct thread_start {
+        std::shared_ptr<workers> pool;
+        HMODULE module = nullptr;
+    };
+
+    /// Each thread keeps the module loaded while it runs, so nobody has to wait for it before unloading.
+    bool start_thread() {
+        auto start = std::make_unique<thread_start>(shared_from_this());
+        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&thread_main),
+                                &start->module))
+            return false;
+        const HANDLE thread = CreateThread(nullptr, 0, thread_main, start.get(), 0, nullptr);
+        if (!thread) {
+            FreeLibrary(start->module);
+            return false;
+        }
+        start.release();
+        CloseHandle(thread);
+        return true;
+    }
+
+    static DWORD WINAPI thread_main(void* parameter) {
+        std::unique_ptr<thread_start> start(static_cast<thread_start*>(parameter));
+        const HMODULE module = start->module;
+        start->pool->work();
+        start.reset();
+        FreeLibraryAndExitThread(module, 0);
+    }
+
+    void work() {
+        std::unique_lock locked(lock_);
+        while (true) {
+            changed_.wait(locked, [&] { return stopped_ || !waiting_.empty(); });
+            if (stopped_)
+                break;
+            const task newest = std::move(waiting_.back());
+            waiting_.pop_back();
+            run(newest, locked);
+        }
+        --live_threads_;
+        changed_.notify_all();
+    }
+
+    void run(const task& next, std::unique_lock<std::mutex>& locked) {
+        http_exchange exchange;
+        running_.push_back(&exchange);
+        locked.unlock();
+        perform(exchange, *next.copy, http_exchange::mode::background);
+        exchange.abort();
+        locked.lock();
+        std::erase(running_, &exchange);
+        if (!stopped_) {
+            take_response(*next.request, *next.copy);
+            on_finished_(*next.request);
+        }
+    }
+
+    finished_callback on_finished_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<task> waiting_;
+    std::vector<http_exchange*> running_;
+    int live_threads_ = 0;
+    bool stopped_ = false;
+};
+
+request_pool::request_pool(finished_callback on_finished)
+    : workers_(std::make_shared<workers>(std::move(on_finished))) {}
+
+request_pool::~request_pool() {
+    workers_->stop();
+}
+
+void request_pool::queue(data_request& request) {
+    workers_->queue(request);
+}
+
+bool request_http_sync(data_request& request) {
+    http_exchange exchange;
+    perform(exchange, request, http_exchange::mode::synchronous);
+    if (request.status < HTTP_STATUS_OK || request.status >= HTTP_STATUS_AMBIGUOUS)
+        request.data.clear();
+    return !request.data.empty();
+}
+
+} // namespace net
