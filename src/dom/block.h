@@ -12,8 +12,9 @@ public:
     using element::element;
 
     behavior::scrollbar_pair scrollbars;
-    gfx::point content_offset; ///< Added to the scroll position; also aligns the content of a block with floats.
-    int flex_weight = 0;       ///< Non-zero while the children's heights wait for the height pass.
+    gfx::point content_offset;   ///< Added to the scroll position; also aligns the content of a block with floats.
+    bool has_met_floats = false; ///< The last width pass placed or cleared floats, so the children stay where they are.
+    int flex_weight = 0;         ///< Non-zero while the children's heights wait for the height pass.
 
     // Content.
     dom::content_kind content_kind() const override { return content_kind::block; }
@@ -30,7 +31,13 @@ public:
 
     // Layout.
     void layout(view::view& view) override;
+    void layout_if_width_changed(view::view& view) override;
     void layout_height(view::view& view, int height) override;
+    void reset_layout_sizes() override;
+
+    /// Finds the intrinsic sizes from those of the children, which are not laid out for it.
+    void measure_intrinsic(view::view& view) override;
+    bool is_measuring() const { return measuring_; }
     spacing margin_top(view::view& view, int base) override;
     spacing margin_bottom(view::view& view, int base) override;
     int min_intrinsic_width(view::view& view) override;
@@ -51,6 +58,12 @@ public:
     bool on_scroll_request(view::view& view, view::scroll_event& event) override;
     gfx::point scroll_position() override;
     void scroll_to(gfx::point position) override;
+
+    /// Where the scrolled content starts, in the block's own coordinates.
+    gfx::point content_origin();
+
+    /// Whether the bars of a window scroll the block, whose `content_offset` then holds their positions.
+    bool scrolls_own_window() const { return own_window() && !has_state(element_state::popup); }
     gfx::span x_range(view::view& view) override;
     gfx::rect content_extent(view::view& view) override;
     bool has_horizontal_scrollbar() override { return scrollbars.horizontal != nullptr; }
@@ -74,6 +87,25 @@ public:
 protected:
     /// For `clone`: the copy has no scroll bars and no layout.
     block(const block& source) : element(source) {}
+
+private:
+    /// All that a height pass depends on, besides the width pass before it.
+    struct height_pass {
+        gfx::size size;
+        int root_height = 0;
+
+        friend bool operator==(const height_pass&, const height_pass&) = default;
+    };
+
+    struct numbered_item {
+        int index = -1;
+        int number = 0;
+    };
+
+    bool measuring_ = false;
+    int root_height_at_layout_ = 0;
+    std::optional<height_pass> settled_;         ///< The last height pass, while its results hold.
+    std::optional<numbered_item> last_numbered_; ///< Kept during a width pass, which numbers the items in order.
 };
 
 } // namespace dom

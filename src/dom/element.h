@@ -111,12 +111,14 @@ public:
     gfx::size size;      ///< Of the content box.
     edges margin, border, padding;
     intrinsic_sizes intrinsic;
-    gfx::size last_layout{-1, -1};         ///< The size last laid out at; -1 or 0 for none.
-    gfx::size notified_size;               ///< The client size at the last size notice.
-    gfx::size notified_intrinsic;          ///< The minimum intrinsic width and the intrinsic height at that notice.
-    int cached_baseline = 0;               ///< Each class keeps its own measure here; 0 until it does.
-    out_of_flow_list out_of_flow;          ///< The positioned elements that this one contains.
-    std::unique_ptr<float_context> floats; ///< Made when the first float is placed here.
+    gfx::size last_layout{-1, -1};           ///< The size last laid out at; -1 or 0 for none.
+    gfx::size notified_size;                 ///< The client size at the last size notice.
+    gfx::size notified_intrinsic;            ///< The minimum intrinsic width and the intrinsic height at that notice.
+    int cached_baseline = 0;                 ///< Each class keeps its own measure here; 0 until it does.
+    out_of_flow_list out_of_flow;            ///< The positioned elements that this one contains.
+    out_of_flow_list* listed_in = nullptr;   ///< The list that holds this one; kept by that list.
+    std::optional<gfx::point> flow_position; ///< Where the parent's flow would put this one, were it not out of flow.
+    std::unique_ptr<float_context> floats;   ///< Made when the first float is placed here.
 
     // ---- Class queries and copying ----
 
@@ -601,6 +603,10 @@ public:
 
     /// How far `position: relative` moves the box.
     gfx::point relative_offset();
+
+    /// Sizes, places and lays out an absolute, fixed or popup element by its offsets. Along an axis without any it
+    /// stands where its parent's flow would have put its content, which the second form remembers from the first.
+    void place_positioned_at(view::view& view, gfx::point in_flow);
     void place_positioned(view::view& view);
     void refresh_positioned_descendants(view::view& view);
 

@@ -44,9 +44,7 @@ int descendant_outline_reach(const element& root) {
 }
 
 gfx::rect with_list_marker(element& item, gfx::rect box) {
-    const style& computed = item.computed_style();
-    if (item.parent && computed.display == css::display::list_item &&
-        css::or_default(computed.list_style_type) != css::list_style_type::none)
+    if (item.computed_style().has_list_marker())
         item.list_marker_extent(box);
     return box;
 }
@@ -227,7 +225,7 @@ gfx::point element::position_in_document() {
     if (!outer)
         return {};
     const gfx::point place = outer->position_in_document() + outer->to_scroll_coordinates(offset_in_parent(*this));
-    return is_out_of_flow() ? place : place + outer->scroll_area_rect().origin();
+    return place + outer->scroll_area_rect().origin();
 }
 
 gfx::point element::position_in_view() {

@@ -58,6 +58,8 @@ enum class element_flags : std::uint32_t {
     popup_positioned = 0x20, ///< Queued, restyled and placed by itself, apart from its ancestors.
     text_restored = 0x40,    ///< An edit undid the style's `content` or `text-transform`, which is to be applied again.
     left_view = 0x80,        ///< Its behaviours were detached, and are attached again when it is put back.
+    box_restyled = 0x1000,  ///< Its style changed in a way that bears on layout, and its parent has not sized it since.
+    beside_floats = 0x2000, ///< Floats of an ancestor reached down to it when it was last laid out.
 };
 DECLARE_BIT_SET(element_flags)
 

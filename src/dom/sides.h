@@ -61,4 +61,11 @@ constexpr gfx::rect shrunk(const gfx::rect& box, const edges& by) {
     return grown(box, -by);
 }
 
+/// `area` with its edges moved out as far as those of `other`. Unlike a union, it also counts a rectangle that has a
+/// length along one axis only.
+constexpr gfx::rect reaching(const gfx::rect& area, const gfx::rect& other) {
+    return {std::min(area.left, other.left), std::min(area.top, other.top), std::max(area.right, other.right),
+            std::max(area.bottom, other.bottom)};
+}
+
 } // namespace dom

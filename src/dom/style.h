@@ -228,6 +228,9 @@ public:
     bool is_positioned() const { return position > css::position::static_; }
     bool is_out_of_flow() const { return position == css::position::absolute || position == css::position::fixed; }
     bool is_rtl() const { return direction == css::direction::rtl; }
+    bool has_list_marker() const {
+        return display == css::display::list_item && css::or_default(list_style_type) != css::list_style_type::none;
+    }
     bool has_outline() const { return css::or_default(outline_style) != css::border_style::none; }
     bool rewrites_text() const { return !content.empty() || text_transform > css::text_transform::none; }
     int used_opacity() const { return opacity < 0 ? css::opacity_opaque : opacity; }
@@ -239,6 +242,11 @@ public:
     /// With no overflow given along an axis, the box grows to its content.
     bool grows_x() const { return overflow_x <= css::overflow::none; }
     bool grows_y() const { return overflow_y <= css::overflow::none; }
+
+    /// Whether the height is that of the content, whatever the overflow.
+    bool height_follows_content() const {
+        return !height.is_set() || height.is_auto() || height.is_min_intrinsic() || height.is_max_intrinsic();
+    }
 };
 
 using style_handle = tool::handle<const style>;

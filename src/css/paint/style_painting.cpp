@@ -17,7 +17,15 @@ dom::edges to_pixels(const dom::sides<length>& lengths) {
              lengths.bottom.absolute_pixels()}};
 }
 
-void paint_colors(const std::array<color, 4>& corners, gfx::graphics& surface, const gfx::rect& area) {
+/// A percentage lays that point of the image on the same point of the room.
+int image_offset(const length& position, int room, int image_extent) {
+    return position.is_percent() ? position.percent_of(room) - position.percent_of(image_extent)
+                                 : position.absolute_pixels();
+}
+
+} // namespace
+
+void paint_corner_colors(const std::array<color, 4>& corners, gfx::graphics& surface, const gfx::rect& area) {
     if (corners[0] == color_unset)
         return;
     if (std::ranges::count(corners, corners[0]) == std::ssize(corners))
@@ -36,30 +44,37 @@ gfx::rect border_band(gfx::rect box, dom::side side, int width) {
     return box;
 }
 
-void paint_border(const dom::style& style, dom::side side, int width, gfx::graphics& surface, const gfx::rect& box) {
-    const border_style line = or_default(style.border_styles[side]);
-    if (width <= 0 || line == border_style::none)
-        return;
+void paint_borders(const dom::style& style, const dom::edges& widths, color fallback, gfx::graphics& surface,
+                   const gfx::rect& box) {
+    // The top and bottom bands come last and own the corners.
+    for (const dom::side side : {dom::side::left, dom::side::right, dom::side::top, dom::side::bottom}) {
+        const int width = widths[side];
+        const border_style line = or_default(style.border_styles[side]);
+        const color shade = style.border_colors[side] != color_unset ? style.border_colors[side] : fallback;
+        if (width <= 0 || line == border_style::none || shade == color_transparent)
+            continue;
 
-    const gfx::rect band = border_band(box, side, width);
-    const color shade = style.border_colors[side];
-    const int dash = line == border_style::dashed ? 3 * width : width;
-    const int period = dash + 2 * width;
-    if (line != border_style::dotted && line != border_style::dashed)
-        surface.fill_rect(band, shade);
-    else if (side == dom::side::left || side == dom::side::right)
-        surface.draw_dashes_vertical(band, shade, dash, period);
+        const gfx::rect band = border_band(box, side, width);
+        const int dash = line == border_style::dashed ? 3 * width : width;
+        const int period = dash + 2 * width;
+        if (line != border_style::dotted && line != border_style::dashed)
+            surface.fill_rect(band, shade);
+        else if (side == dom::side::left || side == dom::side::right)
+            surface.draw_dashes_vertical(band, shade, dash, period);
+        else
+            surface.draw_dashes_horizontal(band, shade, dash, period);
+    }
+}
+
+void fill_line(gfx::graphics& surface, const gfx::rect& band, color shade, border_style line) {
+    constexpr gfx::pattern dashed_pattern = {0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD, 0xEE};
+    if (line == border_style::dotted)
+        surface.fill_dotted(band, shade);
+    else if (line == border_style::dashed)
+        surface.fill_pattern(band, shade, dashed_pattern);
     else
-        surface.draw_dashes_horizontal(band, shade, dash, period);
+        surface.fill_rect(band, shade);
 }
-
-/// A percentage lays that point of the image on the same point of the room.
-int image_offset(const length& position, int room, int image_extent) {
-    return position.is_percent() ? position.percent_of(room) - position.percent_of(image_extent)
-                                 : position.absolute_pixels();
-}
-
-} // namespace
 
 unsigned expand_mode_of(background_repeat repeat) {
     constexpr std::pair<background_repeat, unsigned> parts[] = {
@@ -80,11 +95,9 @@ void paint_background_and_borders(const dom::style& style, view::view& view, gfx
     const dom::edges widths = to_pixels(style.border_widths);
     box = dom::shrunk(outer, widths);
 
-    paint_colors(style.background_colors, surface, box);
+    paint_corner_colors(style.background_colors, surface, box);
     paint_image_layer(style.background_layer, view, surface, outer);
-    // The top and bottom bands come last and own the corners.
-    for (const dom::side side : {dom::side::left, dom::side::right, dom::side::top, dom::side::bottom})
-        paint_border(style, side, widths[side], surface, outer);
+    paint_borders(style, widths, color_unset, surface, outer);
 }
 
 void paint_foreground_image(const dom::style& style, view::view& view, gfx::graphics& surface, const gfx::rect& box) {

@@ -22,6 +22,21 @@ void paint_foreground_image(const dom::style& style, view::view& view, gfx::grap
 
 void paint_image_layer(const dom::image_layer& layer, view::view& view, gfx::graphics& surface, const gfx::rect& box);
 
+// The strokes that elements paint with too.
+
+/// One fill when the four colours are the same, else a gradient. Nothing when the first is unset.
+void paint_corner_colors(const std::array<color, 4>& corners, gfx::graphics& surface, const gfx::rect& area);
+
+/// The strip of this width along the inside of one side of `box`.
+gfx::rect border_band(gfx::rect box, dom::side side, int width);
+
+/// `fallback` is the colour of a border that has none of its own.
+void paint_borders(const dom::style& style, const dom::edges& widths, color fallback, gfx::graphics& surface,
+                   const gfx::rect& box);
+
+/// A band of an outline or of a tree line, whose dots and dashes are patterns of pixels.
+void fill_line(gfx::graphics& surface, const gfx::rect& band, color shade, border_style line);
+
 /// The `gfx::expand_mode` bits that the flags of an expand code ask for.
 unsigned expand_mode_of(background_repeat repeat);
 

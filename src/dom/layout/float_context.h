@@ -17,6 +17,9 @@ public:
     void place_left(int y, element& box);
     void place_right(int y, element& box);
 
+    /// Where the content of the owner itself, or of a block inside it, starts.
+    gfx::point origin_of(element& inner) const;
+
     /// The first y at or below `y` that is clear of the floats of the given sides.
     int clear_position(int y, css::clear_side sides) const;
 
@@ -27,7 +30,7 @@ public:
     int find_fit(gfx::span band, int width, element& box) const;
 
     /// One past the lowest row of any float; 0 without floats.
-    int bottom() const;
+    int bottom() const { return bottom_; }
     int widest_min_width(view::view& view) const;
     int widest_max_width(view::view& view) const;
 
@@ -36,9 +39,16 @@ public:
     element* hit_test(view::view& view, gfx::point point) const;
 
 private:
+    void place(int y, element& box, element_list& list);
+
+    /// The columns that the blocks around `box` leave it.
+    gfx::span columns_for(element& box) const;
+    element_list shown_floats(view::view& view) const;
+
     element& owner_;
     element_list left_floats_, right_floats_;
     gfx::span bounds_;
+    int bottom_ = 0;
 };
 
 } // namespace dom
