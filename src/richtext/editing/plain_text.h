@@ -1,0 +1,31 @@
+#pragma once
+
+// The document as text. A line break and the end of a paragraph are each CR LF; an embedded object is nothing.
+
+#include "richtext/document/caret_walker.h"
+
+#include <optional>
+
+namespace richtext {
+
+/// The text of the walker's range, without a final line end.
+tool::ustring plain_text(caret_walker& walker);
+tool::ustring plain_text(document& whole);
+
+/// How many units of the document's text come before the position; nothing when it is not in the document.
+std::optional<int> position_to_offset(document& whole, const bookmark& position);
+/// The first caret stop with that offset; without one, the last caret stop.
+bookmark offset_to_position(document& whole, int offset);
+
+/// Names a position so that it survives a deletion at `reference`: by its steps from the document's start when it lies
+/// before that, and else, as a negative number, from the end.
+int position_index(document& whole, const bookmark& reference, const bookmark& position);
+/// Empty when the document is too short.
+bookmark position_at_index(document& whole, int index);
+
+/// Letters, digits, the underscore and the apostrophe.
+bool is_word_char(wchar_t unit);
+/// Which of space, punctuation, control and blank a character is, as bits; 0 for letters and digits.
+unsigned separator_class(wchar_t unit);
+
+} // namespace richtext

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "richtext/editing/editor.h"
+
+namespace richtext {
+
+/// Types a unit, in the place of a selected range. A word and the spaces after it make one action.
+bool insert_char(editor& target, wchar_t unit);
+
+/// Removes a composition, and links the word that has just been typed if it is an address. Answers whether it was.
+bool end_typing(editor& target);
+
+/// What Enter does: splits the paragraph, leaves an empty list item or quotation, or adds a row at a row's edge.
+bool break_paragraph(editor& target);
+
+/// Shows an input method's text at the caret, in the place of the previous one. The history knows nothing of it, so
+/// every edit, caret move, undo and redo removes it first.
+bool show_composition(editor& target, std::wstring_view text);
+void remove_composition(editor& target);
+
+} // namespace richtext
