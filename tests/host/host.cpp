@@ -95,17 +95,4 @@ std::string plain_png(std::uint32_t color) {
     return file.substr(0, size);
 }
 
-bool pump_until(const std::function<bool()>& done) {
-    const ULONGLONG deadline = GetTickCount64() + 10'000;
-    while (!done()) {
-        if (GetTickCount64() > deadline)
-            return false;
-        if (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        else
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-    return true;
-}
-
 } // namespace test

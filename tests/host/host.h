@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pelorid/pelorid.h"
+#include "runner/message_pump.h"
 
 #include <gmock/gmock.h>
 
@@ -126,9 +127,6 @@ std::wstring text_of(IElement& element);
 
 /// A PNG file of 8 by 8 pixels of one colour, 0xRRGGBB.
 std::string plain_png(std::uint32_t color);
-
-/// Dispatches messages until `done`; false when ten seconds pass first.
-bool pump_until(const std::function<bool()>& done);
 
 /// Runs `action` on another thread while this one dispatches messages.
 template <class Action>

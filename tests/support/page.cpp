@@ -49,7 +49,32 @@ std::string outline_of_text(dom::element& holder) {
     return outline + to_utf8(rest);
 }
 
+dom::element_list all_matches(dom::element& root, std::string_view selector) {
+    if (selector == "html")
+        return {&root};
+    dom::element_list matches;
+    const auto collect = [&](dom::element& match) {
+        matches.push(&match);
+        return false;
+    };
+    ::view::visit_matches(root, tool::ustring::from_utf8(selector), collect, true);
+    return matches;
+}
+
 } // namespace
+
+dom::element& first_match(dom::element& root, std::string_view selector) {
+    const dom::element_list matches = all_matches(root, selector);
+    if (matches.empty())
+        throw std::invalid_argument("no element matches " + std::string(selector));
+    return *matches.front();
+}
+
+std::string document_with_body(std::string_view sheet, std::string_view body) {
+    // The byte-order mark makes the text UTF-8.
+    return "\xEF\xBB\xBF<html><head><style>body { margin: 0; padding: 0; }\n" + std::string(sheet) +
+           "</style></head><body>" + std::string(body) + "</body></html>";
+}
 
 css::color picture::at(gfx::point point) const {
     if (!pixels_->bounds().contains(point))
@@ -110,9 +135,7 @@ bool page::load(std::string_view html, std::string_view url) {
 }
 
 bool page::load_body(std::string_view sheet, std::string_view body) {
-    // The byte-order mark makes the text UTF-8.
-    return load("\xEF\xBB\xBF<html><head><style>body { margin: 0; padding: 0; }\n" + std::string(sheet) +
-                "</style></head><body>" + std::string(body) + "</body></html>");
+    return load(document_with_body(sheet, body));
 }
 
 void page::resize(gfx::size size) {
@@ -125,15 +148,7 @@ void page::flush() {
 
 dom::element_list page::all(std::string_view selector) {
     flush();
-    if (selector == "html")
-        return {&document()};
-    dom::element_list matches;
-    const auto collect = [&](dom::element& match) {
-        matches.push(&match);
-        return false;
-    };
-    ::view::visit_matches(document(), tool::ustring::from_utf8(selector), collect, true);
-    return matches;
+    return all_matches(document(), selector);
 }
 
 dom::element* page::find(std::string_view selector) {
@@ -142,9 +157,8 @@ dom::element* page::find(std::string_view selector) {
 }
 
 dom::element& page::operator[](std::string_view selector) {
-    if (dom::element* found = find(selector))
-        return *found;
-    throw std::invalid_argument("no element matches " + std::string(selector));
+    flush();
+    return first_match(document(), selector);
 }
 
 gfx::rect page::box_of(std::string_view selector) {

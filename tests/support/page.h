@@ -148,6 +148,12 @@ private:
     int held_buttons_ = 0;
 };
 
+/// The first element below `root` that matches, or `root` for "html". Without one it throws.
+dom::element& first_match(dom::element& root, std::string_view selector);
+
+/// The markup that `page::load_body` loads.
+std::string document_with_body(std::string_view sheet, std::string_view body);
+
 /// A tree in one line: `div#id.class[name=value]{...}`, with the children of a block separated by blanks, and those of
 /// a text element standing in its text, which is in single quotes instead of braces.
 std::string outline_of(dom::element& root);

@@ -1,0 +1,120 @@
+#include "runner/http_server.h"
+
+#include <winsock2.h>
+
+#include <stdexcept>
+
+namespace test {
+namespace {
+
+std::string response(int status, std::string_view type, std::string_view body) {
+    return "HTTP/1.0 " + std::to_string(status) + " Status\r\nContent-Type: " + std::string(type) +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nCache-Control: no-store\r\n\r\n" +
+           std::string(body);
+}
+
+bool is_whole(const std::string& request) {
+    constexpr std::string_view head_end = "\r\n\r\n", length_field = "Content-Length: ";
+    const std::size_t head = request.find(head_end), field = request.find(length_field);
+    const std::size_t body = field < head ? std::strtoul(&request[field + length_field.size()], nullptr, 10) : 0;
+    return head != request.npos && request.size() >= head + head_end.size() + body;
+}
+
+/// Empty when the client gave up first.
+std::string read_request(SOCKET connection) {
+    std::string request;
+    while (!is_whole(request)) {
+        char piece[4096];
+        const int count = recv(connection, piece, sizeof piece, 0);
+        if (count <= 0)
+            return {};
+        request.append(piece, static_cast<std::size_t>(count));
+    }
+    return request;
+}
+
+std::string path_of(const std::string& request) {
+    const std::size_t start = request.find(' ') + 1;
+    return request.substr(start, request.find_first_of(" ?", start) - start);
+}
+
+template <typename Value>
+void set_option(SOCKET connection, int option, Value value) {
+    setsockopt(connection, SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+} // namespace
+
+http_server::http_server() {
+    WSADATA version;
+    WSAStartup(MAKEWORD(2, 2), &version);
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto* const name = reinterpret_cast<sockaddr*>(&address);
+    int size = sizeof address;
+    if (bind(listener_, name, size) || listen(listener_, SOMAXCONN) || getsockname(listener_, name, &size))
+        throw std::runtime_error("cannot listen on the loopback interface");
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { accept_connections(); });
+}
+
+http_server::~http_server() {
+    {
+        const std::lock_guard locked(lock_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    closesocket(listener_);
+    acceptor_.join();
+    for (std::thread& connection : connections_)
+        connection.join();
+    WSACleanup();
+}
+
+std::string http_server::url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+}
+
+void http_server::serve(const std::string& path, std::string_view type, std::string_view body, int status) {
+    serve_raw(path, response(status, type, body), ending::close);
+}
+
+void http_server::serve_raw(const std::string& path, std::string bytes, ending end) {
+    const std::lock_guard locked(lock_);
+    replies_[path] = {std::move(bytes), end};
+}
+
+std::vector<std::string> http_server::requests() const {
+    const std::lock_guard locked(lock_);
+    return requests_;
+}
+
+void http_server::accept_connections() {
+    for (SOCKET connection; (connection = accept(listener_, nullptr, nullptr)) != INVALID_SOCKET;)
+        connections_.emplace_back([this, connection] { answer(connection); });
+}
+
+void http_server::answer(std::uintptr_t connection) {
+    // A client that neither reads nor closes must not keep the server from ending.
+    constexpr DWORD patience_ms = 5000;
+    set_option(connection, SO_RCVTIMEO, patience_ms);
+    set_option(connection, SO_SNDTIMEO, patience_ms);
+
+    if (const std::string request = read_request(connection); !request.empty()) {
+        std::unique_lock locked(lock_);
+        requests_.push_back(request);
+        const auto found = replies_.find(path_of(request));
+        const reply chosen = found != replies_.end() ? found->second : reply{response(404, "text/html", "Not found")};
+        locked.unlock();
+
+        send(connection, chosen.bytes.data(), static_cast<int>(chosen.bytes.size()), 0);
+        if (chosen.end == ending::reset)
+            set_option(connection, SO_LINGER, linger{.l_onoff = 1, .l_linger = 0});
+        locked.lock();
+        stopping_.wait(locked, [&] { return stopped_ || chosen.end != ending::stall; });
+    }
+    closesocket(connection);
+}
+
+} // namespace test

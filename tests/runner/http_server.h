@@ -1,0 +1,57 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+/// An HTTP server on a free port of the loopback interface. It answers one request on each connection.
+class http_server {
+public:
+    /// What becomes of the connection once the reply's bytes are sent.
+    enum class ending { close, stall, reset };
+
+    http_server();
+    http_server(const http_server&) = delete;
+    http_server& operator=(const http_server&) = delete;
+    ~http_server();
+
+    std::string url(std::string_view path) const;
+
+    /// A complete response for a path, whatever the query. A path without one gets 404.
+    void serve(const std::string& path, std::string_view type, std::string_view body, int status = 200);
+
+    /// Any bytes for a path. A connection that stalls stays open until the server ends.
+    void serve_raw(const std::string& path, std::string bytes, ending end);
+
+    /// The requests so far, each whole: its line, its headers and its body.
+    std::vector<std::string> requests() const;
+
+private:
+    struct reply {
+        std::string bytes;
+        ending end = ending::close;
+    };
+
+    void accept_connections();
+    void answer(std::uintptr_t connection);
+
+    std::uintptr_t listener_;
+    int port_ = 0;
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;
+
+    mutable std::mutex lock_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    std::map<std::string, reply> replies_;
+    std::vector<std::string> requests_;
+};
+
+} // namespace test

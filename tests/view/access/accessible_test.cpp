@@ -1,0 +1,128 @@
+#include "support/live_window.h"
+#include "view/access/accessible_object.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using test::page;
+using testing::ElementsAre;
+
+VARIANT child_id(long id = CHILDID_SELF) {
+    VARIANT variant{};
+    variant.vt = VT_I4;
+    variant.lVal = id;
+    return variant;
+}
+
+/// An accessible object, as a client asks it. A text that it does not answer is "-".
+class seen {
+public:
+    explicit seen(IDispatch* adopted) : object_(static_cast<IAccessible*>(adopted), [](auto* o) { o->Release(); }) {}
+    explicit seen(dom::element& element) : seen(view::accessible_for(element)) {}
+
+    IAccessible* operator->() const { return object_.get(); }
+    std::wstring name() const { return text(&IAccessible::get_accName); }
+    std::wstring value() const { return text(&IAccessible::get_accValue); }
+    long role() const { return number(&IAccessible::get_accRole); }
+    long state() const { return number(&IAccessible::get_accState); }
+
+    std::vector<seen> children() const {
+        long count = 0;
+        object_->get_accChildCount(&count);
+        std::vector<seen> all;
+        for (long id = 1; id <= count; ++id) {
+            if (IDispatch* child = nullptr; object_->get_accChild(child_id(id), &child) == S_OK)
+                all.emplace_back(child);
+        }
+        return all;
+    }
+
+private:
+    std::wstring text(HRESULT (IAccessible::*get)(VARIANT, BSTR*)) const {
+        BSTR answer = nullptr;
+        const std::wstring copy = ((*object_).*get)(child_id(), &answer) == S_OK ? answer : L"-";
+        SysFreeString(answer);
+        return copy;
+    }
+    long number(HRESULT (IAccessible::*get)(VARIANT, VARIANT*)) const {
+        VARIANT answer{};
+        ((*object_).*get)(child_id(), &answer);
+        return answer.lVal;
+    }
+
+    std::shared_ptr<IAccessible> object_;
+};
+
+TEST(accessibility, gives_roles_and_names) {
+    const struct {
+        const char* markup;
+        long role;
+        const wchar_t* name;
+    } cases[] = {
+        {"<button id=x>OK</button>", ROLE_SYSTEM_PUSHBUTTON, L"OK"},
+        {"<p><a id=x href=#>go</a></p>", ROLE_SYSTEM_LINK, L"go"},
+        {"<div id=x role=toolbar title=Tools><p>a</p></div>", ROLE_SYSTEM_TOOLBAR, L"Tools"},
+        {"<div id=x role=Toolbar><p>a</p></div>", ROLE_SYSTEM_PANE, L"-"},
+        {"<menu><li id=x>Open <b>all</b></li></menu>", ROLE_SYSTEM_MENUITEM, L"Open all"},
+        {"<img id=x alt=Logo>", ROLE_SYSTEM_GRAPHIC, L"Logo"},
+        {"<p id=x>words</p>", ROLE_SYSTEM_STATICTEXT, L"words"},
+    };
+    for (const auto& [markup, role, name] : cases) {
+        page p("", markup);
+        EXPECT_EQ(seen(p["#x"]).role(), role) << markup;
+        EXPECT_EQ(seen(p["#x"]).name(), name) << markup;
+    }
+}
+
+TEST(accessibility, gives_the_value_of_an_edit_but_nothing_of_a_password) {
+    page p("", "<input type=text value=open><input type=password name=pin value=secret>");
+    EXPECT_EQ(seen(p["[type=text]"]).value(), L"open");
+
+    const seen password(p["[type=password]"]);
+    EXPECT_EQ(password.value(), L"-");
+    EXPECT_EQ(password.name(), L"pin");
+    EXPECT_TRUE(password.state() & STATE_SYSTEM_PROTECTED);
+    EXPECT_TRUE(password.children().empty());
+}
+
+TEST(accessibility, divides_text_among_runs_and_visible_inline_elements) {
+    page p("", "<p>Hello <b>big</b> wide<i style='display:none'>x</i> world </p>");
+    std::vector<std::wstring> names;
+    for (const seen& child : seen(p["p"]).children())
+        names.push_back(child.name());
+    EXPECT_THAT(names, ElementsAre(L"Hello", L"big", L"wide world"));
+}
+
+TEST(accessibility, answers_a_client_through_the_window) {
+    test::live_window window("div { margin: 10px 20px; width: 30px; height: 40px; }",
+                             "<div title=box disabled><p/></div><hr style='display:none'>");
+    const LRESULT answer = SendMessageW(window.handle(), WM_GETOBJECT, 0, static_cast<DWORD>(OBJID_CLIENT));
+    void* object = nullptr;
+    ASSERT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, &object), S_OK);
+    const seen root(static_cast<IAccessible*>(object));
+    const std::vector<seen> parts = root.children().back().children();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].state(), STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_EQ(parts[1].state(), STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN);
+
+    long left = 0, top = 0, width = 0, height = 0;
+    EXPECT_EQ(parts[0]->accLocation(&left, &top, &width, &height, child_id()), S_OK);
+    EXPECT_THAT((std::array{left, top, width, height}), ElementsAre(120, 110, 30, 40));
+    EXPECT_EQ(parts[1]->accLocation(&left, &top, &width, &height, child_id()), S_FALSE);
+
+    VARIANT found{};
+    ASSERT_EQ(root->accHitTest(125, 145, &found), S_OK);
+    ASSERT_EQ(found.vt, VT_DISPATCH);
+    EXPECT_EQ(seen(found.pdispVal).name(), L"box");
+    ASSERT_EQ(parts[1]->accNavigate(NAVDIR_PREVIOUS, child_id(), &found), S_OK);
+    EXPECT_EQ(seen(found.pdispVal).name(), L"box");
+    EXPECT_EQ(parts[1]->accNavigate(NAVDIR_UP, child_id(), &found), S_FALSE);
+
+    // A client may keep an object for longer than its document lives.
+    window.load_body("", "");
+    EXPECT_EQ(parts[0].name(), L"box");
+    EXPECT_EQ(parts[0]->accLocation(&left, &top, &width, &height, child_id()), S_FALSE);
+}
+
+} // namespace

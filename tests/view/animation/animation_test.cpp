@@ -1,0 +1,120 @@
+#include "support/live_window.h"
+#include "view/animation/image_frame_player.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using test::page;
+
+constexpr css::color black = css::rgb(0, 0, 0), white = css::rgb(255, 255, 255), red = css::rgb(255, 0, 0);
+
+constexpr char blend_sheet[] =
+    "div { width: 40px; height: 20px; background: white; transition: blend; } div:hover { background: black; }";
+
+TEST(blend_transition, shows_fifteen_mixed_frames_and_then_the_new_look) {
+    page p(blend_sheet, "<div/>");
+    p.paint();
+    p.move_mouse("div");
+    EXPECT_EQ(p.pixel({5, 5}), white);
+    p.advance(1);
+    for (int n = 15; n >= 1; --n) {
+        const int grey = 255 * (n * 255 / 16) / 256;
+        EXPECT_EQ(p.pixel({5, 5}), css::rgb(grey, grey, grey)) << n;
+        p.advance(12);
+    }
+    EXPECT_EQ(p.pixel({5, 5}), black);
+    EXPECT_FALSE(p.view().has_animations());
+}
+
+TEST(blend_transition, ends_when_an_attribute_changes) {
+    page p(blend_sheet, "<div/>");
+    p.move_mouse("div");
+    p.advance(20);
+    ASSERT_TRUE(p.view().has_animations());
+    p["div"].set_attribute(html::attr::title, L"other");
+    p.advance(12);
+    EXPECT_FALSE(p.view().has_animations());
+}
+
+TEST(blend_transition, is_clocked_by_its_window_and_leaves_no_timer) {
+    test::live_window window(blend_sheet, "<div/>");
+    EXPECT_FALSE(window.view().is_clock_running());
+    window.move_mouse({5, 5});
+    EXPECT_TRUE(window.view().is_clock_running());
+    EXPECT_TRUE(test::pump_until([&] { return !window.view().is_clock_running(); }));
+    EXPECT_EQ(window.capture().at({5, 5}), black);
+}
+
+TEST(slide_transition, shrinks_and_grows_what_the_new_style_hides_and_shows) {
+    page p("div { transition: slide; } p { margin: 0; height: 100px; } div:collapsed > p { display: none; }",
+           "<div><p>x</p></div><hr>");
+    p.paint();
+    for (const auto& [state, first_step, last] :
+         {std::tuple{dom::element_state::collapsed, 90, 0}, {dom::element_state::expanded, 10, 100}}) {
+        p["div"].set_state(p.view(), state);
+        p.advance(1);
+        EXPECT_EQ(p.box_of("div").height(), first_step);
+        p.advance(1000);
+        EXPECT_FALSE(p.view().has_animations());
+        EXPECT_EQ(p["div"].size.height, last);
+        EXPECT_FALSE(p["p"].animation);
+    }
+}
+
+TEST(script_animation, is_stepped_at_the_delays_that_it_answers) {
+    page p("div { animation-start!: self.steps = 0; animation-end!: self.ended = 1;"
+           "      animation-step!: self.steps = self.steps + 1, return self.steps < 3 ? 40 # 0; }",
+           "<div/>");
+    const auto attribute = [&](const char* name) { return p["div"].attributes.get(html::attribute_atom(name)); };
+    p.view().start_animation(p["div"], view::animation_type::script, p.style_of("div"));
+    p.advance(50);
+    EXPECT_EQ(attribute("steps"), L"2");
+    p.advance(500);
+    EXPECT_EQ(attribute("steps"), L"3");
+    EXPECT_EQ(attribute("ended"), L"1");
+    EXPECT_FALSE(p.view().start_animation(p["div"], view::animation_type{4}, p.style_of("div")));
+}
+
+gfx::animation_frame frame_of(css::color color, gfx::rect area, gfx::frame_disposal disposal) {
+    const auto picture = tool::make_handle<gfx::argb_bitmap>(area.size());
+    picture->fill_all(color);
+    return {picture, area.origin(), 10, disposal};
+}
+
+TEST(image_frame_player, disposes_of_frames_and_repeats_as_often_as_the_image_says) {
+    using enum gfx::frame_disposal;
+    const auto image = tool::make_handle<gfx::animated_image>(gfx::size{2, 1});
+    image->add_frame(frame_of(red, {0, 0, 1, 0}, keep));
+    image->add_frame(frame_of(black, {0, 0, 0, 0}, previous));
+    image->add_frame(frame_of(black, {1, 0, 1, 0}, keep));
+
+    for (const auto& [loops, frames] : {std::pair{gfx::animated_image::no_loop_count, 3}, {2, 9}}) {
+        image->set_loop_count(loops);
+        view::image_frame_player player(*image);
+        int shown = 1;
+        while (player.advance() != 0)
+            ++shown;
+        EXPECT_EQ(shown, frames);
+        const test::picture last(player.canvas());
+        EXPECT_EQ(last.at({0, 0}), red);
+        EXPECT_EQ(last.at({1, 0}), black);
+    }
+}
+
+TEST(image_animation, plays_the_image_of_an_element) {
+    // Two frames of one pixel, red and then black, of 100 ms each.
+    constexpr char gif[] = "GIF89a\1\0\1\0\x80\0\0\xFF\0\0\0\0\0"
+                           "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x44\1\0"
+                           "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x4C\1\0\x3B";
+    for (const char* body : {"<div/>", "<img src=a.gif style='display:block'>"}) {
+        page p;
+        p.serve("a.gif", {gif, sizeof gif - 1});
+        p.load_body("div { height: 9px; background-image: url(a.gif); }", body);
+        EXPECT_EQ(p.pixel({0, 0}), red) << body;
+        p.advance(150);
+        EXPECT_EQ(p.pixel({0, 0}), black) << body;
+    }
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "support/live_window.h"
+#include "support/spy.h"
+#include "view/host/cursors.h"
+#include "view/host/hwnd_registry.h"
+#include "view/host/smooth_scroll.h"
+#include "view/host/window_messages.h"
+#include "view/host/window_queries.h"
+
+#include <commctrl.h>
+#include <gmock/gmock.h>
+
+namespace {
+
+using test::live_window;
+using test::pump_until;
+using testing::ElementsAre;
+using view::mouse_code;
+
+constexpr css::color red = css::rgb(255, 0, 0), blue = css::rgb(0, 0, 255);
+
+constexpr char stripes_sheet[] = "html { background: white; } p { margin: 0; height: 100px; }"
+                                 "p:nth-child(odd) { background: red; } p:nth-child(even) { background: blue; }";
+
+std::string stripes(int count) {
+    std::string markup;
+    for (int i = 0; i < count; ++i)
+        markup += "<p>" + std::to_string(i) + "</p>";
+    return markup;
+}
+
+TEST(host_window, paints_its_document_and_what_changes_in_it) {
+    live_window window("div { width: 40px; height: 20px; background: #f00; } div:hover { background: #00f; }", "<div/>");
+    EXPECT_EQ(window.capture().bounds_of(red), gfx::rect(0, 0, 39, 19));
+    EXPECT_EQ(window.capture().at({40, 0}), GetSysColor(COLOR_WINDOW));
+
+    window.move_mouse({10, 10});
+    EXPECT_EQ(window.capture().bounds_of(blue), gfx::rect(0, 0, 39, 19));
+
+    // Only the tracking timer can tell that the mouse has gone.
+    window.move_mouse({-50, -50});
+    EXPECT_TRUE(pump_until([&] { return !window["div"].has_state(dom::element_state::hover); }));
+    EXPECT_EQ(window.capture().count_of(blue), 0);
+}
+
+TEST(host_window, shows_scroll_bars_after_a_load_and_a_resize) {
+    live_window window(stripes_sheet, stripes(2));
+    EXPECT_FALSE(view::has_style(window.handle(), WS_VSCROLL));
+    MoveWindow(window.handle(), 0, 0, 400, 150, TRUE);
+    window.settle();
+    EXPECT_TRUE(view::has_style(window.handle(), WS_VSCROLL));
+    EXPECT_FALSE(view::has_style(window.handle(), WS_HSCROLL));
+    EXPECT_EQ(window["p"].size.width, 400 - GetSystemMetrics(SM_CXVSCROLL));
+    MoveWindow(window.handle(), 0, 0, 400, 300, TRUE);
+    window.settle();
+    EXPECT_FALSE(view::has_style(window.handle(), WS_VSCROLL));
+
+    window.load_body(stripes_sheet, stripes(20));
+    EXPECT_TRUE(view::has_style(window.handle(), WS_VSCROLL));
+}
+
+TEST(host_window, scrolls_to_the_pixels_of_a_full_repaint) {
+    live_window window(stripes_sheet, stripes(20));
+    const auto expect_at = [&](int y) {
+        EXPECT_EQ(window.view().scroll_position().y, y);
+        const test::picture scrolled = window.capture();
+        EXPECT_TRUE(scrolled == window.repaint()) << y;
+    };
+    window.press(VK_END);
+    expect_at(1700);
+    SendMessageW(window.handle(), WM_VSCROLL, SB_TOP, 0);
+    expect_at(0);
+    window.view().scroll_element_to({0, 70}, window["html"], dom::scroll_mode::plain, false);
+    expect_at(70);
+}
+
+TEST(host_window, scrolls_an_element_to_the_pixels_of_a_full_repaint) {
+    live_window window(stripes_sheet + std::string("div { margin: 20px; padding: 5px; height: 200px; overflow: auto;"
+                                                   "background: white; }"),
+                       "<div>" + stripes(10) + "</div>");
+    for (const auto& [y, mode] : {std::pair{70, dom::scroll_mode::plain}, {130, dom::scroll_mode::smooth}}) {
+        window.view().scroll_element_to({0, y}, window["div"], mode, false);
+        EXPECT_EQ(window["div"].scroll_position().y, y);
+        const test::picture scrolled = window.capture();
+        EXPECT_TRUE(scrolled == window.repaint()) << y;
+    }
+}
+
+TEST(smooth_scroll, slows_down_and_shows_no_more_than_the_visible_extent) {
+    std::vector<int> frames;
+    for (view::smooth_scroll_axis axis(-500, 19); axis.remaining() != 0 && frames.size() < 5; axis.advance())
+        frames.push_back(axis.remaining());
+    EXPECT_THAT(frames, ElementsAre(-19, -17, -15, -14, -13));
+}
+
+TEST(host_window, turns_real_input_into_events) {
+    live_window window("div { width: 100px; height: 100px; }", "<div tabindex=0></div>");
+    std::vector<mouse_code> seen;
+    std::wstring typed;
+    test::spy& spy = test::spy::on(window["div"]);
+    spy.mouse = [&](dom::element&, view::mouse_event& event) {
+        if (!event.sinking() && (seen.empty() || seen.back() != event.code()))
+            seen.push_back(event.code());
+        return false;
+    };
+    spy.key = [&](dom::element&, view::key_event& event) {
+        if (event.is(view::key_code::character))
+            typed += static_cast<wchar_t>(event.key);
+        return false;
+    };
+
+    window.click({10, 10});
+    EXPECT_THAT(seen, testing::IsSupersetOf({mouse_code::enter, mouse_code::down, mouse_code::up}));
+    EXPECT_EQ(window.view().focus_element(), &window["div"]);
+    EXPECT_TRUE(pump_until([&] { return seen.back() == mouse_code::idle; }));
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    EXPECT_TRUE(pump_until([&] { return std::ranges::count(seen, mouse_code::hold_tick) != 0; }));
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+
+    // The host may rewrite a character, or swallow it.
+    window.on_notice = [](NMHDR& record) {
+        return record.code == static_cast<UINT>(NM_CHAR) && ++reinterpret_cast<NMCHAR&>(record).ch == 'c';
+    };
+    for (const int key : {'A', 'B', 'C'})
+        window.press(key);
+    EXPECT_EQ(typed, L"bd");
+}
+
+TEST(host_window, asks_for_a_context_menu_by_keyboard_only_at_minus_one) {
+    live_window window("div { height: 100px; }", "<div id=a></div><div id=b tabindex=0></div>",
+                       {gfx::point{-50, -50}, gfx::size{400, 300}});
+    window.view().set_focus(&window["#b"]);
+    std::vector<std::string> asked;
+    test::spy::on(window.view()).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        if (event.is(behavior::event_code::context_menu_request))
+            asked.push_back(test::name_of(event.target));
+        return false;
+    };
+    window.view().mouse_input(mouse_code::move, 0, 0, {10, 10});
+    SendMessageW(window.handle(), WM_CONTEXTMENU, 0, MAKELPARAM(-40, -40));
+    SendMessageW(window.handle(), WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+    EXPECT_THAT(asked, ElementsAre("a", "b"));
+}
+
+TEST(host_window, tells_its_document_only_to_the_engine) {
+    live_window window("", "<p>x</p>");
+    EXPECT_EQ(view::document_of_window(window.handle()), window.view().root_element());
+    EXPECT_EQ(view::document_of_window(window.frame()), nullptr);
+
+    dom::element* slot = nullptr;
+    EXPECT_EQ(SendMessageW(window.handle(), view::whois_message(), 0, reinterpret_cast<LPARAM>(&slot)),
+              view::identification_answer);
+    EXPECT_EQ(slot, nullptr);
+}
+
+TEST(host_window, lays_out_from_the_right_in_place_of_being_mirrored) {
+    live_window window(live_window::default_place, WS_EX_LAYOUTRTL);
+    window.load_body("div { width: 40px; height: 20px; background: red; }", "<div/>");
+    EXPECT_FALSE(view::has_extended_style(window.handle(), WS_EX_LAYOUTRTL));
+    EXPECT_EQ(window.capture().bounds_of(red), gfx::rect(360, 0, 399, 19));
+}
+
+TEST(host_window, survives_its_destruction_from_within_an_event) {
+    live_window window("div { height: 100px; }", "<div/>");
+    const HWND handle = window.handle();
+    test::spy::on(window["div"]).mouse = [&](dom::element&, view::mouse_event& event) {
+        return event.is(mouse_code::down) && DestroyWindow(handle);
+    };
+    window.click({10, 10});
+    EXPECT_FALSE(view::hwnd_registry::instance().find_view(handle));
+    EXPECT_EQ(window.view().root_element(), nullptr);
+}
+
+TEST(host_window, reads_the_modules_resources_of_five_kinds) {
+    live_window window;
+    const auto is_served = [&](const char* url) {
+        return window.view().request_data(*tool::make_handle<view::data_request>(url, view::data_kind::html), true);
+    };
+    EXPECT_TRUE(is_served("res:master.css"));
+    EXPECT_TRUE(is_served("RES:MASTER.CSS"));
+    EXPECT_FALSE(is_served("res:master.txt"));
+    EXPECT_FALSE(is_served("res:missing.htm"));
+    EXPECT_FALSE(window.view().load_url(L"res:missing.htm"));
+}
+
+TEST(host_window, asks_once_for_a_cursor_and_keeps_its_id_without_one) {
+    live_window window("", "<p>x</p>");
+    window.notices.clear();
+    const int id = window.view().cursor_for_url("res:one.cur");
+    EXPECT_GE(id, view::first_data_cursor);
+    EXPECT_EQ(window.view().cursor_for_url("res:two.cur"), id + 1);
+    EXPECT_EQ(window.view().cursor_for_url("res:one.cur"), id);
+    EXPECT_THAT(window.notices, ElementsAre(api::nc_load_data, api::nc_load_data));
+    EXPECT_EQ(view::cursor_by_id(id), nullptr);
+}
+
+class host_controls : public testing::Test {
+protected:
+    host_controls() {
+        window.on_notice = [this](NMHDR& record) {
+            if (record.code == api::nc_create_control) {
+                auto& request = reinterpret_cast<api::control_notification&>(record);
+                request.control = control = CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr,
+                                                          nullptr, nullptr);
+            }
+            return 0;
+        };
+        window.load_body("widget { margin: 10px 20px; color: blue; background: red; } .gone { display: none; }",
+                         "<div><widget type=native></widget></div>");
+    }
+
+    live_window window;
+    HWND control = nullptr;
+};
+
+TEST_F(host_controls, stand_in_their_elements_box_with_its_font_and_colours) {
+    ASSERT_TRUE(IsWindowVisible(control));
+    EXPECT_EQ(view::window_rect_of(control) - window.view().client_origin(), window["widget"].content_box_in_view());
+    EXPECT_EQ(window["widget"].size.height, 30);
+    EXPECT_NE(SendMessageW(control, WM_GETFONT, 0, 0), 0);
+    EXPECT_EQ(window.capture().at(window["widget"].content_box_in_view().center()), red);
+}
+
+TEST_F(host_controls, are_hidden_and_destroyed_with_their_element) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    SetFocus(control);
+    EXPECT_EQ(window.view().focus_element(), &window["widget"]);
+
+    window["div"].set_attribute(html::attr::class_, L"gone");
+    window.view().flush();
+    EXPECT_FALSE(IsWindowVisible(control));
+    EXPECT_EQ(GetFocus(), window.handle());
+
+    window.load_body("", "");
+    EXPECT_FALSE(IsWindow(control));
+    EXPECT_EQ(GetObjectType(font), 0u);
+}
+
+} // namespace

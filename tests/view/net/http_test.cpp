@@ -1,0 +1,135 @@
+#include "runner/http_server.h"
+#include "support/live_window.h"
+#include "view/net/http_exchange.h"
+#include "view/net/request_pool.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using test::pump_until;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+using view::data_kind;
+using view::data_request;
+using ending = test::http_server::ending;
+
+class http : public testing::Test {
+protected:
+    tool::handle<data_request> request_for(std::string_view path, data_kind kind = data_kind::element_data) {
+        return tool::make_handle<data_request>(server.url(path), kind);
+    }
+
+    /// Has the window's workers perform the request, and waits for its delivery.
+    void perform(data_request& request) {
+        request.requesting_element = &window["p"];
+        window.view().request_data(request, false);
+        ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
+    }
+
+    test::http_server server;
+    test::live_window window{"", "<p>x</p>"};
+};
+
+TEST_F(http, waits_for_the_sheets_of_a_document) {
+    server.serve("/a.css", "text/css", "p { color: #00f; }");
+    window.notices.clear();
+    window.load_body("", "<link rel=stylesheet href='" + server.url("/a.css") + "'><p>x</p>");
+    EXPECT_THAT(window.notices, ElementsAre(api::nc_load_data, api::nc_data_loaded, api::nc_document_complete,
+                                            api::nc_document_parsed, api::nc_document_complete));
+    EXPECT_EQ(window["p"].computed_style().color, css::rgb(0, 0, 255));
+    EXPECT_THAT(server.requests(),
+                ElementsAre(AllOf(StartsWith("GET /a.css HTTP/1.0\r\n"), HasSubstr("User-Agent: tessaform 3.2; "))));
+}
+
+TEST_F(http, is_not_used_for_what_the_host_serves) {
+    window.on_notice = [](NMHDR& record) {
+        if (record.code == api::nc_load_data) {
+            auto& request = reinterpret_cast<api::load_data_notification&>(record);
+            request.data = reinterpret_cast<const BYTE*>("<p>served</p>");
+            request.size = 13;
+        }
+        return 0;
+    };
+    EXPECT_TRUE(window.view().load_url(tool::ustring::from_utf8(server.url("/a.htm"))));
+    EXPECT_EQ(window["p"].inner_text(), L"served");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(http, shows_the_error_page_when_the_connection_is_refused) {
+    const std::string url = test::http_server().url("/a.htm");
+    window.view().load_url(tool::ustring::from_utf8(url));
+    ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
+    EXPECT_EQ(window["body"].inner_text(), tool::ustring::from_utf8("Error: cannot open " + url));
+}
+
+TEST_F(http, sends_parameters_in_the_query_or_the_body) {
+    const struct {
+        view::request_method method;
+        const char *path, *preset, *line, *end;
+    } cases[] = {
+        {view::request_method::get, "/f?q=1#top", "", "GET /f?q=1&a+b=1%262&c=d HTTP/1.0", "\r\n\r\n"},
+        {view::request_method::get, "/a b\r\nX:1#top", "", "GET /a%20b%0D%0AX:1?a+b=1%262&c=d HTTP/1.0", "\r\n\r\n"},
+        {view::request_method::post, "/f", "", "POST /f HTTP/1.0", "\r\n\r\na+b=1%262&c=d"},
+        {view::request_method::post, "/f", "{}", "POST /f HTTP/1.0", "\r\n\r\n{}"},
+    };
+    for (const auto& [method, path, preset, line, end] : cases) {
+        const auto request = request_for(path);
+        request->method = method;
+        request->parameters = {{L"a b", L"1&2"}, {L"c", L"d"}};
+        request->data.append(tool::as_bytes(preset));
+        perform(*request);
+        EXPECT_THAT(server.requests().back(), AllOf(StartsWith(line), EndsWith(end)));
+    }
+    EXPECT_THAT(server.requests()[2], HasSubstr("Content-Type: application/x-www-form-urlencoded;charset=utf-8"));
+    EXPECT_THAT(server.requests()[3], HasSubstr("Content-Type: application/json;charset=utf-8"));
+}
+
+TEST_F(http, delivers_no_body_of_a_type_that_does_not_suit) {
+    server.serve("/a.png", "text/plain", "words");
+    const auto request = request_for("/a.png", data_kind::image);
+    request->method = view::request_method::post;
+    request->data.append(tool::as_bytes("{}"));
+    perform(*request);
+    EXPECT_EQ(request->status, 200u);
+    EXPECT_EQ(request->data_text(), "");
+}
+
+TEST_F(http, gives_a_body_that_it_cut_an_error_status) {
+    server.serve("/big", "text/plain", std::string(net::max_body_size + 100'000, 'x'));
+    const auto request = request_for("/big");
+    net::http_exchange().run(*request, net::http_exchange::mode::background);
+    EXPECT_EQ(request->status, net::body_cut_status);
+}
+
+TEST_F(http, takes_no_error_page_for_the_data_of_a_synchronous_request) {
+    server.serve("/there", "text/html", "here");
+    const auto there = request_for("/there"), missing = request_for("/missing");
+    EXPECT_TRUE(net::request_http_sync(*there));
+    EXPECT_EQ(there->data_text(), "here");
+    EXPECT_FALSE(net::request_http_sync(*missing));
+    EXPECT_EQ(missing->status, 404u);
+}
+
+TEST_F(http, delivers_no_stalled_request_to_the_next_document) {
+    std::string images;
+    for (const std::string name : {"/1", "/2", "/3", "/4", "/5", "/6"}) {
+        server.serve_raw(name, "", ending::stall);
+        images += "<img src='" + server.url(name) + "'>";
+    }
+    window.load_body("", images);
+    ASSERT_TRUE(pump_until([&] { return server.requests().size() >= 2; }));
+
+    server.serve("/next", "text/html", "<h1>next</h1>");
+    window.notices.clear();
+    window.view().load_url(tool::ustring::from_utf8(server.url("/next")));
+    ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
+    EXPECT_EQ(window["h1"].inner_text(), L"next");
+    EXPECT_THAT(window.notices, ElementsAre(api::nc_load_data, api::nc_data_loaded, api::nc_document_parsed,
+                                            api::nc_document_complete));
+}
+
+} // namespace
