@@ -30,9 +30,9 @@ live_window::live_window(gfx::rect on_screen, DWORD extended_style)
                              on_screen.top, on_screen.width(), on_screen.height(), nullptr, nullptr, nullptr,
                              nullptr)) {
     SetCursorPos(0, 0);
-    const HWND window = CreateWindowExW(extended_style, api::register_wide_classes(), L"", WS_CHILD | WS_VISIBLE, 0, 0,
-                                        on_screen.width(), on_screen.height(), frame_, nullptr, api::module_handle(),
-                                        nullptr);
+    const HWND window =
+        CreateWindowExW(extended_style, api::register_wide_classes(), L"", WS_CHILD | WS_VISIBLE, 0, 0,
+                        on_screen.width(), on_screen.height(), frame_, nullptr, api::module_handle(), nullptr);
     view_ = ::view::hwnd_registry::instance().find_view(window);
     view_->notify_callback = hear;
     view_->notify_data = this;

@@ -1,11 +1,11 @@
 #include "view/host/host_view.h"
 
+#include "tool/scoped_value.h"
 #include "view/access/accessible.h"
 #include "view/host/cursors.h"
 #include "view/host/host_channel.h"
 #include "view/host/hwnd_registry.h"
 #include "view/host/input_method.h"
-#include "view/host/scoped_value.h"
 #include "view/host/window_messages.h"
 #include "view/host/window_painting.h"
 #include "view/host/window_queries.h"
@@ -229,7 +229,7 @@ void host_view::step_animations() {
     // A tick that comes within a step is made up for when that step ends.
     if (stepping_animations_)
         return;
-    const scoped_value stepping(stepping_animations_, true);
+    const tool::scoped_value stepping(stepping_animations_, true);
     clock_.stop();
     const unsigned delay = animation_tick(animation_clock::now());
     if (has_animations() && window_)

@@ -152,8 +152,8 @@ host_view::answer host_view::on_input_message(UINT message, WPARAM wparam, LPARA
             notify_host(NM_NCHITTEST);
         return by_default;
     case WM_CAPTURECHANGED:
-        if (handle_in<HWND>(lparam) != window_)
-            set_capture_element(capture_element());
+        if (handle_in<HWND>(lparam) != window_ && capture_element())
+            SetCapture(window_);
         return by_default;
     }
     return zero_if(mouse_.on_message(message, wparam, lparam));

@@ -1,10 +1,10 @@
 // The host's ways of loading a document, and the sources of data that only a window's view has.
 
 #include "platform/module.h"
+#include "tool/scoped_value.h"
 #include "view/host/cursors.h"
 #include "view/host/host_channel.h"
 #include "view/host/host_view.h"
-#include "view/host/scoped_value.h"
 #include "view/popup/menu_loop.h"
 
 namespace view {
@@ -50,7 +50,7 @@ bool host_view::serve_request(data_request& request, bool synchronous) {
     // The host fills the place that holds the body of a POST, which is needed again if the host leaves it alone.
     tool::byte_array body = std::exchange(request.data, {});
     {
-        const scoped_value offered(served_request, &request.data);
+        const tool::scoped_value offered(served_request, &request.data);
         const bool taken = current_host_channel().offer_request(*this, request);
         if (taken || !request.data.empty())
             return !request.data.empty();

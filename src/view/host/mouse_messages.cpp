@@ -1,7 +1,7 @@
 #include "view/host/mouse_messages.h"
 
+#include "tool/scoped_value.h"
 #include "view/host/host_view.h"
-#include "view/host/scoped_value.h"
 #include "view/host/window_messages.h"
 #include "view/host/window_queries.h"
 
@@ -89,14 +89,14 @@ bool mouse_messages::on_move(gfx::point point, int buttons) {
 void mouse_messages::on_non_client_move(gfx::point point) {
     if (has_style(view_.window_handle(), WS_CAPTION))
         return;
-    const scoped_value locked(cursor_locked_, true);
+    const tool::scoped_value locked(cursor_locked_, true);
     on_move(point, main_button_state());
 }
 
 void mouse_messages::take_focus() {
     if (GetFocus() == view_.window_handle())
         return;
-    const scoped_value by_click(focus_by_click_, true);
+    const tool::scoped_value by_click(focus_by_click_, true);
     SetFocus(view_.window_handle());
 }
 

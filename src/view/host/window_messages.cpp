@@ -1,6 +1,6 @@
 #include "view/host/window_messages.h"
 
-#include "view/host/scoped_value.h"
+#include "tool/scoped_value.h"
 #include "view/host/window_queries.h"
 
 namespace view {
@@ -25,7 +25,7 @@ dom::element* document_of_window(HWND window) {
     if (!is_window_of_this_thread(window))
         return nullptr;
     dom::element* element = nullptr;
-    const scoped_value asking(awaited_slot, &element);
+    const tool::scoped_value asking(awaited_slot, &element);
     const LRESULT answer = SendMessageA(window, whois_message(), 0, reinterpret_cast<LPARAM>(&element));
     return answer == identification_answer ? element : nullptr;
 }

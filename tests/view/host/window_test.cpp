@@ -29,7 +29,8 @@ std::string stripes(int count) {
 }
 
 TEST(host_window, paints_its_document_and_what_changes_in_it) {
-    live_window window("div { width: 40px; height: 20px; background: #f00; } div:hover { background: #00f; }", "<div/>");
+    live_window window("div { width: 40px; height: 20px; background: #f00; } div:hover { background: #00f; }",
+                       "<div/>");
     EXPECT_EQ(window.capture().bounds_of(red), gfx::rect(0, 0, 39, 19));
     EXPECT_EQ(window.capture().at({40, 0}), GetSysColor(COLOR_WINDOW));
 
@@ -199,8 +200,8 @@ protected:
         window.on_notice = [this](NMHDR& record) {
             if (record.code == api::nc_create_control) {
                 auto& request = reinterpret_cast<api::control_notification&>(record);
-                request.control = control = CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr,
-                                                          nullptr, nullptr);
+                request.control = control =
+                    CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
             }
             return 0;
         };

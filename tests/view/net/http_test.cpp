@@ -17,6 +17,10 @@ using view::data_kind;
 using view::data_request;
 using ending = test::http_server::ending;
 
+tool::ustring wide(std::string_view text) {
+    return tool::ustring::from_utf8(text);
+}
+
 class http : public testing::Test {
 protected:
     tool::handle<data_request> request_for(std::string_view path, data_kind kind = data_kind::element_data) {
@@ -54,16 +58,16 @@ TEST_F(http, is_not_used_for_what_the_host_serves) {
         }
         return 0;
     };
-    EXPECT_TRUE(window.view().load_url(tool::ustring::from_utf8(server.url("/a.htm"))));
+    EXPECT_TRUE(window.view().load_url(wide(server.url("/a.htm"))));
     EXPECT_EQ(window["p"].inner_text(), L"served");
     EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(http, shows_the_error_page_when_the_connection_is_refused) {
     const std::string url = test::http_server().url("/a.htm");
-    window.view().load_url(tool::ustring::from_utf8(url));
+    window.view().load_url(wide(url));
     ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
-    EXPECT_EQ(window["body"].inner_text(), tool::ustring::from_utf8("Error: cannot open " + url));
+    EXPECT_EQ(window["body"].inner_text(), wide("Error: cannot open " + url));
 }
 
 TEST_F(http, sends_parameters_in_the_query_or_the_body) {
@@ -125,7 +129,7 @@ TEST_F(http, delivers_no_stalled_request_to_the_next_document) {
 
     server.serve("/next", "text/html", "<h1>next</h1>");
     window.notices.clear();
-    window.view().load_url(tool::ustring::from_utf8(server.url("/next")));
+    window.view().load_url(wide(server.url("/next")));
     ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
     EXPECT_EQ(window["h1"].inner_text(), L"next");
     EXPECT_THAT(window.notices, ElementsAre(api::nc_load_data, api::nc_data_loaded, api::nc_document_parsed,

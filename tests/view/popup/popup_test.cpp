@@ -24,10 +24,10 @@ constexpr char body[] = "<div tabindex=0></div><popup id=a><p>one</p><popup id=b
 TEST(popup_placement, follows_the_code) {
     const view::popup_geometry geometry{.anchor{100, 100, 199, 139}, .size{60, 20}};
     const std::pair<unsigned, gfx::point> cases[] = {
-        {placement::below, {100, 139}},        {placement::above, {100, 81}},
-        {placement::to_left, {41, 100}},       {placement::to_right, {199, 100}},
-        {placement::bottom_left, {100, 120}},  {placement::bottom_right, {139, 119}},
-        {placement::top_right, {140, 100}},    {placement::point_on_point(7, 3), {199, 139}},
+        {placement::below, {100, 139}},       {placement::above, {100, 81}},
+        {placement::to_left, {41, 100}},      {placement::to_right, {199, 100}},
+        {placement::bottom_left, {100, 120}}, {placement::bottom_right, {139, 119}},
+        {placement::top_right, {140, 100}},   {placement::point_on_point(7, 3), {199, 139}},
     };
     for (const auto& [code, corner] : cases)
         EXPECT_EQ(view::place_popup(geometry, code)->origin(), corner) << code;
@@ -36,7 +36,8 @@ TEST(popup_placement, follows_the_code) {
 
 TEST(popups, turn_to_the_other_side_where_they_do_not_fit) {
     page p(sheet, body, {220, 200});
-    for (auto [code, used] : {std::pair{placement::below, placement::above}, {placement::to_right, placement::to_left}}) {
+    for (auto [code, used] :
+         {std::pair{placement::below, placement::above}, {placement::to_right, placement::to_left}}) {
         ASSERT_TRUE(p.view().open_popup(p["div"], p["#c"], code, false));
         EXPECT_EQ(code, used);
         p.view().hide_popup_element(p["#c"]);
@@ -84,8 +85,9 @@ TEST(tooltips, show_the_nearest_title_until_the_mouse_moves) {
         p.move_mouse(gfx::point{5, 5});
         p.view().mouse_input(view::mouse_code::idle, 0, 0, {5, 5});
         ASSERT_EQ(p.view().has_popups(), text != nullptr) << attributes;
-        if (text)
+        if (text) {
             EXPECT_EQ(p.text_of(":popup"), text);
+        }
         p.move_mouse(gfx::point{6, 5});
         EXPECT_FALSE(p.view().has_popups()) << attributes;
     }
