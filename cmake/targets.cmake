@@ -40,6 +40,15 @@ function(pelorid_library name)
     set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 6 OPTIMIZE_DEPENDENCIES ON)
 endfunction()
 
+# Makes the module `target` one of the product's DLLs, named `name`.dll, with a version resource.
+function(pelorid_dll target name description)
+    set(file_name ${name}.dll)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in version.rc @ONLY)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME ${name} PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+endfunction()
+
 # The current folder as the test program `name`_tests, linked with the libraries that follow.
 function(pelorid_tests name)
     add_executable(${name}_tests)
