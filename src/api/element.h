@@ -140,6 +140,9 @@ result element_call_behavior_method(element_handle element, method_params* param
 
 /// The bytes arrive as a data event of `element`. `type` is a `data_type`; `initiator` may be null.
 result element_request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator);
+/// The same for a URL that the host chose, which may name a file even when the document came from a server.
+result element_request_host_data(element_handle element, const wchar_t* url, std::uint32_t type,
+                                 element_handle initiator);
 
 enum class http_method : std::uint32_t { get = 0, post = 1 };
 struct request_parameter {

@@ -43,7 +43,7 @@ int window_get_min_width(HWND window);
 int window_get_min_height(HWND window, int width);
 /// Delivers what is queued, lays out and paints.
 bool window_update(HWND window);
-/// Paints into a 24-bit or a premultiplied 32-bit DIB section; false for any other bitmap.
+/// Paints into a 24-bit or a premultiplied 32-bit bitmap; false for any other depth.
 bool window_render_to_bitmap(HWND window, HBITMAP bitmap);
 
 // Selection.

@@ -1,6 +1,7 @@
 // Changing what an element holds: its children, its text and its value.
 
 #include "dom/child_walks.h"
+#include "dom/rearrange.h"
 #include "dom/text_block.h"
 #include "tool/value.h"
 #include "view/view.h"
@@ -46,6 +47,14 @@ void for_each_positioned(element& root, void (*change)(out_of_flow_list&, elemen
             change(container->out_of_flow, node);
         return false;
     });
+}
+
+void settle_in_new_place(element& root) {
+    prepare_for_new_place(root);
+    if (view::view* view = root.view()) {
+        for_each_positioned(root, [](out_of_flow_list& list, element& box) { list.insert(box); });
+        root.init_states_from_attributes(*view);
+    }
 }
 
 void unlist_positioned(element& root) {
@@ -94,12 +103,35 @@ bool element::insert_child(element* parent, int index, element* child) {
         old_parent->child_list_remove(*child);
     }
     parent->child_list_insert(*child, index);
-    prepare_for_new_place(*child);
+    settle_in_new_place(*child);
+    parent->request_update(true);
+    return true;
+}
 
-    if (view::view* view = parent->view()) {
-        for_each_positioned(*child, [](out_of_flow_list& list, element& box) { list.insert(box); });
-        child->init_states_from_attributes(*view);
-        parent->request_update(true);
+bool exchange_slots(element& first, element& second) {
+    const bool are_siblings = first.parent == second.parent;
+    const auto has_room_for = [](const element& leaving, const element& coming) {
+        return !leaving.parent || can_hold(*leaving.parent, coming);
+    };
+    if (!are_siblings && (!has_room_for(first, second) || !has_room_for(second, first)))
+        return false;
+
+    const tool::handle<element> both[] = {&first, &second};
+    for (const auto& leaving : both) {
+        if (!are_siblings)
+            unlist_positioned(*leaving);
+        if (text_block* text = leaving->parent ? leaving->parent->as_text_block() : nullptr)
+            text->begin_edit();
+    }
+    std::swap(first.parent, second.parent);
+    std::swap(first.index, second.index);
+    for (const auto& moved : both) {
+        if (moved->parent)
+            moved->parent->children[moved->index] = moved;
+    }
+    for (const auto& moved : both) {
+        if (!are_siblings && moved->parent)
+            settle_in_new_place(*moved);
     }
     return true;
 }

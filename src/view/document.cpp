@@ -266,13 +266,18 @@ bool document::fit_window_scroll_bars(::view::view& view, HWND window) {
     return false;
 }
 
-std::vector<page_range> document::paginate(::view::view& view,
-                                           const std::function<std::optional<int>(int page, int y)>& page_height) {
-    dom::element* body = nullptr;
+dom::element* document::body() const {
+    dom::element* last = nullptr;
     for (const auto& child : children) {
         if (child && child->tag == html::tag::body)
-            body = child;
+            last = child;
     }
+    return last;
+}
+
+std::vector<page_range> document::paginate(::view::view& view,
+                                           const std::function<std::optional<int>(int page, int y)>& page_height) {
+    dom::element* const body = this->body();
     if (!body)
         return {};
 

@@ -41,6 +41,9 @@ public:
     /// The scripts that are running, each for one element; none may start again from within itself.
     std::vector<std::pair<dom::element*, tool::eval::program*>> running_scripts;
 
+    /// The last BODY among the children, or null.
+    dom::element* body() const;
+
     // Resources.
 
     /// The document that holds them: this one, unless it is a fragment that is parsed for another.

@@ -148,6 +148,19 @@ int view::min_height() {
     return content + document_->outer_edges().vertical();
 }
 
+int view::min_height_at(int width) {
+    if (!document_ || width <= 0 || width == size_.width || layout_passes != 0)
+        return min_height();
+    int height = 0;
+    {
+        const layout_guard pass(*this);
+        document_->layout_root(*this, {width, 0});
+        height = min_height();
+    }
+    relayout();
+    return height;
+}
+
 void view::layout_changed() {
     if (document_ && (has_popups() || has_child_windows()))
         update_child_windows(*document_);

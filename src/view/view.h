@@ -81,6 +81,7 @@ public:
     gfx::rect caret_rect;                     ///< Of the edit that has the focus, for the input method's window.
     std::vector<page_range> pages;            ///< The result of paginating the document, for `print_page`.
     tool::string extra_request_headers;       ///< Header lines for every HTTP request that is queued.
+    tool::ustring host_text;                  ///< Keeps the text of a style property that a host was handed.
     bool smooth_scrolling = true;
     bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.
 
@@ -155,6 +156,9 @@ public:
     void set_size(gfx::size size);
     int min_width();
     int min_height();
+
+    /// The minimum height that the document would have at this width; its layout is put back afterwards.
+    int min_height_at(int width);
     void relayout();
     void layout_changed();
 
@@ -182,7 +186,7 @@ public:
     void paint(gfx::graphics& surface, const gfx::rect& area);
     void draw_element(gfx::graphics& surface, const gfx::rect& area, dom::element* element);
     void print_page(gfx::print_graphics& surface, int page);
-    gfx::graphics& measure_graphics();
+    virtual gfx::graphics& measure_graphics();
 
     void refresh_element_area(dom::element& element);
 

@@ -1,8 +1,8 @@
 #include "support/live_window.h"
 
-#include "api/engine.h"
 #include "gfx/bitmap_graphics.h"
 #include "platform/module.h"
+#include "support/engine.h"
 #include "view/host/hwnd_registry.h"
 #include "view/host/window_queries.h"
 #include "view/popup/menu_loop.h"
@@ -29,6 +29,7 @@ live_window::live_window(gfx::rect on_screen, DWORD extended_style)
     : frame_(CreateWindowExW(0, frame_class(), L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, on_screen.left,
                              on_screen.top, on_screen.width(), on_screen.height(), nullptr, nullptr, nullptr,
                              nullptr)) {
+    start_engine();
     SetCursorPos(0, 0);
     const HWND window =
         CreateWindowExW(extended_style, api::register_wide_classes(), L"", WS_CHILD | WS_VISIBLE, 0, 0,

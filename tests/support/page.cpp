@@ -3,6 +3,7 @@
 #include "css/properties/properties.h"
 #include "gfx/bitmap_graphics.h"
 #include "gfx/codecs/codecs.h"
+#include "support/engine.h"
 #include "tool/text_sink.h"
 #include "view/element_search.h"
 
@@ -111,6 +112,7 @@ bool operator==(const picture& a, const picture& b) {
 }
 
 page::page(gfx::size size) : view_(tool::make_handle<test_view>()) {
+    start_engine();
     view_->set_size(size);
 }
 

@@ -293,7 +293,7 @@ HRESULT CElementImpl::PostEvent(UINT command, IElement* heir, UINT reason) {
 }
 
 HRESULT CElementImpl::RequestData(const wchar_t* url, UINT type, IElement* initiator) {
-    return Forward(api::element_request_data, url, type, OptionalElementOf(initiator));
+    return Forward(api::element_request_host_data, url, type, OptionalElementOf(initiator));
 }
 
 HRESULT CElementImpl::CallBehaviorMethod(UINT method) {

@@ -1,0 +1,178 @@
+// The element functions that act through the view: events, requests, scrolling, updates, popups, capture and timers.
+
+#include "api/element.h"
+
+#include "api/guards.h"
+#include "dom/behavior/method_call.h"
+#include "tool/narrow_url.h"
+
+namespace api {
+namespace {
+
+constexpr int host_timer_id = 0;
+
+dom::behavior_event make_event(element_handle source, std::uint32_t command, element_handle heir,
+                               std::uint32_t reason) {
+    return {source, heir, behavior::event_code{command}, static_cast<int>(reason)};
+}
+
+tool::handle<view::data_request> make_request(element_handle requester, const wchar_t* url, std::uint32_t type) {
+    const auto request =
+        tool::make_handle<view::data_request>(tool::narrow_url(url), static_cast<view::data_kind>(type));
+    request->requesting_element = requester;
+    return request;
+}
+
+result request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator,
+                    bool by_host) {
+    if (element && !url)
+        return invalid_parameter;
+    return with_view(element, [&](view::view& view) {
+        element->computed_style(view);
+        const auto request = make_request(element, url, type);
+        request->initiating_element = initiator;
+        request->by_host = by_host;
+        view.request_and_deliver(*request);
+    });
+}
+
+} // namespace
+
+// ---- Events and requests ----
+
+result element_send_event(element_handle element, std::uint32_t command, element_handle heir, std::uint32_t reason,
+                          bool* handled) {
+    return with_view(element, [&](view::view& view) {
+        dom::behavior_event event = make_event(element, command, heir, reason);
+        const bool was_handled = view.send_behavior_event(event);
+        if (handled)
+            *handled = was_handled;
+    });
+}
+
+result element_post_event(element_handle element, std::uint32_t command, element_handle heir, std::uint32_t reason) {
+    return with_view(element,
+                     [&](view::view& view) { view.post_behavior_event(make_event(element, command, heir, reason)); });
+}
+
+result element_call_behavior_method(element_handle element, method_params* params) {
+    if (element && !params)
+        return invalid_parameter;
+    return with_view(element, [&](view::view& view) {
+        return element->on_method_call(view, *reinterpret_cast<behavior::method_call*>(params)) ? ok : not_handled;
+    });
+}
+
+result element_request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator) {
+    return request_data(element, url, type, initiator, false);
+}
+
+result element_request_host_data(element_handle element, const wchar_t* url, std::uint32_t type,
+                                 element_handle initiator) {
+    return request_data(element, url, type, initiator, true);
+}
+
+result element_request_http(element_handle element, const wchar_t* url, std::uint32_t type, http_method method,
+                            const request_parameter* parameters, std::uint32_t count) {
+    if (element && !url)
+        return invalid_parameter;
+    return with_view(element, [&](view::view& view) {
+        if (method != http_method::get && method != http_method::post)
+            return invalid_parameter;
+        const auto request = make_request(element, url, type);
+        request->method = method == http_method::get ? view::request_method::get : view::request_method::post;
+        for (const auto& [name, value] : std::span(parameters, parameters ? count : 0))
+            request->parameters.push_back({name, value});
+        view.request_and_deliver(*request);
+        return ok;
+    });
+}
+
+// ---- Scrolling ----
+
+result element_get_scroll_info(element_handle element, POINT* position, RECT* client_box, SIZE* content) {
+    if (element && (!position || !client_box || !content))
+        return invalid_parameter;
+    return with_view(element, [&](view::view& view) {
+        const dom::scroll_info info = element->scroll_info(view);
+        *position = gfx::to_win32(info.position);
+        *client_box = gfx::to_win32(element->scroll_area_rect());
+        *content = gfx::to_win32(info.extent.size());
+    });
+}
+
+result element_set_scroll_pos(element_handle element, POINT position, bool smooth) {
+    return with_view(element,
+                     [&](view::view& view) { element->scroll_to_position(view, gfx::from_win32(position), smooth); });
+}
+
+result element_scroll_into_view(element_handle element, std::uint32_t flags) {
+    const auto scroll = [&](view::view& view) {
+        view.scroll_to_element(*element, (flags & scroll_flag::to_top) != 0,
+                               flags & scroll_flag::smooth ? dom::scroll_mode::smooth : dom::scroll_mode::plain);
+    };
+    return with_document_view(element, scroll, ok);
+}
+
+// ---- Updates ----
+
+result element_update(element_handle element, bool remeasure) {
+    return element_update_ex(element, remeasure ? update_flag::remeasure : update_flag::repaint);
+}
+
+result element_update_ex(element_handle element, std::uint32_t flags) {
+    return with_document_view(element, [&](view::view& view) {
+        const tool::handle<view::document> document = element->document();
+        view.updates.schedule(view, element, (flags & update_flag::mode_mask) == update_flag::remeasure);
+        if (!(flags & update_flag::now))
+            return;
+        view.updates.flush(view);
+        if (const HWND window = document->host_window(false))
+            UpdateWindow(window);
+    });
+}
+
+// ---- Popups, capture and timers ----
+
+result element_show_popup(element_handle element, element_handle anchor, std::uint32_t placement) {
+    return with_element(anchor, [&] {
+        return with_document_view(element, [&](view::view& view) {
+            view.show_popup(*element, *anchor, placement, view::popup_options::animate);
+        });
+    });
+}
+
+result element_show_popup_at(element_handle element, POINT point, bool animate) {
+    return with_document_view(element, [&](view::view& view) {
+        view.show_popup_at(*element, element->parent, gfx::from_win32(point),
+                           animate ? view::popup_options::animate : view::popup_options::none);
+    });
+}
+
+result element_hide_popup(element_handle element) {
+    return with_view(element, [&](view::view& view) {
+        tool::handle<dom::element> popup = element;
+        while (popup && !popup->has_state(dom::element_state::popup))
+            popup = popup->parent;
+        if (popup)
+            view.hide_popup(*popup);
+
+        // A menu loop that is waiting for a message has to see the change.
+        PostMessageA(nullptr, WM_NULL, 0, 0);
+    });
+}
+
+result element_capture_mouse(element_handle element) {
+    return with_document_view(element, [&](view::view& view) { view.set_capture_element(element); });
+}
+
+result element_set_timer(element_handle element, std::uint32_t milliseconds) {
+    return with_view(element, [&](view::view& view) {
+        if (milliseconds == 0)
+            view.stop_element_timer(*element, host_timer_id);
+        else
+            view.start_element_timer(*element, milliseconds, host_timer_id);
+    });
+}
+
+} // namespace api

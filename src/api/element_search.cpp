@@ -1,0 +1,72 @@
+// The element functions that search the tree.
+
+#include "api/element.h"
+
+#include "api/guards.h"
+#include "view/element_search.h"
+
+namespace api {
+namespace {
+
+/// The test of `element_select_by_attribute`.
+class attribute_filter {
+public:
+    attribute_filter(const char* tags, const char* name, const wchar_t* value) : name_(name), value_(value) {
+        for (const tool::string& tag : tool::string(tags).split(','))
+            tags_.push(html::tag_id(tag));
+        if (name && !std::strpbrk(name, "?*[]"))
+            atom_ = html::attribute_atom(name);
+    }
+
+    bool accepts(const dom::element& element) const {
+        if (!tags_.empty() && !tags_.contains(element.tag))
+            return false;
+        if (!name_)
+            return true;
+        if (atom_)
+            return value_ ? element.attributes.get(*atom_).matches(value_) : element.attributes.contains(*atom_);
+        return std::ranges::any_of(element.attributes, [&](const dom::attribute_pair& attribute) {
+            return tool::string(html::attribute_name(attribute.atom)).matches(name_) &&
+                   (!value_ || attribute.text.matches(value_));
+        });
+    }
+
+private:
+    tool::array<html::tag> tags_;
+    const char* name_;
+    std::optional<html::attr> atom_; ///< Of a name that is no pattern.
+    const wchar_t* value_;
+};
+
+} // namespace
+
+result element_select(element_handle root, const char* selector, element_callback callback, void* parameter) {
+    if (!callback)
+        return invalid_parameter;
+    return with_element(root, [&] {
+        view::visit_matches(*root, tool::ustring::from_ansi(selector),
+                            [&](dom::element& match) { return callback(&match, parameter); });
+    });
+}
+
+result element_select_by_attribute(element_handle root, const char* tags, const char* name, const wchar_t* value,
+                                   element_callback callback, void* parameter) {
+    if (!callback)
+        return invalid_parameter;
+    return with_element(root, [&] {
+        const attribute_filter filter(tags, name, value);
+        root->visit([&](dom::element& element) { return filter.accepts(element) && callback(&element, parameter); });
+    });
+}
+
+result element_select_parent(element_handle element, const char* selector, std::uint32_t depth, element_handle* out) {
+    return with_element(element, [&] {
+        if (!out || !selector)
+            return invalid_parameter;
+        const auto levels = static_cast<int>(std::min<std::uint32_t>(depth, INT_MAX));
+        *out = view::find_ancestor(element, tool::ustring::from_ansi(selector), levels);
+        return ok;
+    });
+}
+
+} // namespace api
