@@ -67,9 +67,10 @@ bool element::remove_attribute(html::attr atom) {
 
 void element::set_attributes(const attribute_list& list) {
     content_changed();
-    for (int i = attributes.size() - 1; i >= 0; --i)
-        on_attribute_removed(attributes[i].atom);
-    attributes = list;
+    attribute_list incoming = list;
+    while (!attributes.empty())
+        on_attribute_removed(attributes.remove_at(attributes.size() - 1).atom);
+    attributes = std::move(incoming);
     for (int i = attributes.size() - 1; i >= 0; --i)
         on_attribute_set(attributes[i].atom, attributes[i].text);
 }

@@ -172,6 +172,7 @@ void element::discard_content(view::view* view) {
     if (view)
         detach_children(*this, *view);
     release_children();
+    reset_layout_sizes();
     edit_text().clear();
 }
 

@@ -21,10 +21,10 @@ constexpr int scroll_bar_passes = 2;
 
 // The attributes that style an element without any rule.
 constexpr attr geometric_attributes[] = {
-    attr::class_,    attr::style,     attr::src,         attr::width,       attr::height,
-    attr::vspace,    attr::hspace,    attr::border,      attr::cellpadding, attr::cellspacing,
-    attr::fixedrows, attr::fixedcols, attr::fixedlayout, attr::align,       attr::valign,
-    attr::nowrap,    attr::expanded,  attr::collapsed,   attr::visible,     attr::hidden,
+    attr::class_,      attr::style,  attr::src,         attr::width,       attr::height,    attr::vspace,
+    attr::hspace,      attr::border, attr::cellpadding, attr::cellspacing, attr::fixedrows, attr::fixedcols,
+    attr::fixedlayout, attr::align,  attr::valign,      attr::nowrap,      attr::expanded,  attr::collapsed,
+    attr::visible,     attr::hidden, attr::colspan,     attr::rowspan,
 };
 constexpr attr painting_attributes[] = {attr::id, attr::background, attr::bgcolor, attr::bordercolor, attr::color};
 
