@@ -196,7 +196,18 @@ inline constexpr std::uint32_t menu_item_click = 11;
 inline constexpr std::uint32_t context_menu_setup = 15;
 inline constexpr std::uint32_t context_menu_request = 16;
 inline constexpr std::uint32_t visibility_changed = 17;
+inline constexpr std::uint32_t hyperlink_click = 128;
+inline constexpr std::uint32_t header_click = 129; ///< The reason is the column.
+inline constexpr std::uint32_t row_click = 130;    ///< The reason is the row's index in its table.
+inline constexpr std::uint32_t row_double_click = 131;
+inline constexpr std::uint32_t item_collapsed = 144;
+inline constexpr std::uint32_t item_expanded = 145;
+inline constexpr std::uint32_t activate_item = 146; ///< Asks a list or tabs to activate the heir.
+inline constexpr std::uint32_t refill_rows = 147;   ///< Makes a virtual grid start again at its first data row.
+inline constexpr std::uint32_t row_request = 148;   ///< From a virtual grid to its data source.
+inline constexpr std::uint32_t selection_changed = 149;
 inline constexpr std::uint32_t document_complete = 152;
+inline constexpr std::uint32_t make_window_opaque = 0xDFE; ///< From a host to "region-window".
 } // namespace behavior_code
 
 /// The layers in which an element is painted.

@@ -27,6 +27,9 @@ inline constexpr SourcePoint register_behavior{".\\PeloridBehaviorManagerImpl", 
 inline constexpr SourcePoint modal_dialog{".\\PeloridDialogImpl", 380};
 inline constexpr SourcePoint add_page{".\\PeloridPropertySheetImpl", 105};
 inline constexpr SourcePoint resource_creation{".\\PeloridResourceImpl", 55};
+inline constexpr SourcePoint grid_sort{".\\Behaviors\\behavior_grid_ex", 467};
+inline constexpr SourcePoint carousel_layout{".\\Behaviors\\behavior_carousel", 164};
+inline constexpr SourcePoint region_scale{".\\Behaviors\\behavior_region_window", 42};
 
 // Traces.
 inline constexpr SourcePoint queue_without_window{window_source, 66};

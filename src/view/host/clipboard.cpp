@@ -2,12 +2,18 @@
 
 #include "dom/html_writer.h"
 #include "gfx/image/bitmap.h"
+#include "platform/clipboard_access.h"
 #include "tool/text_sink.h"
 
 #include <shlobj.h>
 
 namespace view::clipboard {
 namespace {
+
+using platform::locked_block;
+using platform::open_clipboard;
+using platform::put_on_clipboard;
+using platform::with_terminator;
 
 constexpr std::size_t longest_text = 65535;
 
@@ -24,69 +30,6 @@ UINT url_format() {
 UINT file_group_format() {
     static const UINT format = RegisterClipboardFormatW(L"FileGroupDescriptor");
     return format;
-}
-
-class open_clipboard {
-public:
-    open_clipboard() : is_open_(OpenClipboard(nullptr)) {}
-    open_clipboard(const open_clipboard&) = delete;
-    open_clipboard& operator=(const open_clipboard&) = delete;
-    ~open_clipboard() {
-        if (is_open_)
-            CloseClipboard();
-    }
-
-    explicit operator bool() const { return is_open_; }
-
-private:
-    bool is_open_;
-};
-
-/// The bytes of a global block; none for a null one. Another program wrote them, so nothing in them is trusted.
-class locked_block {
-public:
-    explicit locked_block(HGLOBAL block) : block_(block) {
-        if (void* start = block ? GlobalLock(block) : nullptr)
-            bytes_ = {static_cast<std::uint8_t*>(start), GlobalSize(block)};
-    }
-    locked_block(const locked_block&) = delete;
-    locked_block& operator=(const locked_block&) = delete;
-    ~locked_block() {
-        if (bytes_.data())
-            GlobalUnlock(block_);
-    }
-
-    explicit operator bool() const { return bytes_.data() != nullptr; }
-    std::span<std::uint8_t> bytes() const { return bytes_; }
-
-    /// The text from `offset` up to its terminator or the end of the block.
-    template <class Char>
-    std::basic_string_view<Char> text(std::size_t offset = 0) const {
-        const auto rest = bytes_.subspan(std::min(offset, bytes_.size()));
-        const std::basic_string_view<Char> all(reinterpret_cast<const Char*>(rest.data()), rest.size() / sizeof(Char));
-        return all.substr(0, all.find(Char{}));
-    }
-
-private:
-    HGLOBAL block_;
-    std::span<std::uint8_t> bytes_;
-};
-
-/// The clipboard must be open.
-void put(UINT format, tool::byte_range bytes) {
-    const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, bytes.size());
-    bool is_filled = false;
-    if (const locked_block target{block}) {
-        std::ranges::copy(bytes, target.bytes().begin());
-        is_filled = true;
-    }
-    if (block && !(is_filled && SetClipboardData(format, block)))
-        GlobalFree(block);
-}
-
-template <class Char>
-tool::byte_range with_terminator(const tool::basic_string<Char>& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.c_str()), (text.length() + 1) * sizeof(Char)};
 }
 
 formats kind_of(UINT format) {
@@ -117,15 +60,15 @@ void empty() {
 
 void set_data(tool::byte_range block) {
     if (const open_clipboard clipboard; clipboard)
-        put(html_format(), block);
+        put_on_clipboard(html_format(), block);
 }
 
 bool put_text(tool::wrange text) {
     const open_clipboard clipboard;
     if (!clipboard)
         return false;
-    put(CF_UNICODETEXT, with_terminator(tool::ustring(text)));
-    put(CF_TEXT, with_terminator(tool::string::from_wide(text)));
+    put_on_clipboard(CF_UNICODETEXT, with_terminator(tool::ustring(text)));
+    put_on_clipboard(CF_TEXT, with_terminator(tool::string::from_wide(text)));
     return true;
 }
 
