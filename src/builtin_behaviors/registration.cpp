@@ -1,5 +1,6 @@
 #include "builtin_behaviors/registration.h"
 
+#include "builtin_behaviors/dragging/column_resizer.h"
 #include "builtin_behaviors/dragging/magnifier.h"
 #include "builtin_behaviors/selection/htmlarea.h"
 #include "dom/behavior/registry.h"
@@ -21,6 +22,7 @@ void make(std::string_view name) {
 constexpr builtin builtins[] = {
     {"htmlarea", make<htmlarea>},
     {"magnifier", make<magnifier>},
+    {"column-resizer", make<column_resizer>},
 };
 
 } // namespace

@@ -145,7 +145,7 @@ bool htmlarea::draw_content(view::view& view, dom::element& element, gfx::graphi
         dom::text_selection* outer;
         ~shown_selection() { view.selection = outer; }
     } const shown{view, std::exchange(view.selection, &selection())};
-    element.draw_content(surface, view, area.origin());
+    element.draw_content(surface, view, area.origin() - element.scroll_area_rect().origin());
     return true;
 }
 
