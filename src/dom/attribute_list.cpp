@@ -2,6 +2,7 @@
 
 #include "css/values/keyword_text.h"
 #include "css/values/length.h"
+#include "tool/narrow_url.h"
 #include "tool/numbers.h"
 
 namespace dom {
@@ -17,7 +18,7 @@ tool::ustring attribute_list::get_or_default(html::attr atom, std::wstring_view 
 }
 
 tool::string attribute_list::get_narrow(html::attr atom) const {
-    return tool::string::from_wide(get(atom).view());
+    return tool::narrow_url(get(atom).view());
 }
 
 int attribute_list::get_int(html::attr atom, int fallback) const {

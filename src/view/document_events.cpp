@@ -3,6 +3,7 @@
 #include "view/document.h"
 
 #include "css/values/url_attribute.h"
+#include "tool/narrow_url.h"
 #include "view/element_search.h"
 #include "view/view.h"
 
@@ -58,7 +59,7 @@ bool document::follow_hyperlink(::view::view& view, dom::element& link) {
 
     const tool::url address(href);
     if (!address.fragment.empty() && address.host.empty() && address.path.empty() && address.port == 0) {
-        if (dom::element* anchor = find_named_element(*this, tool::ustring::from_ansi(address.fragment.view()))) {
+        if (dom::element* anchor = find_named_element(*this, tool::wide_url(address.fragment.view()))) {
             view.scroll_to_element(*anchor, true, dom::scroll_mode::refresh);
             return true;
         }

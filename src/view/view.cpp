@@ -153,9 +153,16 @@ int view::min_height_at(int width) {
         return min_height();
     int height = 0;
     {
+        // A document that has a window takes its width from that.
+        const tool::handle<document> root = document_;
         const layout_guard pass(*this);
-        document_->layout_root(*this, {width, 0});
+        const HWND window = root->own_window();
+        behavior::scrollbar_pair bars = std::exchange(root->scrollbars, {});
+        root->set_own_window(nullptr);
+        root->layout_root(*this, {width, 0});
         height = min_height();
+        root->scrollbars = std::move(bars);
+        root->set_own_window(window);
     }
     relayout();
     return height;

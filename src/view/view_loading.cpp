@@ -3,6 +3,7 @@
 #include "view/view.h"
 
 #include "tool/mm_file.h"
+#include "tool/narrow_url.h"
 #include "view/html/parser.h"
 #include "view/html/source_text.h"
 
@@ -44,7 +45,7 @@ bool view::load_blank() {
 bool view::load_file(std::string_view path) {
     for (const tool::string& candidate : {tool::string(path), tool::string::concat("\\\\", path)}) {
         tool::mm_file file;
-        if (file.open(candidate.c_str()))
+        if (file.open(tool::wide_url(candidate).c_str()))
             return load_document("file://" + candidate, file.bytes());
     }
     return false;

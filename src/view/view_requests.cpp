@@ -3,6 +3,7 @@
 #include "view/view.h"
 
 #include "tool/mm_file.h"
+#include "tool/narrow_url.h"
 #include "view/net/request_pool.h"
 
 namespace view {
@@ -39,7 +40,7 @@ bool names_module_path(tool::range url) {
 
 void read_file(data_request& request, const tool::string& path) {
     tool::mm_file file;
-    if (file.open(path.c_str()))
+    if (file.open(tool::wide_url(path).c_str()))
         request.data.append(file.bytes());
     else
         request.status = GetLastError();

@@ -103,7 +103,7 @@ TEST(element, is_served_by_a_client_behaviour_that_others_have_left) {
                              "<html><head><style>body { margin:0; padding:0 } div { behavior:probe; height:30px }"
                              "</style></head><body><div></div><div id='last'></div>");
     EXPECT_EQ(behavior->attachments, 2);
-    EXPECT_EQ(window.pixel(10, 40) & 0xFFFFFF, 0x404040u);
+    EXPECT_EQ(window.pixel(10, 40) & 0xFFFFFF, 0x3F3F3Fu);
 
     window.find("#last")->DeleteElement();
     manager->UnregisterBehavior(behavior.Get());

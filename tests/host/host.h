@@ -92,7 +92,7 @@ public:
     IWindow* operator->() const { return object.Get(); }
     Ref<IElement> find(const char* selector) const;
     void click(int x, int y) const;
-    /// As 0xAARRGGBB.
+    /// As 0xAARRGGBB, premultiplied by opacity / 256: each channel of an opaque pixel comes out one lower.
     std::uint32_t pixel(int x, int y) const;
 
     const HWND frame;

@@ -6,6 +6,7 @@
 #include "css/parse/media.h"
 #include "css/parse/term_reader.h"
 #include "platform/debug_output.h"
+#include "tool/narrow_url.h"
 #include "view/document.h"
 #include "view/view.h"
 
@@ -174,7 +175,7 @@ void parser::parse_import_rule() {
     token read = lexer_.next_value_token();
     const bool has_url = read == token::string || read == token::url;
     const std::wstring_view written = lexer_.token_text();
-    const tool::string url = tool::string::from_wide(read == token::url ? unquoted_url(written) : written);
+    const tool::string url = tool::narrow_url(read == token::url ? unquoted_url(written) : written);
 
     std::vector<std::string> names;
     while (has_url && (read = lexer_.next_value_token()) == token::name)

@@ -3,6 +3,7 @@
 #include "css/cascade/style_sheet.h"
 #include "platform/debug_output.h"
 #include "tool/eval/compiler.h"
+#include "tool/narrow_url.h"
 #include "tool/numbers.h"
 #include "view/data_request.h"
 
@@ -186,8 +187,8 @@ std::optional<tool::value> term_reader::color_of_token() const {
 }
 
 tool::ustring term_reader::url_of_token() const {
-    const tool::string written = tool::string::from_wide(unquoted_url(source_.token_text()));
-    return tool::ustring::from_ansi(net::combine_url(source_.source_name(), written));
+    const tool::string written = tool::narrow_url(unquoted_url(source_.token_text()));
+    return tool::wide_url(net::combine_url(source_.source_name(), written));
 }
 
 /// Skips the rest of the value, from the last token on, which may be the one that ends it.

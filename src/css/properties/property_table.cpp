@@ -9,6 +9,7 @@
 #include "css/values/image_transformation.h"
 #include "css/values/keyword_text.h"
 #include "tool/eval/program.h"
+#include "tool/narrow_url.h"
 #include "tool/numbers.h"
 
 namespace css {
@@ -23,7 +24,7 @@ using dom::style;
 // Text forms
 
 tool::ustring widened(const tool::string& text) {
-    return tool::ustring::from_ansi(text);
+    return tool::wide_url(text);
 }
 
 tool::ustring image_to_text(const dom::image_ref& image) {

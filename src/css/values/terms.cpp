@@ -1,6 +1,7 @@
 #include "css/values/terms.h"
 
 #include "tool/eval/program.h"
+#include "tool/narrow_url.h"
 
 namespace css {
 
@@ -59,7 +60,7 @@ bool is_color_term(const tool::value& term) {
 }
 
 tool::string narrow_text(const tool::value& term) {
-    return tool::string::from_wide(term.to_text());
+    return tool::narrow_url(term.to_text());
 }
 
 tool::eval::program* program_of(const tool::value& term) {

@@ -5,6 +5,7 @@
 #include "richtext/document/text/text_block.h"
 #include "richtext/document/urls.h"
 #include "tool/bytes.h"
+#include "tool/narrow_url.h"
 
 namespace richtext {
 namespace {
@@ -105,7 +106,7 @@ tool::string document::image_key(const tool::ustring& url) const {
     const tool::ustring resolved = resolve_url(base_url_, url);
     if (target_)
         return target_->image_key(resolved);
-    tool::string key = tool::string::from_wide(resolved.view());
+    tool::string key = tool::narrow_url(resolved.view());
     key.replace_char('\\', '/');
     return key;
 }
@@ -146,7 +147,7 @@ void document::load_resource(const tool::string& name, const tool::ustring& url,
         return;
     tables_->images.find_or_add(key, true);
     const tool::byte_array bytes = tool::base64_decode(base64);
-    const tool::string image_url = is_named ? tool::string::from_wide(url.view()) : key;
+    const tool::string image_url = is_named ? tool::narrow_url(url.view()) : key;
     register_image(key, gfx::decode_image(bytes, image_url, gfx::keep_source::always));
 }
 

@@ -1,6 +1,7 @@
 #include "richtext/document/urls.h"
 
 #include "tool/link_detection.h"
+#include "tool/narrow_url.h"
 #include "tool/utf8.h"
 
 namespace richtext {
@@ -8,7 +9,7 @@ namespace {
 
 /// URLs are taken apart as UTF-8, while a base is ANSI text.
 tool::url as_utf8(const tool::url& base) {
-    return tool::url(tool::ustring::from_ansi(base.text.view()).to_utf8());
+    return tool::url(tool::wide_url(base.text).to_utf8());
 }
 
 /// Escaped bytes are UTF-8 when they can be, and else ANSI text.

@@ -1,6 +1,7 @@
 // The host's ways of loading a document, and the sources of data that only a window's view has.
 
 #include "platform/module.h"
+#include "tool/narrow_url.h"
 #include "tool/scoped_value.h"
 #include "view/host/cursors.h"
 #include "view/host/host_channel.h"
@@ -30,7 +31,7 @@ bool view::load_url(std::wstring_view url_or_path) {
         load_blank();
         return false;
     }
-    const tool::string text = tool::string::from_wide(url_or_path);
+    const tool::string text = tool::narrow_url(url_or_path);
     const tool::url url(text);
     if (url.scheme.empty() || url.scheme == "file")
         return load_file(url.path);

@@ -4,6 +4,7 @@
 
 #include "css/values/url_attribute.h"
 #include "dom/simple_blocks.h"
+#include "tool/narrow_url.h"
 #include "view/view.h"
 
 namespace html {
@@ -157,7 +158,7 @@ void parser::on_text_control() {
 void parser::on_image() {
     dom::attribute_list attributes = scanner_.attributes();
     if (attributes.contains(attr::src))
-        attributes.set(attr::src, tool::ustring::from_ansi(resolved_url_attribute(attr::src).view()));
+        attributes.set(attr::src, tool::wide_url(resolved_url_attribute(attr::src).view()));
     builder_.add_image(attributes);
 }
 
@@ -236,7 +237,7 @@ void parser::on_link() {
         return;
     }
     const tool::string href = resolved_url_attribute(attr::href);
-    attributes.set(attr::href, tool::ustring::from_ansi(href.view()));
+    attributes.set(attr::href, tool::wide_url(href.view()));
     builder_.create_child(tag::link, attributes);
     sheets_.on_link_element(attributes, href);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/options.h"
 #include "platform/os_version.h"
+#include "tool/narrow_url.h"
 #include "tool/numbers.h"
 #include "tool/url.h"
 
@@ -59,7 +60,7 @@ tool::string form_text(const data_request& request) {
 tool::string request_target(const tool::url& url, std::string_view further_query) {
     constexpr unsigned char delete_character = 0x7F;
     tool::string target = url.path.empty() ? "/" : "";
-    for (const char c : url.path_and_query()) {
+    for (const char c : tool::url_with_utf8_escapes(url.path_and_query())) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '#')
             break;
