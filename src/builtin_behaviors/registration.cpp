@@ -1,7 +1,16 @@
 #include "builtin_behaviors/registration.h"
 
+#include "builtin_behaviors/buttons/button.h"
+#include "builtin_behaviors/buttons/hyperlink.h"
 #include "builtin_behaviors/dragging/column_resizer.h"
 #include "builtin_behaviors/dragging/magnifier.h"
+#include "builtin_behaviors/edit/masked_edit.h"
+#include "builtin_behaviors/edit/numeric_inputs.h"
+#include "builtin_behaviors/edit/password.h"
+#include "builtin_behaviors/edit/url_edit.h"
+#include "builtin_behaviors/form/form.h"
+#include "builtin_behaviors/frames/frame_set.h"
+#include "builtin_behaviors/frames/history.h"
 #include "builtin_behaviors/selection/htmlarea.h"
 #include "dom/behavior/registry.h"
 
@@ -20,6 +29,24 @@ void make(std::string_view name) {
 }
 
 constexpr builtin builtins[] = {
+    {"button", make<button>},
+    {"check", make<check>},
+    {"menucheck", make<menucheck>},
+    {"radio", make<radio>},
+    {"menuradio", make<menuradio>},
+    {"clickable", make<clickable>},
+    {"edit", make<edit>},
+    {"masked-edit", make<masked_edit>},
+    {"number", make<number>},
+    {"password", make<password>},
+    {"decimal", make<decimal>},
+    {"currency", make<currency>},
+    {"url", make<url>},
+    {"frame", make<frame>},
+    {"history", make<history>},
+    {"frame-set", make<frame_set>},
+    {"form", make<form>},
+    {"hyperlink", make<hyperlink>},
     {"htmlarea", make<htmlarea>},
     {"magnifier", make<magnifier>},
     {"column-resizer", make<column_resizer>},

@@ -44,6 +44,9 @@ public:
     /// The last BODY among the children, or null.
     dom::element* body() const;
 
+    /// Fills an empty document from markup in any encoding. A further style sheet may follow those that it names.
+    void parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url = {});
+
     // Resources.
 
     /// The document that holds them: this one, unless it is a fragment that is parsed for another.

@@ -214,7 +214,14 @@ enum class event_code : std::uint32_t {
     hyperlink_click = 128,
     zoom = 146,
     text_selection_changed = 149,
+    form_submit = 150,
+    form_reset = 151,
     document_complete = 152,
+    history_push = 153,
+    history_drop = 154,
+    go_back = 155,
+    go_forward = 156,
+    history_changed = 157,
 
     // The codes of events that are delivered directly, which are a set of their own.
     run_assigned_script = 1,

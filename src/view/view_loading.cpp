@@ -17,17 +17,20 @@ tool::string error_page(std::string_view url) {
     return "<html><body style='color:red'>Error: cannot open " + html::escape_for_markup(url) + "</body></html>";
 }
 
-void parse_into(document& target, std::string_view bytes, const tool::string& media) {
+} // namespace
+
+void document::parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url) {
     const html::source_text source(bytes);
-    html::tree_builder builder(target);
-    html::parser(source.bytes(), builder, source.is_utf8(), media).run();
+    html::tree_builder builder(*this, depth() - 1);
+    html::parser parser(source.bytes(), builder, source.is_utf8(), media);
+    parser.run();
+    if (!last_sheet_url.empty() && !children.empty())
+        parser.sheets().load_linked_sheet(last_sheet_url);
 
     // A host that was asked for a resource may have had styles computed before all sheets were in.
-    if (!target.is_style_unresolved())
-        target.reset_style_deep();
+    if (!is_style_unresolved())
+        reset_style_deep();
 }
-
-} // namespace
 
 bool view::load_url_request(std::string_view url, std::string_view referrer) {
     const tool::handle<view> self = this;
@@ -89,7 +92,7 @@ bool view::build_document(document& fresh, tool::byte_range bytes) {
     fresh.store_state(right_to_left_ ? dom::element_state::rtl : dom::element_state::ltr);
     const auto is_replaced = [&] { return document_.get() != &fresh; };
 
-    parse_into(fresh, tool::as_text(bytes), media_);
+    fresh.parse(tool::as_text(bytes), media_);
     if (is_replaced())
         return true;
     if (fresh.children.empty())

@@ -1,8 +1,8 @@
 #include "builtin_behaviors/selection/htmlarea.h"
 
+#include "builtin_behaviors/command_items.h"
 #include "builtin_behaviors/selection/caret_navigator.h"
 #include "dom/behavior/method_call.h"
-#include "view/element_search.h"
 #include "view/view.h"
 
 namespace behavior {
@@ -42,13 +42,8 @@ void htmlarea::on_detached(view::view&, dom::element& element) {
 bool htmlarea::on_behavior_event(view::view&, dom::element&, dom::behavior_event& event) {
     if (!event.is(event_code::context_menu_opening))
         return false;
-    if (dom::element* item = view::find_relative_element(event.source, L"[command='htmlarea:copy']")) {
-        if (selection().is_range())
-            item->erase_state(dom::element_state::disabled);
-        else
-            item->store_state(dom::element_state::disabled);
-        item->drop_style(true);
-    }
+    if (event.source)
+        set_item_enabled(*event.source, L"htmlarea:copy", selection().is_range());
     return true;
 }
 

@@ -20,6 +20,7 @@ enum class method_kind : std::uint32_t {
     get_caret_rect = 8,
     get_selected_text = 9,
     get_selected_html = 10,
+    exchange_frame_state = 254,
     script = 255,
 };
 
@@ -27,6 +28,17 @@ enum class method_kind : std::uint32_t {
 /// so they hold plain fields only.
 struct method_call {
     method_kind kind = method_kind::click;
+};
+
+/// `get_text`, whose characters are valid until the text changes, `set_text` and `replace_selection`.
+struct text_params : method_call {
+    const wchar_t* text = nullptr;
+    std::uint32_t length = 0;
+};
+
+/// `get_selection` and `set_selection`.
+struct selection_params : method_call {
+    std::uint32_t start = 0, end = 0;
 };
 
 /// `get_caret_rect`: filled in the element's coordinates.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "builtin_behaviors/frames/frame.h"
+
+#include <vector>
+
+namespace behavior {
+
+struct history_entry {
+    tool::handle<dom::element> frame;
+    frame_state_block state;
+};
+
+/// The back and forward list of the frames inside an element. It keeps the documents that they leave alive outside the
+/// tree. Each step trades an entry for what its frame shows, so that the list can be walked both ways.
+class history final : public event_handler {
+public:
+    std::string_view name() const override { return "history"; }
+    behavior::control_type control_type() const override { return control_type::none; }
+
+    void on_detached(view::view&, dom::element&) override;
+    bool on_behavior_event(view::view&, dom::element&, dom::behavior_event&) override;
+    bool on_key(view::view&, dom::element&, view::key_event&) override;
+    bool on_script_call(view::view&, dom::element&, std::string_view name, std::span<const tool::value> arguments,
+                        tool::value& result) override;
+
+private:
+    bool push(view::view& view, dom::element& element, const dom::behavior_event& event);
+    bool drop(view::view& view, dom::element& element);
+    bool go(view::view& view, dom::element& element, bool forward);
+    bool can_go(bool forward) const { return forward ? current_ < entries_.size() : current_ > 0; }
+
+    /// Takes the documents that nothing shows or lists any more out of the view.
+    void discard(view::view& view, std::vector<history_entry> dropped) const;
+
+    std::vector<history_entry> entries_;
+    std::size_t current_ = 0; ///< The entries before it lie behind, and the others ahead.
+
+    /// What lay ahead before the push for an anchor. It comes back if the link turns out to scroll nothing.
+    std::vector<history_entry> displaced_;
+};
+
+} // namespace behavior

@@ -1,0 +1,193 @@
+#include "control_calls.h"
+#include "support/spy.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+using behavior::event_code;
+
+/// A frame with a history, on the first of three pages. Each is long, and links to the next and to its own two ends.
+struct browser : page {
+    browser() {
+        for (const std::string name : {"1", "2", "3"}) {
+            serve(name + ".htm", "<body style='margin:0'><div id=top><h1>" + name +
+                                     "</h1><a id=next href=" + char(name[0] + 1) +
+                                     ".htm>next</a> <a id=down href=#end>down</a> "
+                                     "<a id=up href=#top>up</a></div>"
+                                     "<div style='height:900px'></div><p name=end>end</p>");
+        }
+        load_body("h1 { margin: 0 }", "<frame history src=1.htm content-style=extra.css>");
+    }
+
+    dom::element& frame() { return (*this)["frame"]; }
+    dom::element& shown() { return (*this)["frame > html"]; }
+    bool ask(const char* method) { return call(frame(), method)->to_bool(); }
+};
+
+TEST(frame, loads_its_source_and_keeps_it_at_its_own_size) {
+    page site;
+    site.serve("a.htm", "<style>p { color: red }</style><p>inside</p>");
+    site.serve("extra.css", "p { color: blue }");
+    site.load_body("", "<frame src=a.htm content-style=extra.css>");
+    EXPECT_EQ(site.style_of("frame p").color, css::rgb(0, 0, 255));
+    EXPECT_EQ(site.view().notices.back(), "complete");
+    EXPECT_EQ(std::ranges::count(site.take_event_codes(), event_code::document_complete), 1);
+
+    site.resize({200, 100});
+    site.paint();
+    EXPECT_EQ(site.box_of("frame > html"), gfx::rect(gfx::size{200, 100}));
+}
+
+TEST(frame, stays_empty_rather_than_nest_without_end) {
+    page site;
+    site.serve("index.htm", "<frame src=a.htm>");
+    site.serve("a.htm", "<frame src=index.htm>");
+    site.load("<frame src=a.htm>");
+    EXPECT_EQ(site.all("frame").size(), 2);
+
+    for (int i = 0; i < 40; ++i)
+        site.serve(std::to_string(i) + ".htm", "<frame src=" + std::to_string(i + 1) + ".htm>");
+    site.load("<frame src=0.htm>");
+    site.paint();
+    EXPECT_EQ(site.all("frame").size(), 33);
+}
+
+TEST(frame, the_outermost_one_follows_a_link_unless_that_names_a_target) {
+    const struct {
+        const char *link, *shown_in;
+    } cases[] = {{"href=next.htm", "outer"},
+                 {"href=next.htm target=\"it's\"", "other"},
+                 {"href=next.htm target=missing", "outer"},
+                 {"href=next.htm target=_top", nullptr},
+                 {"href=#", nullptr}};
+    for (const auto& [link, shown_in] : cases) {
+        page site;
+        site.serve("outer.htm", "<frame src=sub/inner.htm>");
+        site.serve("sub/inner.htm", std::string("<p><a ") + link + ">go</a></p>");
+        site.serve("sub/next.htm", "<h1>next</h1>");
+        site.load("<frame id=outer src=outer.htm><frame id=other name=\"it's\">");
+        site.click("a");
+        const dom::element* const arrived = site.find("h1");
+        EXPECT_EQ(arrived ? name_of(site["h1"].document()->parent) : "", shown_in ? shown_in : "") << link;
+    }
+}
+
+TEST(frame, a_page_from_a_server_cannot_link_to_a_file) {
+    page site;
+    site.serve("http://host/a.htm", "<p><a href='file:///C:/site/private.htm'>go</a></p>");
+    site.serve("private.htm", "<h1>private</h1>");
+    site.load("<frame src=http://host/a.htm>");
+    site.click("a");
+    EXPECT_FALSE(site.find("h1"));
+}
+
+TEST(history, brings_back_documents_with_their_scroll_position_and_focus) {
+    browser site;
+    site.click("#next");
+    site.focus("#next");
+    site.shown().scroll_to({0, 5});
+    site.press(VK_RETURN);
+    EXPECT_EQ(site.text_of("h1"), "3");
+    EXPECT_FALSE(site.ask("canGoForward"));
+
+    site.press(VK_LEFT, view::key_modifier::alt);
+    EXPECT_EQ(site.text_of("h1"), "2");
+    site.paint();
+    EXPECT_EQ(site.shown().scroll_position(), (gfx::point{0, 5}));
+    EXPECT_EQ(name_of(site.view().focus_element()), "next");
+
+    EXPECT_TRUE(site.ask("goBack"));
+    EXPECT_FALSE(site.ask("goBack"));
+    EXPECT_TRUE(site.ask("goForward") && site.ask("goForward"));
+    EXPECT_EQ(site.text_of("h1"), "3");
+    EXPECT_FALSE(call(site.frame(), "goBack", {1}));
+}
+
+TEST(history, a_new_entry_ends_the_documents_that_lay_ahead) {
+    for (const char* link : {"#next", "#down"}) {
+        browser site;
+        site.click("#next");
+        const tool::handle<spy> watcher = &spy::on(site["h1"]);
+        site.ask("goBack");
+
+        site.click("#up");
+        site.flush();
+        EXPECT_TRUE(site.ask("canGoForward"));
+        EXPECT_FALSE(site.ask("canGoBack"));
+        EXPECT_EQ(watcher->detach_count, 0);
+
+        site.click(link);
+        site.flush();
+        EXPECT_FALSE(site.ask("canGoForward")) << link;
+        EXPECT_EQ(watcher->detach_count, 1) << link;
+        EXPECT_TRUE(site.ask("goBack"));
+        EXPECT_EQ(site.shown().scroll_position(), gfx::point());
+    }
+}
+
+TEST(history, ends_its_documents_when_it_is_detached) {
+    browser site;
+    const tool::handle<spy> watcher = &spy::on(site["h1"]);
+    site.click("#next");
+    site.load("<p>other</p>");
+    EXPECT_EQ(watcher->detach_count, 1);
+}
+
+constexpr std::string_view pane_sheet = "frameset { border-spacing: 10px } div { min-width: 20px; min-height: 20px }";
+
+std::vector<int> extents_of(page& site, bool columns) {
+    std::vector<int> extents;
+    for (const gfx::size size : site.sizes_of("div"))
+        extents.push_back(columns ? size.width : size.height);
+    return extents;
+}
+
+TEST(frame_set, sizes_its_panes_and_moves_the_splitter_that_is_dragged) {
+    const struct {
+        std::string attributes;
+        int panes;
+        std::vector<int> before;
+        int from, to;
+        std::vector<int> after;
+    } cases[] = {
+        {"cols='30%,70%'", 2, {120, 280}, 125, 175, {170, 230}},
+        {"cols='300, *'", 2, {300, 100}, 305, 255, {250, 150}},
+        {"cols='100,*'", 2, {100, 300}, 105, 0, {20, 380}},
+        {"cols='100,*' dir=rtl", 2, {100, 300}, 305, 255, {150, 250}},
+        {"cols='*,50,50'", 3, {290, 50, 50}, 355, 325, {260, 50, 80}},
+        {"rows='100,*'", 2, {100, 300}, 105, 145, {140, 260}},
+    };
+    for (const auto& [attributes, panes, before, from, to, after] : cases) {
+        const bool columns = attributes.starts_with("cols");
+        const auto point = [&](int along) { return columns ? gfx::point{along, 50} : gfx::point{50, along}; };
+        page site(pane_sheet,
+                  "<frameset " + attributes + "><div></div><div></div>" + (panes > 2 ? "<div></div>" : "") +
+                      "</frameset>",
+                  {410, 410});
+        EXPECT_EQ(extents_of(site, columns), before) << attributes;
+        site.drag({point(from), point(to)});
+        EXPECT_EQ(extents_of(site, columns), after) << attributes;
+    }
+}
+
+TEST(frame_set, leaves_only_its_largest_pane_flexible_once_it_has_shrunk) {
+    page site(pane_sheet, "<frameset cols='25%,75%'><div></div><div></div></frameset>", {810, 100});
+    for (const int width : {810, 410, 610}) {
+        site.resize({width, 100});
+        site.paint();
+    }
+    EXPECT_EQ(extents_of(site, true), (std::vector{100, 500}));
+}
+
+TEST(frame_set, ignores_a_splitter_whose_pane_is_gone) {
+    page site(pane_sheet, "<frameset cols='100,*,50'><div></div><div></div><div id=last></div></frameset>", {410, 100});
+    site.mouse_down({355, 50});
+    site.view().delete_element(&site["#last"]);
+    site.move_mouse({300, 50});
+    EXPECT_EQ(extents_of(site, true), (std::vector{100, 300}));
+}
+
+} // namespace
+} // namespace test
