@@ -1,0 +1,72 @@
+// What the master style sheet makes of the plain controls.
+
+#include "platform/module.h"
+#include "support/debug_log.h"
+#include "support/page.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+TEST(master_sheet, parses_without_a_message) {
+    page site;
+    debug_log log;
+    site.load_body(tool::as_text(*api::load_master_css()), "");
+    EXPECT_EQ(log.take(), "");
+}
+
+TEST(master_sheet, gives_each_control_its_behaviours) {
+    const struct {
+        const char *markup, *behaviors;
+    } cases[] = {
+        {"<button id=it></button>", "button"},
+        {"<input id=it type=submit>", "button"},
+        {"<button id=it for=input></button>", "clickable for"},
+        {"<button id=it type=menu></button>", "button popup-menu"},
+        {"<widget id=it type=checkbox></widget>", "check"},
+        {"<button id=it type=radio></button>", "radio"},
+        {"<input id=it>", "edit"},
+        {"<input id=it type=masked>", "masked-edit"},
+        {"<widget id=it type=decimal></widget>", "decimal"},
+        {"<frame id=it history>", "history frame"},
+        {"<frameset id=it history></frameset>", "history frame-set"},
+    };
+    for (const auto& [markup, behaviors] : cases)
+        EXPECT_EQ(page("", markup).property_of("#it", "behavior"), behaviors) << markup;
+    EXPECT_EQ(page("", "<input type=number step=1>").property_of(".minus", "behavior"), "clickable");
+}
+
+TEST(master_sheet, controls_of_one_line_share_their_height_and_their_top) {
+    page form("", "<p><input size=3><input type=number step=1 size=3><input type=masked mask=##>"
+                  "<input type=button value=a><button>b</button></p>");
+    for (const gfx::rect& box : form.boxes_of("p > *"))
+        EXPECT_EQ(box.rows(), form.box_of("input").rows());
+    const gfx::rect field = form.box_of("[type=number]");
+    EXPECT_TRUE(field.contains(form.content_box_of(".plus") | form.content_box_of(".minus")));
+    EXPECT_EQ(form.content_box_of(".plus").bottom + 1, form.content_box_of(".minus").top);
+}
+
+TEST(master_sheet, a_control_shows_that_it_is_hovered_and_focused) {
+    for (const char* markup : {"<input id=it>", "<button id=it>a</button>", "<input id=it type=checkbox>"}) {
+        page form("", markup);
+        const dom::style_handle plain = &form.style_of("#it");
+        form.move_mouse("#it");
+        EXPECT_NE(&form.style_of("#it"), plain) << markup;
+        form.leave_with_mouse();
+        const picture unfocused = form.paint();
+        form.press(VK_TAB);
+        EXPECT_NE(form.paint(), unfocused) << markup;
+    }
+}
+
+TEST(master_sheet, a_tooltip_is_as_wide_as_its_text) {
+    page text("", "<p title='a hint of a few words'>a hint of a few words</p>");
+    text.move_mouse("p");
+    text.view().mouse_input(view::mouse_code::idle, 0, 0, text.box_of("p").center());
+    ASSERT_TRUE(text.view().has_popups());
+    EXPECT_EQ(text["popup"].size, (gfx::size{text["p"].max_intrinsic_width(text.view()), text["p"].size.height}));
+}
+
+} // namespace
+} // namespace test
