@@ -1,0 +1,179 @@
+#include "support/page.h"
+#include "support/spy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dom::element_state;
+using view::key_code;
+using view::mouse_code;
+using step = std::function<void()>;
+
+constexpr int control = view::key_modifier::control;
+
+/// Items of 20 pixels in a list at x 0, and another list at x 200.
+class drag_driver : public testing::Test {
+protected:
+    void load(const std::string& rules = "") {
+        page.load_body("body{flow:horizontal} div{width:100px;height:200px;margin-right:100px;accept-drop:selector(p)}"
+                       "p{margin:0;height:20px;draggable:copy-move}" +
+                           rules,
+                       "<div#home><p#one>1</p><p>2</p><p>3</p></div><div#away><p>4</p></div>");
+        before = page.html_of("body");
+    }
+
+    /// Starts to drag the first item, and takes the steps within the drag's loop. That ends as if the capture were
+    /// lost.
+    void drag(std::vector<step> steps, int key_state = 0) {
+        std::size_t next = 0;
+        page.view().next_drag_input = [&] { return next < steps.size() && (steps[next++](), true); };
+        page.mouse_down({50, 10}, view::mouse_button::main, key_state);
+        page.move_mouse({50, 15}, key_state);
+        page.view().next_drag_input = nullptr;
+        page.mouse_up({390, 290});
+
+        constexpr element_state marks = element_state::drag_source | element_state::drop_target |
+                                        element_state::drop_marker | element_state::drag_over;
+        page.document().visit([](dom::element& node) {
+            EXPECT_FALSE(node.has_state(marks)) << test::name_of(&node);
+            return false;
+        });
+        EXPECT_EQ(page.view().drag_source(), nullptr);
+    }
+
+    step move(gfx::point point) {
+        return [=, this] { page.move_mouse(point); };
+    }
+    step release() {
+        return [this] { page.mouse_up(page.view().last_mouse().point); };
+    }
+    step key(key_code code, int virtual_key) {
+        return [=, this] { page.view().key_input(code, virtual_key, 0); };
+    }
+
+    /// The items of both lists, which must also stand one below the other.
+    std::string lists() {
+        std::string texts;
+        for (const std::string list : {"#home", "#away"}) {
+            int y = 0;
+            for (const auto& item : page.all(list + " > p")) {
+                texts += item->inner_text().to_utf8().c_str();
+                EXPECT_EQ(item->position_in_view(), (gfx::point{list == "#home" ? 0 : 200, y})) << texts;
+                y += 20;
+            }
+            texts += list == "#home" ? "|" : "";
+        }
+        return texts;
+    }
+
+    test::page page;
+    std::string before;
+};
+
+TEST_F(drag_driver, drops_as_the_styles_say) {
+    const struct {
+        const char* rules;
+        int key_state;
+        gfx::point to;
+        const char* lists;
+    } cases[] = {
+        {"", 0, {50, 55}, "231|4"},
+        {"", 0, {50, 31}, "213|4"},
+        {"", 0, {250, 8}, "23|14"},
+        {"", control, {250, 150}, "123|41"},
+        {"p{draggable:only-move}", control, {250, 150}, "23|41"},
+        {"p{draggable:only-copy}", 0, {250, 150}, "123|41"},
+        {"p{draggable:none}", 0, {250, 150}, "123|4"},
+        {"#away{drop:append}", 0, {250, 8}, "23|41"},
+        {"#away{drop:prepend}", control, {250, 150}, "123|14"},
+        {"#away{drop:replace}", 0, {250, 150}, "23|1"},
+        {"#away{drop:recycle}", 0, {250, 150}, "23|4"},
+        {"#away{drop:recycle}", control, {250, 150}, "123|4"},
+        {"", 0, {150, 150}, "123|4"},
+        // The only list that accepts the item confines it.
+        {"#away{accept-drop:none}", 0, {250, 150}, "231|4"},
+        // Neither the item nor its ghost takes the item in.
+        {"div{accept-drop:none} #one{accept-drop:selector(p)}", 0, {50, 12}, "123|4"},
+    };
+    for (const auto& [rules, key_state, to, expected] : cases) {
+        load(rules);
+        drag({move({50, 16}), move(to), release()}, key_state);
+        EXPECT_EQ(lists(), expected) << rules << ' ' << to.x << ' ' << to.y;
+    }
+}
+
+TEST_F(drag_driver, tells_the_targets_and_the_dropped_element) {
+    load();
+    std::string log;
+    test::spy::on(page["body"]).mouse = [&](dom::element&, view::mouse_event& event) {
+        if (!event.sinking() && event.code() >= mouse_code::drop && event.code() <= mouse_code::drag_request)
+            log += std::to_string(static_cast<int>(event.code())) + test::name_of(event.target) + " ";
+        return false;
+    };
+    drag({move({50, 16}), move({250, 100}), release()});
+    EXPECT_EQ(log, "12one 10home 11home 10away 9one ");
+}
+
+TEST_F(drag_driver, shows_a_ghost_under_the_pointer) {
+    constexpr css::color red = css::rgb(255, 0, 0);
+    load("p:moving{background-color:red}");
+    const step look = [&] {
+        EXPECT_EQ(page.paint().bounds_of(red), gfx::rect({200, 135}, {100, 20}));
+        EXPECT_TRUE(page["#away"].has_state(element_state::drop_target));
+        EXPECT_TRUE(page["#away > #one"].has_state(element_state::drop_marker));
+    };
+    drag({move({250, 150}), look, release()});
+    EXPECT_EQ(page.paint().count_of(red), 0);
+}
+
+TEST_F(drag_driver, follows_the_control_key) {
+    load();
+    drag({move({250, 150}), key(key_code::down, VK_CONTROL), release()});
+    EXPECT_EQ(lists(), "123|41");
+    load();
+    drag({move({250, 150}), key(key_code::up, VK_CONTROL), release()}, control);
+    EXPECT_EQ(lists(), "23|41");
+}
+
+TEST_F(drag_driver, leaves_the_tree_as_it_was_when_cancelled) {
+    const step veto = [&] {
+        test::spy::on(page["body"]).mouse = [](dom::element&, view::mouse_event& event) {
+            event.dragging_mode = view::drag_mode::none;
+            return false;
+        };
+        page.move_mouse({250, 151});
+    };
+    const step press_another_button = [&] {
+        page.mouse_down({250, 150}, view::mouse_button::right);
+        page.mouse_up({250, 150}, view::mouse_button::right);
+    };
+    const step lose_capture = [] {};
+    for (const step& cancel : {key(key_code::down, VK_ESCAPE), veto, press_another_button, lose_capture}) {
+        for (const int key_state : {0, control}) {
+            load();
+            drag({move({250, 150}), cancel}, key_state);
+            EXPECT_EQ(page.html_of("body"), before);
+            EXPECT_EQ(lists(), "123|4");
+        }
+    }
+}
+
+TEST_F(drag_driver, outlives_the_document) {
+    load();
+    drag({move({250, 150}), [&] { load(); }, move({250, 100}), release()});
+    EXPECT_EQ(lists(), "123|4");
+}
+
+TEST_F(drag_driver, moves_the_rows_of_a_table) {
+    page.load_body(
+        "table{accept-drop:selector(tr);width:100px;border-spacing:0} tr{draggable:only-move} td{height:20px}",
+        "<table><tr><td>1<tr><td>2<tr><td>3</table>");
+    drag({move({50, 16}), move({50, 55}), release()});
+    std::string order;
+    for (const auto& cell : page.all("td"))
+        order += cell->inner_text().to_utf8().c_str();
+    EXPECT_EQ(order, "231");
+}
+
+} // namespace
