@@ -46,6 +46,23 @@ TEST(dialog, takes_the_size_of_its_document_and_ends_when_closed) {
     EXPECT_EQ(code, IDCLOSE);
 }
 
+TEST(dialog, is_high_enough_for_its_text_at_its_width) {
+    const library module;
+    const Ref<IDialog> dialog = module.make<IDialog>(class_id::dialog);
+    const Ref<dialog_client> document(new dialog_client);
+    document->files[L"page.htm"] = "<body style='margin:0;padding:0'><p>words that need several lines at this width</p>"
+                                   "<div style='width:150px;height:10px'></div>";
+    document->when_shown = [&] {
+        RECT area{};
+        document->control->GetClientRect(&area);
+        EXPECT_THAT(box_of(*find_in(*Query<IWindow>(dialog.Get()), "div")),
+                    testing::ElementsAre(0, area.bottom - 10, 150, area.bottom));
+        dialog->EndDialog(0);
+    };
+    INT_PTR code = 0;
+    EXPECT_EQ(dialog->CreateModal(nullptr, document.Get(), &code), S_OK);
+}
+
 TEST(dialog, is_ended_from_another_thread_and_runs_once_at_a_time) {
     const library module;
     const Ref<IDialog> dialog = module.make<IDialog>(class_id::dialog);

@@ -73,6 +73,31 @@ TEST(element, is_an_edit_box_on_any_thread) {
     EXPECT_EQ(Query<IEditBox>(window.find("div").Get())->EditSetText(L"a", -1), S_FALSE);
 }
 
+TEST(element, shows_and_hides_a_popup) {
+    const library module;
+    const host_window window(module, "<body><div style='height:20px'></div><popup style='width:60px'>text</popup>");
+    SetForegroundWindow(window.frame);
+    const Ref<IElement> popup = window.find("popup");
+    ASSERT_EQ(popup->ShowPopup(window.find("div").Get(), popup_placement::below), S_OK);
+    HWND shown = nullptr;
+    popup->GetElementHwnd(&shown, FALSE);
+    EXPECT_NE(shown, window.handle);
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_EQ(popup->HidePopup(), S_OK);
+    EXPECT_TRUE(pump_until([&] { return !IsWindow(shown); }));
+}
+
+TEST(element, may_be_held_beyond_its_window) {
+    const library module;
+    Ref<IElement> kept;
+    {
+        const host_window window(module, "<body><div style='background-image:url(a.png)'><button>a</button></div>");
+        kept = window.find("div");
+    }
+    RECT box{};
+    EXPECT_TRUE(FAILED(kept->GetElementLocation(&box, 0)));
+}
+
 struct probe final : Counted<IClientBehavior, IDrawEventSink, IMouseEventSink> {
     HRESULT QueryInterface(const GUID& id, void** out) override {
         return QueryAmong<IDrawEventSink, IMouseEventSink>(this, id, out);
