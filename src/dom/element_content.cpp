@@ -303,10 +303,10 @@ bool element::set_text(std::wstring_view text) {
         return true;
 
     discard_content(view());
-    if (!units.empty())
-        return append_text(units);
+    if (!units.empty() && append_text(units))
+        return true;
     request_update(true);
-    return true;
+    return units.empty();
 }
 
 bool element::set_value(const tool::value& value) {

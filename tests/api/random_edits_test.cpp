@@ -30,7 +30,7 @@ void expect_sound(dom::element& root) {
     });
 }
 
-TEST(element_functions, keep_the_tree_sound_through_any_series_of_edits) {
+TEST(element_functions, keep_the_tree_and_its_layout_sound_through_any_series_of_edits) {
     const std::function<void(element_handle, element_handle)> edits[] = {
         element_swap,
         element_swap,
@@ -58,7 +58,10 @@ TEST(element_functions, keep_the_tree_sound_through_any_series_of_edits) {
             edits[random() % std::size(edits)](a, b);
             expect_sound(shown.document());
             html_of(&shown.document());
-            shown.paint();
+            const picture updated = shown.paint();
+            shown.document().reset_style_deep();
+            shown.view().relayout();
+            EXPECT_TRUE(updated == shown.paint()) << "step " << step;
             shown.move_mouse(gfx::point{20, step * 15});
         }
     }
