@@ -40,32 +40,16 @@ void prepare_for_new_place(element& root) {
     });
 }
 
-/// Calls `change(list, element)` for each positioned element of the subtree, with the list that it belongs in.
-void for_each_positioned(element& root, void (*change)(out_of_flow_list&, element&)) {
-    root.visit([&](element& node) {
-        if (element* container = node.previous_style->is_positioned() ? node.containing_block() : nullptr)
-            change(container->out_of_flow, node);
-        return false;
-    });
-}
-
 void settle_in_new_place(element& root) {
     prepare_for_new_place(root);
-    if (view::view* view = root.view()) {
-        for_each_positioned(root, [](out_of_flow_list& list, element& box) { list.insert(box); });
+    if (view::view* view = root.view())
         root.init_states_from_attributes(*view);
-    }
 }
 
 void unlist_positioned(element& root) {
-    // The lists are searched, not computed: that would resolve styles, and attach behaviours, on the way out.
-    root.visit([&](element& node) {
-        if (node.previous_style->is_positioned()) {
-            for (element* container = root.parent; container; container = container->parent) {
-                if (!container->out_of_flow.empty())
-                    container->out_of_flow.remove(node);
-            }
-        }
+    root.visit([](element& node) {
+        if (node.listed_in)
+            node.listed_in->remove(node);
         return false;
     });
 }

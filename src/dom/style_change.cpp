@@ -38,33 +38,20 @@ void sync_animation(view::view& view, element& styled, const style& computed) {
         view.stop_animation(styled);
 }
 
-int z_index_of(const style& computed) {
-    return computed.z_index == css::int_unset ? 0 : computed.z_index;
-}
-
-/// Moves the element to the list of its new containing block, without moving it on the screen.
+/// Takes up a new `position`, without moving the element on the screen before it is laid out again.
 void sync_positioning(element& styled, const style& old_style, const style& new_style) {
-    if (css::or_default(old_style.position) == css::or_default(new_style.position) &&
-        z_index_of(old_style) == z_index_of(new_style))
+    if (css::or_default(old_style.position) == css::or_default(new_style.position))
         return;
     styled.set_flag(element_flags::popup_positioned,
                     new_style.position == css::position::popup || styled.has_state(element_state::popup));
+    styled.flow_position.reset();
+    if (&old_style == &unresolved_style() || !new_style.is_positioned())
+        return;
 
-    std::optional<gfx::point> old_place;
-    if (&old_style != &unresolved_style()) {
-        styled.set_held_style(old_style);
-        old_place = styled.position_in_document();
-        if (element* container = old_style.is_positioned() ? styled.containing_block() : nullptr)
-            container->out_of_flow.remove(styled);
-    }
+    styled.set_held_style(old_style);
+    const gfx::point old_place = styled.position_in_document();
     styled.set_held_style(new_style);
-
-    element* container = new_style.is_positioned() ? styled.containing_block() : nullptr;
-    if (container && container != &styled) {
-        container->out_of_flow.insert(styled);
-        if (old_place)
-            styled.position += *old_place - styled.position_in_document();
-    }
+    styled.position += old_place - styled.position_in_document();
 }
 
 void post_assigned_script(view::view& view, element& styled) {
@@ -88,8 +75,10 @@ void element::sync_style_behaviors(view::view& view) {
     set_flag(element_flags::text_restored, false);
     if (text_style.rewrites_text() || new_style->rewrites_text())
         on_style_changed(view, text_style, *new_style);
-    if (!old_style->same_layout(*new_style))
+    if (!old_style->same_layout(*new_style)) {
         reset_intrinsic_sizes();
+        set_flag(element_flags::box_restyled, old_style != &unresolved_style());
+    }
 
     if (old_style->behavior_list != new_style->behavior_list)
         sync_behavior_list(view, *this, old_style->behavior_list, new_style->behavior_list);

@@ -100,6 +100,9 @@ const style& element::resolve_style(view::view& view, bool notify) {
         const style_handle computed = shared ? style_handle(shared) : run_cascade(view, *document, *this);
         style_ = computed;
 
+        // Even under the same style, the containing block may be another one by now.
+        if (notify)
+            out_of_flow_list::enlist(*this);
         if (notify && (style_ != previous_style || has_flag(element_flags::text_restored) ||
                        was_incomplete != has_state(element_state::incomplete)))
             sync_style_behaviors(view);

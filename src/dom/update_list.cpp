@@ -17,6 +17,7 @@ element* reset_layout_upwards(view::view& view, element* changed) {
         changed->reset_layout_sizes();
         if (changed->has_content_independent_size(view))
             break;
+        changed->reset_intrinsic_sizes();
     }
     return changed;
 }
@@ -45,6 +46,10 @@ element& first_to_lay_out(view::view& view, element& entry, bool relayout) {
     if (entry.computed_style(view).is_positioned()) {
         if (element* container = entry.coordinate_parent())
             start = container;
+        for (element* holder = entry.parent; holder && holder != start; holder = holder->parent) {
+            holder->reset_layout_sizes();
+            holder->reset_intrinsic_sizes();
+        }
     } else if (relayout && entry.parent) {
         const bool may_be_resized = entry.inline_style && entry.inline_style->affects_layout();
         const bool lost_or_gained_room = entry.size.empty() || !entry.computed_style(view).takes_space();
@@ -56,6 +61,15 @@ element& first_to_lay_out(view::view& view, element& entry, bool relayout) {
     return *start;
 }
 
+/// Whether a box that clips its content, and was just laid out in place, takes another size from that content now.
+bool is_resized_by_content(view::view& view, element& box, const intrinsic_sizes& before) {
+    if (!box.parent || !box.has_content_independent_size(view))
+        return false;
+    const style_handle computed = &box.computed_style(view);
+    return (computed->height_follows_content() && box.size.height != box.height_in_container(view)) ||
+           (computed->width.is_auto() && box.intrinsic.max_width != before.max_width);
+}
+
 /// Lays out as little as takes in a change of `start`. Answers the outermost element laid out, or null when the change
 /// reaches the whole document, which is then left marked as stale.
 element* lay_out_around(view::view& view, element& start) {
@@ -63,13 +77,14 @@ element* lay_out_around(view::view& view, element& start) {
     for (element* flow = &start; flow && flow->is_text_block(); flow = flow->parent)
         flow->as_text_block()->drop_lines();
 
-    if (start.relayout_in_place(view))
-        return &start;
-    start.reset_layout_sizes();
-    const tool::handle<element> root = reset_layout_upwards(view, start.parent);
-    if (root)
-        root->relayout_in_place(view);
-    return root && root->view() ? root.get() : nullptr;
+    for (tool::handle<element> box = &start; box; box = reset_layout_upwards(view, box->parent)) {
+        const intrinsic_sizes before = box->intrinsic;
+        const bool is_unchanged = box->relayout_in_place(view);
+        if ((is_unchanged || box != &start) && !is_resized_by_content(view, *box, before))
+            return box->view() ? box.get() : nullptr;
+        box->reset_layout_sizes();
+    }
+    return nullptr;
 }
 
 /// Answers the element whose subtree is now up to date, if that is known.
@@ -77,7 +92,8 @@ tool::handle<element> update(view::view& view, element& entry) {
     const bool relayout = drop_stale_styles(entry);
     const style_handle computed = &entry.computed_style(view);
 
-    if (computed->is_fully_anchored()) {
+    // One that has only just left the flow leaves a gap to close.
+    if (computed->is_fully_anchored() && (entry.flow_position || is_popup_positioned(entry))) {
         if (computed->is_shown()) {
             entry.relayout_in_place(view);
             entry.place_positioned(view);
@@ -132,6 +148,8 @@ void update_list::request(view::view& view, element* stale, bool relayout) {
     if (is_covered(*entry))
         return;
     if (element* limit = relayout ? reset_layout_upwards(view, entry) : nullptr) {
+        // All that lies inside the limit is measured anew with it.
+        entry->set_flag(element_flags::remeasure_pending, limit == entry);
         entry = limit;
         view.refresh_element_area(*entry);
     }

@@ -21,7 +21,7 @@ int pixels(const length& source, dom::element& element, int base, axis along) {
     if (source.is_auto() || source.is_min_intrinsic())
         return (horizontal ? measured.min_width : measured.height).value_or(0);
     if (source.is_max_intrinsic())
-        return (horizontal ? measured.max_width : measured.height).value_or(0);
+        return (horizontal ? measured.max_width : measured.max_height).value_or(0);
     if (source.is_calc()) {
         // The script may restyle the element, which frees the record that holds `source`.
         const length held = source;

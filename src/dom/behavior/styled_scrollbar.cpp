@@ -59,9 +59,9 @@ void styled_scrollbar::set_position(int position) {
 }
 
 void styled_scrollbar::set_values(const scroll_values& values) {
-    const std::int64_t distance_from_end = scroll_range() - values_.position;
+    const std::int64_t distance_from_end = values_.min + scroll_range() - values_.position;
     values_ = values;
-    values_.position = limited(stick_to_end_ ? scroll_range() - distance_from_end : values.position);
+    values_.position = limited(stick_to_end_ ? values_.min + scroll_range() - distance_from_end : values.position);
 }
 
 // ---- Looks ----

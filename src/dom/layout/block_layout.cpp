@@ -101,7 +101,6 @@ void block::layout(view::view& view) {
     const auto self = keep_alive(*this);
     const tool::scoped_value numbering(last_numbered_, numbered_item{});
     settled_.reset();
-    cached_baseline = 0;
     run_pass(view, *this, &flow_layout::layout);
     // The children are yet to be laid out, even if the width really is 0.
     if (measuring_)
@@ -198,9 +197,6 @@ int block::intrinsic_height_laid_out(view::view& view) {
 }
 
 int block::baseline(view::view& view) {
-    if (cached_baseline != 0)
-        return cached_baseline;
-
     const int top = outer_edges().top;
     int pixels = top + size.height;
     if (const tool::handle<behavior::event_handler> handler = behaviors.first();
@@ -209,7 +205,7 @@ int block::baseline(view::view& view) {
 
     const auto take_first_line = [&](element& node) {
         if (node.is_text_block())
-            pixels = top + node.baseline(view);
+            pixels = top + node.outer_edges().top + node.line_baseline(view);
         return node.is_text_block();
     };
     visit(take_first_line, [&](element& node) { return node.layout_display(view) == css::display::none; });

@@ -150,7 +150,7 @@ void out_of_flow_list::draw(gfx::graphics& surface, view::view& view, gfx::point
         entry->draw_outline(surface, view, place);
         // An entry that clips has painted these with its content.
         if (!entry->computed_style(view).clips())
-            entry->draw_descendant_outlines(surface, view, place);
+            entry->draw_descendant_outlines(surface, view, entry->to_scroll_coordinates(place));
     }
 }
 

@@ -84,7 +84,7 @@ void block::draw_descendant_outlines(gfx::graphics& surface, view::view& view, g
             return;
         child.draw_outline(surface, view, place);
         if (!child.computed_style(view).clips())
-            child.draw_descendant_outlines(surface, view, place);
+            child.draw_descendant_outlines(surface, view, child.to_scroll_coordinates(place));
     });
 }
 
