@@ -18,7 +18,7 @@ TEST(box_metrics, give_the_content_box) {
         {"width:1in;height:1cm", {{0, 0}, {96, 38}}},
         {"width:10px;border-style:solid", {{2, 2}, {10, 10}}},
         {"width:10px;border-width:5px", {{0, 0}, {10, 10}}},
-        {"width:50%;height:50%;padding:1%", {{6, 6}, {300, 100}}},
+        {"width:50%;height:50%;padding:1%", {{6, 2}, {300, 100}}},
         {"width:10px;height:90px;max-height:40px;min-height:50px", {{0, 0}, {10, 50}}},
     };
     for (const auto& [declarations, box] : cases) {

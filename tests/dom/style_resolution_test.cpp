@@ -78,16 +78,16 @@ TEST(style_resolution, reads_presentational_attributes) {
         {"<p><font#x color=red>a</font></p>", "color", "#ff0000"},
         {"<hr#x width=40% align=right>", "margin-left", "60%%"},
         {"<hr#x size=3>", "height", "3px"},
-        {"<div dir=RTL><p#x>a</p></div>", "direction", "rtl"},
         {"<p><span#x href=a>a</span></p>", "behavior", "hyperlink"},
         {"<p#x.listed style='behavior:~ b'>a</p>", "behavior", "a b"},
     };
     for (const auto& [body, property, value] : cases)
         EXPECT_EQ(page(".listed{behavior:a}", body).property_of("#x", property), value) << body;
+    EXPECT_TRUE(page("", "<div dir=RTL><p>a</p></div>").style_of("p").is_rtl());
 }
 
 TEST(style_resolution, finds_dashed_settings_and_drop_targets) {
-    page page("p{-size:2} #b{accept-drop:'p.item'} #a{accept-drop:'p';drop:append}",
+    page page("p{-size:2;} #b{accept-drop:'p.item'} #a{accept-drop:'p';drop:append}",
               "<div#a><p.item size=1>x</p><p#other>y</p></div><div#b><p>z</p></div>");
     EXPECT_EQ(page[".item"].style_attribute("-size").value_or(L"?"), L"1");
     EXPECT_EQ(page["#other"].style_attribute("-size").value_or(L"?"), L"2");

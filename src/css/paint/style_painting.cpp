@@ -44,25 +44,29 @@ gfx::rect border_band(gfx::rect box, dom::side side, int width) {
     return box;
 }
 
+void paint_border(gfx::graphics& surface, const gfx::rect& box, dom::side side, int width, border_style line,
+                  color shade, dot_spacing dots) {
+    if (width <= 0 || or_default(line) == border_style::none || shade == color_transparent)
+        return;
+    const gfx::rect band = border_band(box, side, width);
+    if (line != border_style::dotted && line != border_style::dashed)
+        return surface.fill_rect(band, shade);
+
+    const bool is_dashed = line == border_style::dashed;
+    const int dash = is_dashed ? 3 * width : width;
+    const int period = dash + (is_dashed || dots == dot_spacing::wide ? 2 * width : width);
+    if (side == dom::side::left || side == dom::side::right)
+        surface.draw_dashes_vertical(band, shade, dash, period);
+    else
+        surface.draw_dashes_horizontal(band, shade, dash, period);
+}
+
 void paint_borders(const dom::style& style, const dom::edges& widths, color fallback, gfx::graphics& surface,
-                   const gfx::rect& box) {
+                   const gfx::rect& box, dot_spacing dots) {
     // The top and bottom bands come last and own the corners.
     for (const dom::side side : {dom::side::left, dom::side::right, dom::side::top, dom::side::bottom}) {
-        const int width = widths[side];
-        const border_style line = or_default(style.border_styles[side]);
         const color shade = style.border_colors[side] != color_unset ? style.border_colors[side] : fallback;
-        if (width <= 0 || line == border_style::none || shade == color_transparent)
-            continue;
-
-        const gfx::rect band = border_band(box, side, width);
-        const int dash = line == border_style::dashed ? 3 * width : width;
-        const int period = dash + 2 * width;
-        if (line != border_style::dotted && line != border_style::dashed)
-            surface.fill_rect(band, shade);
-        else if (side == dom::side::left || side == dom::side::right)
-            surface.draw_dashes_vertical(band, shade, dash, period);
-        else
-            surface.draw_dashes_horizontal(band, shade, dash, period);
+        paint_border(surface, box, side, widths[side], style.border_styles[side], shade, dots);
     }
 }
 
@@ -97,7 +101,7 @@ void paint_background_and_borders(const dom::style& style, view::view& view, gfx
 
     paint_corner_colors(style.background_colors, surface, box);
     paint_image_layer(style.background_layer, view, surface, outer);
-    paint_borders(style, widths, color_unset, surface, outer);
+    paint_borders(style, widths, color_unset, surface, outer, dot_spacing::wide);
 }
 
 void paint_foreground_image(const dom::style& style, view::view& view, gfx::graphics& surface, const gfx::rect& box) {

@@ -124,9 +124,11 @@ int horizontal_flow::arrange_run(run children) {
     const int room = client_size().width;
     items.distribute(room, share_mode::percentages);
 
-    // Distances count from the side at which the row starts.
+    // Distances count from the side at which the row starts. What is scrolled ends where its extent does.
+    const bool scrolls = style_->overflow_x > css::overflow::hidden;
+    const int end = scrolls ? std::max(room, block_.intrinsic.min_width.value_or(0)) : room;
     const auto x_at = [&](int distance, const element& child) {
-        return style_->is_rtl() ? room - distance - child.size.width : distance;
+        return style_->is_rtl() ? end - distance - child.size.width : distance;
     };
     int advance = 0, height = 0;
     std::size_t first_item = 0;

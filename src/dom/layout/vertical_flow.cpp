@@ -42,7 +42,13 @@ void vertical_flow::layout() {
         pass.max_width = std::max(pass.max_width, block_.floats->widest_max_width(view_));
         pass.y = std::max(pass.y, block_.floats->bottom());
     }
+    const bool has_new_width = block_.intrinsic.min_width != pass.min_width;
     block_.intrinsic = {pass.min_width, pass.max_width, pass.y, {}};
+    // Right-to-left children end where the content does, which is known only now.
+    for (int i = 0; has_new_width && i < children_.size(); ++i) {
+        if (element* const child = children_[i]; role_of(child) == flow_role::in_flow)
+            child->position.x = x_of(*child, pass.client.width);
+    }
     if (style_->grows_y())
         block_.size.height = std::max(block_.size.height, pass.y);
 }

@@ -1,5 +1,6 @@
 #include "dom/text/inline_boxes.h"
 
+#include "css/paint/style_painting.h"
 #include "dom/child_walks.h"
 #include "dom/text/run_lookup.h"
 #include "gfx/graphics.h"
@@ -89,11 +90,7 @@ void inline_box_painter::draw_background(text_block& owner, const fragment& part
     if (!surface_.rect_visible(border_box))
         return;
 
-    const auto& corners = computed->background_colors;
-    if (std::ranges::count(corners, corners[0]) == std::ssize(corners))
-        surface_.fill_rect(padding_box, corners[0]);
-    else if (corners[0] != css::color_unset)
-        surface_.gradient_fill(padding_box, corners[0], corners[1], corners[2], corners[3]);
+    css::paint_corner_colors(computed->background_colors, surface_, padding_box);
     if (owner.background_image(view_))
         owner.draw_image_layer(surface_, view_, computed->background_layer, padding_box, false);
 
@@ -116,25 +113,8 @@ void inline_box_painter::draw_outline(text_block& owner, const fragment& part) {
 /// A frame stays open where its element goes on in another fragment.
 void inline_box_painter::draw_band(const fragment& part, const gfx::rect& frame, side which, int width,
                                    css::border_style line, css::color color) {
-    if (width <= 0 || line <= css::border_style::none || (which == side::left && !part.is_first) ||
-        (which == side::right && !part.is_last))
-        return;
-
-    gfx::rect band = frame;
-    switch (which) {
-    case side::left: band.right = band.left + width - 1; break;
-    case side::right: band.left = band.right - width + 1; break;
-    case side::top: band.bottom = band.top + width - 1; break;
-    case side::bottom: band.top = band.bottom - width + 1; break;
-    }
-    const int dash = line == css::border_style::dashed ? 3 * width : width;
-    const int period = line == css::border_style::dashed ? 5 * width : 2 * width;
-    if (line != css::border_style::dotted && line != css::border_style::dashed)
-        surface_.fill_rect(band, color);
-    else if (which == side::left || which == side::right)
-        surface_.draw_dashes_vertical(band, color, dash, period);
-    else
-        surface_.draw_dashes_horizontal(band, color, dash, period);
+    if ((which != side::left || part.is_first) && (which != side::right || part.is_last))
+        css::paint_border(surface_, frame, which, width, line, color);
 }
 
 } // namespace dom

@@ -349,13 +349,8 @@ void line_layout::place_positioned_children() {
     for (const line_box& line : lines) {
         for (int i = line.first_run; i <= line.last_run; ++i) {
             element& child = *runs[i].element;
-            if (runs[i].kind != run_kind::positioned || !child.parent)
-                continue;
-            // Its place in the flow counts from its parent, which may be an inline element.
-            child.position = gfx::point{runs[i].x, line.y} + child.outer_edges().top_left();
-            if (child.parent != &block_)
-                child.position -= text_origin(*child.parent, block_);
-            child.place_positioned(view_);
+            if (runs[i].kind == run_kind::positioned && child.parent)
+                child.place_positioned_at(view_, gfx::point{runs[i].x, line.y} + child.outer_edges().top_left());
         }
     }
 }

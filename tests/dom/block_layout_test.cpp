@@ -1,0 +1,260 @@
+#include "boxes.h"
+
+#include "dom/block.h"
+
+namespace {
+
+using namespace test;
+
+TEST(vertical_flow, collapses_margins) {
+    expect_boxes({
+        {"a{height:50px;margin-bottom:20px} b{height:40px;margin-top:30px;margin-bottom:-10px}"
+         "c{height:10px;margin-top:-25px}",
+         {box(0, 0, 400, 50), box(0, 80, 400, 40), box(0, 95, 400, 10)}},
+        {"{height:10px;margin-bottom:-10px} a{height:10px;margin-top:30px}", {box(0, 30, 400, 10)}},
+        // A first child's margin moves out into its parent's, but only into one that is set and has no padding.
+        {"a{margin-top:4px}[b{margin-top:10px;height:5px}]", {box(0, 10, 400, 5), box(0, 10, 400, 5)}},
+        {"a{}[b{margin-top:10px;height:5px}]", {box(0, 0, 400, 15), box(0, 10, 400, 5)}},
+        {"a{margin-top:4px;padding-top:1px}[b{margin-top:10px;height:5px}]", {box(0, 5, 400, 15), box(0, 15, 400, 5)}},
+        {"{margin-bottom:4px}[{margin-bottom:10px;height:5px}] a{height:5px}", {box(0, 15, 400, 5)}},
+        {"a{border-spacing:8px}[b{height:5px;margin:2px 0} c{height:5px;margin:2px 0}]",
+         {box(0, 0, 400, 22), box(0, 2, 400, 5), box(0, 15, 400, 5)}},
+    });
+}
+
+TEST(vertical_flow, grows_to_its_content_unless_an_overflow_is_given) {
+    expect_boxes({
+        {"a{width:20px;height:10px}[{width:60px;height:50px}]", {box(0, 0, 60, 50)}},
+        {"a{width:20px;height:10px;overflow:visible}[{width:60px;height:50px}]", {box(0, 0, 20, 10)}},
+        {"a{width:auto}[{width:70px;height:9px;visibility:collapse} {width:90px;display:none} b{height:5px}]",
+         {box(0, 0, 70, 5), box(0, 0, 70, 5)}},
+    });
+}
+
+TEST(vertical_flow, shares_and_aligns_in_its_height) {
+    expect_boxes({
+        {"a{width:200px;height:50px;margin:0 auto} b{width:50%%;height:1*} c{height:4*}",
+         {box(100, 0, 200, 50), box(0, 50, 200, 50), box(0, 100, 400, 200)}},
+        {"{height:200px}[{height:50px} a{height:1*}]", {box(0, 50, 400, 150)}},
+        {"{height:200px}[a{height:25%} b{height:20px;margin-top:1*;padding-bottom:1*}]",
+         {box(0, 0, 400, 50), box(0, 115, 400, 20)}},
+        {"{height:100px;vertical-align:middle}[a{height:60px}]", {box(0, 20, 400, 60)}},
+        {"{height:100px;vertical-align:bottom}[a{height:60px}]", {box(0, 40, 400, 60)}},
+        {"{height:100px;vertical-align:middle;overflow:hidden}[a{float:left;width:10px;height:60px} b{height:5px}]",
+         {box(0, 20, 10, 60), box(0, 20, 400, 5)}},
+    });
+}
+
+TEST(vertical_flow, puts_right_to_left_children_at_the_end_of_its_content) {
+    expect_boxes({
+        {"a{direction:rtl;width:100px;height:5px;margin-right:10px}", {box(290, 0, 100, 5)}},
+        {"{width:100px;overflow:visible}[{width:150px;height:5px} a{direction:rtl;width:20px;height:5px}]",
+         {box(130, 5, 20, 5)}},
+        {"{width:100px;overflow:hidden}[{width:150px;height:5px} a{direction:rtl;width:20px;height:5px}]",
+         {box(80, 5, 20, 5)}},
+    });
+}
+
+TEST(share_placement, divides_the_free_width_within_bounds) {
+    expect_boxes({
+        {"a{width:100px;height:5px;padding-left:1*;border-right:2* solid}", {box(100, 0, 100, 5)}},
+        {"a{height:5px;max-width:120px;margin-left:1*}", {box(280, 0, 120, 5)}},
+        {"a{height:5px;width:25%%;min-width:150px}", {box(0, 0, 150, 5)}},
+        {"a{width:auto}[{width:30px;height:5px} {width:80px;height:5px}]", {box(0, 0, 80, 10)}},
+        {"a{float:left}[{width:30px;height:5px}]", {box(0, 0, 30, 5)}},
+    });
+}
+
+TEST(share_placement, fits_a_box_into_what_is_available) {
+    box_page page("a{width:1*;height:80px;padding:5px} b{width:auto;overflow:hidden}[{width:90px;height:70px}]");
+    page["#a"].fit_to_box(page.view(), {100, 20}, {300, 50});
+    EXPECT_EQ(page["#a"].size, (gfx::size{90, 40}));
+    page["#b"].fit_to_box(page.view(), {10, 10}, {60, 300});
+    EXPECT_EQ(page["#b"].size, (gfx::size{60, 70}));
+}
+
+TEST(block_baseline, is_that_of_the_first_line_or_else_the_bottom_of_the_content) {
+    box_page page("a{margin-top:3px;padding:4px}[{height:20px}]"
+                  "b{padding-top:7px}[<p style='margin:2px'>x<img style='width:5px;height:60px'></p>]");
+    EXPECT_EQ(page["#a"].baseline(page.view()), 27);
+    EXPECT_EQ(page["#b"].baseline(page.view()), 69);
+}
+
+TEST(page_breaks, follow_the_properties_of_the_children) {
+    const struct {
+        const char* shorthand;
+        int first_break;
+    } cases[] = {
+        {"{height:30px} {height:200px}", 100},
+        {"{height:30px} {height:200px;page-break-before:always}", 30},
+        {"{height:30px} {height:200px;page-break-before:50%}", 100},
+        {"{height:60px} {height:200px;page-break-before:50%}", 60},
+        {"{height:60px} {height:200px;page-break-before:avoid}", 100},
+        {"{height:30px;page-break-after:always} {height:200px}", 30},
+        {"{height:60px} {}[{height:10px} {height:50px;page-break-inside:avoid}]", 70},
+        {"{height:60px} {height:200px;page-break-inside:avoid}", 100},
+    };
+    for (const auto& [shorthand, first_break] : cases) {
+        box_page page(shorthand);
+        const auto pages = page.document().paginate(page.view(), [](int, int) { return 100; });
+        EXPECT_EQ(pages.front().last, first_break) << shorthand;
+    }
+}
+
+// ---- Floats ----
+
+TEST(floats, take_the_first_room_that_fits) {
+    expect_boxes({
+        {"{width:250px;height:200px;overflow:hidden}[a{float:left;width:100px;height:50px}"
+         "b{float:left;width:100px;height:30px} c{float:left;width:100px;height:20px}"
+         "d{float:right;width:40px;height:10px} e{clear:both;height:10px}]",
+         {box(0, 0, 100, 50), box(100, 0, 100, 30), box(100, 30, 100, 20), box(210, 0, 40, 10), box(0, 50, 250, 10)}},
+        {"a{float:right;width:50px;height:10px;margin:5px} b{float:right;width:50px;height:10px}",
+         {box(345, 5, 50, 10), box(290, 0, 50, 10)}},
+        {"{width:100px;overflow:hidden}[{float:left;width:10px;height:30px} a{float:left;width:150px;height:10px}]",
+         {box(0, 30, 150, 10)}},
+        {"{height:15px} {padding-left:20px;width:100px}[a{float:left;width:10px;height:10px}"
+         "b{float:right;width:10px;height:10px}]",
+         {box(20, 15, 10, 10), box(110, 15, 10, 10)}},
+        {"a{overflow:hidden}[{float:left;width:10px;height:50px}]", {box(0, 0, 400, 50)}},
+    });
+}
+
+TEST(floats, are_cleared_to_their_last_row_from_any_depth) {
+    expect_boxes({
+        {"{}[{float:left;width:100px;height:50px} a{clear:both;height:10px}]", {box(0, 50, 400, 10)}},
+        {"{float:left;width:100px;height:50px} {}[{}[a{clear:left;height:10px}]]", {box(0, 50, 400, 10)}},
+        {"{float:left;width:100px;height:1px} a{clear:left;height:10px}", {box(0, 1, 400, 10)}},
+        {"{float:left;width:100px;height:50px} a{clear:right;height:10px}", {box(0, 0, 400, 10)}},
+        {"{float:left;width:100px;height:50px} a{float:left;clear:left;width:5px;height:5px}", {box(0, 50, 5, 5)}},
+    });
+}
+
+TEST(floats, make_the_text_beside_them_flow_again_when_they_change) {
+    box_page page("a{float:left;width:80px;height:50px} {}[<p style='margin:0'><img></p>]",
+                  "img { width: 60px; height: 40px; vertical-align: top; }");
+    EXPECT_EQ(page.box_of("img"), box(80, 0, 60, 40));
+    page["#a"].set_style_text("width", L"120px");
+    EXPECT_EQ(page.box_of("img"), box(120, 0, 60, 40));
+    page["#a"].set_style_text("display", L"none");
+    EXPECT_EQ(page.box_of("img"), box(0, 0, 60, 40));
+}
+
+TEST(floats, lie_above_the_blocks_in_flow) {
+    box_page page("{}[a{float:left;width:20px;height:20px;background-color:red}] b{height:40px;background-color:blue}");
+    EXPECT_EQ(page.paint().bounds_of(red), box(0, 0, 20, 20));
+    EXPECT_EQ(page.id_at({19, 19}), "a");
+    EXPECT_EQ(page.id_at({20, 19}), "b");
+}
+
+// ---- The other flows ----
+
+TEST(horizontal_flow, shares_its_width_among_one_row) {
+    expect_boxes({
+        {"{flow:horizontal;height:30px}[a{width:1*;height:1*} b{width:100px;height:10px;vertical-align:middle}"
+         "c{width:2*;height:10px;margin-top:1*}]",
+         {box(0, 0, 100, 30), box(100, 10, 100, 10), box(200, 20, 200, 10)}},
+        {"{flow:horizontal;border-spacing:6px}[a{width:10px;height:5px;margin:0 9px} b{width:10px;height:5px}"
+         "c{width:10px;height:5px}]",
+         {box(9, 0, 10, 5), box(28, 0, 10, 5), box(44, 0, 10, 5)}},
+        {"{flow:horizontal;direction:rtl}[a{width:50px;height:5px} b{width:30px;height:5px;padding-right:4px}]",
+         {box(350, 0, 50, 5), box(316, 0, 30, 5)}},
+        {"a{flow:horizontal;width:50px}[{width:40px;height:5px} {width:40px;height:9px}]", {box(0, 0, 80, 9)}},
+        {"a{flow:horizontal;width:50px;overflow-x:hidden}[{width:40px;height:5px} {width:40px;height:9px}]",
+         {box(0, 0, 50, 9)}},
+        {"{flow:horizontal}[a{width:1*;max-width:30px;height:5px} b{width:1*;height:5px}]",
+         {box(0, 0, 30, 5), box(30, 0, 370, 5)}},
+    });
+}
+
+TEST(wrapping_flow, breaks_rows_at_its_width_at_a_whole_share_and_at_clearance) {
+    expect_boxes(
+        {
+            {"{flow:h-flow;width:250px}[a{} b{} c{}]", {box(0, 0, 100, 20), box(100, 0, 100, 20), box(0, 20, 100, 20)}},
+            {"{flow:h-flow;width:250px;direction:rtl}[a{} b{} c{}]",
+             {box(300, 0, 100, 20), box(200, 0, 100, 20), box(300, 20, 100, 20)}},
+            {"{flow:h-flow;width:250px;border-spacing:7px}[a{} b{} c{}]",
+             {box(0, 0, 100, 20), box(107, 0, 100, 20), box(0, 27, 100, 20)}},
+            {"{flow:h-flow}[a{} b{clear:left} c{clear:right} d{}]",
+             {box(0, 0, 100, 20), box(0, 20, 100, 20), box(100, 20, 100, 20), box(0, 40, 100, 20)}},
+            {"{flow:h-flow}[a{width:50%%} b{width:50%%} c{width:1*}]",
+             {box(0, 0, 200, 20), box(200, 0, 200, 20), box(0, 20, 400, 20)}},
+            {"{flow:h-flow;width:auto}[a{} b{} c{}]", {box(0, 0, 100, 20), box(100, 0, 100, 20), box(200, 0, 100, 20)}},
+        },
+        "[id] { width: 100px; height: 20px; }");
+}
+
+TEST(column_flow, breaks_columns_at_its_height) {
+    expect_boxes(
+        {
+            {"{flow:v-flow;height:150px}[a{} {display:none} b{} c{}]",
+             {box(0, 0, 40, 60), box(0, 60, 40, 60), box(40, 0, 40, 60)}},
+            // The child that starts the next column has widened this one too.
+            {"{flow:v-flow;height:150px}[a{width:1*} b{} c{width:70px}]",
+             {box(0, 0, 70, 60), box(0, 60, 40, 60), box(70, 0, 70, 60)}},
+        },
+        "[id] { width: 40px; height: 60px; }");
+}
+
+TEST(grid_flow, sizes_tracks_from_the_cells_that_name_them) {
+    expect_boxes({
+        {"{flow:grid;border-spacing:10px;height:100px}[a{left:1#;top:1#;width:50px;height:20px}"
+         "b{left:2#;top:1#;width:1*;height:20px} c{left:1#;right:2#;top:2#;height:1*}]",
+         {box(0, 0, 50, 20), box(60, 0, 340, 20), box(0, 30, 400, 70)}},
+        {"{flow:grid}[a{height:10px} b{height:10px;left:1001#}]", {box(0, 0, 400, 10), box(0, 10, 400, 10)}},
+        {"a{flow:grid;width:auto;border-spacing:10px}[{left:1#;top:1#;width:50px;height:5px}"
+         "{left:2#;top:1#;width:80px;height:5px}]",
+         {box(0, 0, 140, 5)}},
+        {"{flow:grid}[a{left:3#;right:1#;top:2#;bottom:1#;width:3*;height:1*} b{left:2#;top:2#;height:10px}]",
+         {box(0, 0, 400, 10), box(133, 0, 133, 10)}},
+    });
+}
+
+TEST(flows, skip_empty_child_slots) {
+    for (const char* flow : {"vertical", "horizontal", "h-flow", "v-flow", "grid"}) {
+        box_page page(std::string("a{height:50px;flow:") + flow + "}[{width:9px;height:9px} b{width:7px;height:7px}]");
+        page["#a"].take_child_at(0);
+        page["#a"].request_update(true);
+        EXPECT_EQ(page.box_of("#b"), box(0, 0, 7, 7)) << flow;
+    }
+}
+
+// ---- Depth ----
+
+/// Runs `work` on a thread with the stack that a host's threads have by default.
+void on_small_stack(std::function<void()> work) {
+    const auto run = [](void* function) -> DWORD {
+        (*static_cast<std::function<void()>*>(function))();
+        return 0;
+    };
+    const HANDLE thread = CreateThread(nullptr, 1 << 20, run, &work, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+}
+
+TEST(deep_trees, are_laid_out_painted_and_hit_on_a_small_stack_in_every_flow) {
+    for (const char* declarations : {"", "margin:1px 0", "height:1*", "flow:horizontal", "flow:h-flow", "flow:v-flow",
+                                     "flow:grid", "float:left", "position:relative", "position:absolute;left:0;top:0",
+                                     "overflow:auto;height:100%", "opacity:0.999", "display:list-item", "width:auto"}) {
+        on_small_stack([&] {
+            box_page page("<p id=a style='width:9px;height:9px;background-color:red'></p>",
+                          std::string("div {") + declarations + "}");
+            dom::element* parent = &page["body"];
+            while (parent->depth() < dom::max_tree_depth - 1) {
+                const auto level = dom::create_element(html::tag::div);
+                ASSERT_TRUE(dom::element::insert_child(parent, 0, level));
+                parent = level;
+            }
+            ASSERT_TRUE(dom::element::insert_child(parent, 0, &page["#a"]));
+            page.paint();
+            const gfx::rect innermost = page.box_of("#a");
+            EXPECT_EQ(page.id_at(innermost.center()), "a") << declarations;
+            EXPECT_NE(page.pixel(innermost.center()), white) << declarations;
+            page["#a"].set_style_text("width", L"20px");
+            EXPECT_EQ(page.box_of("#a").width(), 20) << declarations;
+        });
+    }
+}
+
+} // namespace

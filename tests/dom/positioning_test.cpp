@@ -1,0 +1,85 @@
+#include "boxes.h"
+
+namespace {
+
+using namespace test;
+
+TEST(positioning, places_boxes_by_their_offsets) {
+    const struct {
+        const char* declarations;
+        gfx::rect expected;
+    } cases[] = {
+        {"position:absolute;left:10px;right:20px;top:5px;bottom:15px;width:auto;height:auto", box(40, 25, 170, 80)},
+        {"position:absolute;right:20px;bottom:0", box(160, 110, 50, 10)},
+        {"position:absolute;left:10px;top:10px;margin:7px;padding:2px", box(42, 32, 50, 10)},
+        {"position:absolute;left:10px;top:10px;margin-left:-4px", box(36, 30, 50, 10)},
+        {"position:absolute;left:1*;right:2*;top:1*;bottom:1*", box(80, 65, 50, 10)},
+        {"position:absolute", box(36, 45, 50, 10)},
+        {"position:fixed;right:0;top:0", box(350, 0, 50, 10)},
+        {"position:relative;left:10px;right:20px;bottom:5px", box(46, 40, 50, 10)},
+        {"position:relative;right:20px", box(16, 45, 50, 10)},
+    };
+    for (const auto& [declarations, expected] : cases) {
+        box_page page(std::string("{position:relative;margin:20px 30px;width:200px;height:100px}[{height:25px}"
+                                  "{padding-left:6px}[a{width:50px;height:10px;background-color:red;") +
+                      declarations + "}]]");
+        EXPECT_EQ(page.content_box_of("#a"), expected) << declarations;
+        EXPECT_TRUE(page.paint().bounds_of(red).contains(expected)) << declarations;
+        EXPECT_EQ(page.id_at(expected.origin()), "a") << declarations;
+    }
+}
+
+TEST(positioning, counts_from_the_padding_edge_of_the_final_container) {
+    expect_boxes({
+        {"{position:relative;padding:10px;height:50px}[a{position:absolute;left:0;top:0;width:5px;height:5px}]",
+         {box(0, 0, 5, 5)}},
+        {"{position:relative}[{}[a{position:absolute;left:0;bottom:0;width:5px;height:5px}] {height:80px}]",
+         {box(0, 75, 5, 5)}},
+    });
+}
+
+TEST(positioning, stacks_by_z_index_and_then_in_document_order) {
+    box_page page("a{z-index:2;left:0;background-color:red} b{left:10px;background-color:lime}"
+                  "c{z-index:-1;left:60px;top:10px;background-color:blue} d{left:20px;background-color:black}"
+                  "<p id=e style='margin:0;height:20px;background-color:white'></p>",
+                  "div { position: absolute; top: 0; width: 20px; height: 20px; }");
+    const picture shown = page.paint();
+    EXPECT_EQ(shown.bounds_of(red), box(0, 0, 20, 20));
+    EXPECT_EQ(shown.count_of(lime), 0);
+    EXPECT_EQ(shown.bounds_of(blue), box(60, 20, 20, 10));
+    EXPECT_EQ(page.id_at({15, 5}), "a");
+    EXPECT_EQ(page.id_at({25, 5}), "d");
+    EXPECT_NE(page.id_at({65, 25}), "c");
+
+    page["#b"].set_style_text("z-index", L"3");
+    EXPECT_EQ(page.paint().bounds_of(lime), box(10, 0, 20, 20));
+    dom::element::detach(&page["#b"]);
+    EXPECT_EQ(page.id_at({15, 5}), "a");
+}
+
+TEST(positioning, follows_a_change_of_the_containing_block) {
+    box_page page("a{margin-left:50px;height:40px}[x{position:absolute;left:1px;top:2px;width:9px;height:9px;"
+                  "background-color:red}] b{position:relative;height:40px}[{}]");
+    EXPECT_EQ(page.paint().bounds_of(red), box(1, 2, 9, 9));
+    page["#a"].set_style_text("position", L"relative");
+    EXPECT_EQ(page.paint().bounds_of(red), box(51, 2, 9, 9));
+    dom::element::insert_child(&page["#b"], 0, &page["#x"]);
+    EXPECT_EQ(page.paint().bounds_of(red), box(1, 42, 9, 9));
+    page["#x"].set_style_text("position", L"static");
+    EXPECT_EQ(page.paint().bounds_of(red), box(0, 40, 9, 9));
+    EXPECT_TRUE(page["#b"].out_of_flow.empty());
+}
+
+TEST(positioning, scrolls_absolute_boxes_and_leaves_fixed_ones) {
+    box_page page("s{overflow:auto;width:100px;height:100px}[a{position:absolute;top:290px;background-color:red}"
+                  "b{position:fixed;top:5px;background-color:blue}]",
+                  "#a, #b { left: 0; width: 10px; height: 10px; }");
+    EXPECT_EQ(page["#s"].content_extent(page.view()).bottom, 299);
+    page["#s"].scroll_to({0, 1000});
+    EXPECT_EQ(page.paint().bounds_of(red), box(0, 90, 10, 10));
+    EXPECT_EQ(page.paint().bounds_of(blue), box(0, 5, 10, 10));
+    EXPECT_EQ(page.id_at({5, 95}), "a");
+    EXPECT_EQ(page.id_at({5, 10}), "b");
+}
+
+} // namespace
