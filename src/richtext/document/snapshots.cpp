@@ -144,29 +144,36 @@ void node_snapshot_list::note_inserted(const element& inserted) {
     entries_.push_front({inserted.parent()->uid(), inserted.uid()});
 }
 
-bool node_snapshot_list::restore(document& target) {
+bool node_snapshot_list::restore(document& target, node_snapshot_list* inverse) {
     uid_index index;
     if (target.root())
         index.add(*target.root());
+
+    const auto take_out = [&](element& parent, int from, int to) {
+        element_list taken = parent.take_children(from, to);
+        for (element* child : taken)
+            index.remove(*child);
+        if (inverse)
+            inverse->entries_.push_front({parent.uid(), 0, std::move(taken), from});
+    };
 
     for (; !entries_.empty(); entries_.pop_front()) {
         const entry& step = entries_.front();
         auto* parent = static_cast<block_element*>(index.find(step.parent));
         if (!parent)
             return false;
-        if (element* replaced = index.find(step.replaced)) {
-            index.remove(*replaced);
-            if (replaced == parent) {
-                parent->clear_children();
-                index.add(*parent);
-            } else {
-                replaced->parent()->remove_child_raw(replaced->index());
-            }
-        }
+        if (element* replaced = index.find(step.replaced); replaced == parent)
+            take_out(*parent, 0, parent->child_count());
+        else if (replaced)
+            take_out(*replaced->parent(), replaced->index(), replaced->index() + 1);
+
         parent->insert_elements(step.index, step.elements);
         for (element* restored : step.elements) {
-            if (restored)
-                index.add(*restored);
+            if (!restored)
+                continue;
+            index.add(*restored);
+            if (inverse)
+                inverse->note_inserted(*restored);
         }
     }
     return true;

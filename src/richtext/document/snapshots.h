@@ -31,8 +31,8 @@ public:
     void note_inserted(const element& inserted);
 
     /// Puts everything back and empties the list. False, with the rest of the list kept, at an entry whose parent the
-    /// document no longer has.
-    bool restore(document& target);
+    /// document no longer has. `inverse` gets what takes the restoring back in its turn.
+    bool restore(document& target, node_snapshot_list* inverse = nullptr);
 
 private:
     struct entry {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/graphics.h"
 #include "richtext/document/document.h"
 #include "richtext/editing/commands.h"
 #include "richtext/editing/undo_stack.h"
@@ -9,6 +10,10 @@
 namespace richtext {
 
 inline constexpr int caret_blink_timer = 0xAF00;
+
+/// Of the frame around the image, rule or table at the caret.
+inline constexpr int frame_thickness = 4;
+inline constexpr gfx::pattern frame_pattern = {0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD, 0xEE};
 
 /// A document with its selection, its history and its view. It knows no window: a derived class is its host. The
 /// operations on an editor are functions, a header for each group; those that edit need a history, and answer false

@@ -31,6 +31,11 @@ void caret_to_point(editor& target, gfx::point point, bool extend);
 /// To the position or the caret stop after it. A detached position leaves the editor without a caret.
 void caret_to_bookmark(editor& target, bookmark position);
 
+/// Shows the result of an edit: lays out and repaints, and brings the caret to the position and into view.
+void caret_after_edit(editor& target, const bookmark& position);
+/// The same for a document that is laid out and repainted already.
+void advance_caret(editor& target, const bookmark& position);
+
 /// The anchor goes to `start` and the caret to `end`, whichever comes first.
 void select_between(editor& target, bookmark start, bookmark end);
 /// The run of letters and digits, of spaces or of punctuation at the start of the selection.

@@ -46,7 +46,8 @@ enum class text_mode {
 /// on nothing when the range ends first. They close their tags either way.
 class html_writer {
 public:
-    html_writer(caret_walker& walker, document& source) : walker_(walker), document_(source), root_(*source.root()) {}
+    html_writer(caret_walker& walker, const bookmark& start, const bookmark& end)
+        : walker_(walker), start_(start), end_(end), document_(*start.element->document()), root_(*document_.root()) {}
 
     tool::string write(std::string_view generator, embedding_level level) {
         const range& covered = walker_.range();
@@ -355,8 +356,11 @@ private:
         const int offset = position().offset;
         const wchar_t unit = block.char_at(offset);
         set_format(block.format_at(offset));
-        if (unit == L' ')
-            return put(space_count_++ == 0 || mode == text_mode::preformatted ? " " : "&nbsp;");
+        if (unit == L' ') {
+            // The reader trims the ends of a paragraph, and what is copied becomes one.
+            const bool is_at_edge = position() == start_ || bookmark{position().element, offset + 1} == end_;
+            return put((space_count_++ == 0 && !is_at_edge) || mode == text_mode::preformatted ? " " : "&nbsp;");
+        }
         if (unit == L'\n')
             return put(mode == text_mode::preformatted ? line_end : "");
 
@@ -394,6 +398,7 @@ private:
     }
 
     caret_walker& walker_;
+    const bookmark start_, end_;
     document& document_;
     element& root_;
     tool::ustring_sink out_;
@@ -414,7 +419,7 @@ tool::string write_document(caret_walker& walker, std::string_view generator, em
         return {};
     if (start == end)
         walker.set_position({});
-    return html_writer(walker, *start.element->document()).write(generator, level);
+    return html_writer(walker, start, end).write(generator, level);
 }
 
 bool write_file(const tool::string& path, std::string_view bytes) {

@@ -1,0 +1,147 @@
+#include "richtext/editing/deletion.h"
+
+#include "richtext/editing/formats.h"
+#include "richtext/editing/movement.h"
+#include "richtext/editing/table_editing.h"
+#include "richtext/editing/typing.h"
+
+namespace richtext {
+namespace {
+
+using removal = std::unique_ptr<snapshot_action>;
+
+/// Saves the selection, and then drops it.
+removal begin_removal(editor& target) {
+    removal action = std::make_unique<snapshot_action>(target, L"remove chars");
+    target.selection().drop();
+    return action;
+}
+
+/// The caret stop after or before a place between two children. It doesn't leave a cell.
+bookmark stop_beside(const bookmark& gap, bool forward) {
+    if (gap.element->kind() == element_kind::cell && (gap.offset == 0 || gap.at_end()))
+        forward = gap.offset == 0;
+    caret_walker walker(gap);
+    if ((forward ? walker.next_caret_position() : walker.prev_caret_position()).element)
+        return walker.position();
+    document& whole = *gap.element->document();
+    return forward ? last_caret_stop(whole) : first_caret_stop(whole);
+}
+
+/// The lists, quotations and the like that hold nothing else go with the element.
+removal take_element(editor& target, element& removed, bool forward) {
+    tool::handle<element> outermost = &removed;
+    const auto is_wrapper = [](const element& parent) {
+        return parent.child_count() == 1 &&
+               (parent.kind() == element_kind::block || parent.kind() == element_kind::fieldset);
+    };
+    while (is_wrapper(*outermost->parent()))
+        outermost = outermost->parent();
+
+    removal action = begin_removal(target);
+    const bookmark gap = outermost->position_in_parent();
+    action->snapshots.detach(*outermost);
+    caret_after_edit(target, stop_beside(gap, forward));
+    return action;
+}
+
+bool in_same_cell(const bookmark& a, const bookmark& b) {
+    return a.element->ancestor_of_kind(element_kind::cell) == b.element->ancestor_of_kind(element_kind::cell);
+}
+
+/// A range that leaves its cell, or enters one, is shortened from its end. Null when nothing was deleted.
+removal take_range(editor& target, bookmark start, bookmark end) {
+    if (!start.is_attached() || !end.is_attached())
+        return nullptr;
+    if (start.element == end.element && start.at_start() && end.at_end() && start.element->parent()->as_container())
+        return take_element(target, *start.element, true);
+
+    caret_walker walker;
+    walker.set_range(start, end);
+    for (walker.set_position(end); walker.is_valid() && !in_same_cell(start, walker.position());)
+        walker.prev_caret_position();
+    if (!walker.is_valid() || walker.position() == start)
+        return nullptr;
+
+    walker.set_range(start, walker.position());
+    removal action = begin_removal(target);
+    const bool changed = delete_range_with_snapshot(action->snapshots, walker);
+    caret_after_edit(target, walker.position());
+    return changed ? std::move(action) : nullptr;
+}
+
+bool record(editor& target, removal action) {
+    if (!action)
+        return false;
+    target.history()->push(std::move(action));
+    return true;
+}
+
+bool delete_cells(editor& target) {
+    const selection& current = target.selection();
+    if (current.has_whole_rows() && current.has_whole_columns())
+        return remove_element(target, *current.cell_range_table(), true);
+    if (current.has_whole_rows())
+        return remove_rows(target);
+    if (current.has_whole_columns())
+        return remove_columns(target);
+    return current.selected_cells().size() > 1 && merge_cells(target, false);
+}
+
+/// One step from the caret. What is left of the word may be an address, or another one.
+bool delete_step(editor& target, const bookmark& caret, bool forward) {
+    caret_walker walker(caret);
+    const bool deleted = record(target, forward ? take_range(target, caret, walker.next_caret_position())
+                                                : take_range(target, walker.prev_caret_position(), caret));
+    if (deleted) {
+        target.history()->typing_open |= !forward;
+        auto_link(target);
+    }
+    return deleted;
+}
+
+} // namespace
+
+bool delete_char(editor& target, bool forward) {
+    remove_composition(target);
+    if (!target.selection().empty())
+        return delete_selection(target);
+
+    const bookmark caret = target.selection().caret_bookmark();
+    if (!target.history() || !caret.is_attached() || caret.at_row_edge())
+        return false;
+    if (caret.at_end() ? caret.element->is_empty() : caret.at_start() && forward)
+        return remove_element(target, *caret.element, forward);
+    return delete_step(target, caret, forward);
+}
+
+bool delete_selection(editor& target) {
+    remove_composition(target);
+    if (!target.history())
+        return false;
+    if (target.selection().mode() == selection_mode::cells)
+        return delete_cells(target);
+    const caret_walker walker = target.selection().walker();
+    return record(target, take_range(target, walker.range().start(), walker.range().end()));
+}
+
+bool remove_element(editor& target, element& removed, bool forward) {
+    remove_composition(target);
+    return target.history() && removed.is_attached() && removed.parent() && removed.parent()->as_container() &&
+           record(target, take_element(target, removed, forward));
+}
+
+std::unique_ptr<edit_action> delete_replaced_range(editor& target) {
+    const selection& current = target.selection();
+    if (current.mode() != selection_mode::range)
+        return nullptr;
+    const bookmark start = current.start();
+    removal action = take_range(target, start, current.end());
+    if (action)
+        action->result = save_selection(target);
+    else if (!current.empty())
+        advance_caret(target, start);
+    return action;
+}
+
+} // namespace richtext

@@ -1,0 +1,301 @@
+#include "richtext/editing/movement.h"
+
+#include "richtext/editing/caret_context.h"
+#include "richtext/editing/plain_text.h"
+#include "richtext/editing/typing.h"
+
+namespace richtext {
+namespace {
+
+/// Repaints the frames when the caret has gone from one framed object to another during its life.
+class frame_watch {
+public:
+    explicit frame_watch(editor& target) : editor_(target), before_(framed_object(target)) {}
+    frame_watch(const frame_watch&) = delete;
+    frame_watch& operator=(const frame_watch&) = delete;
+
+    ~frame_watch() {
+        element* after = framed_object(editor_);
+        if (after == before_)
+            return;
+        for (const element* framed : {before_.get(), after}) {
+            if (framed && framed != editor_.root() && framed->is_attached())
+                editor_.invalidate_document_rect(
+                    framed->document_border_rect().inflated(frame_thickness, frame_thickness));
+        }
+    }
+
+private:
+    editor& editor_;
+    tool::handle<element> before_;
+};
+
+// Along the text
+
+bool on_word_char(const caret_walker& walker) {
+    return walker.position().has_char() && is_word_char(walker.character());
+}
+
+bookmark word_after(caret_walker& walker) {
+    if (!walker.position().has_char())
+        return walker.next_char_position();
+    while (on_word_char(walker))
+        walker.next();
+    while (walker.position().has_char() && !on_word_char(walker))
+        walker.next();
+    return walker.position();
+}
+
+bookmark word_before(caret_walker& walker) {
+    const bookmark from = walker.position();
+    if (!from.element->accepts_text() || from.element->is_empty())
+        return walker.prev_char_position();
+    while (walker.prev().has_char() && !on_word_char(walker)) {
+    }
+    if (!walker.position().has_char())
+        return walker.prev_caret_position();
+    while (on_word_char(walker))
+        walker.prev();
+    return walker.next();
+}
+
+bookmark line_edge(caret_walker& walker, bookmark (caret_walker::*step)()) {
+    bookmark edge = walker.position();
+    const gfx::rect line = edge.element->line_rect(edge.offset);
+    while ((walker.*step)().element == edge.element && edge.element->line_rect(walker.position().offset) == line)
+        edge = walker.position();
+    return edge;
+}
+
+bookmark cell_edge(caret_walker& walker, bool forward) {
+    forward ? walker.next_caret_position() : walker.prev_caret_position();
+    for (; walker.is_valid(); forward ? walker.next() : walker.prev()) {
+        const bookmark& position = walker.position();
+        if (!(forward ? position.at_end() : position.at_start()))
+            continue;
+        if (position.element->kind() == element_kind::row)
+            return position;
+        if (position.element->kind() == element_kind::cell)
+            return forward ? walker.prev_caret_position() : walker.next_caret_position();
+    }
+    return {};
+}
+
+// Up and down
+
+/// The rows of the position's line, in document coordinates.
+gfx::span line_rows(const bookmark& position) {
+    return (position.element->line_rect(position.offset) + position.element->document_origin()).rows();
+}
+
+/// The first line above that of `from` that column `x` meets, from `distance` rows up on.
+bookmark probe_up(document& whole, const bookmark& from, int x, int distance) {
+    const int top = line_rows(from).first;
+    for (int y = std::max(top - distance, 0); y >= 0; --y) {
+        const bookmark hit = whole.position_at_point({x, y}).position;
+        if (!hit.is_caret_stop() || line_rows(hit).first >= top)
+            continue;
+        const bookmark in_line = whole.position_at_point({x, line_rows(hit).last - 1}).position;
+        return in_line.is_caret_stop() && line_rows(in_line).first < top ? in_line : hit;
+    }
+    return first_caret_stop(whole);
+}
+
+bookmark probe_down(document& whole, const bookmark& from, int x, int distance) {
+    const int below = line_rows(from).last + 1, height = whole.content_size().height;
+    for (int y = below + std::min(distance, height - 1 - below); y >= 0 && y < height; ++y) {
+        const bookmark hit = whole.position_at_point({x, y}).position;
+        if (hit.is_caret_stop() && line_rows(hit).last > below)
+            return hit;
+    }
+    return last_caret_stop(whole);
+}
+
+bool is_vertical(caret_move move) {
+    return move >= caret_move::line_up && move <= caret_move::page_down;
+}
+
+/// Where a move leads; empty when it leads nowhere.
+bookmark destination_of(const editor& source, caret_move move, bool extend) {
+    document& whole = *source.document();
+    const selection& current = source.selection();
+    if (move == caret_move::document_start)
+        return first_caret_stop(whole);
+    if (move == caret_move::document_end)
+        return last_caret_stop(whole);
+    if (!extend && !current.empty() && (move == caret_move::right || move == caret_move::left))
+        return move == caret_move::right ? current.end() : current.start();
+
+    // Cells may be selected without a caret.
+    caret_walker walker(current.caret_bookmark().is_attached() ? current.caret_bookmark() : current.start());
+    if (walker.is_valid() && !walker.position().is_caret_stop())
+        walker.next_caret_position();
+    if (!walker.is_valid())
+        return {};
+
+    const int x = source.desired_x, page = source.view_size().height;
+    switch (move) {
+    case caret_move::right: return walker.next_caret_position();
+    case caret_move::left: return walker.prev_caret_position();
+    case caret_move::word_right: return word_after(walker);
+    case caret_move::word_left: return word_before(walker);
+    case caret_move::line_start: return line_edge(walker, &caret_walker::prev_caret_position);
+    case caret_move::line_end: return line_edge(walker, &caret_walker::next_caret_position);
+    case caret_move::line_up: return probe_up(whole, walker.position(), x, 1);
+    case caret_move::line_down: return probe_down(whole, walker.position(), x, 1);
+    case caret_move::page_up: return probe_up(whole, walker.position(), x, page);
+    case caret_move::page_down: return probe_down(whole, walker.position(), x, page);
+    case caret_move::cell_end: return cell_edge(walker, true);
+    case caret_move::cell_start: return cell_edge(walker, false);
+    default: return walker.position();
+    }
+}
+
+/// Grows or shrinks a cell selection by a column or a row. False for a move that is no such step.
+bool move_caret_cell(editor& target, caret_move move) {
+    selection& current = target.selection();
+    grid_place cell = current.caret_cell();
+    switch (move) {
+    case caret_move::right: ++cell.column; break;
+    case caret_move::left: --cell.column; break;
+    case caret_move::line_down: ++cell.row; break;
+    case caret_move::line_up: --cell.row; break;
+    default: return false;
+    }
+    current.invalidate();
+    current.set_cells(*current.cell_range_table(), current.anchor_cell(), cell);
+    const gfx::rect bounds = current.bounding_rect();
+    const bool is_forward = move == caret_move::right || move == caret_move::line_down;
+    target.ensure_visible({is_forward ? bounds.corner() : bounds.origin(), {1, 1}});
+    target.caret_context_changed(false);
+    return true;
+}
+
+/// The position if it is a caret stop, else the next one, else the last.
+bookmark caret_stop_from(const bookmark& position) {
+    if (!position.is_attached() || position.is_caret_stop())
+        return position;
+    const bookmark next = caret_walker(position).next_caret_position();
+    return next.element ? next : last_caret_stop(*position.element->document());
+}
+
+void place_caret(editor& target, const bookmark& position, bool extend) {
+    target.selection().set_caret(position, extend);
+    target.desired_x = target.selection().caret_rect().left;
+}
+
+void select_cells(editor& target, table_element& table, grid_place anchor, grid_place caret) {
+    remove_composition(target);
+    target.selection().invalidate();
+    target.selection().set_cells(table, anchor, caret);
+    target.caret_context_changed(false);
+}
+
+} // namespace
+
+void move_caret(editor& target, caret_move move, bool extend) {
+    end_typing(target);
+    selection& current = target.selection();
+    if (!target.root() || (extend && current.mode() == selection_mode::cells && move_caret_cell(target, move)))
+        return;
+    const bookmark from = current.caret_bookmark();
+    const bookmark to = caret_stop_from(destination_of(target, move, extend));
+    if (!to.is_attached())
+        return;
+
+    const frame_watch frames(target);
+    current.set_caret(to, extend);
+    if (!is_vertical(move))
+        target.desired_x = current.caret_rect().left;
+    target.ensure_visible(current.caret_rect());
+    // A step to the right goes on in the format of the character that it has passed.
+    target.take_pending_format(move == caret_move::right && to.element == from.element ? from : to);
+}
+
+void caret_to_point(editor& target, gfx::point point, bool extend) {
+    end_typing(target);
+    if (!target.root())
+        return;
+    const selection& current = target.selection();
+    auto [position, after] = target.document()->position_at_point(point);
+    const bool stays = position == current.caret_bookmark() && current.is_placed() && (extend || current.empty());
+    if (!position.is_attached() || stays)
+        return;
+
+    const frame_watch frames(target);
+    place_caret(target, position, extend);
+    if (after && position.has_char())
+        --position.offset;
+    target.take_pending_format(position);
+}
+
+void caret_to_bookmark(editor& target, bookmark position) {
+    if (!target.root())
+        return;
+    selection& current = target.selection();
+    position = caret_stop_from(position);
+    if (!position.is_attached())
+        return current.drop();
+    if (position == current.caret_bookmark() && current.is_placed())
+        return;
+
+    const frame_watch frames(target);
+    place_caret(target, position, false);
+    target.take_pending_format(position);
+}
+
+void caret_after_edit(editor& target, const bookmark& position) {
+    target.relayout();
+    target.refresh();
+    advance_caret(target, position);
+}
+
+void advance_caret(editor& target, const bookmark& position) {
+    target.selection().release_kept();
+    place_caret(target, caret_stop_from(position), false);
+    target.ensure_visible(target.selection().caret_rect());
+    target.caret_context_changed(false);
+}
+
+void select_between(editor& target, bookmark start, bookmark end) {
+    const frame_watch frames(target);
+    place_caret(target, start, false);
+    place_caret(target, end, true);
+    target.ensure_visible(target.selection().caret_rect());
+    target.take_pending_format(start);
+}
+
+void select_word_at_caret(editor& target) {
+    end_typing(target);
+    caret_walker walker(target.selection().start());
+    if (!walker.position().has_char())
+        walker.next_char_position();
+    if (!walker.is_valid())
+        return;
+
+    bookmark start = walker.position(), end = start;
+    const element& block = *start.element;
+    const unsigned wanted = separator_class(start.char_at());
+    const auto belongs = [&](int offset) {
+        return block.has_char_at(offset) && separator_class(block.char_at(offset)) == wanted;
+    };
+    while (belongs(start.offset - 1))
+        --start.offset;
+    while (belongs(end.offset))
+        ++end.offset;
+    select_between(target, start, end);
+}
+
+void select_table_row(editor& target, table_element& table, int row, bool extend) {
+    const selection& current = target.selection();
+    const int anchor = extend && current.cell_range_table() == &table ? current.anchor_cell().row : row;
+    select_cells(target, table, {anchor, table.column_count() - 1}, {row, 0});
+}
+
+void select_table_column(editor& target, table_element& table, int column, bool extend) {
+    const selection& current = target.selection();
+    const int anchor = extend && current.cell_range_table() == &table ? current.anchor_cell().column : column;
+    select_cells(target, table, {table.row_count() - 1, anchor}, {0, column});
+}
+
+} // namespace richtext
