@@ -120,14 +120,14 @@ void block_format_action::show_result(editor& target) const {
         return target.document_changed();
 
     // The deepest element on the caret's old path that is still there.
-    element* near = target.root();
+    element* closest = target.root();
     const std::vector<int>& steps = saved.caret.steps();
-    for (std::size_t i = 1; i + 1 < steps.size() && !near->children().empty(); ++i) {
-        if (element* child = near->child_at(std::min(steps[i], near->last_index())))
-            near = child;
+    for (std::size_t i = 1; i + 1 < steps.size() && !closest->children().empty(); ++i) {
+        if (element* child = closest->child_at(std::min(steps[i], closest->last_index())))
+            closest = child;
     }
     target.selection().drop();
-    caret_after_edit(target, near->end_position());
+    caret_after_edit(target, closest->end_position());
 }
 
 void block_format_action::undo(editor& target) {

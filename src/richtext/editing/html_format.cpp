@@ -1,6 +1,7 @@
 #include "richtext/editing/html_format.h"
 
 #include "richtext/document/html/markers.h"
+#include "tool/narrow_url.h"
 #include "tool/numbers.h"
 #include "tool/url.h"
 
@@ -49,7 +50,7 @@ header read_header(std::string_view block) {
                 read.*field = tool::to_int(value);
         }
         if (tool::equals_ignore_case(name, "SourceUrl"))
-            read.source_url = tool::string::from_wide(tool::ustring::from_utf8(tool::url::unescape(value)).view());
+            read.source_url = tool::narrow_url(tool::ustring::from_utf8(tool::url::unescape(value)));
         read.rest.remove_prefix(line.size());
     }
 }

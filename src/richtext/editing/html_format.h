@@ -17,7 +17,7 @@ tool::string wrap_html_format(std::string_view markup);
 
 /// Views of a block's text.
 struct html_format_parts {
-    tool::string source_url; ///< In the ANSI code page.
+    tool::string source_url;
     /// Empty when the header names none.
     std::string_view context;
     /// Lies inside the context, if there is one.

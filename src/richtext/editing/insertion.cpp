@@ -5,6 +5,7 @@
 #include "richtext/editing/deletion.h"
 #include "richtext/editing/movement.h"
 #include "richtext/editing/typing.h"
+#include "tool/narrow_url.h"
 
 namespace richtext {
 namespace {
@@ -36,7 +37,7 @@ void note_source(editor& target, const tool::string& source_url, const document&
     if (!target.is_untitled() || target.has_history())
         return;
     document& whole = *target.document();
-    whole.add_meta({L"source", {}, tool::ustring::from_ansi(source_url.view())});
+    whole.add_meta({L"source", {}, tool::wide_url(source_url)});
     if (whole.title().empty())
         whole.set_title(fragment.title());
 }

@@ -3,6 +3,7 @@
 #include "richtext/document/html/html_reader.h"
 #include "richtext/document/text/text_block.h"
 #include "tool/mm_file.h"
+#include "tool/narrow_url.h"
 
 namespace richtext {
 namespace {
@@ -79,7 +80,7 @@ bool load_html_buffer(editor& target, std::string_view bytes, std::string_view b
 bool load_file_url(editor& target, std::string_view url) {
     const tool::string path = url.substr(url.starts_with(file_prefix) ? file_prefix.size() : 0);
     tool::mm_file file;
-    if (!file.open(path.c_str()))
+    if (!file.open(tool::wide_url(path).c_str()))
         return false;
     const bool loaded = load_bytes(target, tool::as_text(file.bytes()), file_prefix + path, false);
     target.set_untitled(!loaded);
@@ -113,7 +114,7 @@ tool::string document_html(const editor& source, std::wstring_view base_url, emb
         return {};
     caret_walker walker;
     walker.walk_marked_document(*whole, source.selection().start(), source.selection().end());
-    const tool::url base = base_url.empty() ? whole->base_url() : tool::url(tool::string::from_wide(base_url));
+    const tool::url base = base_url.empty() ? whole->base_url() : tool::url(tool::narrow_url(base_url));
     return write_with_base(source, walker, base, level);
 }
 

@@ -10,7 +10,7 @@ namespace richtext {
 
 /// HTML in UTF-8, in UTF-16 of either byte order, or in the character set that it names. Selection markers are obeyed.
 bool load_html_buffer(editor& target, std::string_view bytes, std::string_view base_url, bool is_utf8);
-/// An ANSI path, with or without "file://".
+/// A path as `tool::narrow_url` has it, with or without "file://".
 bool load_file_url(editor& target, std::string_view url);
 void load_blank(editor& target);
 /// A PLAINTEXT document with a paragraph for each line.

@@ -123,7 +123,8 @@ bool insert_char(editor& target, wchar_t unit) {
 
     undo_stack& history = *target.history();
     const bookmark& caret = target.selection().caret_bookmark();
-    if (auto* last = dynamic_cast<insert_char_action*>(history.last_done()); last && last->merges_typing(target, unit)) {
+    if (auto* last = dynamic_cast<insert_char_action*>(history.last_done());
+        last && last->merges_typing(target, unit)) {
         last->type(target, *text_block_at(caret), unit);
         history.typing_open = !ends_word;
         history.last_extended();

@@ -50,7 +50,7 @@ element& rich_page::at(std::initializer_list<int> path) const {
 }
 
 std::string rich_page::outline() const {
-    return document_->root() ? outline_of_children(*document_->root()) : "no root";
+    return outline_of(*document_);
 }
 
 std::string rich_page::saved(embedding_level level) const {
@@ -71,6 +71,10 @@ void rich_page::layout(int width) {
 tool::handle<gfx::bitmap> rich_page::picture(gfx::size size, paint_context&& context) {
     layout(size.width);
     return gfx::testing::painted_on_white(size, [&](gfx::graphics& surface) { document_->paint(surface, context); });
+}
+
+std::string outline_of(const document& whole) {
+    return whole.root() ? outline_of_children(*whole.root()) : "no root";
 }
 
 std::string content_of(std::string_view saved) {

@@ -55,6 +55,9 @@ private:
     richtext::marked_range marks_;
 };
 
+/// As `rich_page::outline`.
+std::string outline_of(const richtext::document& whole);
+
 /// The body of a whole document, without line breaks and indentation.
 std::string content_of(std::string_view saved);
 

@@ -4,6 +4,7 @@
 #include "richtext/document/html/markers.h"
 #include "richtext/document/urls.h"
 #include "tool/bytes.h"
+#include "tool/narrow_url.h"
 
 #include <cstdio>
 
@@ -183,7 +184,7 @@ private:
         put("<script");
         put_attribute("type", embedded_resource_type);
         put_attribute("content-type", mime_type);
-        put_attribute("content-disposition", image.url().view());
+        put_attribute("content-disposition", tool::wide_url(image.url()).view());
         put_attribute("id", image.id().view());
         put(">");
         new_line(0);
@@ -423,7 +424,7 @@ tool::string write_document(caret_walker& walker, std::string_view generator, em
 }
 
 bool write_file(const tool::string& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb+");
+    std::FILE* file = _wfopen(tool::wide_url(path).c_str(), L"wb+");
     if (!file)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

@@ -19,7 +19,7 @@ enum class embedding_level : int {
 tool::string write_document(caret_walker& walker, std::string_view generator,
                             embedding_level level = embedding_level::none);
 
-/// Makes `bytes` the content of a file, whose path is ANSI text. False unless all of them were written.
+/// Makes `bytes` the content of a file, whose path is a narrow URL's text. False unless all of them were written.
 bool write_file(const tool::string& path, std::string_view bytes);
 
 } // namespace richtext

@@ -1,0 +1,211 @@
+// What comes into an editor and goes out of it: insertion, the clipboard and files.
+
+#include "gfx/pictures.h"
+#include "richtext/editing/clipboard.h"
+#include "richtext/editing/html_format.h"
+#include "richtext/editing/insertion.h"
+#include "richtext/editing/loading.h"
+#include "richtext/editing/movement.h"
+#include "richtext/editing/plain_text.h"
+#include "test_editor.h"
+#include "view/host/clipboard.h"
+
+#include <filesystem>
+
+namespace test {
+namespace {
+
+using namespace richtext;
+using namespace std::string_view_literals;
+namespace clipboard = view::clipboard;
+
+auto inserts(const char* markup) {
+    return [=](test_editor& subject) { insert_html_source(subject, {}, markup); };
+}
+
+auto pastes(std::string block) {
+    return [=](test_editor& subject) { paste_html_format(subject, block); };
+}
+
+/// Makes `bytes` all that the clipboard holds.
+void offer(UINT format, std::string_view bytes) {
+    const HGLOBAL block = GlobalAlloc(GHND, bytes.size() + 1);
+    std::ranges::copy(bytes, static_cast<char*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(format, block);
+    CloseClipboard();
+}
+
+TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
+    expect_edits({
+        {"<p>a[b]c</p>", inserts("<b>x</b>"), "<p>a<b>x|</b>c</p>"},
+        {"<p>a|c</p>", inserts("<h1>x</h1><p>y</p>"), "<p>a</p><h1>x</h1><p>y</p><p>|c</p>"},
+        {"<p><b>a|c</b></p>", [](test_editor& subject) { insert_text(subject, L"x\r\ny\tz\r\n"); },
+         "<p><b>a</b>x</p><p>yz</p><p>|<b>c</b></p>"},
+        {"<table><tr><td>a|</td></tr></table>",
+         [](test_editor& subject) {
+             move_caret(subject, caret_move::right);
+             insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td></tr></table>");
+         },
+         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y</td></tr></table>"},
+    });
+}
+
+TEST(insertion, names_an_untitled_document_after_its_first_source) {
+    const char* page = "<html><head><title>new</title></head><body>x</body></html>";
+    for (const wchar_t* title : {L"", L"own"}) {
+        test_editor subject;
+        subject.document()->set_title(title);
+        insert_html(subject, "http://a/", page);
+        insert_html(subject, "http://b/", page);
+        EXPECT_EQ(subject.document()->title(), *title ? title : L"new");
+        ASSERT_EQ(subject.document()->metas().size(), 1u);
+        EXPECT_EQ(subject.document()->metas()[0].content, L"http://a/");
+    }
+}
+
+TEST(html_format, carries_a_selection_to_another_editor) {
+    const text_case cases[] = {
+        {"<p>a[b]c</p>", "p(<b>)"},
+        {"<p>a[ b ]c</p>", "p(< b >)"},
+        {"<p>a[b</p><p>c</p><p>d]e</p>", "p(<b) p(c) p(d) p(>)"},
+        {"<table><tr><td>[a</td><td>b]</td><td>c</td></tr></table>", "p(<) table[tr[td[(a)] td[(b)]]] p(>)"},
+        {"<table><tr><td>[a</td><td>b]</td></tr></table>", "p(<) table[tr[td[(a)] td[(b)]]] p(>)"},
+    };
+    for (const auto& [source, expected] : cases) {
+        test_editor target("<p>&lt;|&gt;</p>");
+        EXPECT_TRUE(paste_html_format(target, html_format_text(test_editor(source))));
+        EXPECT_EQ(target.outline(), expected) << source;
+        target.expect_reversible();
+    }
+}
+
+TEST(html_format, carries_plain_text) {
+    test_editor subject;
+    load_plain_text(subject, L"a <b> \nc");
+    select_between(subject, {&subject.at({0}), 1}, {&subject.at({0}), 6});
+    const tool::string block = html_format_text(subject);
+    move_caret(subject, caret_move::document_end);
+    paste_html_format(subject, block);
+    EXPECT_EQ(plain_text(*subject.document()), L"a <b> \r\nc <b> ");
+}
+
+TEST(html_format, trusts_no_offset) {
+    const auto block = [](int start_html, int end_html, int start, int end) {
+        return std::string(tool::string::format("StartHTML:%04d\nEndHTML:%04d\nStartFragment:%04d\nEndFragment:%04d\n"
+                                                "<html><body>abc</body></html>",
+                                                start_html, end_html, start, end));
+    };
+    expect_edits({
+        {"|", pastes(block(64, 93, 77, 78)), "b|"},
+        {"|", pastes(block(-1, -1, 77, 78)), "b|"},
+        {"|", pastes(block(64, 9999, 0, 0)), "abc|"},
+        {"|", pastes(block(64, 93, 10, 9999)), "abc|"},
+        {"|", pastes(block(9999, 1, 78, 77)), "abc|"},
+        {"|", pastes("no header"), "|"},
+    });
+}
+
+TEST(editor_clipboard, takes_a_copy_as_html_and_as_text) {
+    copy(test_editor("<p>[a<b>b</b></p><p>c]</p>"));
+    EXPECT_EQ(clipboard::get_text(), L"ab\r\nc");
+    const tool::string html = *clipboard::get_html();
+    EXPECT_TRUE(
+        html.starts_with(tool::string::format("Version:1.0\r\nStartHTML:00000097\r\nEndHTML:%08d", html.size())));
+    EXPECT_EQ(parse_html_format(html)->fragment, "a<b>b</b>\r\n  <p>c</p>");
+
+    expect_edits({
+        {"|", [](test_editor& subject) { paste(subject); }, "a<b>b</b><p>c|</p>"},
+        {"|", [](test_editor& subject) { paste(subject, paste_mode::text); }, "ab<p>c|</p>"},
+        {"<pre>x|</pre>", [](test_editor& subject) { paste(subject); }, "<pre>xabc|</pre>"},
+    });
+
+    copy_source_as_text(test_editor("[<i>a</i>]"));
+    EXPECT_EQ(clipboard::get_text(), L"<i>a</i>");
+    test_editor subject;
+    paste(subject, paste_mode::source);
+    EXPECT_EQ(subject.html(), "<i>a</i>");
+    subject.read_only = true;
+    EXPECT_FALSE(paste(subject));
+}
+
+TEST(editor_clipboard, gives_a_link_that_cannot_break_out_of_its_markup) {
+    offer(RegisterClipboardFormatW(L"UniformResourceLocator"), "http://a/\"><b>\xE9");
+    test_editor subject("x|y");
+    EXPECT_TRUE(paste(subject));
+    EXPECT_EQ(subject.outline(), "(xhttp://a/\"><b>éy)");
+    EXPECT_NE(subject.at({0}).format_at(1).format_b, 0);
+}
+
+TEST(editor_clipboard, gives_a_bitmap_that_is_saved_with_the_document) {
+    const struct {
+        BITMAPINFOHEADER header = {sizeof header, 2, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        BYTE pixels[8] = {0, 0, 255, 0, 0, 255};
+    } packed;
+    offer(CF_DIB, {reinterpret_cast<const char*>(&packed), sizeof packed});
+    test_editor subject;
+    EXPECT_FALSE(paste(subject));
+    subject.takes_images = true;
+    EXPECT_TRUE(paste(subject));
+    EXPECT_TRUE(subject.html().starts_with("<img src=\"cid:"));
+
+    test_editor other;
+    load_html_buffer(other, document_html(subject, {}, embedding_level::pasted), {}, true);
+    other.selection().drop();
+    EXPECT_EQ(gfx::testing::bounds_of(*other.picture(), gfx::testing::red).size(), (gfx::size{2, 1}));
+}
+
+TEST(loading, finds_the_encoding) {
+    const std::string_view inputs[] = {
+        "\xEF\xBB\xBF<p>\xC3\xA9",   "<p>\xC3\xA9",       "<p>\xE9",           "\xFF\xFE<\0p\0>\0\xE9\0"sv,
+        "\xFE\xFF\0<\0p\0>\0\xE9"sv, "<\0p\0>\0\xE9\0"sv, "\0<\0p\0>\0\xE9"sv,
+    };
+    for (const std::string_view bytes : inputs) {
+        test_editor subject;
+        EXPECT_TRUE(load_html_buffer(subject, bytes, {}, false));
+        EXPECT_EQ(subject.outline(), "p(é)");
+    }
+}
+
+TEST(loading, answers_whether_it_had_content_and_starts_afresh) {
+    test_editor subject("<b>a|b</b>");
+    subject.type(L"x");
+    EXPECT_FALSE(load_html_buffer(subject, {}, {}, true));
+    EXPECT_FALSE(load_file_url(subject, "file://no-such-file.htm"));
+    EXPECT_EQ(subject.outline(), "(axb)");
+
+    EXPECT_FALSE(load_html_buffer(subject, "<!-- nothing -->", {}, true));
+    EXPECT_EQ(subject.outline(), "( )");
+    EXPECT_FALSE(subject.has_history());
+    EXPECT_FALSE(subject.selection().is_placed());
+    EXPECT_EQ(subject.pending_format(), format_word());
+}
+
+TEST(loading, keeps_plain_text_as_it_is) {
+    test_editor subject;
+    for (const wchar_t* text : {L"", L"\r\n a\t</plaintext><b>  \r\n\r\n"}) {
+        load_plain_text(subject, text);
+        EXPECT_EQ(plain_text(*subject.document()), text);
+    }
+}
+
+TEST(saving, writes_a_file_that_loads_back_or_changes_nothing) {
+    const std::string path = (std::filesystem::temp_directory_path() / "pelorid-editor-test.htm").string();
+    test_editor subject;
+    subject.type(L"é€");
+    EXPECT_FALSE(save_file(subject, path + "/no/folder.htm", true));
+    EXPECT_TRUE(subject.has_history());
+    EXPECT_TRUE(save_file(subject, path, true));
+    EXPECT_FALSE(subject.has_history());
+
+    test_editor other;
+    EXPECT_TRUE(load_file_url(other, "file://" + path));
+    EXPECT_EQ(other.outline(), "(é€)");
+    EXPECT_FALSE(other.is_untitled());
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace test

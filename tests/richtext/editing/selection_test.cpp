@@ -1,0 +1,217 @@
+#include "gfx/pictures.h"
+#include "richtext/editing/caret_context.h"
+#include "richtext/editing/movement.h"
+#include "richtext/editing/plain_text.h"
+#include "test_editor.h"
+
+namespace test {
+namespace {
+
+using namespace richtext;
+
+auto moves(auto... steps) {
+    return [=](test_editor& subject) { (move_caret(subject, steps), ...); };
+}
+
+std::string paragraphs(int count) {
+    std::string html = "<p>|line</p>";
+    while (--count > 0)
+        html += "<p>line</p>";
+    return html;
+}
+
+TEST(caret, moves_by_stops_words_and_cells) {
+    using enum caret_move;
+    expect_edits({
+        {"<p>a|</p><p>b</p>", moves(right), "<p>a</p><p>|b</p>"},
+        {"<p>|a</p>", moves(left), "<p>|a</p>"},
+        {"<p>a[b]c</p>", moves(right), "<p>ab|c</p>"},
+        {"<p>a[b]c</p>", moves(left), "<p>a|bc</p>"},
+        {"<p>|\U0001F600b</p>", moves(right), "<p>\U0001F600|b</p>"},
+        {"<p>|it's, so</p><p>b</p>", moves(word_right), "<p>it's, |so</p><p>b</p>"},
+        {"<p>a |so</p><p>b</p>", moves(word_right), "<p>a so|</p><p>b</p>"},
+        {"<p>a |so</p><p>b</p>", moves(word_right, word_right), "<p>a so</p><p>|b</p>"},
+        {"<p>ab, |cd</p>", moves(word_left), "<p>|ab, cd</p>"},
+        {"<p>ab cd|</p>", moves(word_left), "<p>ab |cd</p>"},
+        {"<p>a</p><p>|b</p>", moves(word_left), "<p>a|</p><p>b</p>"},
+        {"<p>ab<br>c|d<br>e</p>", moves(line_start), "<p>ab<br/>|cd<br/>e</p>"},
+        {"<p>ab<br>c|d<br>e</p>", moves(line_end), "<p>ab<br/>cd|<br/>e</p>"},
+        {"<p>a|b</p><p>cd</p>", moves(document_end), "<p>ab</p><p>cd|</p>"},
+        {"<p>a|b</p>", moves(cell_end), "<p>a|b</p>"},
+        {"<p>|a</p><table><tr><td>bc</td></tr></table>", moves(cell_end),
+         "<p>a</p><table><tr><td>bc|</td></tr></table>"},
+        {"<table><tr><td>a</td><td>bc|d</td></tr></table>", moves(cell_start),
+         "<table><tr><td>a</td><td>|bcd</td></tr></table>"},
+    });
+}
+
+TEST(caret, keeps_its_column_from_line_to_line) {
+    using enum caret_move;
+    expect_edits({
+        {"<p>aa|aa</p><p>a</p><p>aaaa</p>", moves(right, line_down), "<p>aaaa</p><p>a|</p><p>aaaa</p>"},
+        {"<p>aa|aa</p><p>a</p><p>aaaa</p>", moves(right, line_down, line_down), "<p>aaaa</p><p>a</p><p>aaa|a</p>"},
+        {"<p>aaaa<br>|aaaa</p>", moves(right, line_up), "<p>a|aaa<br/>aaaa</p>"},
+        {"<p>a|b</p>", moves(line_up), "<p>|ab</p>"},
+        {"<p>a|b</p>", moves(line_down), "<p>ab|</p>"},
+    });
+}
+
+TEST(caret, pages_and_takes_the_view_along) {
+    test_editor subject(paragraphs(50));
+    const gfx::rect first = subject.selection().caret_rect();
+    move_caret(subject, caret_move::page_down);
+    const gfx::rect second = subject.selection().caret_rect();
+    EXPECT_GE(second.top - first.top, 200);
+    EXPECT_LT(second.top - first.top, 250);
+    EXPECT_TRUE(gfx::rect(subject.view_size()).contains(subject.to_view_rect(second)));
+    move_caret(subject, caret_move::page_up);
+    EXPECT_LT(subject.selection().caret_rect().top - first.top, 30);
+}
+
+TEST(editor_view, scrolls_within_the_content) {
+    test_editor subject(paragraphs(50));
+    const int last = subject.document()->content_size().height - 200;
+    const std::pair<view::scroll_code, int> steps[] = {{view::scroll_code::step_forward, 20},
+                                                       {view::scroll_code::page_forward, 220},
+                                                       {view::scroll_code::to_end, last},
+                                                       {view::scroll_code::step_forward, last},
+                                                       {view::scroll_code::page_back, last - 200}};
+    for (const auto& [code, y] : steps) {
+        subject.scroll_by(true, code);
+        EXPECT_EQ(subject.scroll_position(), (gfx::point{0, y}));
+    }
+    subject.auto_scroll({-5, -5});
+    EXPECT_EQ(subject.scroll_position(), (gfx::point{0, last - 210}));
+}
+
+TEST(selection, extends_from_its_anchor_and_selects_runs) {
+    const auto word = [](test_editor& subject) { select_word_at_caret(subject); };
+    const auto extend = [](auto... steps) {
+        return [=](test_editor& subject) { (move_caret(subject, steps, true), ...); };
+    };
+    expect_edits({
+        {"ab|c", extend(caret_move::left), "a[b]c"},
+        {"ab|c", extend(caret_move::left, caret_move::right), "ab|c"},
+        {"a b|c1.d", word, "a [bc1].d"},
+        {"a.|..b", word, "a[...]b"},
+        {"abc",
+         [](test_editor& subject) {
+             const element& text = subject.at({0});
+             caret_to_point(subject, text.caret_rect(1).origin(), false);
+             caret_to_point(subject, {290, 190}, true);
+         },
+         "a[bc]"},
+    });
+}
+
+TEST(selection, is_of_cells_when_its_ends_lie_in_two) {
+    test_editor subject("<table><tr><td>[a</td><td>b</td><td>c</td><td>d</td></tr>"
+                        "<tr><td>e</td><td colspan=2>f]</td><td>g</td></tr></table>");
+    const selection& current = subject.selection();
+    ASSERT_EQ(current.mode(), selection_mode::cells);
+    EXPECT_EQ(current.column_range(), (gfx::span{0, 2}));
+    EXPECT_TRUE(current.has_whole_columns());
+    EXPECT_EQ(current.selected_cells().size(), 5u);
+    EXPECT_TRUE(is_in_selection(subject, {&subject.at({0, 0, 2, 0}), 0}, false));
+    EXPECT_FALSE(is_in_selection(subject, {&subject.at({0, 0, 3, 0}), 0}, false));
+    EXPECT_EQ(current_object_names(subject), (std::vector<tool::ustring>{L"body", L"table", L"cells"}));
+
+    for (int step = 0; step < 2; ++step)
+        move_caret(subject, caret_move::right, true);
+    EXPECT_EQ(current.column_range(), (gfx::span{0, 3}));
+    move_caret(subject, caret_move::left);
+    EXPECT_EQ(current.caret_bookmark(), (bookmark{&subject.at({0, 0, 0, 0}), 0}));
+    EXPECT_EQ(current.cell_range_table(), nullptr);
+
+    EXPECT_EQ(test_editor("<table><tr><td>[a</td><td>b]</td></tr></table>", false).selection().mode(),
+              selection_mode::range);
+}
+
+TEST(selection, stays_while_a_drag_moves_the_caret) {
+    test_editor subject("[ab]cd");
+    subject.selection().keep();
+    subject.selection().set_caret({&subject.at({0}), 3});
+    EXPECT_EQ(subject.marked(), "[ab]cd");
+    EXPECT_EQ(subject.selection().caret_bookmark().offset, 3);
+}
+
+TEST(selection, repaints_all_that_it_changes) {
+    test_editor subject("<p>a|b</p><ul><li>c</li></ul><table><tr><td>d</td></tr></table><p>ef</p>");
+    subject.set_focused(true);
+    for (int step = 0; step < 22; ++step) {
+        const auto before = subject.picture();
+        subject.invalid = {};
+        step < 12 ? move_caret(subject, caret_move::right, true) : move_caret(subject, caret_move::left, step < 20);
+        const auto after = subject.picture();
+
+        gfx::rect changed;
+        for (gfx::point at; at.y < 200; ++at.y) {
+            for (at.x = 0; at.x < 300; ++at.x) {
+                if (gfx::testing::pixel_at(*before, at) != gfx::testing::pixel_at(*after, at))
+                    changed |= {at, {1, 1}};
+            }
+        }
+        ASSERT_FALSE(changed.empty()) << step;
+        EXPECT_TRUE(subject.invalid.contains(changed)) << step;
+    }
+}
+
+TEST(caret_context, names_what_is_around_the_caret) {
+    const text_case cases[] = {
+        {"<p class=x>|a</p>", "body p.x"},
+        {"<p><a href=x><b>a|b</b></a></p>", "body p a b"},
+        {"<p><a href=x>[<b>a</b>b]</a></p>", "body p a"},
+        {"<ul><li>[a</li><li>b]</li></ul>", "body ul"},
+        {"<table><tr><td>|<img src=x></td></tr></table>", "body table tr td img"},
+    };
+    for (const auto& [html, expected] : cases) {
+        tool::ustring names;
+        for (const tool::ustring& name : current_object_names(test_editor(html)))
+            names += name + L' ';
+        EXPECT_EQ(names.trimmed().to_utf8(), expected);
+    }
+
+    const test_editor subject("<table><tr><td>|<img src=x></td></tr></table>");
+    EXPECT_EQ(caret_context(subject), context::image | context::character | context::table | context::cell);
+    EXPECT_EQ(framed_object(subject)->tag(), tag::img);
+}
+
+TEST(caret_context, tells_the_formats_that_the_selection_shares) {
+    const auto blocks = [](const char* html) {
+        const auto [block, list, outdentable, preformatted] = block_format_state(test_editor(html));
+        return std::tuple(block, list, outdentable, preformatted);
+    };
+    EXPECT_EQ(blocks("<ul><li>[a</li><li>b]</li></ul>"), std::tuple(tag::li, tag::ul, true, false));
+    EXPECT_EQ(blocks("<ul><li>[a</li><p>b]</p></ul>"), std::tuple(tag::unknown, tag::unknown, true, false));
+    EXPECT_EQ(blocks("<pre>a|</pre>"), std::tuple(tag::text, tag::unknown, false, true));
+
+    EXPECT_EQ(inline_format_tags(test_editor("<p><em>[a</em></p><p><em class=x>b]</em></p>")).format_a, tag::em);
+    EXPECT_EQ(inline_format_tags(test_editor("<em>[a</em>b<em>c]</em>")).format_a, tag::unknown);
+    EXPECT_TRUE(is_all_selected(test_editor("<p>[a</p><p>b]</p>")));
+    EXPECT_FALSE(is_all_selected(test_editor("<p>[a</p><p>]b</p>")));
+}
+
+TEST(plain_text, parts_all_blocks_and_leaves_objects_out) {
+    const test_editor subject("<p>a|b</p><dt>c<img src=x>d</dt><table><tr><td>e<br>f</td></tr></table>");
+    EXPECT_EQ(plain_text(*subject.document()), L"ab\r\ncd\r\ne\r\nf");
+    caret_walker nothing;
+    nothing.set_range(subject.selection().start(), subject.selection().end());
+    EXPECT_EQ(plain_text(nothing), L"");
+}
+
+TEST(plain_text, offsets_and_indexes_lead_back_to_their_positions) {
+    test_editor subject("<p>ab</p><p>c</p>");
+    document& whole = *subject.document();
+    element *first = &subject.at({0}), *second = &subject.at({1});
+    const std::pair<int, bookmark> places[] = {{0, {first, 0}}, {2, {first, 2}}, {4, {second, 0}}, {5, {second, 1}}};
+    for (const auto& [offset, position] : places) {
+        EXPECT_EQ(position_to_offset(whole, position), offset);
+        EXPECT_EQ(offset_to_position(whole, offset), position);
+        EXPECT_EQ(position_at_index(whole, position_index(whole, {first, 1}, position)), position);
+    }
+    EXPECT_EQ(offset_to_position(whole, 3), second->end_position());
+    EXPECT_EQ(offset_to_position(whole, 99), second->end_position());
+}
+
+} // namespace
+} // namespace test
