@@ -134,17 +134,12 @@ TEST(document_events, follow_hyperlinks) {
            "<a#jump href=\"#it's\"></a><a#blank href=next.htm target=_blank></a><a#side href=next.htm target=side></a>"
            "<a#plain href=next.htm target=nowhere></a>");
     p.serve("next.htm", "<body><h1>next</h1></body>");
-    std::string framed;
-    spy::on(p["frame"]).data = [&](dom::element&, view::data_request& request) {
-        framed = request.url.c_str();
-        return true;
-    };
 
     EXPECT_TRUE(send(p, "#jump", event_code::hyperlink_click));
     EXPECT_EQ(p["#list"].scroll_position(), (gfx::point{0, 100}));
     EXPECT_FALSE(send(p, "#blank", event_code::hyperlink_click));
     EXPECT_TRUE(send(p, "#side", event_code::hyperlink_click));
-    EXPECT_EQ(framed, "file:///C:/site/next.htm");
+    EXPECT_EQ(p.text_of("frame h1"), "next");
     EXPECT_TRUE(send(p, "#plain", event_code::hyperlink_click));
     EXPECT_EQ(p.text_of("body"), "next");
 }
