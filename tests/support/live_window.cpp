@@ -10,6 +10,8 @@
 namespace test {
 namespace {
 
+constexpr UINT loading_notices[] = {api::nc_load_data, api::nc_data_loaded, api::nc_document_parsed, api::nc_document_complete};
+
 const wchar_t* frame_class() {
     static const WNDCLASSW description{.lpfnWndProc = DefWindowProcW, .lpszClassName = L"TestFrame"};
     [[maybe_unused]] static const ATOM registered = RegisterClassW(&description);
@@ -55,7 +57,7 @@ live_window::~live_window() {
 
 LRESULT live_window::hear(UINT, WPARAM, NMHDR* record, void* self) {
     live_window& window = *static_cast<live_window*>(self);
-    if (static_cast<int>(record->code) > 0)
+    if (std::ranges::count(loading_notices, record->code) != 0)
         window.notices.push_back(record->code);
     return window.on_notice ? window.on_notice(*record) : 0;
 }

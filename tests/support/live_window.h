@@ -37,7 +37,7 @@ public:
     /// Answers the view's notifications.
     std::function<LRESULT(NMHDR&)> on_notice;
 
-    /// The codes of the engine's own notifications so far.
+    /// The codes of the notifications about loading so far.
     std::vector<UINT> notices;
 
     // Pixels.

@@ -63,16 +63,15 @@ TEST(slide_transition, shrinks_and_grows_what_the_new_style_hides_and_shows) {
 }
 
 TEST(script_animation, is_stepped_at_the_delays_that_it_answers) {
-    page p("div { animation-start!: self.steps = 0; animation-end!: self.ended = 1;"
-           "      animation-step!: self.steps = self.steps + 1, return self.steps < 3 ? 40 # 0; }",
+    page p("div { animation-start!: self.log = 's'; animation-end!: self.log = self.log + 'e';"
+           "      animation-step!: self.log = self.log + '.', return self.log == 's...' ? 0 # 40; }",
            "<div/>");
-    const auto attribute = [&](const char* name) { return p["div"].attributes.get(html::attribute_atom(name)); };
+    const auto log = [&] { return p["div"].attributes.get_narrow(html::attribute_atom("log")); };
     p.view().start_animation(p["div"], view::animation_type::script, p.style_of("div"));
     p.advance(50);
-    EXPECT_EQ(attribute("steps"), L"2");
+    EXPECT_EQ(log(), "s..");
     p.advance(500);
-    EXPECT_EQ(attribute("steps"), L"3");
-    EXPECT_EQ(attribute("ended"), L"1");
+    EXPECT_EQ(log(), "s...e");
     EXPECT_FALSE(p.view().start_animation(p["div"], view::animation_type{4}, p.style_of("div")));
 }
 

@@ -205,7 +205,8 @@ protected:
             }
             return 0;
         };
-        window.load_body("widget { margin: 10px 20px; color: blue; background: red; } .gone { display: none; }",
+        window.load_body("widget { margin: 10px 20px; width: 90px; height: 40px; background: red; }"
+                         ".gone { display: none; }",
                          "<div><widget type=native></widget></div>");
     }
 
@@ -216,7 +217,8 @@ protected:
 TEST_F(host_controls, stand_in_their_elements_box_with_its_font_and_colours) {
     ASSERT_TRUE(IsWindowVisible(control));
     EXPECT_EQ(view::window_rect_of(control) - window.view().client_origin(), window["widget"].content_box_in_view());
-    EXPECT_EQ(window["widget"].size.height, 30);
+    EXPECT_EQ(view::window_rect_of(control).size(), gfx::size(90, 40));
+    EXPECT_EQ(view::control_client_size(control, {0, 0}), gfx::size(1, view::single_line_height(control)));
     EXPECT_NE(SendMessageW(control, WM_GETFONT, 0, 0), 0);
     EXPECT_EQ(window.capture().at(window["widget"].content_box_in_view().center()), red);
 }

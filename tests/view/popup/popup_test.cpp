@@ -107,7 +107,7 @@ TEST(popup_windows, stand_above_an_anchor_at_the_bottom_of_the_screen_until_a_cl
     int presses = 0;
     test::spy& spy = test::spy::on(window.view());
     spy.behavior_event = [&](dom::element&, dom::behavior_event& event) {
-        if (event.sinking())
+        if (event.sinking() && event.code() != event_code::visibility_changed)
             events.push_back(event.code());
         return false;
     };
