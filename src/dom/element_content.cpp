@@ -123,12 +123,15 @@ bool exchange_slots(element& first, element& second) {
 bool element::detach(element* child, bool force) {
     if (!child)
         return false;
+    const bool is_last_holder = child->parent && child->ref_count() == 1;
+    const auto held_child = keep_alive(*child);
+    if (view::view* view = child->parent ? child->view() : nullptr)
+        view->hide_popups_within(*child);
     if (!child->parent)
         return true;
 
     unlist_positioned(*child);
-    const bool is_last_holder = child->ref_count() == 1;
-    const tool::handle<element> held_child = child, held_parent = keep_alive(*child->parent);
+    const auto held_parent = keep_alive(*child->parent);
     element& parent = *child->parent;
     if (view::view* view = parent.view(); view && (is_last_holder || force))
         child->detach_from_view(*view);

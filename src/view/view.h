@@ -332,6 +332,9 @@ public:
     /// Closes the popups that belong to the element, and then the element itself if it is one.
     bool hide_popup(dom::element& element);
 
+    /// Hides the popups that `root` is or holds, whatever they were shown for.
+    void hide_popups_within(const dom::element& root);
+
     /// Shows a menu modally, and answers the item chosen.
     virtual tool::handle<dom::element> track_popup_menu(dom::element& /*menu*/, dom::element* /*anchor*/, gfx::point,
                                                         bool /*animate*/) {

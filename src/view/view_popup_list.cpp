@@ -41,6 +41,10 @@ void view::close_popups_outside(dom::element* element) {
         [&](const popup_record& record) { return !element || !element->is_inside(*this, record.popup, true); });
 }
 
+void view::hide_popups_within(const dom::element& root) {
+    hide_popups_if([&](const popup_record& record) { return record.popup->is_descendant_of(&root, true); });
+}
+
 bool view::hide_popup(dom::element& element) {
     const tool::handle<dom::element> held = &element;
     hide_popups_if([&](const popup_record& record) {

@@ -97,8 +97,10 @@ TEST(accessibility, divides_text_among_runs_and_visible_inline_elements) {
 TEST(accessibility, answers_a_client_through_the_window) {
     test::live_window window("div { margin: 10px 20px; width: 30px; height: 40px; }",
                              "<div title=box disabled><p/></div><hr style='display:none'>");
+    CoInitialize(nullptr);
+    const LRESULT answer = SendMessageW(window.handle(), WM_GETOBJECT, 0, static_cast<DWORD>(OBJID_CLIENT));
     void* object = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(window.handle(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, &object), S_OK);
+    ASSERT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, &object), S_OK) << answer;
     const seen root(static_cast<IAccessible*>(object));
     const std::vector<seen> parts = root.children().back().children();
     ASSERT_EQ(parts.size(), 2u);

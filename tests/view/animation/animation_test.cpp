@@ -63,8 +63,8 @@ TEST(slide_transition, shrinks_and_grows_what_the_new_style_hides_and_shows) {
 }
 
 TEST(script_animation, is_stepped_at_the_delays_that_it_answers) {
-    page p("div { animation-start!: self.log = 's'; animation-end!: self.log = self.log + 'e';"
-           "      animation-step!: self.log = self.log + '.', return self.log == 's...' ? 0 # 40; }",
+    page p(R"(div { animation-start!: self.log = "s"; animation-end!: self.log = self.log + "e";
+                    animation-step!: self.log = self.log + ".", return self.log == "s..." ? 0 # 40; })",
            "<div/>");
     const auto log = [&] { return p["div"].attributes.get_narrow(html::attribute_atom("log")); };
     p.view().start_animation(p["div"], view::animation_type::script, p.style_of("div"));
@@ -106,10 +106,10 @@ TEST(image_animation, plays_the_image_of_an_element) {
     constexpr char gif[] = "GIF89a\1\0\1\0\x80\0\0\xFF\0\0\0\0\0"
                            "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x44\1\0"
                            "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x4C\1\0\x3B";
-    for (const char* body : {"<div/>", "<img src=a.gif style='display:block'>"}) {
+    for (const char* body : {"<div><hr></div>", "<img src=a.gif style='display:block'>"}) {
         page p;
         p.serve("a.gif", {gif, sizeof gif - 1});
-        p.load_body("div { height: 9px; background-image: url(a.gif); }", body);
+        p.load_body("div { padding: 9px; background-image: url(a.gif); }", body);
         EXPECT_EQ(p.pixel({0, 0}), red) << body;
         p.advance(150);
         EXPECT_EQ(p.pixel({0, 0}), black) << body;

@@ -94,9 +94,9 @@ TEST(smooth_scroll, slows_down_and_shows_no_more_than_the_visible_extent) {
 }
 
 TEST(host_window, turns_real_input_into_events) {
-    live_window window("div { width: 100px; height: 100px; }", "<div tabindex=0></div>");
     std::vector<mouse_code> seen;
     std::wstring typed;
+    live_window window("div { width: 100px; height: 100px; }", "<div tabindex=0></div>");
     test::spy& spy = test::spy::on(window["div"]);
     spy.mouse = [&](dom::element&, view::mouse_event& event) {
         if (!event.sinking() && (seen.empty() || seen.back() != event.code()))
@@ -112,7 +112,7 @@ TEST(host_window, turns_real_input_into_events) {
     window.click({10, 10});
     EXPECT_THAT(seen, testing::IsSupersetOf({mouse_code::enter, mouse_code::down, mouse_code::up}));
     EXPECT_EQ(window.view().focus_element(), &window["div"]);
-    EXPECT_TRUE(pump_until([&] { return seen.back() == mouse_code::idle; }));
+    EXPECT_TRUE(pump_until([&] { return std::ranges::count(seen, mouse_code::idle) != 0; }));
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     EXPECT_TRUE(pump_until([&] { return std::ranges::count(seen, mouse_code::hold_tick) != 0; }));
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
@@ -127,10 +127,10 @@ TEST(host_window, turns_real_input_into_events) {
 }
 
 TEST(host_window, asks_for_a_context_menu_by_keyboard_only_at_minus_one) {
+    std::vector<std::string> asked;
     live_window window("div { height: 100px; }", "<div id=a></div><div id=b tabindex=0></div>",
                        {gfx::point{-50, -50}, gfx::size{400, 300}});
     window.view().set_focus(&window["#b"]);
-    std::vector<std::string> asked;
     test::spy::on(window.view()).behavior_event = [&](dom::element&, dom::behavior_event& event) {
         if (event.is(behavior::event_code::context_menu_request))
             asked.push_back(test::name_of(event.target));

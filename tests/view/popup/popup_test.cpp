@@ -102,9 +102,9 @@ TEST(popup_windows, slide_away_from_their_anchor) {
 }
 
 TEST(popup_windows, stand_above_an_anchor_at_the_bottom_of_the_screen_until_a_click_outside) {
-    live_window window(sheet, body, {gfx::point{100, GetSystemMetrics(SM_CYSCREEN) - 160}, gfx::size{400, 160}});
     std::vector<event_code> events;
     int presses = 0;
+    live_window window(sheet, body, {gfx::point{100, GetSystemMetrics(SM_CYSCREEN) - 160}, gfx::size{400, 160}});
     test::spy& spy = test::spy::on(window.view());
     spy.behavior_event = [&](dom::element&, dom::behavior_event& event) {
         if (event.sinking() && event.code() != event_code::visibility_changed)
