@@ -155,12 +155,16 @@ bool element::margin_collapses(view::view& view, side which) {
 }
 
 int element::declared_min_width(view::view& view) {
+    if (const std::optional<int> animated = animation ? animation->width_override() : std::nullopt)
+        return *animated;
     const size_reader width(view, *this, across);
     const int declared = width.lowered_to_max(std::max(width.pixels(width.size()), width.pixels(width.min())));
     return width.grows() ? std::max(declared, width.smallest()) : declared;
 }
 
 int element::declared_min_height(view::view& view) {
+    if (const std::optional<int> animated = animation ? animation->height_override() : std::nullopt)
+        return *animated;
     return height_floor(view, true);
 }
 

@@ -40,7 +40,9 @@ bool names_module_path(tool::range url) {
 
 void read_file(data_request& request, const tool::string& path) {
     tool::mm_file file;
-    if (file.open(tool::wide_url(path).c_str()))
+    // Joining a drive path to a base makes a URL of it, and escapes its blanks.
+    if (file.open(tool::wide_url(path).c_str()) ||
+        (path.contains("%") && file.open(tool::wide_url(tool::url::unescape(path)).c_str())))
         request.data.append(file.bytes());
     else
         request.status = GetLastError();

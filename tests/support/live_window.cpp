@@ -10,7 +10,8 @@
 namespace test {
 namespace {
 
-constexpr UINT loading_notices[] = {api::nc_load_data, api::nc_data_loaded, api::nc_document_parsed, api::nc_document_complete};
+constexpr UINT loading_notices[] = {api::nc_load_data, api::nc_data_loaded, api::nc_document_parsed,
+                                    api::nc_document_complete};
 
 const wchar_t* frame_class() {
     static const WNDCLASSW description{.lpfnWndProc = DefWindowProcW, .lpszClassName = L"TestFrame"};

@@ -7,4 +7,9 @@ void animated_image::draw(graphics& surface, const rect& destination, const rect
         frames_.front().picture->draw_at(surface, destination.origin() + frames_.front().position);
 }
 
+void animated_image::draw_tiled(graphics& surface, const rect& destination, point offset) {
+    if (!frames_.empty())
+        frames_.front().picture->draw_tiled(surface, destination, offset);
+}
+
 } // namespace gfx

@@ -43,6 +43,7 @@ public:
 
     /// The first frame, unscaled.
     void draw(graphics& surface, const rect& destination, const rect& source) override;
+    void draw_tiled(graphics& surface, const rect& destination, point offset) override;
 
 private:
     std::vector<animation_frame> frames_;

@@ -78,10 +78,10 @@ IAccessible* accessible_for(dom::element& element) {
 
 LRESULT answer_get_object(dom::element& element, WPARAM wparam, bool may_start_com) {
     IAccessible* const object = accessible_for(element);
-    LRESULT answer = LresultFromObject(IID_IAccessible, wparam, object);
+    LRESULT answer = LresultFromObject(__uuidof(IAccessible), wparam, object);
     if (static_cast<HRESULT>(answer) == CO_E_NOTINITIALIZED && may_start_com) {
         CoInitialize(nullptr);
-        answer = LresultFromObject(IID_IAccessible, wparam, object);
+        answer = LresultFromObject(__uuidof(IAccessible), wparam, object);
     }
     object->Release();
     return answer;

@@ -47,7 +47,7 @@ HRESULT give_object(IAccessible* object, VARIANT& out) {
 }
 
 HRESULT object_of_window(HWND window, LONG part, IDispatch*& out) {
-    return AccessibleObjectFromWindow(window, static_cast<DWORD>(part), IID_IAccessible,
+    return AccessibleObjectFromWindow(window, static_cast<DWORD>(part), __uuidof(IAccessible),
                                       reinterpret_cast<void**>(&out));
 }
 
@@ -137,7 +137,7 @@ HRESULT accessible_object::QueryInterface(REFIID id, void** out) {
     if (!out)
         return E_POINTER;
     *out = nullptr;
-    if (id != IID_IUnknown && id != IID_IDispatch && id != IID_IAccessible)
+    if (id != IID_IUnknown && id != IID_IDispatch && id != __uuidof(IAccessible))
         return E_NOINTERFACE;
     *out = static_cast<IAccessible*>(this);
     AddRef();

@@ -1,3 +1,4 @@
+#include "gfx/graphics.h"
 #include "view/animation/kinds.h"
 #include "view/view.h"
 
@@ -38,6 +39,7 @@ public:
     bool paint(gfx::graphics& surface, view& view, dom::element& element, gfx::point origin) override {
         const bool fades = !showing_ && from_ != to_;
         const auto opacity = fades ? std::int64_t{current_} * 512 / (from_ - to_) : css::opacity_opaque;
+        const gfx::scoped_clip clip(surface, element.ink_box() + origin);
         element.draw_with_opacity(surface, view, origin,
                                   static_cast<int>(std::clamp<std::int64_t>(opacity, 0, css::opacity_opaque)), true);
         return true;

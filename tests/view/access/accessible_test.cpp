@@ -100,7 +100,7 @@ TEST(accessibility, answers_a_client_through_the_window) {
     CoInitialize(nullptr);
     const LRESULT answer = SendMessageW(window.handle(), WM_GETOBJECT, 0, static_cast<DWORD>(OBJID_CLIENT));
     void* object = nullptr;
-    ASSERT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, &object), S_OK) << answer;
+    ASSERT_EQ(ObjectFromLresult(answer, __uuidof(IAccessible), 0, &object), S_OK) << answer;
     const seen root(static_cast<IAccessible*>(object));
     const std::vector<seen> parts = root.children().back().children();
     ASSERT_EQ(parts.size(), 2u);

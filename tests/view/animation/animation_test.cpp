@@ -113,6 +113,8 @@ TEST(image_animation, plays_the_image_of_an_element) {
         EXPECT_EQ(p.pixel({0, 0}), red) << body;
         p.advance(150);
         EXPECT_EQ(p.pixel({0, 0}), black) << body;
+        p.advance(150);
+        EXPECT_EQ(p.pixel({0, 0}), red) << body;
     }
 }
 

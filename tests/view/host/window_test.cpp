@@ -176,9 +176,9 @@ TEST(host_window, reads_the_modules_resources_of_five_kinds) {
     const auto is_served = [&](const char* url) {
         return window.view().request_data(*tool::make_handle<view::data_request>(url, view::data_kind::html), true);
     };
-    EXPECT_TRUE(is_served("res:master.css"));
-    EXPECT_TRUE(is_served("RES:MASTER.CSS"));
-    EXPECT_FALSE(is_served("res:master.txt"));
+    EXPECT_TRUE(is_served("res:master-css.css"));
+    EXPECT_TRUE(is_served("RES:MASTER-CSS.HTM"));
+    EXPECT_FALSE(is_served("res:master-css.txt"));
     EXPECT_FALSE(is_served("res:missing.htm"));
     EXPECT_FALSE(window.view().load_url(L"res:missing.htm"));
 }
