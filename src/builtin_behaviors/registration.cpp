@@ -2,15 +2,26 @@
 
 #include "builtin_behaviors/buttons/button.h"
 #include "builtin_behaviors/buttons/hyperlink.h"
+#include "builtin_behaviors/calendar/calendar.h"
+#include "builtin_behaviors/calendar/date.h"
 #include "builtin_behaviors/dragging/column_resizer.h"
 #include "builtin_behaviors/dragging/magnifier.h"
 #include "builtin_behaviors/edit/masked_edit.h"
 #include "builtin_behaviors/edit/numeric_inputs.h"
 #include "builtin_behaviors/edit/password.h"
 #include "builtin_behaviors/edit/url_edit.h"
+#include "builtin_behaviors/file_icon.h"
 #include "builtin_behaviors/form/form.h"
 #include "builtin_behaviors/frames/frame_set.h"
 #include "builtin_behaviors/frames/history.h"
+#include "builtin_behaviors/gauges/progress.h"
+#include "builtin_behaviors/gauges/scroll_bar.h"
+#include "builtin_behaviors/gauges/slider.h"
+#include "builtin_behaviors/menu/menu.h"
+#include "builtin_behaviors/menu/menu_bar.h"
+#include "builtin_behaviors/menu/popup_menu.h"
+#include "builtin_behaviors/select/dropdown_select.h"
+#include "builtin_behaviors/select/select.h"
 #include "builtin_behaviors/selection/htmlarea.h"
 #include "dom/behavior/registry.h"
 
@@ -35,6 +46,8 @@ constexpr builtin builtins[] = {
     {"radio", make<radio>},
     {"menuradio", make<menuradio>},
     {"clickable", make<clickable>},
+    {"select", make<select>},
+    {"dropdown-select", make<dropdown_select>},
     {"edit", make<edit>},
     {"masked-edit", make<masked_edit>},
     {"number", make<number>},
@@ -46,8 +59,18 @@ constexpr builtin builtins[] = {
     {"history", make<history>},
     {"frame-set", make<frame_set>},
     {"form", make<form>},
+    {"slider", make<slider>},
+    {"progress", make<progress>},
+    {"scroll-bar", make<scroll_bar>},
+    {"file-icon", make<file_icon>},
     {"hyperlink", make<hyperlink>},
     {"htmlarea", make<htmlarea>},
+    {"menu-bar", make<menu_bar>},
+    {"menu", make<menu>},
+    {"popup-menu", make<popup_menu>},
+    {"popup-selector", make<popup_selector>},
+    {"calendar", make<calendar>},
+    {"date", make<date>},
     {"magnifier", make<magnifier>},
     {"column-resizer", make<column_resizer>},
 };

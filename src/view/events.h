@@ -212,7 +212,7 @@ enum class event_code : std::uint32_t {
     context_menu_request = 16,
     visibility_changed = 17,
     hyperlink_click = 128,
-    zoom = 146,
+    activation_request = 146,
     text_selection_changed = 149,
     form_submit = 150,
     form_reset = 151,
