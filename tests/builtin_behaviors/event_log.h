@@ -13,8 +13,8 @@ inline std::string take_log(page& shown, std::initializer_list<behavior::event_c
     for (const dom::behavior_event& event : shown.take_events()) {
         if (std::ranges::count(codes, event.code()) == 0)
             continue;
-        log += (log.empty() ? "" : " ") + std::to_string(static_cast<int>(event.code())) + ":" +
-               name_of(event.source) + ">" + name_of(event.heir()) + "/" + std::to_string(event.reason);
+        log += (log.empty() ? "" : " ") + std::to_string(static_cast<int>(event.code())) + ":" + name_of(event.source) +
+               ">" + name_of(event.heir()) + "/" + std::to_string(event.reason);
     }
     return log;
 }

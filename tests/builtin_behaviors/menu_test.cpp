@@ -24,10 +24,11 @@ TEST(menu, is_worked_by_keys) {
         int key;
         const char *open, *current;
     } steps[] = {
-        {VK_DOWN, "top", "more"},         {VK_DOWN, "top", "last"},         {VK_DOWN, "top", "more"},
-        {VK_RIGHT, "top sub", "more s1"}, {VK_UP, "top sub", "more s2"},    {VK_LEFT, "top", "more"},
-        {VK_RIGHT, "top sub", "more s1"}, {VK_ESCAPE, "top", "more"},       {VK_RIGHT, "top sub", "more s1"},
-        {VK_RETURN, "", ""},
+        {VK_DOWN, "top", "more"},         {VK_DOWN, "top", "last"},
+        {VK_DOWN, "top", "more"},         {VK_RIGHT, "top sub", "more s1"},
+        {VK_UP, "top sub", "more s2"},    {VK_LEFT, "top", "more"},
+        {VK_RIGHT, "top sub", "more s1"}, {VK_ESCAPE, "top", "more"},
+        {VK_RIGHT, "top sub", "more s1"}, {VK_RETURN, "", ""},
     };
     for (int i = 0; const auto& [key, open, current] : steps) {
         shown.press(key);

@@ -61,7 +61,8 @@ void popup_menu::show_popup(view::view& view, dom::element& owner, input_device 
     if (!popup || is_shown_popup(popup))
         return;
     prepare_popup(owner, *popup);
-    if (view.show_popup(*popup, owner, placement_for(owner), view::popup_options::animate) && !current_menu_item(*popup))
+    if (view.show_popup(*popup, owner, placement_for(owner), view::popup_options::animate) &&
+        !current_menu_item(*popup))
         make_first_item_current(view, *popup, device);
 }
 

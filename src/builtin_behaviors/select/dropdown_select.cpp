@@ -291,7 +291,8 @@ int dropdown_select::measure_width(view::view& view, dom::element& box, const pa
         framed->compute_box_edges(view, {});
     const int caption = part.caption->declared_min_width(view) + part.caption->outer_edges().horizontal();
     const int button = std::max(part.button->declared_min_width(view), view.vertical_scroll_bar_width());
-    return std::max(caption, part.list->max_intrinsic_width(view)) + button + frame_width(*part.list) - frame_width(box);
+    return std::max(caption, part.list->max_intrinsic_width(view)) + button + frame_width(*part.list) -
+           frame_width(box);
 }
 
 bool dropdown_select::height_at_width(view::view& view, dom::element&, int& pixels) {

@@ -17,7 +17,8 @@ bool is_on_foreground_image(view::view& view, dom::element& item, gfx::point poi
 } // namespace
 
 bool is_option(dom::element& element) {
-    return element.tag == html::tag::option || (element.tag != html::tag::options && element_role(element) == L"option");
+    return element.tag == html::tag::option ||
+           (element.tag != html::tag::options && element_role(element) == L"option");
 }
 
 bool is_option_item(dom::element& element) {
