@@ -82,7 +82,7 @@ std::wstring ModuleFolder(HMODULE module) {
     path.resize(GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size())));
     // The last backslash stays on a drive's root only.
     const std::size_t last = path.rfind(L'\\');
-    return last == path.npos ? L"" : path.substr(0, last > 0 && path[last - 1] == L':' ? last + 1 : last);
+    return last == path.npos ? std::wstring() : path.substr(0, last > 0 && path[last - 1] == L':' ? last + 1 : last);
 }
 
 DWORD ReadIsolationSilo(const std::wstring& folder, std::wstring& silo) {
@@ -126,7 +126,7 @@ std::wstring ReadRuntimeFolder(const std::wstring& isolation_key) {
         return {};
     const std::wstring folder = text;
     const bool fits = folder.size() + std::size(L"\\tmL80U.dll") <= MAX_PATH;
-    return type == REG_SZ && fits && IsAbsolute(folder) ? folder : L"";
+    return type == REG_SZ && fits && IsAbsolute(folder) ? folder : std::wstring();
 }
 
 std::optional<Isolation> ReadIsolation(HMODULE module) {
