@@ -38,8 +38,8 @@ element add_new_line_of(const element& select) {
 
 } // namespace
 
-bool editable_select::on_behavior_event(element_handle handle, element_handle heir_handle, std::uint32_t command,
-                                        std::uint32_t) {
+bool behavior_editable_select::on_behavior_event(element_handle handle, element_handle heir_handle,
+                                                 std::uint32_t command, std::uint32_t) {
     if (command != api::behavior_code::button_click)
         return false;
     const element editor(handle), heir(heir_handle);
@@ -71,8 +71,8 @@ bool editable_select::on_behavior_event(element_handle handle, element_handle he
     return true;
 }
 
-bool editable_select::on_key(element_handle, element_handle target_handle, std::uint32_t command, std::uint32_t key,
-                             std::uint32_t) {
+bool behavior_editable_select::on_key(element_handle, element_handle target_handle, std::uint32_t command,
+                                      std::uint32_t key, std::uint32_t) {
     const element option(target_handle);
     if (command != api::key_code::down || !is_option(option))
         return false;
@@ -98,7 +98,7 @@ bool editable_select::on_key(element_handle, element_handle target_handle, std::
     return false;
 }
 
-bool editable_select::on_focus(element_handle, element_handle other, std::uint32_t command) {
+bool behavior_editable_select::on_focus(element_handle, element_handle other, std::uint32_t command) {
     if (command != (api::focus_code::lost | api::event_flag::sinking))
         return false;
     const element parent = element(other).parent();

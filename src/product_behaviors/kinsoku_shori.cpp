@@ -105,14 +105,14 @@ std::wstring kinsoku_break_lines(std::wstring text, int width, const std::functi
     }
 }
 
-void kinsoku_shori::attached(element_handle handle) {
+void behavior_kinsoku_shori::attached(element_handle handle) {
     // Widths are those of the element's font, which its content paint selects.
     const element self(handle);
     self.set_attribute(updated_attribute, L"1");
     self.update();
 }
 
-bool kinsoku_shori::unpack_draw(element_handle handle, api::draw_params& params) {
+bool behavior_kinsoku_shori::unpack_draw(element_handle handle, api::draw_params& params) {
     const element self(handle);
     if (params.layer != api::draw_layer::content || !is_marked_for_wrap(self))
         return false;

@@ -12,9 +12,9 @@ namespace product {
 /// bracket, small kana or punctuation, and none ends with an opening bracket or a dash. It writes CR LF where a line
 /// would be wider than the element, measured in the element's font, so it wraps at the element's first paint. The
 /// attribute "updated" marks an element that still waits for it.
-class kinsoku_shori final : public custom_behavior {
+class behavior_kinsoku_shori final : public custom_behavior {
 public:
-    kinsoku_shori() : custom_behavior(api::event_group::draw) {}
+    behavior_kinsoku_shori() : custom_behavior(api::event_group::draw) {}
 
     void attached(element_handle element) override;
     bool unpack_draw(element_handle element, api::draw_params& params) override;

@@ -3,7 +3,7 @@
 
 namespace product {
 
-void link_kovd::attached(element_handle handle) {
+void behavior_link_kovd::attached(element_handle handle) {
     const element self(handle);
     const wchar_t* source_name = self.attribute("fillfrom");
     if (!source_name)

@@ -32,7 +32,7 @@ UINT alignment_flags(const element& self) {
 
 } // namespace
 
-bool mocktext::unpack_draw(element_handle handle, api::draw_params& params) {
+bool behavior_mocktext::unpack_draw(element_handle handle, api::draw_params& params) {
     if (params.layer != api::draw_layer::content)
         return false;
     const element self(handle);

@@ -89,12 +89,12 @@ void draw_text(HDC dc, const std::wstring& text, RECT box, UINT flags) {
 
 } // namespace
 
-void performance_bars::detached(element_handle element) {
+void behavior_performance::detached(element_handle element) {
     const tool::critical_section_guard guard(lock_);
     values_.erase(element);
 }
 
-performance_bars::values performance_bars::read_values(element_handle handle) {
+behavior_performance::values behavior_performance::read_values(element_handle handle) {
     const element chart(handle);
     const tool::critical_section_guard guard(lock_);
     values& kept = values_[handle];
@@ -106,7 +106,7 @@ performance_bars::values performance_bars::read_values(element_handle handle) {
     return kept;
 }
 
-bool performance_bars::on_draw(element_handle handle, std::uint32_t layer, HDC dc, const RECT& area) {
+bool behavior_performance::on_draw(element_handle handle, std::uint32_t layer, HDC dc, const RECT& area) {
     if (layer != api::draw_layer::content)
         return false;
     const element chart(handle);

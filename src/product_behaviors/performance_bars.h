@@ -10,9 +10,9 @@ namespace product {
 /// A two-bar chart of processor load in the content layer: the overall load on the left, the product's own ("kovd")
 /// on the right, each a stack of one-pixel lines three pixels apart, with captions and percentages. The host sets the
 /// attributes; each paint reads them again. An element keeps the last pair of values that it was given whole.
-class performance_bars final : public custom_behavior {
+class behavior_performance final : public custom_behavior {
 public:
-    performance_bars() : custom_behavior(api::event_group::draw) {}
+    behavior_performance() : custom_behavior(api::event_group::draw) {}
 
     void detached(element_handle element) override;
     bool on_draw(element_handle element, std::uint32_t layer, HDC dc, const RECT& area) override;

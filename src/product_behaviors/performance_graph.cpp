@@ -18,22 +18,22 @@ constexpr std::uint32_t level_count = 255;
 constexpr UINT label_flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
 struct palette_setting {
-    performance_graph::entry entry;
+    behavior_performance_graph::entry entry;
     const char* name; ///< Null for a fixed colour.
     rgba fallback;
 };
 
 /// In this order, since the idle variants fall back to the colours read before them.
 constexpr palette_setting palette_settings[] = {
-    {performance_graph::empty, nullptr, {255, 255, 255}},
-    {performance_graph::overall_busy, "-systembar-color", {0, 255, 0}},
-    {performance_graph::kovd_busy, "-tamberbar-color", {255, 255, 0}},
-    {performance_graph::idle_above, "-separatorbar-color", {39, 39, 39}},
-    {performance_graph::background, "-backgroundbar-color", {171, 171, 171}},
-    {performance_graph::overall_idle, "-systemidlebar-color", {}},
-    {performance_graph::kovd_idle, "-tamberidlebar-color", {}},
-    {performance_graph::zoom_start, "-startbar-color", {191, 0, 191}},
-    {performance_graph::zoom_stop, "-stopbar-color", {255, 0, 0}},
+    {behavior_performance_graph::empty, nullptr, {255, 255, 255}},
+    {behavior_performance_graph::overall_busy, "-systembar-color", {0, 255, 0}},
+    {behavior_performance_graph::kovd_busy, "-tamberbar-color", {255, 255, 0}},
+    {behavior_performance_graph::idle_above, "-separatorbar-color", {39, 39, 39}},
+    {behavior_performance_graph::background, "-backgroundbar-color", {171, 171, 171}},
+    {behavior_performance_graph::overall_idle, "-systemidlebar-color", {}},
+    {behavior_performance_graph::kovd_idle, "-tamberidlebar-color", {}},
+    {behavior_performance_graph::zoom_start, "-startbar-color", {191, 0, 191}},
+    {behavior_performance_graph::zoom_stop, "-stopbar-color", {255, 0, 0}},
 };
 
 rgba to_rgba(RGBQUAD color) {
@@ -55,7 +55,7 @@ std::span<const std::uint8_t> sample_bytes(const wchar_t* text) {
 
 struct bitmap_info {
     BITMAPINFOHEADER header;
-    RGBQUAD colors[performance_graph::entry_count];
+    RGBQUAD colors[behavior_performance_graph::entry_count];
 };
 
 platform::gdi_object<HPEN> make_pen(RGBQUAD color) {
@@ -71,7 +71,7 @@ void draw_vertical(HDC dc, HPEN pen, int x, int top, int bottom) {
 
 } // namespace
 
-void performance_graph::attached(element_handle handle) {
+void behavior_performance_graph::attached(element_handle handle) {
     const element self(handle);
     graph fresh;
     for (const auto& [entry, name, fallback] : palette_settings) {
@@ -85,12 +85,12 @@ void performance_graph::attached(element_handle handle) {
     graphs_.insert_or_assign(handle, std::move(fresh));
 }
 
-void performance_graph::detached(element_handle handle) {
+void behavior_performance_graph::detached(element_handle handle) {
     const tool::critical_section_guard guard(lock_);
     graphs_.erase(handle);
 }
 
-void performance_graph::prepare_buffer(element_handle handle, graph& record) {
+void behavior_performance_graph::prepare_buffer(element_handle handle, graph& record) {
     const element self(handle);
     if (!self.has_attribute("redraw"))
         return;
@@ -152,7 +152,7 @@ void performance_graph::prepare_buffer(element_handle handle, graph& record) {
         record.idle_runs.push_back(record.buffer_size - 1);
 }
 
-bool performance_graph::on_draw(element_handle handle, std::uint32_t layer, HDC dc, const RECT& area) {
+bool behavior_performance_graph::on_draw(element_handle handle, std::uint32_t layer, HDC dc, const RECT& area) {
     if (layer != api::draw_layer::content)
         return false;
     const element self(handle);
@@ -208,8 +208,8 @@ bool performance_graph::on_draw(element_handle handle, std::uint32_t layer, HDC 
     return true;
 }
 
-bool performance_graph::on_mouse(element_handle handle, element_handle target, std::uint32_t command, POINT position,
-                                 std::uint32_t buttons, std::uint32_t) {
+bool behavior_performance_graph::on_mouse(element_handle handle, element_handle target, std::uint32_t command,
+                                          POINT position, std::uint32_t buttons, std::uint32_t) {
     const element self(handle);
     const tool::critical_section_guard guard(lock_);
     graph& record = graphs_[handle];

@@ -15,9 +15,9 @@ namespace product {
 /// attributes, two bytes to a character, and sets "redraw" when they change; the graph is drawn into an 8-bit bitmap
 /// per element that each paint stretches over the element. A drag selects a range, which the attributes "start",
 /// "stop" and "scale" and a posted click report.
-class performance_graph final : public custom_behavior {
+class behavior_performance_graph final : public custom_behavior {
 public:
-    performance_graph() : custom_behavior(api::event_group::mouse | api::event_group::draw) {}
+    behavior_performance_graph() : custom_behavior(api::event_group::mouse | api::event_group::draw) {}
 
     void attached(element_handle element) override;
     void detached(element_handle element) override;

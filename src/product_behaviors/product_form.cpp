@@ -111,7 +111,7 @@ std::wstring text_of(const tool::value& value) {
 
 } // namespace
 
-std::shared_ptr<custom_behavior> product_form::instance_for(element_handle) {
+std::shared_ptr<custom_behavior> form_entry::instance_for(element_handle) {
     return std::make_shared<behavior_form>();
 }
 

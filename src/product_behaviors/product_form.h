@@ -10,9 +10,9 @@
 namespace product {
 
 /// The registered entry of the product "form": each element gets a `behavior_form` of its own.
-class product_form final : public custom_behavior {
+class form_entry final : public custom_behavior {
 public:
-    product_form() : custom_behavior(api::event_group::behavior_event) {}
+    form_entry() : custom_behavior(api::event_group::behavior_event) {}
 
     std::shared_ptr<custom_behavior> instance_for(element_handle element) override;
 };

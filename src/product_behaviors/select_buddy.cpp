@@ -51,7 +51,8 @@ void move_back(const element& source, const element& destination, const char* se
 
 } // namespace
 
-bool select_buddy::on_behavior_event(element_handle handle, element_handle heir, std::uint32_t command, std::uint32_t) {
+bool behavior_select_buddy::on_behavior_event(element_handle handle, element_handle heir, std::uint32_t command,
+                                              std::uint32_t) {
     if (command != api::behavior_code::button_click)
         return false;
     const wchar_t* name = element(heir).attribute("action");

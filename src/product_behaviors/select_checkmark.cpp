@@ -75,13 +75,13 @@ void toggle_item(const element& select, const element& item) {
 
 } // namespace
 
-void select_checkmark::attached(element_handle handle) {
+void behavior_select_checkmark::attached(element_handle handle) {
     const element select(handle);
     compute_group_check(select);
     select.update();
 }
 
-bool select_checkmark::unpack_mouse(element_handle handle, api::mouse_params& params) {
+bool behavior_select_checkmark::unpack_mouse(element_handle handle, api::mouse_params& params) {
     const std::uint32_t command = params.command & ~api::event_flag::handled;
     const element target(params.target);
     if (command != api::mouse_code::down || params.buttons != api::mouse_button::left || !params.is_on_icon ||
@@ -91,7 +91,7 @@ bool select_checkmark::unpack_mouse(element_handle handle, api::mouse_params& pa
     return true;
 }
 
-bool select_checkmark::unpack_key(element_handle handle, api::key_params& params) {
+bool behavior_select_checkmark::unpack_key(element_handle handle, api::key_params& params) {
     if (params.command != api::key_code::down || params.key != VK_SPACE)
         return false;
     const element current = select_first_fmt(handle, ":current");

@@ -25,7 +25,7 @@ bool holds_password(const element& target) {
 
 } // namespace
 
-std::wstring serialize::summary_of(element_handle handle) {
+std::wstring behavior_serialize::summary_of(element_handle handle) {
     const std::wstring separator = std::wstring(41, L'=') + std::wstring(line_end);
     const element self(handle);
     std::wstring text = separator;
@@ -41,8 +41,8 @@ std::wstring serialize::summary_of(element_handle handle) {
     return text;
 }
 
-bool serialize::on_key(element_handle handle, element_handle, std::uint32_t command, std::uint32_t key,
-                       std::uint32_t keys) {
+bool behavior_serialize::on_key(element_handle handle, element_handle, std::uint32_t command, std::uint32_t key,
+                                std::uint32_t keys) {
     if (command != (api::key_code::down | api::event_flag::sinking) || !(keys & api::key_state::control) || key != 'C')
         return false;
     const platform::open_clipboard clipboard;

@@ -6,7 +6,7 @@
 
 namespace product {
 
-bool shell_icon::on_draw(element_handle handle, std::uint32_t layer, HDC dc, const RECT& area) {
+bool behavior_shell_icon::on_draw(element_handle handle, std::uint32_t layer, HDC dc, const RECT& area) {
     constexpr int fallback_size = 16;
     const element self(handle);
     const wchar_t* file_name = self.attribute("filename");

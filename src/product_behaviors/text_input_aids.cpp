@@ -195,24 +195,25 @@ bool follow_focus(input_context_keeper& contexts, const element& container, std:
 
 } // namespace
 
-void select_disable_ime::detached(element_handle handle) {
+void behavior_select_disable_ime::detached(element_handle handle) {
     contexts_.give_back(input_window_of(handle));
 }
 
-bool select_disable_ime::unpack_focus(element_handle handle, api::focus_params& params) {
+bool behavior_select_disable_ime::unpack_focus(element_handle handle, api::focus_params& params) {
     if (!handle)
         return false;
     follow_focus(contexts_, handle, params.command);
     return true;
 }
 
-bool select_disable_ime::on_key(element_handle handle, element_handle, std::uint32_t, std::uint32_t, std::uint32_t) {
+bool behavior_select_disable_ime::on_key(element_handle handle, element_handle, std::uint32_t, std::uint32_t,
+                                         std::uint32_t) {
     contexts_.take_away(input_window_of(handle));
     return false;
 }
 
-bool select_next::on_key(element_handle handle, element_handle, std::uint32_t command, std::uint32_t key,
-                         std::uint32_t) {
+bool behavior_select_next::on_key(element_handle handle, element_handle, std::uint32_t command, std::uint32_t key,
+                                  std::uint32_t) {
     const bool is_alphanumeric = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
     if (command != api::key_code::up || !is_alphanumeric)
         return false;
@@ -230,19 +231,19 @@ bool select_next::on_key(element_handle handle, element_handle, std::uint32_t co
     return true;
 }
 
-void select_capital_next::detached(element_handle handle) {
+void behavior_select_capital_next::detached(element_handle handle) {
     contexts_.give_back(input_window_of(handle));
     const tool::critical_section_guard guard(lock_);
     allow_flags_.erase(handle);
 }
 
-bool select_capital_next::allows_all(element_handle container) {
+bool behavior_select_capital_next::allows_all(element_handle container) {
     const tool::critical_section_guard guard(lock_);
     const auto found = allow_flags_.find(container);
     return found != allow_flags_.end() && found->second;
 }
 
-bool select_capital_next::unpack_focus(element_handle handle, api::focus_params& params) {
+bool behavior_select_capital_next::unpack_focus(element_handle handle, api::focus_params& params) {
     if (!handle)
         return false;
     const element container(handle);
@@ -254,7 +255,7 @@ bool select_capital_next::unpack_focus(element_handle handle, api::focus_params&
     return true;
 }
 
-bool select_capital_next::paste(const element& container, bool allow_all) {
+bool behavior_select_capital_next::paste(const element& container, bool allow_all) {
     element field = select_first_fmt(container, ":focus");
     if (!field)
         field = container.child(0);
@@ -265,7 +266,7 @@ bool select_capital_next::paste(const element& container, bool allow_all) {
     return paste_over_fields(field, allow_all);
 }
 
-bool select_capital_next::reformat(const element& container, const element& field, bool allow_all) {
+bool behavior_select_capital_next::reformat(const element& container, const element& field, bool allow_all) {
     if (!field || !field.has_attribute("maxlength"))
         return false;
     const std::wstring old_text = field.inner_text();
@@ -288,8 +289,8 @@ bool select_capital_next::reformat(const element& container, const element& fiel
            focus_if_edit(next_sibling(field));
 }
 
-bool select_capital_next::on_key(element_handle handle, element_handle target, std::uint32_t command, std::uint32_t key,
-                                 std::uint32_t keys) {
+bool behavior_select_capital_next::on_key(element_handle handle, element_handle target, std::uint32_t command,
+                                          std::uint32_t key, std::uint32_t keys) {
     if (!handle || !target)
         return false;
     const element container(handle);
@@ -328,8 +329,8 @@ bool select_capital_next::on_key(element_handle handle, element_handle target, s
     }
 }
 
-bool select_capital_next::on_behavior_event(element_handle handle, element_handle heir, std::uint32_t command,
-                                            std::uint32_t) {
+bool behavior_select_capital_next::on_behavior_event(element_handle handle, element_handle heir, std::uint32_t command,
+                                                     std::uint32_t) {
     const element container(handle);
     if (command == api::behavior_code::menu_item_click) {
         const element item(heir);

@@ -23,9 +23,9 @@ private:
 };
 
 /// Keeps the input method off while the focus is inside the element, and gives it back afterwards.
-class select_disable_ime final : public custom_behavior {
+class behavior_select_disable_ime final : public custom_behavior {
 public:
-    select_disable_ime() : custom_behavior(api::event_group::key | api::event_group::focus) {}
+    behavior_select_disable_ime() : custom_behavior(api::event_group::key | api::event_group::focus) {}
 
     void detached(element_handle element) override;
     bool unpack_focus(element_handle element, api::focus_params& params) override;
@@ -37,9 +37,9 @@ private:
 };
 
 /// Moves the focus on to the next text edit beside the focused one once that holds "maxlength" characters.
-class select_next final : public custom_behavior {
+class behavior_select_next final : public custom_behavior {
 public:
-    select_next() : custom_behavior(api::event_group::key | api::event_group::focus) {}
+    behavior_select_next() : custom_behavior(api::event_group::key | api::event_group::focus) {}
 
     bool on_key(element_handle element, element_handle target, std::uint32_t command, std::uint32_t key,
                 std::uint32_t keys) override;
@@ -48,9 +48,9 @@ public:
 /// For a row of short text edits inside the element: accepts only the characters of a code alphabet, in capitals and
 /// in runs of five, moves between the edits at their ends, spreads pasted text over them, keeps the input method off
 /// and counts the characters into "numOfChars". The attribute "allow" = "1" admits all letters and digits.
-class select_capital_next final : public custom_behavior {
+class behavior_select_capital_next final : public custom_behavior {
 public:
-    select_capital_next() : custom_behavior(api::event_group::all) {}
+    behavior_select_capital_next() : custom_behavior(api::event_group::all) {}
 
     void detached(element_handle element) override;
     bool unpack_focus(element_handle element, api::focus_params& params) override;

@@ -74,18 +74,18 @@ bool region_apply(element_handle handle, const BYTE* data, std::uint32_t size) {
     return true;
 }
 
-void region_window::request_region(element_handle handle) {
+void behavior_region_window::request_region(element_handle handle) {
     const std::wstring url = element(handle).style_attribute("-region");
     if (!url.empty())
         api::element_request_data(handle, url.c_str(), region_data_type, handle);
 }
 
-void region_window::attached(element_handle element) {
+void behavior_region_window::attached(element_handle element) {
     request_region(element);
     pending_ = !is_shown(root_window_of(element));
 }
 
-void region_window::detached(element_handle element) {
+void behavior_region_window::detached(element_handle element) {
     const HWND window = root_window_of(element);
     if (!window)
         return;
@@ -94,7 +94,7 @@ void region_window::detached(element_handle element) {
     SetWindowRgn(top_level_above(window), nullptr, FALSE);
 }
 
-void region_window::unpack_size(element_handle element) {
+void behavior_region_window::unpack_size(element_handle element) {
     on_size(element);
     if (is_shown(root_window_of(element)) || pending_) {
         pending_ = false;
@@ -102,7 +102,7 @@ void region_window::unpack_size(element_handle element) {
     }
 }
 
-bool region_window::unpack_script_call(element_handle element, api::script_method_params& params) {
+bool behavior_region_window::unpack_script_call(element_handle element, api::script_method_params& params) {
     if (!params.name || std::strcmp(params.name, "update_region") != 0)
         return false;
     pending_ = !is_shown(root_window_of(element));
@@ -110,7 +110,7 @@ bool region_window::unpack_script_call(element_handle element, api::script_metho
     return true;
 }
 
-bool region_window::unpack_event(element_handle element, api::behavior_event_params& params) {
+bool behavior_region_window::unpack_event(element_handle element, api::behavior_event_params& params) {
     if (params.command != api::behavior_code::make_window_opaque)
         return false;
     const HWND window = top_level_above(root_window_of(element));
@@ -123,11 +123,11 @@ bool region_window::unpack_event(element_handle element, api::behavior_event_par
     return false;
 }
 
-bool region_window::unpack_data_arrived(element_handle element, api::data_arrived_params& params) {
+bool behavior_region_window::unpack_data_arrived(element_handle element, api::data_arrived_params& params) {
     return params.type == region_data_type && region_apply(element, params.data, params.size);
 }
 
-void transparent_window::attached(element_handle element) {
+void behavior_transparent_window::attached(element_handle element) {
     const HWND window = root_window_of(element);
     if (!window)
         return;

@@ -6,12 +6,12 @@ namespace product {
 
 /// Gives the top-level window that shows the element the region of the file that the style's "-region" names,
 /// stretched to the window, and renews it when the window is resized or a script calls "update_region".
-class region_window final : public custom_behavior {
+class behavior_region_window final : public custom_behavior {
 public:
     /// The data type under which the region file is asked for.
     static constexpr std::uint32_t region_data_type = 1971;
 
-    region_window() : custom_behavior(api::event_group::all) {}
+    behavior_region_window() : custom_behavior(api::event_group::all) {}
 
     void attached(element_handle element) override;
     void detached(element_handle element) override;
@@ -27,9 +27,9 @@ private:
 };
 
 /// Makes the window that shows the element a layered one, which the engine paints with per-pixel transparency.
-class transparent_window final : public custom_behavior {
+class behavior_transparent_window final : public custom_behavior {
 public:
-    transparent_window() : custom_behavior(0) {}
+    behavior_transparent_window() : custom_behavior(0) {}
 
     void attached(element_handle element) override;
 };
