@@ -72,17 +72,21 @@ void draw_vertical(HDC dc, HPEN pen, int x, int top, int bottom) {
 } // namespace
 
 void behavior_performance_graph::attached(element_handle handle) {
-    const element self(handle);
     graph fresh;
+    read_palette(handle, fresh);
+    fresh.zoomable = element(handle).has_attribute("zoomable");
+    const tool::critical_section_guard guard(lock_);
+    graphs_.insert_or_assign(handle, std::move(fresh));
+}
+
+void behavior_performance_graph::read_palette(element_handle handle, graph& record) {
+    const element self(handle);
     for (const auto& [entry, name, fallback] : palette_settings) {
         rgba base = fallback;
         if (entry == overall_idle || entry == kovd_idle)
-            base = to_rgba(fresh.palette[entry == overall_idle ? overall_busy : kovd_busy]);
-        fresh.palette[entry] = to_quad(name ? color_attribute(self, name, base) : base);
+            base = to_rgba(record.palette[entry == overall_idle ? overall_busy : kovd_busy]);
+        record.palette[entry] = to_quad(name ? color_attribute(self, name, base) : base);
     }
-    fresh.zoomable = self.has_attribute("zoomable");
-    const tool::critical_section_guard guard(lock_);
-    graphs_.insert_or_assign(handle, std::move(fresh));
 }
 
 void behavior_performance_graph::detached(element_handle handle) {

@@ -50,6 +50,8 @@ private:
         platform::gdi_object<HBITMAP> bitmap;
     };
 
+    /// The colours of the element's own attributes and style, else the defaults.
+    static void read_palette(element_handle element, graph& record);
     /// Draws the samples into a new bitmap when "redraw" asks for it.
     static void prepare_buffer(element_handle element, graph& record);
 

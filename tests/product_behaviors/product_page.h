@@ -3,6 +3,7 @@
 // Pages whose views find the product behaviours as a host's window object offers them.
 
 #include "api/callback_bridge.h"
+#include "api/element.h"
 #include "pelorid/events/attach_behavior.h"
 #include "support/page.h"
 
@@ -18,6 +19,16 @@ inline tool::handle<behavior::event_handler> product_behavior(dom::element& elem
     if (!record.procedure)
         return nullptr;
     return tool::make_handle<api::callback_bridge>(terminated, record.procedure, record.tag, record.subscription);
+}
+
+/// Through the flat interface, as the behaviours see it. A null value removes the attribute.
+inline void set_attribute(dom::element& element, const char* name, const wchar_t* value) {
+    api::element_set_attribute_by_name(&element, name, value);
+}
+inline const wchar_t* attribute_of(dom::element& element, const char* name) {
+    const wchar_t* value = nullptr;
+    api::element_get_attribute_by_name(&element, name, &value);
+    return value;
 }
 
 /// `body` under `sheet`, where a `behavior` may name product behaviours.
