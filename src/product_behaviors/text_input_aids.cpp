@@ -127,12 +127,19 @@ bool paste_over_fields(const element& first, bool allow_all) {
     return spread && closed;
 }
 
+/// The edits may sit in the anonymous text element that holds a row of inline elements, so all below the container
+/// count.
 void count_edit_chars(const element& container) {
-    std::size_t sum = 0;
-    for (int index = 0, count = container.child_count(); index < count; ++index)
-        if (const element child = container.child(index); child.is_visible() && is_text_edit(child))
-            sum += child.inner_text().size();
-    container.set_attribute("numOfChars", tool::int_to_text(static_cast<std::int64_t>(sum)).c_str());
+    struct length_visitor final : CFindCallback {
+        bool visit(element_handle found) override {
+            if (const element field(found); field.is_visible() && is_text_edit(field))
+                sum += field.inner_text().size();
+            return false;
+        }
+        std::size_t sum = 0;
+    } lengths;
+    select_elements_fmt(container, lengths, "*");
+    container.set_attribute("numOfChars", tool::int_to_text(static_cast<std::int64_t>(lengths.sum)).c_str());
 }
 
 } // namespace
