@@ -82,12 +82,22 @@ void behavior_region_window::request_region(element_handle handle) {
 
 void behavior_region_window::attached(element_handle element) {
     request_region(element);
-    pending_ = !is_shown(root_window_of(element));
+    const HWND window = root_window_of(element);
+    pending_ = !is_shown(window);
+    const tool::critical_section_guard guard(lock_);
+    windows_[element] = window;
 }
 
 void behavior_region_window::detached(element_handle element) {
-    const HWND window = root_window_of(element);
-    if (!window)
+    HWND window = root_window_of(element);
+    {
+        const tool::critical_section_guard guard(lock_);
+        if (const auto found = windows_.find(element); found != windows_.end()) {
+            window = window ? window : found->second;
+            windows_.erase(found);
+        }
+    }
+    if (!window || !IsWindow(window))
         return;
     clear_layered_style(window);
     // The region went to the top-level window, which is the view's own only when the view is not hosted.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/critical_section.h"
 #include "product_behaviors/custom_behavior.h"
+
+#include <map>
 
 namespace product {
 
@@ -24,6 +27,9 @@ private:
     void request_region(element_handle element);
     /// The window was hidden or minimised when the region was last asked for.
     bool pending_ = false;
+    /// The view's window of each element, which an element that leaves its document no longer knows.
+    tool::critical_section lock_;
+    std::map<element_handle, HWND> windows_;
 };
 
 /// Makes the window that shows the element a layered one, which the engine paints with per-pixel transparency.
