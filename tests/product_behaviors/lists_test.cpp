@@ -166,5 +166,41 @@ TEST(accordion_lists, step_among_their_own_items_only) {
     EXPECT_FALSE(shown.has_state("#i3", state::expanded));
 }
 
+TEST(accordion_lists, ex_twins_activate_at_any_depth_and_step_by_their_flow) {
+    const struct {
+        const char* sheet;
+        int back, forward, ignored;
+    } cases[] = {
+        {"ul { behavior: collapsible-list-ex } .caption { height: 10px }", VK_LEFT, VK_RIGHT, VK_UP},
+        {"ul { behavior: collapsible-list-ex; flow: VERTICAL } .caption { height: 10px }", VK_UP, VK_DOWN, VK_LEFT},
+    };
+    for (const auto& [sheet, back, forward, ignored] : cases) {
+        product_page shown(sheet, "<ul><li#i1><div#c1.caption/></li><li#i2><div#c2.caption/></li></ul>");
+        EXPECT_TRUE(shown.has_state("#i1", state::collapsed));
+        shown.click("#c2");
+        shown.flush();
+        EXPECT_TRUE(shown.has_state("#i2", state::expanded | state::current)) << sheet;
+        shown.click("#c2");
+        shown.flush();
+        EXPECT_TRUE(shown.has_state("#i2", state::collapsed | state::current)) << "a second click collapses it";
+
+        shown.focus("ul");
+        EXPECT_FALSE(shown.press(ignored)) << sheet;
+        EXPECT_TRUE(shown.press(back));
+        EXPECT_TRUE(shown.has_state("#i1", state::expanded | state::current)) << sheet;
+        EXPECT_TRUE(shown.press(forward));
+        EXPECT_TRUE(shown.has_state("#i2", state::expanded | state::current)) << sheet;
+    }
+}
+
+TEST(accordion_lists, leaf_detail_lists_answer_only_clicks_on_items) {
+    product_page shown("ul { behavior: expandable-leaf-detail-list-ex } .caption, p { height: 10px }",
+                       "<ul><li#i1><div#c1.caption/><p#body/></li></ul>");
+    EXPECT_FALSE(shown.mouse_down(shown.box_of("#body").center()));
+    shown.mouse_up(shown.box_of("#body").center());
+    EXPECT_TRUE(shown.mouse_down(shown.box_of("#c1").center()));
+    EXPECT_TRUE(shown.has_state("#i1", state::expanded | state::current));
+}
+
 } // namespace
 } // namespace test
