@@ -54,7 +54,7 @@ TEST_F(element_scripts, calc_measures_against_the_element) {
         {"2em", 40},
         {"1.5em + 0", 30},
         {"children() + self:index", 1},
-        {"parent().box-content-width() > 0 ? 7", 7},
+        {"parent().box-client-width() > 0 ? 7", 7},
         {"@c", 0},
     };
     for (const auto& [script, width] : cases) {
@@ -164,7 +164,8 @@ TEST_F(element_scripts, runaway_scripts_end_and_leave_the_page_working) {
     page shown("a{click!: x + 1;} p{click!: self.next().click(); color:red} b{click!: $(b).click();}"
                "div{height:9px;active-on!: $1(p).click(); active-off!: $1(b).validate();} b{validate!: $(b).click();}",
                "<div></div><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b>" + rows);
-    EXPECT_THAT(errors, HasSubstr("at line 1: unknown variable 'x'\n\t"));
+    // The fixture's own rule holds the first line of the sheet.
+    EXPECT_THAT(errors, HasSubstr("at line 2: unknown variable 'x'\n\t"));
     shown.click("div");
     EXPECT_THAT(errors, HasSubstr("function 'click' not found"));
     EXPECT_EQ(shown.property_of("p", "color"), "#ff0000");
