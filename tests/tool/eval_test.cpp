@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace tool::eval {
 namespace {
@@ -203,6 +204,27 @@ TEST(script_language, calls_functions_and_objects) {
         {L"echo = @(a) 1, self.echo(2) + echo(2)", 3},
         {L"make = @(a) @() @() a, f = make(1), g = f(), g()", {}},
     });
+}
+
+TEST(script_language, compiles_to_the_stated_instructions) {
+    const auto code_of = [](wrange source) {
+        const handle<program> compiled = compile(source);
+        return std::vector<int>(compiled->bytecode.begin(), compiled->bytecode.end());
+    };
+    EXPECT_EQ(code_of(L""), (std::vector<int>{39, 0, 0, 0, 0, 26}));
+    EXPECT_EQ(code_of(L"@(a, b) a"), (std::vector<int>{39, 0,  0, 0, 0, 30, 21, 0,  0,  0, 39, 2, 0, 0,
+                                                       0,  23, 0, 0, 0, 0,  26, 40, 10, 0, 0,  0, 26}));
+}
+
+TEST(script_language, passes_over_bytes_that_are_no_instruction) {
+    const handle<program> compiled = compile(L"x = 1, x + 1");
+    compiled->bytecode.insert(1 + operand_size, 200);
+    compiled->bytecode.insert(compiled->bytecode.size() - 1, 43);
+    const auto object = make_handle<notebook>();
+    EXPECT_EQ(vm(*compiled, *object, *object).run(), 2);
+
+    compiled->bytecode.truncate(3);
+    EXPECT_EQ(vm(*compiled, *object, *object).run(), value());
 }
 
 TEST(script_language, stops_after_its_semicolon) {
