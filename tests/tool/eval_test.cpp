@@ -113,6 +113,7 @@ TEST(script_language, reads_lengths) {
         {L"10", length(10000, no_unit)},
         {L"1.5em", length(1500, length_unit::em)},
         {L"-0.25mm", length(-250, length_unit::mm)},
+        {L"-1.5em", length(-1500, length_unit::em)},
         {L"3p", length(3000, no_unit)},
         {L"9999999in", length(INT_MAX, length_unit::in)},
         {L"10px ", {}},
@@ -203,6 +204,8 @@ TEST(script_language, calls_functions_and_objects) {
         {L"sum = 0, self -> @(n) (sum = sum + n, n == 2 ? return null), sum", 3},
         {L"echo = @(a) 1, self.echo(2) + echo(2)", 3},
         {L"make = @(a) @() @() a, f = make(1), g = f(), g()", {}},
+        {L"make = @(a) @() @() @() a, f = make(1), g = f(), h = g(), h()", {}},
+        {L"make = @(a) @() @() @() (a = 5, 7), f = make(1), g = f(), h = g(), h()", 7},
     });
 }
 
@@ -233,6 +236,13 @@ TEST(script_language, stops_after_its_semicolon) {
     EXPECT_STREQ(end, L" color: red");
 }
 
+ustring repeated(wrange part) {
+    ustring text;
+    for (int i = 0; i < 100'000; ++i)
+        text += part;
+    return text;
+}
+
 TEST(script_language, reports_errors) {
     const std::pair<ustring, const char*> cases[] = {
         {L"x + 1", "parse: unknown variable 'x'"},
@@ -244,6 +254,12 @@ TEST(script_language, reports_errors) {
         {L"(1", "parse: unexpected token '<eof>'"},
         {L"@(1) 2", "parse: got 'number' but required ')'"},
         {ustring(100'000, '('), "parse: script is too complex"},
+        {repeated(L"2 ^ ") + L"2", "parse: script is too complex"},
+        {repeated(L"1 / ") + L"1", "parse: script is too complex"},
+        {repeated(L"1 % ") + L"1", "parse: script is too complex"},
+        {repeated(L"0 ? 1 # ") + L"2", "parse: script is too complex"},
+        {repeated(L"@(a) ") + L"1", "parse: script is too complex"},
+        {repeated(L"$(a<") + L"1", "parse: script is too complex"},
         {L"\"a\" - \"b\"", "run: is not a number"},
         {L"2%% + 1px", "run: bad length unit value"},
         {L"\"a\".b = 1", "run: attribute 'b' not found or is read only"},
