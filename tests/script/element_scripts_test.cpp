@@ -59,6 +59,9 @@ TEST_F(element_scripts, calc_measures_against_the_element) {
         {"70%", 210},
         {"(0% - 50%) + 300px", 150},
         {"3em - 1.5em", 30},
+        {"intrinsic-height() - min-intrinsic-height() + 5px", 5},
+        {"system-border-width() - system-3d-border-width() + 5px", 5},
+        {"$(p)", 0},
     };
     for (const auto& [script, width] : cases) {
         page shown(std::string("p{overflow:hidden;font-size:15pt;width:calc(") + script + ")}",
@@ -66,6 +69,7 @@ TEST_F(element_scripts, calc_measures_against_the_element) {
         EXPECT_EQ(shown.box_of("p").width(), width) << script;
     }
     EXPECT_THAT(errors, HasSubstr("KLIV! RUNTIME ERROR:constant 'c' not found\n"));
+    EXPECT_THAT(errors, HasSubstr("KLIV! RUNTIME ERROR:function '$' not found\n"));
 }
 
 TEST_F(element_scripts, calc_follows_its_container) {
@@ -96,6 +100,8 @@ TEST_F(element_scripts, expressions_see_the_tree) {
         {"$1p(div).id", "top"},
         {"$1c(div).id", "d"},
         {"$1(#none) ? 1 # 2", "2"},
+        {"$(#none) ? 1 # 2", "2"},
+        {"$(#a) ? 1 # 2", "1"},
         {"(n = 0, $(#top div) -> @(e) n = n + 1, n)", "4"},
         {"($(#a, #c).v = 7, $1(#a).v + $1(#c).v)", "77"},
         {"($(div):checked = true, self:checked)", "true"},
@@ -145,6 +151,9 @@ TEST_F(element_scripts, sort_reorders_children_and_survives_a_false_order) {
 
     page shuffled("ul{assigned!: $(li).sort(@(a, b) true);}", "<ul>" + items + "</ul>");
     EXPECT_EQ(shuffled.all("li").size(), 12);
+
+    page unsorted("ul{assigned!: $(li).sort(@(a) true);}", "<ul>" + items + "</ul>");
+    EXPECT_EQ(unsorted.all("li").front()->attributes.get_int(html::attribute_atom("v"), -1), 7);
 }
 
 TEST_F(element_scripts, sort_stops_at_an_element_of_another_parent) {
@@ -169,6 +178,7 @@ TEST_F(element_scripts, methods_answer_by_their_names) {
         {"self.show-popup(\"x\")", "function 'show-popup' not found"},
         {"self.show-popup($(#x))", "function 'show-popup' not found"},
         {"self.start-timer(1, 2)", "function 'start-timer' not found"},
+        {"self.q = 1em + 0", "bad length unit value"},
         {"$1(#z).click()", "function 'click' not found\nKLIV! RUNTIME ERROR:function 'click' not found"},
     };
     for (const auto& [script, error] : cases) {
