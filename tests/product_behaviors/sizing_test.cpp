@@ -97,19 +97,23 @@ TEST(command, reports_a_press_and_release_inside_to_its_window) {
             pelorid::AttachBehaviorByName(reinterpret_cast<api::attach_behavior_notification&>(header));
         return LRESULT{0};
     };
-    window.load_body("#go, .quiet { behavior: command; width: 100px; height: 40px }",
-                     "<div#go>go</div><div.quiet>q</div>");
+    window.load_body("#go, .quiet, .spare { behavior: command; width: 100px; height: 40px }",
+                     "<div#go>go</div><div.quiet>q</div><div.spare>s</div>");
     engine_procedure =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
     heard_notices.clear();
 
     window.click({50, 20});
     window.click({50, 60});
+    const std::wstring long_id(3000, L'i');
+    api::element_set_attribute_by_name(&window[".spare"], "id", long_id.c_str());
+    window.click({50, 100});
     window.settle();
     SetWindowLongPtrW(window.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(engine_procedure));
-    ASSERT_EQ(heard_notices.size(), 1u);
+    ASSERT_EQ(heard_notices.size(), 2u);
     EXPECT_EQ(heard_notices[0].first, L"go");
     EXPECT_EQ(heard_notices[0].second, product::command_notice::command_code);
+    EXPECT_EQ(heard_notices[1].first, long_id.substr(0, 2047)) << "a long id is cut to what the record holds";
 }
 
 } // namespace
