@@ -14,16 +14,8 @@ namespace state = api::element_state;
 enum class click_rule { activate, post_activation, activate_item_only };
 
 /// The item whose ".caption" holds the target, or null.
-element find_item(const element& list, element target) {
-    while (target && target != list) {
-        element parent = target.parent();
-        if (!parent)
-            return target;
-        if (matches_fmt(target, "li > .caption"))
-            return parent;
-        target = parent;
-    }
-    return {};
+element find_item(const element& list, const element& target) {
+    return item_around(list, target, "li > .caption");
 }
 
 /// The list's own child with the current state.

@@ -50,18 +50,6 @@ void carousel_set_clipped(const element& list, bool clipped) {
     parent.update(true);
 }
 
-element carousel_item_of(const element& list, element target) {
-    while (target && target != list) {
-        element parent = target.parent();
-        if (!parent)
-            return target;
-        if (matches_fmt(target, "li > .content"))
-            return parent;
-        target = std::move(parent);
-    }
-    return target;
-}
-
 void carousel_set_current(const element& list, const element& item) {
     const element current = select_first_fmt(list, ":current");
     if (!item || current == item)
@@ -249,7 +237,7 @@ bool behavior_carousel::on_mouse(element_handle handle, element_handle target, s
         pressed_ = target;
     } else if (command == api::mouse_code::up) {
         if (target == pressed_) {
-            const element item = carousel_item_of(list, target);
+            const element item = item_around(list, target, "li > .content");
             if (item.parent() == list)
                 carousel_set_current(list, item);
         }

@@ -104,7 +104,7 @@ std::wstring element::inner_text() const {
 }
 
 void element::set_text(std::wstring_view text) const {
-    api::element_set_text(handle(), text.data(), static_cast<std::uint32_t>(text.size()));
+    api::element_set_text(handle(), text.empty() ? L"" : text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
 RECT element::location(std::uint32_t flags) const {

@@ -93,6 +93,16 @@ element child_with_attribute(const element& parent, const char* name, std::wstri
     return {};
 }
 
+element item_around(const element& container, element target, const char* selector) {
+    while (target && target != container) {
+        element parent = target.parent();
+        if (!parent || matches_fmt(target, "%s", selector))
+            return parent ? parent : target;
+        target = std::move(parent);
+    }
+    return {};
+}
+
 element next_sibling(const element& target) {
     return target.parent().child(target.index() + 1);
 }

@@ -71,6 +71,10 @@ bool has_attribute_value(const element& target, const char* name, std::wstring_v
 /// The first child whose attribute has exactly this text, or null.
 element child_with_attribute(const element& parent, const char* name, std::wstring_view value);
 
+/// The item that holds `target` by a part matching `selector` ("li > .caption"): the parent of the nearest such
+/// ancestor-or-self below `container`. A target without a parent is its own item; `container` itself gives null.
+element item_around(const element& container, element target, const char* selector);
+
 // Walks. Each answers null where there is no such element.
 
 element next_sibling(const element& target);

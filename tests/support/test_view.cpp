@@ -54,7 +54,7 @@ tool::handle<behavior::event_handler> test_view::create_host_behavior(dom::eleme
     const auto found = host_behaviors.find(name);
     if (found != host_behaviors.end())
         return found->second;
-    return host_behavior_factory ? host_behavior_factory(element, name) : nullptr;
+    return make_host_behavior ? make_host_behavior(element, name) : nullptr;
 }
 
 void test_view::set_window_timer(UINT_PTR id, unsigned milliseconds) {
