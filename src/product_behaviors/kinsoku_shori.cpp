@@ -127,9 +127,14 @@ bool behavior_kinsoku_shori::unpack_draw(element_handle handle, api::draw_params
         text, box.right - box.left, [&](std::wstring_view part) { return measure_in(params.dc, part); });
     if (wrapped == text)
         return false;
-    // The layout being painted is that of the old text: skip it, and paint the new one anew.
+    // The layout being painted is that of the old text, so this paint shows the new lines by itself, in the font and
+    // colour that the engine selected, and the engine lays them out for the next.
     self.set_text(wrapped);
     self.update(true);
+    const int mode = SetBkMode(params.dc, TRANSPARENT);
+    RECT area = params.area;
+    DrawTextW(params.dc, wrapped.c_str(), static_cast<int>(wrapped.size()), &area, DT_NOPREFIX);
+    SetBkMode(params.dc, mode);
     return true;
 }
 
