@@ -33,6 +33,17 @@ TEST(splitter, ignores_a_bar_without_a_next_pane) {
     EXPECT_FALSE(shown.mouse_down(bar));
 }
 
+TEST(gripper, hands_the_parent_to_the_drag_on_a_left_press) {
+    product_page shown("", "<div#frame><div#grip>g</div></div>");
+    product::behavior_gripper gripper;
+    api::mouse_params right{.command = 4, .buttons = 2};
+    EXPECT_FALSE(gripper.unpack_mouse(&shown["#grip"], right));
+    api::mouse_params left{.command = 4, .buttons = 1};
+    EXPECT_TRUE(gripper.unpack_mouse(&shown["#grip"], left));
+    EXPECT_EQ(left.dragging, &shown["#frame"]);
+    EXPECT_EQ(left.drag_mode, 1u);
+}
+
 TEST(sizer, resizes_its_element_from_the_icon_within_its_setting) {
     const struct {
         const char* markup;
