@@ -75,7 +75,7 @@ TEST(table_editing, merge_cells_with_or_without_their_content) {
     subject.expect_reversible();
 
     EXPECT_FALSE(merge_cells(subject, true));
-    EXPECT_TRUE(subject.selection().empty());
+    EXPECT_EQ(selected_area(subject), gfx::rect(0, 0, 1, 0));
 
     expect_edits({
         {three_by_three, cells({1, 1}, {1, 2}, [](test_editor& s) { return merge_cells(s, false); }),
