@@ -69,8 +69,7 @@ private:
     };
 
     layout lay_out(bool vertical) const;
-    void paint_horizontal(gfx::graphics& surface, const ruler_colors& colors);
-    void paint_vertical(gfx::graphics& surface, const ruler_colors& colors);
+    void paint_ruler(gfx::graphics& surface, const ruler_colors& colors, bool vertical);
     void paint_segments(gfx::graphics& surface, const ruler_colors& colors, const layout& ruler, bool vertical);
 
     bool resize_mouse(view::mouse_code kind, int buttons, gfx::point point, bool vertical);
