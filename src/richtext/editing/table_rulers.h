@@ -3,6 +3,7 @@
 // The rulers that an editor may show along the top and the left of its area.
 
 #include "gfx/font.h"
+#include "platform/win32.h"
 #include "richtext/editing/editor.h"
 
 #include <optional>
