@@ -84,6 +84,8 @@ table_rulers::table_rulers(editor& owner)
 
 gfx::rect table_rulers::arrange(gfx::size outer) {
     outer_size_ = outer;
+    if (!shown_)
+        end_drag();
     const gfx::size reserved = shown_ ? thickness : gfx::size{};
     horizontal_ = {0, 0, outer.width - 1, reserved.height - 1};
     vertical_ = {0, reserved.height, reserved.width - 1, outer.height - 1};
