@@ -6,6 +6,7 @@
 #include "test_editor.h"
 #include "view/host/clipboard.h"
 
+#include <random>
 #include <set>
 
 namespace test {
@@ -186,7 +187,16 @@ TEST(executor, changes_nothing_in_a_read_only_editor) {
             continue;
         EXPECT_FALSE(execute(subject, command(code), {.html = "x", .text = L"x"})) << code;
     }
+    std::mt19937 random(7);
+    for (int step = 0; step < 2000; ++step) {
+        const int modifiers = static_cast<int>(random() % 8);
+        on_key(subject, view::key_code::down, static_cast<int>(random() % 0x70), modifiers);
+        on_key(subject, view::key_code::character, static_cast<int>(random() % 0x80), modifiers);
+    }
+    on_key(subject, view::key_code::composition, 0, 0, L"x");
+    on_key(subject, view::key_code::composition_result, 0, 0, L"x");
     EXPECT_EQ(subject.html(), before);
+    EXPECT_FALSE(subject.history()->can_undo());
 }
 
 TEST(text_search, finds_each_match_once_and_selects_it) {
