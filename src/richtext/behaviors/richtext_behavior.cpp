@@ -2,13 +2,17 @@
 
 #include "css/values/url_attribute.h"
 #include "richtext/behaviors/script_methods.h"
+#include "richtext/behaviors/tools_behavior.h"
 #include "richtext/editing/caret_context.h"
+#include "richtext/editing/executor.h"
+#include "richtext/editing/keyboard.h"
 #include "richtext/editing/loading.h"
 #include "richtext/editing/mouse.h"
 #include "richtext/editing/selection.h"
 #include "tool/chars.h"
 #include "view/data_request.h"
 #include "view/document.h"
+#include "view/element_search.h"
 #include "view/view.h"
 
 namespace richtext {
@@ -49,7 +53,10 @@ int scrolled_to(view::scroll_code code, int place, int content, int page, int po
 
 richtext_behavior::richtext_behavior() : editor(true, tool::string(generator)) {}
 
-richtext_behavior::~richtext_behavior() = default;
+richtext_behavior::~richtext_behavior() {
+    if (toolbar_)
+        toolbar_->release_owner(*this);
+}
 
 view::view* richtext_behavior::element_view() const {
     return element_ ? element_->view() : nullptr;
@@ -68,7 +75,7 @@ void richtext_behavior::on_attached(view::view& view, dom::element& element) {
     own.color = look.color;
 
     const tool::ustring* ruler = element.attributes.find(attribute("ruler"));
-    rulers_shown_ = ruler && *ruler != L"off";
+    rulers_.set_shown(ruler && *ruler != L"off");
     if (const view::document* page = element.document()) {
         const tool::string sheet =
             css::resolve_url_attribute(element.attributes, page->location.to_string(), attribute("content-style"));
@@ -77,6 +84,7 @@ void richtext_behavior::on_attached(view::view& view, dom::element& element) {
     }
     if (element.attributes.get(html::attr::type) == L"textarea")
         text_mode_ = element.attributes.get(attribute("wrap")) == L"off" ? text_mode::plain : text_mode::plain_wrapped;
+    attach_toolbar(view);
     set_value(element, tool::value(element.attributes.get(html::attr::value)));
     request_remeasure(view, height_follows_content());
 }
@@ -92,8 +100,80 @@ void richtext_behavior::request_remeasure(view::view& view, bool relayout) {
 
 // ---- Routed events ----
 
-bool richtext_behavior::on_behavior_event(view::view&, dom::element&, dom::behavior_event&) {
+bool richtext_behavior::on_behavior_event(view::view&, dom::element&, dom::behavior_event& event) {
+    if (event.is(event_code::context_menu_opening))
+        return setup_context_menu(event);
+    if (event.is(event_code::text_selection_changed) || event.is(event_code::value_changed)) {
+        block_formats_.reset();
+        inline_formats_.reset();
+        refresh_toolbar();
+    }
     return false;
+}
+
+bool richtext_behavior::on_command(view::view& view, dom::element& element, view::command_event& event) {
+    if (!event.is(view::command_code::execute) || !event.target)
+        return false;
+    const command_name* command = find_command_name(event.target->attributes.get(html::attr::command).view());
+    if (!command)
+        return false;
+    if (!command->code) {
+        show_rulers(!rulers_shown());
+        refresh_toolbar();
+        return true;
+    }
+    const tool::handle<dom::element> held = &element;
+    command_argument argument;
+    if (command->format_tag && document())
+        argument.value = document()->format_index(tag(command->format_tag));
+    const bool done = execute(*this, *command->code, argument);
+    view.set_focus(&element);
+    return done;
+}
+
+void richtext_behavior::show_rulers(bool shown) {
+    rulers_.set_shown(shown);
+    set_view_size(rulers_.outer_size());
+    if (view::view* view = element_view())
+        view->refresh_element_area(*element_);
+}
+
+const block_formats& richtext_behavior::cached_block_formats() {
+    if (!block_formats_)
+        block_formats_ = document() ? block_format_state(*this) : block_formats{};
+    return *block_formats_;
+}
+
+const inline_formats& richtext_behavior::cached_inline_formats() {
+    if (!inline_formats_)
+        inline_formats_ = document() ? inline_format_tags(*this) : inline_formats{};
+    return *inline_formats_;
+}
+
+void richtext_behavior::attach_toolbar(view::view& view) {
+    const tool::ustring selector = element_->attributes.get(attribute("toolbar"));
+    if (selector.empty() || !element_->document())
+        return;
+    dom::element* bar = view::find_relative_element(element_->document(), selector.view(), true);
+    if (!bar)
+        return;
+    if (toolbar_)
+        toolbar_->release_owner(*this);
+    behavior::event_handler* found = bar->find_behavior(tools_behavior::behavior_name);
+    if (found) {
+        toolbar_ = static_cast<tools_behavior*>(found);
+    } else {
+        toolbar_ = tool::make_handle<tools_behavior>();
+        bar->attach_behavior(view, *toolbar_);
+    }
+    toolbar_->set_owner(this);
+    toolbar_->update_command_states(view, *this);
+}
+
+void richtext_behavior::refresh_toolbar() {
+    view::view* view = element_view();
+    if (toolbar_ && toolbar_->owner() == this && view)
+        toolbar_->update_command_states(*view, *this);
 }
 
 bool richtext_behavior::on_scroll(view::view&, dom::element&, view::scroll_event& event) {
@@ -110,8 +190,9 @@ bool richtext_behavior::on_scroll(view::view&, dom::element&, view::scroll_event
     return true;
 }
 
-bool richtext_behavior::on_focus(view::view&, dom::element&, view::focus_event& event) {
+bool richtext_behavior::on_focus(view::view& view, dom::element&, view::focus_event& event) {
     if (event.is(view::focus_code::got)) {
+        attach_toolbar(view);
         event.wants_input_method = true;
         return richtext::on_focus(*this, true, false);
     }
@@ -120,8 +201,11 @@ bool richtext_behavior::on_focus(view::view&, dom::element&, view::focus_event& 
     return false;
 }
 
-bool richtext_behavior::on_key(view::view&, dom::element&, view::key_event&) {
-    return false;
+bool richtext_behavior::on_key(view::view&, dom::element& element, view::key_event& event) {
+    if (event.sinking())
+        return false;
+    const tool::handle<dom::element> held = &element;
+    return richtext::on_key(*this, event);
 }
 
 bool richtext_behavior::on_mouse(view::view& view, dom::element& element, view::mouse_event& event) {
@@ -139,7 +223,10 @@ bool richtext_behavior::on_mouse(view::view& view, dom::element& element, view::
     if (code == view::mouse_code::wheel && height_follows_content())
         return false;
     const tool::handle<dom::element> held = &element;
-    if (richtext::on_mouse(*this, code, event.buttons, event.key_state, event.position)) {
+    const std::optional<bool> by_rulers = rulers_.on_mouse(code, event.buttons, event.position);
+    const bool handled =
+        by_rulers ? *by_rulers : richtext::on_mouse(*this, code, event.buttons, event.key_state, event.position);
+    if (handled) {
         if (event.cursor < 0 && editor_cursor_ != css::cursor::unset)
             event.cursor = static_cast<int>(editor_cursor_);
         return true;
@@ -355,6 +442,7 @@ void richtext_behavior::modified_changed(bool modified) {
 }
 
 void richtext_behavior::caret_context_changed(bool forced) {
+    rulers_.update_subject();
     view::view* view = element_view();
     if (!view)
         return;
@@ -380,6 +468,38 @@ bool richtext_behavior::height_follows_content() const {
         return false;
     const dom::style& look = element_->computed_style(*element_->view());
     return is_intrinsic(look.height) || is_intrinsic(look.min_height) || is_intrinsic(look.max_height);
+}
+
+} // namespace richtext
+
+namespace richtext {
+
+int richtext_behavior::extra_area_at(gfx::point point) const {
+    if (rulers_.horizontal_rect().contains(point))
+        return 1;
+    return rulers_.vertical_rect().contains(point) ? 2 : 0;
+}
+
+void richtext_behavior::set_view_size(gfx::size outer) {
+    const gfx::rect area = rulers_.arrange(outer);
+    set_view_origin(area.origin());
+    editor::set_view_size(area.size());
+}
+
+void richtext_behavior::paint(gfx::graphics& surface, const gfx::rect& area) {
+    const gfx::point shift = area.origin() + view_origin() - scroll_position();
+    surface.offset_origin(shift);
+    paint_content(surface);
+    surface.offset_origin(area.origin() - shift);
+    if (rulers_.shown())
+        rulers_.paint(surface, gfx::rect(area.size()));
+    surface.offset_origin(gfx::point() - area.origin());
+}
+
+void richtext_behavior::refresh() {
+    const gfx::size outer = rulers_.outer_size();
+    if (!outer.empty())
+        invalidate(gfx::rect(outer));
 }
 
 } // namespace richtext

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "dom/behavior/event_handler.h"
+#include "richtext/editing/caret_context.h"
 #include "richtext/editing/editor.h"
+#include "richtext/editing/table_rulers.h"
 #include "tool/value.h"
 
 namespace richtext {
+
+class tools_behavior;
 
 /// The text that the element's value is.
 enum class text_mode : int { formatted = 0, plain = 1, plain_wrapped = 2 };
@@ -28,6 +32,7 @@ public:
 
     bool on_behavior_event(view::view& view, dom::element& element, dom::behavior_event& event) override;
     bool on_scroll(view::view& view, dom::element& element, view::scroll_event& event) override;
+    bool on_command(view::view& view, dom::element& element, view::command_event& event) override;
     bool on_focus(view::view& view, dom::element& element, view::focus_event& event) override;
     bool on_key(view::view& view, dom::element& element, view::key_event& event) override;
     bool on_mouse(view::view& view, dom::element& element, view::mouse_event& event) override;
@@ -51,7 +56,23 @@ public:
     bool caret_rect(view::view& view, dom::element& element, gfx::rect& caret) override;
 
     richtext::text_mode text_mode() const { return text_mode_; }
-    bool rulers_shown() const { return rulers_shown_; }
+    bool rulers_shown() const { return rulers_.shown(); }
+    /// Takes or gives back the rulers' room, and repaints.
+    void show_rulers(bool shown);
+    /// Null while detached.
+    dom::element* host_element() const { return element_; }
+
+    /// The formats at the caret, as the commands' states show them; worked out again after each change.
+    const block_formats& cached_block_formats();
+    const inline_formats& cached_inline_formats();
+
+    /// A map from URL to the resource entries that a load by script hands over; undefined after the load.
+    void set_pending_resources(tool::value resources) { pending_resources_ = std::move(resources); }
+
+    /// Hooks up the tool bar that the "toolbar" attribute names, if it is shown.
+    void attach_toolbar(view::view& view);
+    /// Of the context menu that is about to open.
+    bool setup_context_menu(dom::behavior_event& event);
 
     /// The element's value, which replaces the document.
     virtual bool load_text(std::wstring_view text);
@@ -78,18 +99,28 @@ public:
     void modified_changed(bool modified) override;
     void caret_context_changed(bool forced) override;
     bool height_follows_content() const override;
+    int extra_area_at(gfx::point point) const override;
+
+    // The rulers' share of the area.
+
+    void set_view_size(gfx::size outer) override;
+    void paint(gfx::graphics& surface, const gfx::rect& area) override;
+    void refresh() override;
 
 protected:
-    /// Null while detached.
-    dom::element* element() const { return element_; }
     view::view* element_view() const;
     void set_text_mode(richtext::text_mode mode) { text_mode_ = mode; }
     /// Has the element measured again, as a change of content does.
     void request_remeasure(view::view& view, bool relayout);
 
 private:
+    void refresh_toolbar();
+
     dom::element* element_ = nullptr;
-    bool rulers_shown_ = false;
+    table_rulers rulers_{*this};
+    std::optional<block_formats> block_formats_;
+    std::optional<inline_formats> inline_formats_;
+    tool::handle<tools_behavior> toolbar_;
     richtext::text_mode text_mode_ = richtext::text_mode::formatted;
     std::vector<tool::ustring> object_names_;
     selection_mode reported_mode_ = selection_mode::none;
