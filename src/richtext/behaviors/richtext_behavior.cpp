@@ -120,6 +120,7 @@ bool richtext_behavior::on_command(view::view& view, dom::element& element, view
     if (!command->code) {
         show_rulers(!rulers_shown());
         refresh_toolbar();
+        view.focus_moved = true;
         return true;
     }
     const tool::handle<dom::element> held = &element;
@@ -128,6 +129,8 @@ bool richtext_behavior::on_command(view::view& view, dom::element& element, view
         argument.value = document()->format_index(tag(command->format_tag));
     const bool done = execute(*this, *command->code, argument);
     view.set_focus(&element);
+    // A command that a press runs must not lose the focus to the pressed element afterwards.
+    view.focus_moved = true;
     return done;
 }
 
