@@ -120,7 +120,6 @@ bool richtext_behavior::on_command(view::view& view, dom::element& element, view
     if (!command->code) {
         show_rulers(!rulers_shown());
         refresh_toolbar();
-        view.focus_moved = true;
         return true;
     }
     const tool::handle<dom::element> held = &element;

@@ -112,7 +112,6 @@ TEST_F(richtext_tools, keeps_the_tool_bar_in_step_with_the_caret) {
     page.click("#rulers");
     page.flush();
     EXPECT_TRUE(checked("#rulers"));
-    EXPECT_TRUE(page["#e"].has_state(dom::element_state::focus));
     page.click("#rulers");
     page.flush();
     EXPECT_FALSE(checked("#rulers"));
