@@ -68,6 +68,21 @@ TEST(sizer, resizes_its_element_from_the_icon_within_its_setting) {
     }
 }
 
+TEST(sizer, stops_tracking_when_the_drag_ended_elsewhere) {
+    live_window window("#s { width: 100px; height: 50px }", "<div#s>s</div>");
+    product::behavior_sizer sizer;
+    api::element_handle element = &window["#s"];
+    api::mouse_params press{.command = 0x8004, .position = {90, 40}, .buttons = 1, .is_on_icon = TRUE};
+    ASSERT_TRUE(sizer.unpack_mouse(element, press));
+    EXPECT_EQ(GetCapture(), window.handle());
+    api::mouse_params hover{.command = 0x8002, .position = {10, 10}};
+    EXPECT_FALSE(sizer.unpack_mouse(element, hover)) << "the button went up where the sizer did not see it";
+    api::mouse_params move{.command = 0x8002, .position = {10, 10}, .buttons = 1};
+    EXPECT_FALSE(sizer.unpack_mouse(element, move));
+    EXPECT_EQ(window["#s"].inline_style, nullptr) << "nothing was resized";
+    ReleaseCapture();
+}
+
 TEST(scroller, follows_the_pointer_without_a_button) {
     product_page shown(
         "#sc { behavior: scroller; height: 100px; width: 100px; overflow: hidden } #in { height: 300px }",
