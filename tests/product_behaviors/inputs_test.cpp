@@ -179,6 +179,14 @@ TEST(select_capital_next, spreads_a_paste_over_the_fields) {
     }
 }
 
+TEST(select_capital_next, types_only_the_alphabet_in_capitals) {
+    test::product_page page(std::string(fields_sheet) + "#row { behavior: select-capital-next }",
+                            "<div id=\"row\">" + std::string(fields) + "</div>");
+    page.focus("#f1");
+    page.type(L"a0b");
+    EXPECT_EQ(value_text(page, "#f1"), L"B");
+}
+
 TEST(select_capital_next, moves_back_from_the_start_and_passes_enter) {
     test::product_page page(std::string(fields_sheet) + "#row { behavior: select-capital-next }",
                             "<div id=\"row\">" + std::string(fields) + "</div>");
