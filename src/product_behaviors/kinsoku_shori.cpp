@@ -132,8 +132,10 @@ bool behavior_kinsoku_shori::unpack_draw(element_handle handle, api::draw_params
     self.set_text(wrapped);
     self.update(true);
     const int mode = SetBkMode(params.dc, TRANSPARENT);
+    const UINT alignment = SetTextAlign(params.dc, 0);
     RECT area = params.area;
     DrawTextW(params.dc, wrapped.c_str(), static_cast<int>(wrapped.size()), &area, DT_NOPREFIX);
+    SetTextAlign(params.dc, alignment);
     SetBkMode(params.dc, mode);
     return true;
 }
