@@ -90,5 +90,18 @@ TEST(mocktext, paints_the_title_in_place_of_the_content) {
     EXPECT_GT(dark_pixels("<p title=\" \" specialcharacter=\"\">content</p>"), 0) << "an empty character is a square";
 }
 
+TEST(shell_icon, paints_the_icon_of_a_file_that_need_not_exist) {
+    const auto painted_pixels = [](std::string_view body) {
+        test::product_page page("div { behavior: shell-icon; width: 48px; height: 48px }", body);
+        const test::picture picture = page.paint();
+        const gfx::size size = picture.bitmap().size();
+        return size.width * size.height - picture.count_of(css::rgb(255, 255, 255));
+    };
+    EXPECT_EQ(painted_pixels("<div></div>"), 0);
+    const int small = painted_pixels("<div filename=\"missing.txt\"></div>");
+    EXPECT_GT(small, 0);
+    EXPECT_GT(painted_pixels("<div filename=\"missing.txt\" large></div>"), small);
+}
+
 } // namespace
 } // namespace product
