@@ -73,5 +73,21 @@ TEST(region_window, ignores_a_file_that_is_cut_short) {
     EXPECT_EQ(region_box(window.frame()).right, 0);
 }
 
+bool is_layered(HWND window) {
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+}
+
+TEST(transparent_window, layers_the_view_window_and_a_host_event_takes_the_frame_back) {
+    shaped_window window;
+    window.load_body("html { behavior: transparent-window } #shape { behavior: region-window }",
+                     "<div id=\"shape\"></div>");
+    EXPECT_TRUE(is_layered(window.handle()));
+    EXPECT_TRUE(IsWindowVisible(window.handle()));
+
+    SetWindowLongW(window.frame(), GWL_EXSTYLE, GetWindowLongW(window.frame(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    api::element_send_event(&window["#shape"], api::behavior_code::make_window_opaque, nullptr, 0, nullptr);
+    EXPECT_FALSE(is_layered(window.frame()));
+}
+
 } // namespace
 } // namespace product
