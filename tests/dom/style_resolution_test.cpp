@@ -112,6 +112,43 @@ TEST(element_state, derives_bits_and_exchanges_expanded_for_collapsed) {
     EXPECT_EQ(outer.get_state() & watched, element_state::collapsed | element_state::has_child);
 }
 
+TEST(element_state, is_only_stored_outside_a_document) {
+    page page("", "<p>a</p>");
+    const auto loose = dom::create_element(html::tag::div);
+    loose->state = element_state::checked;
+    EXPECT_TRUE(loose->set_state(page.view(), element_state::checked | element_state::has_children));
+    EXPECT_FALSE(loose->set_state(page.view(), element_state::visited | element_state::root));
+    EXPECT_EQ(loose->state, element_state::checked | element_state::visited);
+    EXPECT_FALSE(loose->clear_state(page.view(), element_state::visited));
+    EXPECT_EQ(loose->state, element_state::checked | element_state::visited);
+
+    loose->state = element_state::expanded;
+    EXPECT_FALSE(loose->request_set_state(element_state::collapsed, nullptr));
+    EXPECT_EQ(loose->state, element_state::collapsed);
+    EXPECT_FALSE(loose->request_clear_state(element_state::collapsed, nullptr));
+    EXPECT_EQ(loose->state, element_state::expanded);
+    EXPECT_FALSE(loose->request_set_state(element_state::none, nullptr));
+}
+
+TEST(element_state, hands_current_on_and_restyles_for_attributes_and_disabling) {
+    page page("p[title]{color:red} p:disabled{font-weight:bold}", "<div><p#a>a</p><p#b>b</p></div>");
+    page["#a"].set_state(page.view(), element_state::current);
+    page["#b"].set_state(page.view(), element_state::current);
+    EXPECT_FALSE(page["#a"].has_state(element_state::current));
+    EXPECT_TRUE(page["#b"].has_state(element_state::current));
+
+    page["#a"].set_attribute(html::attr::title, L"x");
+    EXPECT_EQ(page.style_of("#a").color, red);
+    page["#a"].remove_attribute(html::attr::title);
+    EXPECT_NE(page.style_of("#a").color, red);
+
+    const int normal = page.style_of("#b").font_weight;
+    page["div"].set_state(page.view(), element_state::disabled);
+    EXPECT_GT(page.style_of("#b").font_weight, normal);
+    page["div"].clear_state(page.view(), element_state::disabled);
+    EXPECT_EQ(page.style_of("#b").font_weight, normal);
+}
+
 TEST(element_state, restyles_and_lays_out_what_depends_on_it) {
     page page("div{width:100px;height:10px} div:hover{width:200px;height:30px} :checked + p{color:red}"
               "div:collapsed{margin-left:5px}",
