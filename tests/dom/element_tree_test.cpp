@@ -217,6 +217,26 @@ TEST(position_walker, visits_each_position_once_in_both_directions) {
     EXPECT_TRUE(walker.next_stop() == (bookmark{p, 2}));
 }
 
+TEST(bookmarks, step_to_the_closing_position_once) {
+    page page("", "<div><p>a</p><p>b</p></div><hr style='width:100px;height:4px'>");
+    element& list = page["div"];
+    bookmark place{&list, 1};
+    EXPECT_TRUE(list.step_forward(place));
+    EXPECT_TRUE(place == (bookmark{&list, 2}));
+    EXPECT_FALSE(list.step_forward(place));
+    place = {&list, 1};
+    EXPECT_TRUE(list.step_back(place));
+    EXPECT_FALSE(list.step_back(place));
+    EXPECT_TRUE(list.end_bookmark() == (bookmark{&list, 2}));
+
+    element& rule = page["hr"];
+    page.flush();
+    EXPECT_TRUE(rule.find_positioned_at(page.view(), {50, 1}) == (bookmark{&rule, 1}));
+    EXPECT_TRUE(rule.find_positioned_at(page.view(), {49, 1}) == (bookmark{&rule, 0}));
+    EXPECT_EQ(rule.caret_rect(page.view(), {&rule, 1}), gfx::rect({98, 0}, {2, 4}));
+    EXPECT_EQ(rule.caret_rect(page.view(), {&rule, 0}), gfx::rect({0, 0}, {2, 4}));
+}
+
 TEST(position_walker, finds_the_start_of_a_word) {
     page page("", "<p>one two, three</p>");
     const std::pair<int, int> cases[] = {{6, 4}, {4, 0}, {9, 4}, {0, 0}, {14, 9}};
