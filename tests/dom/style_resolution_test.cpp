@@ -32,14 +32,24 @@ TEST(style_resolution, applies_the_sources_in_their_order) {
 }
 
 TEST(style_resolution, shares_one_record_among_like_elements) {
+    constexpr int count = 1000, empty_one = 500;
     std::string items;
-    for (int i = 0; i < 1000; ++i)
-        items += "<li>x</li>";
-    page page("", "<ul>" + items + "</ul>");
-    std::set<const dom::style*> records;
-    for (const auto& item : page.all("li"))
-        records.insert(&item->computed_style());
-    EXPECT_EQ(records.size(), 1u);
+    for (int i = 0; i < count; ++i)
+        items += i == empty_one ? "<li></li>" : "<li>x</li>";
+    const std::pair<const char*, int> cases[] = {
+        {"", -1}, {"li:nth-child(2){color:red}", 1}, {"li:empty{color:red}", empty_one}};
+    for (const auto& [sheet, red_one] : cases) {
+        page page(sheet, "<ul>" + items + "</ul>");
+        std::vector<bool> expected(count, false);
+        if (red_one >= 0)
+            expected[red_one] = true;
+        EXPECT_EQ(are_red(page, "li"), expected) << sheet;
+
+        std::set<const dom::style*> records;
+        for (const auto& item : page.all("li"))
+            records.insert(&item->computed_style());
+        EXPECT_EQ(records.size(), red_one < 0 ? 1u : 2u) << sheet;
+    }
 }
 
 TEST(style_resolution, does_not_share_with_a_sibling_that_a_rule_tells_apart) {
