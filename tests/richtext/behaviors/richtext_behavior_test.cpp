@@ -1,5 +1,8 @@
 #include "dom/behavior/method_call.h"
+#include "gfx/bitmap_graphics.h"
+#include "gfx/codecs/codecs.h"
 #include "richtext/behaviors/plaintext_behavior.h"
+#include "richtext/editing/movement.h"
 #include "richtext/editing/plain_text.h"
 #include "richtext/editing/selection.h"
 #include "richtext/editing/typing.h"
@@ -218,6 +221,64 @@ TEST_F(richtext_element, refuses_files_to_scripts_of_served_pages) {
     EXPECT_FALSE(call(page["#e"], "saveFile", {tool::value(L"C:\\out.htm")}));
     EXPECT_FALSE(call(page["#e"], "loadFile", {tool::value(L"C:\\out.htm")}));
     EXPECT_TRUE(call(page["#e"], "saveHTML"));
+}
+
+TEST_F(richtext_element, saves_and_loads_a_document_with_its_images) {
+    const auto dot = tool::make_handle<gfx::dib_bitmap>(gfx::size{10, 10});
+    {
+        gfx::bitmap_graphics surface(*dot);
+        surface.fill_rect(gfx::rect(0, 0, 9, 9), css::rgb(0, 0, 255));
+        GdiFlush();
+    }
+    // The editor writes a file URL with two slashes.
+    page.view().resources["file://C:/site/dot.png"] = tool::as_text(gfx::encode_image(*dot, gfx::image_type::png));
+    load("<richtext#e><p>x<img src='dot.png'></p></richtext>");
+    const int blue = page.paint().count_of(css::rgb(0, 0, 255));
+    ASSERT_EQ(blue, 100);
+
+    const std::optional<tool::value> saved = call(page["#e"], "save");
+    ASSERT_TRUE(saved && saved->is_map());
+    const tool::value resources = saved->find_item(tool::value(L"resources"));
+    ASSERT_EQ(resources.item_count(), 1);
+
+    // Loaded into another editor of a page that serves nothing, the image comes from the map.
+    test::page other;
+    other.load_body(editor_sheet, "<richtext#e></richtext>");
+    other.paint();
+    const std::optional<tool::value> loaded = call(other["#e"], "load", {*saved});
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->to_bool());
+    EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), blue);
+
+    // Anything but a map leaves the blank document.
+    EXPECT_FALSE(call(other["#e"], "load", {tool::value(L"<p>x</p>")}));
+    EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), 0);
+}
+
+TEST_F(richtext_element, marks_its_context_menu_for_cells) {
+    richtext::richtext_behavior& editor =
+        load("<richtext#e><table><tr><td>a</td><td>b</td></tr></table><p>c</p></richtext>"
+             "<menu#m><li#merge command='richtext:merge-cells'>M</li><li#split command='richtext:split-cells-by-rows'>S"
+             "</li><li#copy command='richtext:copy'>C</li></menu>");
+    const html::attr cells = dom::attribute_name_atom("has-cell-selection");
+    const struct {
+        int paragraph;
+        bool in_cell;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& [paragraph, in_cell] : cases) {
+        page.focus("#e");
+        if (paragraph == 0)
+            richtext::caret_to_point(
+                editor, editor.root()->child_at(0)->document_content_rect().origin() + gfx::point{4, 4}, false);
+        else
+            richtext::caret_to_bookmark(editor, richtext::last_caret_stop(*editor.document()));
+        dom::behavior_event opening(&page["#m"], &page["#e"], event_code::context_menu_opening);
+        EXPECT_TRUE(editor.on_behavior_event(page.view(), page["#e"], opening));
+        EXPECT_EQ(page["#m"].attributes.contains(cells), in_cell) << paragraph;
+        EXPECT_EQ(page["#split"].has_state(dom::element_state::disabled), !in_cell) << paragraph;
+        EXPECT_TRUE(page["#merge"].has_state(dom::element_state::disabled));
+        EXPECT_TRUE(page["#copy"].has_state(dom::element_state::disabled));
+    }
 }
 
 } // namespace
