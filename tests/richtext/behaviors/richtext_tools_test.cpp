@@ -21,6 +21,7 @@ constexpr std::string_view toolbar = "<div#bar>"
                                      "<button#h1 command='richtext:h1'>H</button>"
                                      "<button#rulers command='richtext:show-rulers'>R</button>"
                                      "<button#merge command='richtext:merge-cells'>M</button>"
+                                     "<button#undo2 command='richtext:undo'>U</button>"
                                      "</div>";
 
 class richtext_tools : public testing::Test {
@@ -91,6 +92,8 @@ TEST_F(richtext_tools, keeps_the_tool_bar_in_step_with_the_caret) {
     page.focus("#e");
     page.flush();
     EXPECT_TRUE(disabled("#undo"));
+    // Only the first element of a command gets its states.
+    EXPECT_FALSE(disabled("#undo2"));
     EXPECT_TRUE(disabled("#merge"));
     EXPECT_FALSE(checked("#rulers"));
 
