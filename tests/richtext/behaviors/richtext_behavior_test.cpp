@@ -215,6 +215,23 @@ TEST_F(richtext_element, takes_its_style_sheet_from_content_style) {
     EXPECT_GT(page.paint().count_of(css::rgb(255, 0, 0)), 0);
 }
 
+TEST_F(richtext_element, saves_and_loads_files_for_scripts_of_local_pages) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const tool::ustring path = tool::ustring(folder) + L"richtext-file-test.htm";
+    load("<richtext#e><p>\xC3\xA9\xE2\x82\xAC</p></richtext>");
+    const std::string before = text_of(editor_of(page["#e"]));
+    ASSERT_EQ(before, "\xC3\xA9\xE2\x82\xAC");
+    EXPECT_TRUE(call(page["#e"], "saveFile", {tool::value(path)})->to_bool());
+    call(page["#e"], "loadHTML", {tool::value(L"<p>other</p>")});
+    EXPECT_TRUE(call(page["#e"], "loadFile", {tool::value(path)})->to_bool());
+    EXPECT_EQ(text_of(editor_of(page["#e"])), before);
+
+    EXPECT_FALSE(call(page["#e"], "loadFile", {tool::value(path + L".missing")})->to_bool());
+    EXPECT_EQ(text_of(editor_of(page["#e"])), before);
+    DeleteFileW(path.c_str());
+}
+
 TEST_F(richtext_element, refuses_files_to_scripts_of_served_pages) {
     page.load(test::document_with_body(editor_sheet, "<richtext#e><p>a</p></richtext>"), "http://example.org/page.htm");
     page.flush();
