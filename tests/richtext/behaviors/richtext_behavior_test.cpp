@@ -100,6 +100,9 @@ TEST_F(richtext_element, reads_its_settings_from_attributes) {
     for (const auto& [attributes, rulers, clipboard_images, mode] : cases) {
         richtext::richtext_behavior& editor = load("<richtext#e " + std::string(attributes) + "></richtext>");
         EXPECT_EQ(editor.rulers_shown(), rulers) << attributes;
+        // The rulers take their room from the document's view.
+        EXPECT_EQ(editor.view_origin(), (rulers ? gfx::point{24, 24} : gfx::point{})) << attributes;
+        EXPECT_EQ(editor.view_size(), (rulers ? gfx::size{276, 176} : gfx::size{300, 200})) << attributes;
         EXPECT_EQ(editor.allows_clipboard_images(), clipboard_images) << attributes;
         EXPECT_EQ(editor.text_mode(), mode) << attributes;
     }
