@@ -1,5 +1,6 @@
 #include "richtext/editing/keyboard.h"
 
+#include "platform/win32.h"
 #include "richtext/editing/deletion.h"
 #include "richtext/editing/executor.h"
 #include "richtext/editing/movement.h"

@@ -84,6 +84,8 @@ table_rulers::table_rulers(editor& owner)
 
 gfx::rect table_rulers::arrange(gfx::size outer) {
     outer_size_ = outer;
+    if (!shown_)
+        end_drag();
     const gfx::size reserved = shown_ ? thickness : gfx::size{};
     horizontal_ = {0, 0, outer.width - 1, reserved.height - 1};
     vertical_ = {0, reserved.height, reserved.width - 1, outer.height - 1};
@@ -144,40 +146,32 @@ table_rulers::layout table_rulers::lay_out(bool vertical) const {
 
 void table_rulers::paint(gfx::graphics& surface, const gfx::rect& area, const ruler_colors& colors) {
     if (vertical_.overlaps(area))
-        paint_vertical(surface, colors);
+        paint_ruler(surface, colors, true);
     if (horizontal_.overlaps(area))
-        paint_horizontal(surface, colors);
+        paint_ruler(surface, colors, false);
 }
 
-void table_rulers::paint_horizontal(gfx::graphics& surface, const ruler_colors& colors) {
-    const gfx::rect& bar = horizontal_;
-    surface.select_font(horizontal_font_.get());
+/// The ruler's inner edge is a line, and the total's label stands before the subject.
+void table_rulers::paint_ruler(gfx::graphics& surface, const ruler_colors& colors, bool vertical) {
+    const gfx::rect& bar = vertical ? vertical_ : horizontal_;
+    surface.select_font(vertical ? vertical_font_.get() : horizontal_font_.get());
     surface.fill_rect(bar, colors.background);
-    surface.fill_rect({bar.left, bar.bottom, bar.right, bar.bottom}, colors.edge);
+    surface.fill_rect(vertical ? gfx::rect{bar.right, bar.top, bar.right, bar.bottom}
+                               : gfx::rect{bar.left, bar.bottom, bar.right, bar.bottom},
+                      colors.edge);
 
-    const layout ruler = lay_out(false);
+    const layout ruler = lay_out(vertical);
+    const gfx::rect& subject = ruler.subject;
     surface.set_pen(colors.subject, 0, gfx::pen_style::solid);
-    surface.fill_rect(ruler.subject, colors.subject);
+    surface.fill_rect(subject, colors.subject);
     css::color color = colors.text;
-    const std::string total = ruler_label(ruler.total.value, ruler.total.minimum, ruler.subject.width(), color);
-    draw_horizontal_label(surface, {bar.left, bar.top + 5, ruler.subject.left - 2, bar.bottom - 5}, color, total, true);
-    paint_segments(surface, colors, ruler, false);
-}
-
-void table_rulers::paint_vertical(gfx::graphics& surface, const ruler_colors& colors) {
-    const gfx::rect& bar = vertical_;
-    surface.select_font(vertical_font_.get());
-    surface.fill_rect(bar, colors.background);
-    surface.fill_rect({bar.right, bar.top, bar.right, bar.bottom}, colors.edge);
-
-    const layout ruler = lay_out(true);
-    surface.set_pen(colors.subject, 0, gfx::pen_style::solid);
-    surface.fill_rect(ruler.subject, colors.subject);
-    css::color color = colors.text;
-    const std::string total = ruler_label(ruler.total.value, ruler.total.minimum, ruler.subject.height(), color);
-    draw_vertical_label(surface, {ruler.subject.left, bar.top, ruler.subject.right, ruler.subject.top - 1}, color,
-                        total, true);
-    paint_segments(surface, colors, ruler, true);
+    const int extent = vertical ? subject.height() : subject.width();
+    const std::string total = ruler_label(ruler.total.value, ruler.total.minimum, extent, color);
+    if (vertical)
+        draw_vertical_label(surface, {subject.left, bar.top, subject.right, subject.top - 1}, color, total, true);
+    else
+        draw_horizontal_label(surface, {bar.left, bar.top + 5, subject.left - 2, bar.bottom - 5}, color, total, true);
+    paint_segments(surface, colors, ruler, vertical);
 }
 
 /// Each segment is outlined and filled, hatched as far as its minimum, and labelled in its middle.

@@ -3,6 +3,7 @@
 // The rulers that an editor may show along the top and the left of its area.
 
 #include "gfx/font.h"
+#include "platform/win32.h"
 #include "richtext/editing/editor.h"
 
 #include <optional>
@@ -28,7 +29,10 @@ std::string ruler_label(int value, int minimum, int extent, css::color& color);
 
 /// Two rulers that show the columns and the rows of the image, rule or table at the caret, or else the extent of the
 /// document, and that resize them, and select a table's columns and rows, by dragging. They belong to an editor and
-/// work in the coordinates of its host's area, of which the document gets what they leave.
+/// work in the coordinates of its host's area, of which the document gets what they leave: the editor's
+/// `set_view_size` hands the outer size to `arrange` and takes the view from the answer, its painting ends with the
+/// rulers, its mouse handling offers every event to them first, and a change of the caret context calls
+/// `update_subject`.
 class table_rulers {
 public:
     /// The width of the vertical ruler and the height of the horizontal one.
@@ -69,8 +73,7 @@ private:
     };
 
     layout lay_out(bool vertical) const;
-    void paint_horizontal(gfx::graphics& surface, const ruler_colors& colors);
-    void paint_vertical(gfx::graphics& surface, const ruler_colors& colors);
+    void paint_ruler(gfx::graphics& surface, const ruler_colors& colors, bool vertical);
     void paint_segments(gfx::graphics& surface, const ruler_colors& colors, const layout& ruler, bool vertical);
 
     bool resize_mouse(view::mouse_code kind, int buttons, gfx::point point, bool vertical);

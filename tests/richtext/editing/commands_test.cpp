@@ -6,6 +6,7 @@
 #include "test_editor.h"
 #include "view/host/clipboard.h"
 
+#include <random>
 #include <set>
 
 namespace test {
@@ -127,6 +128,54 @@ TEST(executor, answers_as_the_command_table_says) {
     EXPECT_TRUE(execute(subject, command::insert_html, {.html = "<b>q</b>"}));
 }
 
+auto runs(command code) {
+    return [=](test_editor& subject) { EXPECT_TRUE(execute(subject, code)) << int(code); };
+}
+
+TEST(executor, formats_blocks_and_edits_tables) {
+    using enum command;
+    const char* table = "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>";
+    const auto cells_then = [&](command code) {
+        return [=](test_editor& subject) {
+            select_cells(subject, subject.table(), {0, 0}, {0, 0});
+            execute(subject, code);
+        };
+    };
+    expect_edits({
+        {"<p>a|</p>", runs(anonymous_paragraph), "a|"},
+        {table, cells_then(remove_row), "<table><tr><td>c</td><td>d</td></tr></table>"},
+        {table, cells_then(remove_columns), "<table><tr><td>b</td></tr><tr><td>d</td></tr></table>"},
+    });
+}
+
+TEST(executor, aligns_blocks) {
+    using enum command;
+    const std::pair<command, css::alignment> cases[] = {{align_center, css::alignment::center},
+                                                        {align_right, css::alignment::right},
+                                                        {align_justify, css::alignment::justify}};
+    for (const auto& [code, alignment] : cases) {
+        test_editor subject("<p>[a</p><blockquote>b</blockquote><p>c]</p>");
+        EXPECT_TRUE(execute(subject, code));
+        EXPECT_EQ(subject.at({1}).horizontal_alignment(), alignment);
+        subject.history()->undo();
+        EXPECT_EQ(subject.at({1}).horizontal_alignment(), css::alignment::left);
+    }
+}
+
+TEST(executor, pastes_text_as_text_or_as_markup_and_copies_markup_as_text) {
+    test_editor subject("<p>a|</p>");
+    view::clipboard::empty();
+    view::clipboard::put_text(L"<i>x</i>");
+    EXPECT_TRUE(execute(subject, command::paste_text));
+    EXPECT_EQ(subject.html(), "<p>a&lt;i&gt;x&lt;/i&gt;</p>");
+    EXPECT_TRUE(execute(subject, command::paste_source));
+    EXPECT_EQ(subject.html(), "<p>a&lt;i&gt;x&lt;/i&gt;<i>x</i></p>");
+
+    select_between(subject, {&subject.at({0}), 1}, {&subject.at({0}), 4});
+    EXPECT_TRUE(execute(subject, command::copy_source));
+    EXPECT_EQ(view::clipboard::get_text(), L"&lt;i&gt;");
+}
+
 TEST(executor, changes_nothing_in_a_read_only_editor) {
     const char* html = "<p>[a</p><table><tr><td>b</td><td>c]</td></tr></table>";
     test_editor subject(html);
@@ -138,7 +187,16 @@ TEST(executor, changes_nothing_in_a_read_only_editor) {
             continue;
         EXPECT_FALSE(execute(subject, command(code), {.html = "x", .text = L"x"})) << code;
     }
+    std::mt19937 random(7);
+    for (int step = 0; step < 2000; ++step) {
+        const int modifiers = static_cast<int>(random() % 8);
+        on_key(subject, view::key_code::down, static_cast<int>(random() % 0x70), modifiers);
+        on_key(subject, view::key_code::character, static_cast<int>(random() % 0x80), modifiers);
+    }
+    on_key(subject, view::key_code::composition, 0, 0, L"x");
+    on_key(subject, view::key_code::composition_result, 0, 0, L"x");
     EXPECT_EQ(subject.html(), before);
+    EXPECT_FALSE(subject.history()->can_undo());
 }
 
 TEST(text_search, finds_each_match_once_and_selects_it) {

@@ -107,6 +107,21 @@ TEST(table_rulers, resize_a_column_as_one_step_of_the_history) {
     EXPECT_EQ(subject.column_value(0), 109);
 }
 
+TEST(table_rulers, resize_a_row_by_the_distance_moved_wherever_the_handle_was_taken) {
+    for (const int above : {0, 2}) {
+        ruled_editor subject;
+        const gfx::span rows = subject.table().row_edges().segments.at(0).extent;
+        const int edge = subject.to_view_rect({5, rows.first, 5, rows.last}).bottom;
+        subject.mouse(mouse_code::down, {12, edge - above}, 1);
+        EXPECT_EQ(subject.rulers.drag_mode(), table_rulers::drag::row_size);
+        EXPECT_EQ(subject.cursor, css::cursor::n_resize);
+        subject.mouse(mouse_code::move, {12, edge - above + 10}, 1);
+        subject.mouse(mouse_code::up, {12, edge - above + 10});
+        // As with columns, the size asked for is the distance from the segment's start to the edge.
+        EXPECT_EQ(subject.table().row_edges().segments.at(0).extent.length(), rows.length() + 10 - 1) << above;
+    }
+}
+
 TEST(table_rulers, select_columns_by_pressing_and_dragging) {
     ruled_editor subject;
     const gfx::rect first = subject.column(0), second = subject.column(1);
