@@ -3,6 +3,7 @@
 #include "richtext/editing/loading.h"
 #include "richtext/editing/plain_text.h"
 #include "support/page.h"
+#include "view/host/clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,20 @@ TEST_F(richtext_tools, types_undoes_and_redoes_through_keys) {
     page.press('Y', control);
     page.press('Y', control);
     EXPECT_EQ(text(), "ab cd");
+}
+
+TEST_F(richtext_tools, copies_and_pastes_through_keys) {
+    load("<richtext#e><p>ab</p><p>c</p></richtext><richtext#f></richtext>");
+    page.focus("#e");
+    page.press('A', control);
+    page.press('C', control);
+    EXPECT_EQ(view::clipboard::get_text(), L"ab\r\nc");
+
+    page.focus("#f");
+    page.press('V', control);
+    auto& other = *static_cast<richtext::richtext_behavior*>(page["#f"].find_behavior("richtext"));
+    EXPECT_EQ(richtext::plain_text(*other.document()).to_utf8(), "ab\r\nc");
+    EXPECT_EQ(other.root()->child_count(), 2);
 }
 
 TEST_F(richtext_tools, keeps_the_tool_bar_in_step_with_the_caret) {
