@@ -157,4 +157,18 @@ TEST_F(richtext_tools, lets_the_tool_bar_go_when_the_editor_dies) {
     page.click("#undo");
 }
 
+TEST_F(richtext_tools, follows_the_editor_that_took_the_focus_last) {
+    load("<richtext#e toolbar='#bar'><p>abc</p></richtext><richtext#f toolbar='#bar'><p>def</p></richtext>");
+    page.focus("#e");
+    page.focus("#f");
+    page.press(VK_END, view::key_modifier::shift);
+    // An editor that dies leaves the tool bar to the one that has it now.
+    page.view().delete_element(&page["#e"]);
+    page.flush();
+    page.click("#strong");
+    auto& editor = *static_cast<richtext::richtext_behavior*>(page["#f"].find_behavior("richtext"));
+    std::string html = richtext::fragment_html(editor).c_str();
+    EXPECT_NE(html.find("<strong>def</strong>"), std::string::npos) << html;
+}
+
 } // namespace
