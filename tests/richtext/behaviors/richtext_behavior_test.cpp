@@ -83,6 +83,13 @@ TEST_F(richtext_element, has_its_content_as_value) {
     tool::value list = *objects;
     EXPECT_EQ(list.item_ref(0).to_text(), L"body");
     EXPECT_EQ(list.item_ref(1).to_text(), L"p");
+
+    EXPECT_EQ(call(page["#e"], "blockType", {tool::value()})->to_text(), L"p");
+    EXPECT_TRUE(call(page["#e"], "indentPlus")->to_bool());
+    EXPECT_FALSE(call(page["#e"], "indentMinus")->to_bool());
+    EXPECT_FALSE(call(page["#e"], "undo", {tool::value(false)})->to_bool());
+    EXPECT_FALSE(call(page["#e"], "noSuchMethod"));
+    EXPECT_FALSE(call(page["#e"], "undo"));
 }
 
 TEST_F(richtext_element, reads_its_settings_from_attributes) {
