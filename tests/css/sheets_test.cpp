@@ -228,6 +228,13 @@ TEST_F(sheets, import_each_sheet_of_a_cycle_once) {
     }
 }
 
+TEST_F(sheets, survive_a_sheet_that_imports_itself_and_nests_without_end) {
+    page.serve("self.css", "@import 'self.css'; a{color:red;;} b{color:blue}" + repeated("@media all{", 100'000));
+    page.load("<html><head><link rel=stylesheet href='self.css'></head><body><a>t</a><b>t</b></body></html>");
+    EXPECT_EQ(page.property_of("a", "color"), red);
+    EXPECT_EQ(page.property_of("b", "color"), blue);
+}
+
 // The master sheet lasts for the process, so these rules name classes of their own.
 TEST_F(sheets, lie_between_the_normal_and_important_rules_of_the_master) {
     css::set_master_style_sheet_text("@import 'none.css'; @media all{.m1{color:blue}} .m2{color:green !important}"
