@@ -52,6 +52,7 @@ TEST_F(sheets, compute_boxes_and_inherit_on_request) {
                    "<div><p></p></div>");
     EXPECT_EQ(page["div"].size, (gfx::size{96, 96}));
     EXPECT_EQ(page["div"].padding.left, 16);
+    EXPECT_EQ(page["div"].margin, (dom::edges{{2, 1, 2, 3}}));
     EXPECT_EQ(page.property_of("p", "margin-bottom"), "3px");
     EXPECT_EQ(page.property_of("p", "font-size"), "24pt");
     EXPECT_EQ(page.property_of("p", "line-height"), "24px");
