@@ -264,6 +264,15 @@ TEST_F(sheets, can_use_the_master_while_another_thread_appends_to_it) {
     appender.join();
 }
 
+TEST(master_sheet, leaves_the_boxes_of_the_plain_tags_to_their_defaults) {
+    test::page page("", "<div><p>t<img></p><table><tr><td>t</td></tr></table></div>");
+    for (const char* tag : {"html", "body", "div", "p", "img", "table", "tr", "td"}) {
+        dom::style style;
+        css::master_style_sheet().apply_to_element(style, page[tag]);
+        EXPECT_FALSE(style.is_box_set()) << tag;
+    }
+}
+
 TEST(master_sheet, parses_without_errors) {
     test::debug_log log;
     css::shutdown();
