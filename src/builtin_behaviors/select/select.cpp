@@ -237,10 +237,11 @@ bool select::intrinsic_height(view::view& view, dom::element& list, int& pixels)
 }
 
 bool select::width_with_bar(view::view& view, dom::element& list, std::optional<int> measured, int& pixels) {
+    // The widths are measured before any height is known, so the rows are counted.
     dom::block* const box = list.as_block();
-    int shown_height = 0;
-    if (!box || !measured || list.computed_style(view).overflow_y != css::overflow::auto_ ||
-        !intrinsic_height(view, list, shown_height) || shown_height >= list.intrinsic.height.value_or(0))
+    const int rows = list.attributes.get_int(html::attr::size, list.child_count());
+    if (!box || !measured || list.computed_style(view).overflow_y != css::overflow::auto_ || rows <= 0 ||
+        list.child_count() <= rows)
         return false;
     // Before the first layout the bar is not there yet.
     const int bar = box->scrollbars.vertical_width(view, list);
