@@ -24,6 +24,7 @@
 #include "builtin_behaviors/select/select.h"
 #include "builtin_behaviors/selection/htmlarea.h"
 #include "dom/behavior/registry.h"
+#include "richtext/behaviors/registration.h"
 
 namespace behavior {
 namespace {
@@ -80,6 +81,7 @@ constexpr builtin builtins[] = {
 void register_builtin_behaviors() {
     for (const auto& [name, register_as] : builtins)
         register_as(name);
+    richtext::register_behaviors();
 }
 
 } // namespace behavior

@@ -163,7 +163,9 @@ TEST(window_functions, switch_selecting_on_and_off_beside_other_behaviours) {
 TEST(notifications, let_the_host_make_and_keep_a_control) {
     live_window window;
     HWND control = nullptr;
+    std::vector<UINT> heard;
     window.on_notice = [&](NMHDR& header) {
+        heard.push_back(header.code);
         if (header.code == nc_create_control) {
             auto& request = as<control_notification>(header);
             request.control = control =
@@ -177,7 +179,7 @@ TEST(notifications, let_the_host_make_and_keep_a_control) {
     HWND found = nullptr;
     element_get_hwnd(&window["widget"], &found, false);
     EXPECT_EQ(found, control);
-    EXPECT_THAT(window.notices, testing::Contains(nc_control_created));
+    EXPECT_THAT(heard, testing::Contains(nc_control_created));
     element_delete(&window["widget"]);
     EXPECT_TRUE(IsWindow(control));
 }

@@ -98,6 +98,46 @@ TEST(element, may_be_held_beyond_its_window) {
     EXPECT_TRUE(FAILED(kept->GetElementLocation(&box, 0)));
 }
 
+TEST(element, reports_its_style_sources_in_the_engine_s_order) {
+    const library module;
+    const host_window window(module, "<html><head><style>\np.a { color:red }\n</style></head>"
+                                     "<body><p class='a' style='width:10px'>x</p>");
+    const Ref<IElement> paragraph = window.find("p");
+    ASSERT_EQ(paragraph->SetStyleAttribute("height", L"5px"), S_OK);
+
+    struct source {
+        int kind, line;
+        std::wstring text;
+        bool operator==(const source&) const = default;
+    };
+    struct collector final : IStyleSourceVisitor {
+        BOOL Visit(IStyleSourceInfo* info, void*) override {
+            seen.push_back({info->GetSourceKind(), info->GetRuleNumber(), info->GetStyleText()});
+            return TRUE; // Ignored: the walk goes on.
+        }
+        std::vector<source> seen;
+    } visitor;
+    ASSERT_EQ(paragraph->EnumStyleRules(&visitor, nullptr), S_OK);
+    ASSERT_GE(visitor.seen.size(), 3u);
+    const std::vector<source> last(visitor.seen.end() - 3, visitor.seen.end());
+    EXPECT_EQ(last[0].kind, int(style_source::rule));
+    EXPECT_EQ(last[0].text.substr(0, 3), L"p.a");
+    EXPECT_EQ(last[1], (source{int(style_source::style_attribute), -1, L"width:10px"}));
+    EXPECT_EQ(last[2], (source{int(style_source::run_time), -1, L""}));
+    EXPECT_EQ(paragraph->EnumStyleRules(nullptr, nullptr), E_INVALIDARG);
+}
+
+TEST(element, answers_the_result_of_an_update_made_from_another_thread) {
+    const library module;
+    const host_window window(module, "<body><div></div><p></p>");
+    const Ref<IElement> shown = window.find("p"), removed = window.find("div");
+    ASSERT_EQ(window.find("div")->DeleteElement(), S_OK);
+    from_other_thread([&] {
+        EXPECT_EQ(shown->UpdateElement(TRUE), S_OK);
+        EXPECT_EQ(removed->UpdateElement(TRUE), E_FAIL);
+    });
+}
+
 struct probe final : Counted<IClientBehavior, IDrawEventSink, IMouseEventSink> {
     HRESULT QueryInterface(const GUID& id, void** out) override {
         return QueryAmong<IDrawEventSink, IMouseEventSink>(this, id, out);

@@ -147,6 +147,57 @@ TEST(window, hands_the_commands_of_async_elements_to_its_worker) {
     EXPECT_EQ(commands, 11);
 }
 
+TEST(window, hands_a_behaviour_s_command_notice_to_its_client) {
+    // What a behaviour sends to the window of its element when it reports a command.
+    struct notice {
+        NMHDR header;
+        wchar_t id[2048];
+        ElementHandle element;
+    };
+    constexpr UINT notice_message = 0x464;
+    struct heard {
+        std::wstring root_id, element_id;
+        UINT command;
+    };
+    struct commands final : basic_client<IBehaviorEventSink> {
+        using basic_client::basic_client;
+        HRESULT OnBehaviorEvent(IElement*, IElement* element, const wchar_t* root_id,
+                                IBehaviorEventInfo* info) override {
+            const wchar_t* id = nullptr;
+            element->GetAttribute("id", &id);
+            seen.push_back({root_id ? root_id : L"", id ? id : L"", info->GetCommand()});
+            return answer;
+        }
+        std::vector<heard> seen;
+        HRESULT answer = S_OK;
+    };
+    const library module;
+    const Ref<commands> document(new commands("<html id='top'><body><div id='b'></div>"));
+    const host_window window(module, document.Get());
+    notice record{{window.handle, 0, 1}, {}, nullptr};
+    Query<IWindowBound>(window.find("#b").Get())->GetHost(&record.element);
+
+    const auto send = [&](const notice* sent) {
+        return SendMessageW(window.handle, notice_message, 1, reinterpret_cast<LPARAM>(sent));
+    };
+    EXPECT_EQ(send(&record), 1);
+    ASSERT_EQ(document->seen.size(), 1u);
+    EXPECT_EQ(document->seen[0].root_id, L"top");
+    EXPECT_EQ(document->seen[0].element_id, L"b");
+    EXPECT_EQ(document->seen[0].command, 0u);
+
+    // Other codes and a missing record are taken without a word to the client; an unhandled notice goes on to the
+    // engine, which has no use for it.
+    record.header.code = 2;
+    EXPECT_EQ(send(&record), 1);
+    EXPECT_EQ(send(nullptr), 1);
+    EXPECT_EQ(document->seen.size(), 1u);
+    record.header.code = 1;
+    document->answer = S_FALSE;
+    EXPECT_EQ(send(&record), 0);
+    EXPECT_EQ(document->seen.size(), 2u);
+}
+
 TEST(window, keeps_a_timer_while_its_sink_wants_it) {
     const library module;
     const Ref<listener> document(new listener(red_box));

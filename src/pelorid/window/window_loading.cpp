@@ -32,12 +32,12 @@ HRESULT CPeloridWindowImpl::Load(IWindowClient& client) {
         return Fail(result);
     if (const HRESULT result = client.LoadData(url, resource.Get()); result != S_OK)
         return Fail(result);
-    client.OnBeforeLoad(url);
-    ReplaceClient(client);
-
     const BYTE* bytes = nullptr;
     UINT size = 0;
-    resource->ViewData(&bytes, &size);
+    if (FAILED(resource->ViewData(&bytes, &size)))
+        return Fail(E_UNEXPECTED);
+    client.OnBeforeLoad(url);
+    ReplaceClient(client);
     return api::window_load_html_with_base(window_, bytes, size, url) ? S_OK : Fail(E_FAIL);
 }
 

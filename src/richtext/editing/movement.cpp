@@ -184,13 +184,6 @@ void place_caret(editor& target, const bookmark& position, bool extend) {
     target.desired_x = target.selection().caret_rect().left;
 }
 
-void select_cells(editor& target, table_element& table, grid_place anchor, grid_place caret) {
-    remove_composition(target);
-    target.selection().invalidate();
-    target.selection().set_cells(table, anchor, caret);
-    target.caret_context_changed(false);
-}
-
 } // namespace
 
 void move_caret(editor& target, caret_move move, bool extend) {
@@ -284,6 +277,13 @@ void select_word_at_caret(editor& target) {
     while (belongs(end.offset))
         ++end.offset;
     select_between(target, start, end);
+}
+
+void select_cells(editor& target, table_element& table, grid_place anchor, grid_place caret) {
+    remove_composition(target);
+    target.selection().invalidate();
+    target.selection().set_cells(table, anchor, caret);
+    target.caret_context_changed(false);
 }
 
 void select_table_row(editor& target, table_element& table, int row, bool extend) {

@@ -40,6 +40,8 @@ void advance_caret(editor& target, const bookmark& position);
 void select_between(editor& target, bookmark start, bookmark end);
 /// The run of letters and digits, of spaces or of punctuation at the start of the selection.
 void select_word_at_caret(editor& target);
+/// Selects a rectangle of cells, which are laid out.
+void select_cells(editor& target, table_element& table, grid_place anchor, grid_place caret);
 void select_table_row(editor& target, table_element& table, int row, bool extend);
 void select_table_column(editor& target, table_element& table, int column, bool extend);
 
