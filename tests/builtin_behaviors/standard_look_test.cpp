@@ -77,5 +77,12 @@ TEST(master_sheet, a_list_of_checks_keeps_the_text_of_its_checked_options) {
     }
 }
 
+TEST(master_sheet, menus_and_fields_have_a_background_of_their_own) {
+    page form("", "<button type=menu>Go<menu.popup#popup><li>a</li></menu></button><menu.context#context><li>b</li>"
+                  "</menu><input#edit><select#list size=2><option>c</option></select><input#calendar type=calendar>");
+    for (const char* selector : {"#popup", "#context", "#edit", "#list", "#calendar"})
+        EXPECT_EQ(form.property_of(selector, "background-color"), "#ffffff") << selector;
+}
+
 } // namespace
 } // namespace test
