@@ -86,17 +86,17 @@ bool slider::is_focusable(dom::element& track) {
 }
 
 void slider::on_attached(view::view& view, dom::element& track) {
-    if (track.child_count() == 0) {
-        // Being current, the thumb is restyled when the slider gets or loses the focus. It is placed by the slider.
-        const tool::handle<dom::element> thumb = dom::create_element(html::tag::img, &track);
-        thumb->attributes.set(html::attr::class_, L"slider");
-        thumb->store_state(element_state::current);
-        thumb->set_flag(dom::element_flags::popup_positioned);
-        track.child_list_append(*thumb);
-        thumb->computed_style(view);
-    }
     buddy_id_ = track.attributes.get(html::attribute_atom("buddy"));
-    store_value(track, read_scale(track).value);
+    if (track.child_count() > 0)
+        return;
+
+    // Being current, the thumb is restyled when the slider gets or loses the focus.
+    const tool::handle<dom::element> thumb = dom::create_element(html::tag::img, &track);
+    thumb->attributes.set(html::attr::class_, L"slider");
+    thumb->store_state(element_state::current);
+    thumb->set_flag(dom::element_flags::popup_positioned);
+    track.child_list_append(*thumb);
+    thumb->computed_style(view);
 }
 
 // ---- The value ----
