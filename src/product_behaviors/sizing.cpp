@@ -14,9 +14,11 @@ constexpr std::uint32_t sinking_down = api::mouse_code::down | api::event_flag::
 constexpr std::uint32_t sinking_move = api::mouse_code::move | api::event_flag::sinking;
 constexpr std::uint32_t sinking_up = api::mouse_code::up | api::event_flag::sinking;
 
-/// Whether the view that shows the element still has the mouse captured.
-bool keeps_capture(const element& owner) {
-    return GetCapture() == owner.window();
+/// Whether a drag that began on the element goes on: its view still has the mouse, and a move still has the left
+/// button down, which a release that went elsewhere would have ended.
+bool drag_goes_on(const element& owner, const api::mouse_params& params) {
+    const bool released = params.command == sinking_move && !(params.buttons & api::mouse_button::left);
+    return !released && GetCapture() == owner.window();
 }
 
 } // namespace
@@ -35,7 +37,7 @@ std::shared_ptr<custom_behavior> sizer_entry::instance_for(element_handle) {
 
 bool behavior_sizer::unpack_mouse(element_handle handle, api::mouse_params& params) {
     const element owner(handle);
-    if (tracking_ && !keeps_capture(owner))
+    if (tracking_ && !drag_goes_on(owner, params))
         tracking_ = false;
     if (!tracking_) {
         if (params.command != sinking_down || params.buttons != api::mouse_button::left || !params.is_on_icon)

@@ -75,6 +75,20 @@ TEST(carousel, makes_an_item_current_by_a_click_on_its_content_only) {
     EXPECT_EQ(shown.attribute_of("ul", "clipped"), "<absent>");
 }
 
+TEST(carousel, keeps_one_item_when_a_button_takes_the_spare_room) {
+    product_page shown("ul { behavior: carousel; flow: horizontal; width: 320px; height: 50px; overflow: hidden } "
+                       "li { width: 100px; height: 50px } li:collapsed { display: none } button { width: 30px }",
+                       "<div#c><ul><li#i1/><li#i2/><li#i3/></ul><button>n</button></div>");
+    settle(shown);
+    EXPECT_EQ(items_with(shown, state::expanded), "i1 i2 i3");
+    EXPECT_EQ(shown.attribute_of("ul", "clipped"), "<absent>");
+
+    api::element_set_style_attribute(&shown["ul"], "width", L"120px");
+    settle(shown);
+    EXPECT_EQ(items_with(shown, state::expanded), "i1") << "the button rule leaves at least one item";
+    EXPECT_EQ(shown.attribute_of("ul", "clipped"), "1");
+}
+
 TEST(carousel, ends_a_pass_that_finds_no_room) {
     product_page shown("#c { behavior: carousel } ul { width: 0 }", "<div#c><ul></ul></div>");
     EXPECT_EQ(shown.attribute_of("ul", "resizing"), "<absent>");

@@ -1,4 +1,5 @@
 #include "product_behaviors/product_page.h"
+#include "product_behaviors/virtual_grid.h"
 
 namespace test {
 namespace {
@@ -7,7 +8,7 @@ namespace state = api::element_state;
 
 std::string rows_with(product_page& shown, std::uint32_t bits) {
     std::string ids;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 10; ++i) {
         const std::string selector = "#r" + std::to_string(i);
         if (shown.find(selector) && shown.has_state(selector, bits))
             ids += (ids.empty() ? "" : " ") + selector.substr(1);
@@ -53,6 +54,24 @@ TEST(grids, move_with_the_keys_within_the_body_rows) {
         EXPECT_EQ(rows_with(shown, state::checked), current) << "a single selection moves checked too";
     }
     EXPECT_FALSE(shown.press('A', api::key_state::control)) << "not without multiple";
+}
+
+TEST(grids, page_down_by_one_view_height_over_displayed_rows) {
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += "<tr#r" + std::to_string(i) + (i == 1 ? " style='display:none'" : "") + "><td>x</td></tr>";
+    product_page shown("table { behavior: grid; height: 60px; overflow: hidden; border-spacing: 0 } td { height: 20px; "
+                       "padding: 0 }",
+                       "<table#g>" + rows + "</table>");
+    shown.focus("#g");
+    EXPECT_TRUE(shown.press(VK_NEXT));
+    EXPECT_EQ(rows_with(shown, api::element_state::current), "r6") << "r7 is the first to end below 120";
+
+    product_page hidden("table { behavior: grid } tr { display: none }", "<table#g><tr#r0><td>x</td></tr></table>");
+    hidden.focus("#g");
+    EXPECT_TRUE(hidden.press(VK_NEXT));
+    EXPECT_TRUE(hidden.press(VK_PRIOR));
+    EXPECT_EQ(rows_with(hidden, api::element_state::current), "") << "without a displayed row nothing is selected";
 }
 
 TEST(grids, sort_by_a_header_click_once) {
@@ -109,6 +128,22 @@ TEST(virtual_grid, fills_its_rows_from_the_data_source_and_scrolls) {
     shown.flush();
     EXPECT_TRUE(shown.has_state("#r2", state::current));
     EXPECT_EQ(take_log(shown, {behavior::event_code{130}}), "130:t>r2/2");
+}
+
+TEST(virtual_grid, ends_one_row_past_the_last_full_window) {
+    product_page shown("body { behavior: sample-data-source } td { height: 20px; width: 80px }", virtual_body);
+    product::behavior_virtual_grid grid;
+    api::element_handle element = &shown["#vg"];
+    grid.attached(element);
+    EXPECT_TRUE(grid.on_behavior_event(element, element, api::behavior_code::refill_rows, 0));
+    EXPECT_TRUE(grid.on_scroll(element, element, api::scroll_code::to_end, 0, true));
+    EXPECT_EQ(shown.text_of("#r1"), "row 298, col 0row 298, col 1");
+    EXPECT_EQ(shown.text_of("#r3"), "row 300, col 0row 300, col 1");
+    EXPECT_TRUE(grid.on_scroll(element, element, api::scroll_code::to_position, 1000, true));
+    EXPECT_EQ(shown.text_of("#r1"), "row 298, col 0row 298, col 1");
+    EXPECT_FALSE(grid.on_scroll(element, element, api::scroll_code::to_start, 0, false)) << "not horizontally";
+    EXPECT_TRUE(grid.on_scroll(element, element, api::scroll_code::to_start, 0, true));
+    EXPECT_EQ(shown.text_of("#r1"), "row 0, col 0row 0, col 1");
 }
 
 TEST(virtual_grid, data_sources_answer_only_requests_in_flight) {

@@ -33,6 +33,17 @@ TEST(splitter, ignores_a_bar_without_a_next_pane) {
     EXPECT_FALSE(shown.mouse_down(bar));
 }
 
+TEST(gripper, hands_the_parent_to_the_drag_on_a_left_press) {
+    product_page shown("", "<div#frame><div#grip>g</div></div>");
+    product::behavior_gripper gripper;
+    api::mouse_params right{.command = 4, .buttons = 2};
+    EXPECT_FALSE(gripper.unpack_mouse(&shown["#grip"], right));
+    api::mouse_params left{.command = 4, .buttons = 1};
+    EXPECT_TRUE(gripper.unpack_mouse(&shown["#grip"], left));
+    EXPECT_EQ(left.dragging, &shown["#frame"]);
+    EXPECT_EQ(left.drag_mode, 1u);
+}
+
 TEST(sizer, resizes_its_element_from_the_icon_within_its_setting) {
     const struct {
         const char* markup;
@@ -55,6 +66,21 @@ TEST(sizer, resizes_its_element_from_the_icon_within_its_setting) {
         EXPECT_FALSE(sizer.unpack_mouse(element, move)) << "the drag has ended";
         EXPECT_EQ(shown.content_box_of("#s").size(), size) << markup;
     }
+}
+
+TEST(sizer, stops_tracking_when_the_drag_ended_elsewhere) {
+    live_window window("#s { width: 100px; height: 50px }", "<div#s>s</div>");
+    product::behavior_sizer sizer;
+    api::element_handle element = &window["#s"];
+    api::mouse_params press{.command = 0x8004, .position = {90, 40}, .buttons = 1, .is_on_icon = TRUE};
+    ASSERT_TRUE(sizer.unpack_mouse(element, press));
+    EXPECT_EQ(GetCapture(), window.handle());
+    api::mouse_params hover{.command = 0x8002, .position = {10, 10}};
+    EXPECT_FALSE(sizer.unpack_mouse(element, hover)) << "the button went up where the sizer did not see it";
+    api::mouse_params move{.command = 0x8002, .position = {10, 10}, .buttons = 1};
+    EXPECT_FALSE(sizer.unpack_mouse(element, move));
+    EXPECT_EQ(window["#s"].inline_style, nullptr) << "nothing was resized";
+    ReleaseCapture();
 }
 
 TEST(scroller, follows_the_pointer_without_a_button) {
