@@ -158,6 +158,10 @@ TEST_F(sheets, report_errors_with_their_place_and_text) {
     EXPECT_EQ(log.take(),
               "CSS ERROR in a.css at line 1: bad attribute syntax, ignored:\n\tmargin:1px,2px;\n\f"
               "CSS ERROR in a.css at line 2: bad css selector, following declaration skipped:\na:bogus{}\n\f");
+
+    page.load_body("p{margin:1px,2px;color:red}\na:bogus{}\nb{color:blue}", "<p>t</p><b>t</b>");
+    EXPECT_EQ(page.property_of("p", "color"), red);
+    EXPECT_EQ(page.property_of("b", "color"), blue);
 }
 
 TEST_F(sheets, go_on_after_errors) {
