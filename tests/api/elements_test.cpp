@@ -273,6 +273,30 @@ TEST(element_functions, send_events_and_run_timers) {
     EXPECT_EQ(log, "ab2ab1tt");
 }
 
+TEST(element_functions, update_at_the_next_pass_or_at_once) {
+    live_window window("#d { height:10px; background-color:#ff0000 }", "<div id=d style='width:10px'></div>");
+    element_handle const d = &window["#d"];
+    window.settle();
+    element_set_attribute_by_name(d, "style", L"width:50px");
+    EXPECT_EQ(element_update_ex(d, update_flag::remeasure), ok);
+    EXPECT_EQ(d->size.width, 10);
+
+    element_set_attribute_by_name(d, "style", L"width:70px");
+    EXPECT_EQ(element_update_ex(d, update_flag::remeasure | update_flag::now), ok);
+    EXPECT_EQ(d->size.width, 70);
+    EXPECT_EQ(window.capture().bounds_of(css::rgb(255, 0, 0)), gfx::rect(gfx::point{0, 0}, gfx::size{70, 10}));
+}
+
+TEST(element_functions, wake_a_menu_loop_when_hiding_a_popup) {
+    page shown("", "<p></p>");
+    MSG pending{};
+    while (PeekMessageW(&pending, nullptr, WM_NULL, WM_NULL, PM_REMOVE)) {
+    }
+    EXPECT_EQ(element_hide_popup(&shown["p"]), ok);
+    EXPECT_TRUE(PeekMessageW(&pending, nullptr, WM_NULL, WM_NULL, PM_REMOVE));
+    EXPECT_EQ(pending.hwnd, nullptr);
+}
+
 TEST(element_functions, give_a_server_s_document_only_the_files_that_the_host_names) {
     page shown;
     shown.serve("file:///C:/secret.txt", "text");
