@@ -156,8 +156,10 @@ bool call_query_method(const script_call& call) {
     if (call.name == L"children")
         return give(call, call.element.child_count());
     if (call.name == L"text-width") {
+        // A line break alone, as a key gives it, is as wide as a blank.
         const tool::ustring text = argument_at(call.arguments, 0).to_text();
-        return give(call, dom::element_measure_graphics(call.view(), call.element).text_width(text));
+        const std::wstring_view measured = text.view() == L"\n" ? L" " : text.view();
+        return give(call, dom::element_measure_graphics(call.view(), call.element).text_width(measured));
     }
     return false;
 }

@@ -48,11 +48,18 @@ element_state state_bits_by_name(tool::wrange name) {
     return element_state::none;
 }
 
+/// The element itself takes it when the view delivers it, and only if it can have the focus then.
+void post_focus_request(view::view& view, dom::element& element) {
+    dom::behavior_event request(&element, &element, behavior::event_code::take_focus);
+    request.direct = true;
+    view.post_behavior_event(request, true);
+}
+
 void set_state_flag(view::view& view, dom::element& element, element_state bits, focus_timing timing) {
     if (bits != element_state::focus || timing == focus_timing::at_once)
         element.request_set_state(bits, &view);
     else
-        view.post_element_event(element, behavior::event_code::take_focus, true);
+        post_focus_request(view, element);
 }
 
 } // namespace

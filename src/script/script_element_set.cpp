@@ -6,12 +6,26 @@
 #include "tool/eval/vm.h"
 #include "tool/quick_sort.h"
 
+#include <bit>
+
 namespace css {
 namespace {
 
-/// A comparator's answer counts by its payload, so unlike in a condition 0px is false.
+/// A comparator's answer counts by its payload, so unlike in a condition 0px and -0.0 differ from 0 and +0.0.
 bool says_less(const tool::value& answer) {
-    return answer.is_length() ? answer.as_int() != 0 : tool::eval::vm::truth(answer) || answer.is_script_object();
+    using tool::value_type;
+    switch (answer.type()) {
+    case value_type::undefined:
+    case value_type::null: return false;
+    case value_type::boolean:
+    case value_type::integer:
+    case value_type::length: return answer.as_int() != 0;
+    case value_type::real: return std::bit_cast<std::uint64_t>(answer.as_float()) != 0;
+    case value_type::date_time:
+    case value_type::currency: return answer.as_int64() != 0;
+    case value_type::script_object: return answer.as_script_object() != nullptr;
+    default: return true;
+    }
 }
 
 /// Exchanges children until `sorted` stand side by side from `position` on, or one of them cannot.

@@ -44,12 +44,19 @@ public:
     /// Null when the script may not run: it is running for this element already, or too much else is.
     script_run_scope* scope() const { return scope_; }
 
-    /// The script's value; nothing after a runtime error, which is reported.
-    std::optional<tool::value> execute(tool::eval::script_object& global, tool::eval::script_object& self) {
+    /// The script's value; nothing after a runtime error, which is reported. A measure gives a length other than a
+    /// share in pixels, so that its em, ex and percentages refer to what its own do.
+    std::optional<tool::value> execute(tool::eval::script_object& global, tool::eval::script_object& self,
+                                       bool is_measure = false) {
         tool::eval::vm machine(*entry_.second, global, self);
         scope_->machine = &machine;
         try {
-            return machine.run();
+            tool::value result = machine.run();
+            int pixels = 0;
+            if (is_measure && result.is_length() && result.as_length_unit() != tool::length_unit::share &&
+                machine.length_pixels(result, pixels))
+                result = tool::value::make_length(pixels, tool::length_unit::px);
+            return result;
         } catch (const tool::eval::runtime_error& error) {
             api::debug_print("KLIV! RUNTIME ERROR:%s\n", error.message);
             return std::nullopt;
@@ -86,7 +93,7 @@ public:
         if (!run.scope())
             return {};
         const auto global = tool::make_handle<script_size_global>(*run.scope(), horizontal);
-        return run.execute(*global, *global).value_or(0);
+        return run.execute(*global, *global, true).value_or(0);
     }
 };
 

@@ -54,8 +54,14 @@ TEST_F(element_scripts, calc_measures_against_the_element) {
         {"2em", 40},
         {"1.5em + 0", 30},
         {"children() + self:index", 1},
-        {"parent().box-content-width() > 0 ? 7", 7},
+        {"parent().box-client-width() > 0 ? 7", 7},
         {"@c", 0},
+        {"70%", 210},
+        {"(0% - 50%) + 300px", 150},
+        {"3em - 1.5em", 30},
+        {"intrinsic-height() - min-intrinsic-height() + 5px", 5},
+        {"system-border-width() - system-3d-border-width() + 5px", 5},
+        {"$(p)", 0},
     };
     for (const auto& [script, width] : cases) {
         page shown(std::string("p{overflow:hidden;font-size:15pt;width:calc(") + script + ")}",
@@ -63,6 +69,7 @@ TEST_F(element_scripts, calc_measures_against_the_element) {
         EXPECT_EQ(shown.box_of("p").width(), width) << script;
     }
     EXPECT_THAT(errors, HasSubstr("KLIV! RUNTIME ERROR:constant 'c' not found\n"));
+    EXPECT_THAT(errors, HasSubstr("KLIV! RUNTIME ERROR:function '$' not found\n"));
 }
 
 TEST_F(element_scripts, calc_follows_its_container) {
@@ -78,6 +85,12 @@ TEST_F(element_scripts, expressions_see_the_tree) {
         {"self.prev().id + self.next().id + self.parent().children()", "ac3"},
         {"self.child(1).id", "d"},
         {"self.child(0)", "null"},
+        {"self.child(-1)", "null"},
+        {"self.child()", "null"},
+        {"self.child(\"1\").id", "d"},
+        {"(self:index = 5, self:index)", "2"},
+        {"key-code()", "0"},
+        {"self.text-width(\"\\n\") - self.text-width(\" \")", "0"},
         {"self:has-child + \"\" + self:has-children", "truefalse"},
         {"self::width", "100px"},
         {"self.box-padding-width()", "112"},
@@ -87,6 +100,8 @@ TEST_F(element_scripts, expressions_see_the_tree) {
         {"$1p(div).id", "top"},
         {"$1c(div).id", "d"},
         {"$1(#none) ? 1 # 2", "2"},
+        {"$(#none) ? 1 # 2", "2"},
+        {"$(#a) ? 1 # 2", "1"},
         {"(n = 0, $(#top div) -> @(e) n = n + 1, n)", "4"},
         {"($(#a, #c).v = 7, $1(#a).v + $1(#c).v)", "77"},
         {"($(div):checked = true, self:checked)", "true"},
@@ -136,6 +151,60 @@ TEST_F(element_scripts, sort_reorders_children_and_survives_a_false_order) {
 
     page shuffled("ul{assigned!: $(li).sort(@(a, b) true);}", "<ul>" + items + "</ul>");
     EXPECT_EQ(shuffled.all("li").size(), 12);
+
+    page unsorted("ul{assigned!: $(li).sort(@(a) true);}", "<ul>" + items + "</ul>");
+    EXPECT_EQ(unsorted.all("li").front()->attributes.get_int(html::attribute_atom("v"), -1), 7);
+}
+
+TEST_F(element_scripts, sort_stops_at_an_element_of_another_parent) {
+    page sorted("ul{assigned!: $(li).sort(@(a, b) int(a.v) > int(b.v));}",
+                "<ul><li v=1>x</li><li v=5>x</li><li v=3>x</li></ul><ol><li v=4>x</li></ol>");
+    std::string order;
+    for (const dom::element* item : sorted.all("li"))
+        order += item->attributes.get_narrow(html::attribute_atom("v")).c_str();
+    EXPECT_EQ(order, "5134");
+}
+
+TEST_F(element_scripts, methods_answer_by_their_names) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"$1(#x).click(), $1(#x).click()", ""},
+        {"$(#x, #y).nothing()", ""},
+        {"$1().c = 1, $().c = 2, self.$1p().c = 3", ""},
+        {"$1(#y).click()", "function 'click' not found"},
+        {"self.nothing()", "function 'nothing' not found"},
+        {"self.box-width()", "function 'box-width' not found"},
+        {"self.box-padding-depth()", "function 'box-padding-depth' not found"},
+        {"self.x-window()", "function 'x-window' not found"},
+        {"self.show-popup(\"x\")", "function 'show-popup' not found"},
+        {"self.show-popup($(#x))", "function 'show-popup' not found"},
+        {"self.start-timer(1, 2)", "function 'start-timer' not found"},
+        {"self.q = 1em + 0", "bad length unit value"},
+        {"$1(#z).click()", "function 'click' not found\nKLIV! RUNTIME ERROR:function 'click' not found"},
+    };
+    for (const auto& [script, error] : cases) {
+        errors.clear();
+        page shown(std::string("#x{click!: self.c = int(self.c) + 1, cancel;} #y{click!: self.c = 1;}"
+                               "#z{click!: self.click();} #b{height:9px;active-on!: ") +
+                       script + ";}",
+                   "<div#b></div><div#x></div><div#y></div><div#z></div>");
+        shown.click("#b");
+        // A selector that is missing is a bad one, which the search reports itself.
+        const std::size_t reported = errors.find("KLIV!");
+        EXPECT_EQ(reported == std::string::npos ? "" : errors.substr(reported),
+                  *error ? std::string("KLIV! RUNTIME ERROR:") + error + "\n" : "")
+            << script;
+        if (std::string_view(script).starts_with("$1(#x)")) {
+            EXPECT_EQ(attribute(shown, "#x", "c"), "2");
+        }
+    }
+}
+
+TEST_F(element_scripts, focus_moves_when_the_script_has_ended) {
+    page shown("#f{height:9px} #b{assigned!: self.r = ($1(#f):focus = true, $1(#f):focus);}",
+               "<div#f tabindex=0></div><div#b></div>");
+    shown.flush();
+    EXPECT_EQ(attribute(shown, "#b", "r"), "false");
+    EXPECT_TRUE(shown["#f"].has_state(dom::element_state::focus));
 }
 
 TEST_F(element_scripts, a_timer_runs_until_it_cancels) {
@@ -164,7 +233,8 @@ TEST_F(element_scripts, runaway_scripts_end_and_leave_the_page_working) {
     page shown("a{click!: x + 1;} p{click!: self.next().click(); color:red} b{click!: $(b).click();}"
                "div{height:9px;active-on!: $1(p).click(); active-off!: $1(b).validate();} b{validate!: $(b).click();}",
                "<div></div><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b><b>1</b>" + rows);
-    EXPECT_THAT(errors, HasSubstr("at line 1: unknown variable 'x'\n\t"));
+    // The fixture's own rule holds the first line of the sheet.
+    EXPECT_THAT(errors, HasSubstr("at line 2: unknown variable 'x'\n\t"));
     shown.click("div");
     EXPECT_THAT(errors, HasSubstr("function 'click' not found"));
     EXPECT_EQ(shown.property_of("p", "color"), "#ff0000");

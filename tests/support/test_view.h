@@ -28,6 +28,9 @@ public:
     /// Behaviours that the host would supply, by name.
     std::map<std::string, tool::handle<behavior::event_handler>, std::less<>> host_behaviors;
 
+    /// Asked, when set, for the names that `host_behaviors` lacks, as a window's host would be.
+    std::function<tool::handle<behavior::event_handler>(dom::element&, std::string_view name)> make_host_behavior;
+
     /// Gives the next input of a drag's loop; false when there is none left.
     std::function<bool()> next_drag_input;
 

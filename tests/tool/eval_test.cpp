@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace tool::eval {
 namespace {
@@ -112,6 +113,7 @@ TEST(script_language, reads_lengths) {
         {L"10", length(10000, no_unit)},
         {L"1.5em", length(1500, length_unit::em)},
         {L"-0.25mm", length(-250, length_unit::mm)},
+        {L"-1.5em", length(-1500, length_unit::em)},
         {L"3p", length(3000, no_unit)},
         {L"9999999in", length(INT_MAX, length_unit::in)},
         {L"10px ", {}},
@@ -202,13 +204,43 @@ TEST(script_language, calls_functions_and_objects) {
         {L"sum = 0, self -> @(n) (sum = sum + n, n == 2 ? return null), sum", 3},
         {L"echo = @(a) 1, self.echo(2) + echo(2)", 3},
         {L"make = @(a) @() @() a, f = make(1), g = f(), g()", {}},
+        {L"make = @(a) @() @() @() a, f = make(1), g = f(), h = g(), h()", {}},
+        {L"make = @(a) @() @() @() (a = 5, 7), f = make(1), g = f(), h = g(), h()", 7},
     });
+}
+
+TEST(script_language, compiles_to_the_stated_instructions) {
+    const auto code_of = [](wrange source) {
+        const handle<program> compiled = compile(source);
+        return std::vector<int>(compiled->bytecode.begin(), compiled->bytecode.end());
+    };
+    EXPECT_EQ(code_of(L""), (std::vector<int>{39, 0, 0, 0, 0, 26}));
+    EXPECT_EQ(code_of(L"@(a, b) a"), (std::vector<int>{39, 0,  0, 0, 0, 30, 21, 0,  0,  0, 39, 2, 0, 0,
+                                                       0,  23, 0, 0, 0, 0,  26, 40, 10, 0, 0,  0, 26}));
+}
+
+TEST(script_language, passes_over_bytes_that_are_no_instruction) {
+    const handle<program> compiled = compile(L"x = 1, x + 1");
+    compiled->bytecode.insert(1 + operand_size, 200);
+    compiled->bytecode.insert(compiled->bytecode.size() - 1, 43);
+    const auto object = make_handle<notebook>();
+    EXPECT_EQ(vm(*compiled, *object, *object).run(), 2);
+
+    compiled->bytecode.truncate(3);
+    EXPECT_EQ(vm(*compiled, *object, *object).run(), value());
 }
 
 TEST(script_language, stops_after_its_semicolon) {
     const wchar_t* end = nullptr;
     compile(L"a = \";\", b = a; color: red", &end);
     EXPECT_STREQ(end, L" color: red");
+}
+
+ustring repeated(wrange part) {
+    ustring text;
+    for (int i = 0; i < 100'000; ++i)
+        text += part;
+    return text;
 }
 
 TEST(script_language, reports_errors) {
@@ -222,6 +254,12 @@ TEST(script_language, reports_errors) {
         {L"(1", "parse: unexpected token '<eof>'"},
         {L"@(1) 2", "parse: got 'number' but required ')'"},
         {ustring(100'000, '('), "parse: script is too complex"},
+        {repeated(L"2 ^ ") + L"2", "parse: script is too complex"},
+        {repeated(L"1 / ") + L"1", "parse: script is too complex"},
+        {repeated(L"1 % ") + L"1", "parse: script is too complex"},
+        {repeated(L"0 ? 1 # ") + L"2", "parse: script is too complex"},
+        {repeated(L"@(a) ") + L"1", "parse: script is too complex"},
+        {repeated(L"$(a<") + L"1", "parse: script is too complex"},
         {L"\"a\" - \"b\"", "run: is not a number"},
         {L"2%% + 1px", "run: bad length unit value"},
         {L"\"a\".b = 1", "run: attribute 'b' not found or is read only"},

@@ -28,6 +28,19 @@ TEST(element_timers, tick_while_they_are_answered_and_their_element_is_there) {
     EXPECT_EQ(p.view().timer_count(), 0);
 }
 
+TEST(element_timers, leave_the_ids_below_theirs_to_the_window_and_kill_those_they_do_not_know) {
+    page p("", "<div></div>");
+    int ticks = 0;
+    test::spy::on(p["div"]).timer = [&](dom::element&, int) { return ++ticks, true; };
+    p.view().start_element_timer(p["div"], 5, 1);
+    for (const UINT_PTR id : {UINT_PTR{0}, UINT_PTR{999}, UINT_PTR{1000}, UINT_PTR{999'999}})
+        EXPECT_FALSE(p.view().on_timer(id)) << id;
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(p.view().timer_count(), 1);
+    p.advance(5);
+    EXPECT_EQ(ticks, 1);
+}
+
 class logged_animation : public view::animation {
 public:
     logged_animation(std::string name, std::string& log, unsigned delay) : name_(name), log_(log), delay_(delay) {}
@@ -77,6 +90,11 @@ TEST_F(animations, may_be_replaced_from_within_their_own_step) {
     p.view().animation_tick(0);
     p.view().animation_tick(1);
     EXPECT_EQ(log, "a ends, a steps, b steps, b ends, ");
+}
+
+TEST_F(animations, of_an_unknown_type_are_not_made) {
+    EXPECT_FALSE(p.view().start_animation(p["div"], static_cast<view::animation_type>(4), p.style_of("div")));
+    EXPECT_FALSE(p.view().has_animations());
 }
 
 } // namespace

@@ -132,7 +132,7 @@ value vm::multiply(const value& left, const value& right) const {
         return shares(round_to_int(left.as_int() * right.as_float()));
     if (either_is(value_type::length, left, right)) {
         const auto factor = [&](const value& operand) {
-            return operand.is_float() ? operand.as_float() : static_cast<double>(length_pixels(operand));
+            return operand.is_float() ? operand.as_float() : static_cast<double>(pixels_or_raise(operand));
         };
         return pixels(truncate_to_int(factor(left) * factor(right)));
     }
@@ -147,7 +147,7 @@ value vm::divide(const value& left, const value& right) const {
     if (is_share(left) && (right.is_int() || right.is_float()) && divisor != 0)
         return shares(truncate_to_int(left.as_int() / divisor));
     if (left.is_length()) {
-        const auto dividend = static_cast<double>(length_pixels(left));
+        const auto dividend = static_cast<double>(pixels_or_raise(left));
         return divisor != 0 ? pixels(truncate_to_int(dividend / divisor)) : value();
     }
     if (either_is(value_type::real, left, right))
@@ -158,7 +158,7 @@ value vm::divide(const value& left, const value& right) const {
 
 value vm::modulo(const value& left, const value& right) const {
     if (left.is_length()) {
-        const std::int64_t dividend = length_pixels(left);
+        const std::int64_t dividend = pixels_or_raise(left);
         return whole(right) != 0 ? pixels(dividend % whole(right)) : value();
     }
     if (either_is(value_type::real, left, right))
@@ -187,24 +187,30 @@ value vm::add_lengths(const value& left, const value& right, int sign) const {
     const length_unit unit = left.as_length_unit();
     if (unit == right.as_length_unit() && (unit == length_unit::share || unit == length_unit::percent))
         return length_of(whole(left) + sign * whole(right), unit);
-    return pixels(length_pixels(left) + sign * length_pixels(right));
+    return pixels(pixels_or_raise(left) + sign * pixels_or_raise(right));
 }
 
-/// Fits 32 bits. A value that is neither number nor length counts as 0.
-std::int64_t vm::length_pixels(const value& operand) const {
-    if (!operand.is_length())
-        return operand.is_int() || operand.is_float() ? whole(operand) : 0;
-
+bool vm::length_pixels(const value& operand, int& pixels) const {
+    if (!operand.is_length()) {
+        pixels = operand.is_int() || operand.is_float() ? operand.to_int() : 0;
+        return true;
+    }
     const length_unit unit = operand.as_length_unit();
-    for (const auto& absolute : absolute_units)
-        if (unit == absolute.unit)
-            return std::int64_t{operand.as_int()} * absolute.numerator / absolute.denominator;
-
+    for (const auto& absolute : absolute_units) {
+        if (unit == absolute.unit) {
+            pixels = static_cast<int>(std::int64_t{operand.as_int()} * absolute.numerator / absolute.denominator);
+            return true;
+        }
+    }
     const bool is_relative = unit == length_unit::em || unit == length_unit::ex || unit == length_unit::percent;
-    int converted = 0;
-    if (!is_relative || !global_->length_to_pixels(operand, converted))
+    return is_relative && global_->length_to_pixels(operand, pixels);
+}
+
+std::int64_t vm::pixels_or_raise(const value& operand) const {
+    int pixels = 0;
+    if (!length_pixels(operand, pixels))
         raise(runtime_fault::bad_length_unit);
-    return converted;
+    return pixels;
 }
 
 void vm::require_int(const value& left, const value& right) const {

@@ -12,6 +12,7 @@ namespace tool::eval {
 enum class opcode : std::uint8_t {
     line = 0, ///< line
     push = 1,
+    pop = 2,
     add = 3,
     subtract = 4,
     multiply = 5,
@@ -53,6 +54,7 @@ enum class opcode : std::uint8_t {
     get_style = 41,     ///< name
     set_style = 42,     ///< name
 };
+constexpr opcode last_opcode = opcode::set_style;
 
 constexpr int operand_size = sizeof(std::int32_t);
 

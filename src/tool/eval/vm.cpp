@@ -1,5 +1,10 @@
 #include "tool/eval/vm.h"
 
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
 namespace tool::eval {
 namespace {
 
@@ -7,8 +12,55 @@ constexpr int first_stack_size = 128;
 
 // A script has no loops, but recursion is as good as one. These keep it from taking the window with it.
 constexpr int max_frames = 1024;
-constexpr int max_executions = 16; // Enumerations and sorts within each other, which use the native stack.
+// Executions within each other use the native stack: enumerations and sorts, and the scripts of other elements that
+// a script starts, each with a machine of its own. So the bound is the thread's.
+constexpr int max_executions = 48;
+thread_local int executions = 0;
+
+/// One execution on the native stack, for as long as it lives.
+class execution_depth {
+public:
+    execution_depth() { ++executions; }
+    ~execution_depth() { --executions; }
+    execution_depth(const execution_depth&) = delete;
+    execution_depth& operator=(const execution_depth&) = delete;
+
+    bool is_too_deep() const { return executions > max_executions; }
+};
 constexpr int max_calls = 1'000'000;
+
+/// Bytes that are no instruction are reported and passed over.
+void report_unknown(opcode code) {
+    std::array<char, 32> message{"unknown bytecode="};
+    char* const digits = message.data() + std::strlen(message.data());
+    char* end = std::to_chars(digits, message.end() - 2, static_cast<int>(code)).ptr;
+    *end++ = '\n';
+    std::fwrite(message.data(), 1, end - message.data(), stdout);
+}
+
+/// How many operands follow each opcode.
+int operand_count(opcode code) {
+    switch (code) {
+    case opcode::call: return 2;
+    case opcode::line:
+    case opcode::load_literal:
+    case opcode::get_constant:
+    case opcode::get_attribute:
+    case opcode::set_attribute:
+    case opcode::get_property:
+    case opcode::set_property:
+    case opcode::get_local:
+    case opcode::set_local:
+    case opcode::jump_if_false:
+    case opcode::jump_if_true:
+    case opcode::jump:
+    case opcode::enter:
+    case opcode::load_function:
+    case opcode::get_style:
+    case opcode::set_style: return 1;
+    default: return 0;
+    }
+}
 
 } // namespace
 
@@ -17,7 +69,9 @@ vm::vm(const program& script, script_object& global, script_object& self)
 
 value vm::run() {
     stack_.reserve(first_stack_size);
-    if (!program_->bytecode.empty())
+    // Every program begins with the `enter` of its own locals.
+    const byte_array& code = program_->bytecode;
+    if (code.size() > operand_size && code[0] == static_cast<std::uint8_t>(opcode::enter))
         execute(0, 0);
     return accumulator_;
 }
@@ -53,7 +107,8 @@ bool vm::truth(const value& condition) {
 
 /// Runs the function at `start`, whose receiver and arguments are the `stacked` topmost values, until it returns.
 void vm::execute(int start, int stacked) {
-    if (++executions_ > max_executions)
+    const execution_depth depth;
+    if (depth.is_too_deep())
         raise(runtime_fault::calls_too_deep);
     const int outer_frames = frames_.size();
     int position = enter(start, stacked, 0);
@@ -63,10 +118,22 @@ void vm::execute(int start, int stacked) {
             position = target;
     };
 
-    while (frames_.size() > outer_frames) {
-        switch (const auto code = static_cast<opcode>(program_->bytecode[position++])) {
+    const int end = program_->bytecode.size();
+    while (frames_.size() > outer_frames && position < end) {
+        const auto code = static_cast<opcode>(program_->bytecode[position++]);
+        if (code > last_opcode) {
+            report_unknown(code);
+            continue;
+        }
+        if (position + operand_count(code) * operand_size > end)
+            break;
+        switch (code) {
         case opcode::line: line_ = operand(); break;
         case opcode::push: stack_.push(accumulator_); break;
+        case opcode::pop:
+            if (!stack_.empty())
+                accumulator_ = stack_.pop();
+            break;
         case opcode::negate: accumulator_ = negate(accumulator_); break;
         case opcode::logical_not: accumulator_ = logical_not(accumulator_); break;
         case opcode::load_literal: accumulator_ = program_->constants[operand()]; break;
@@ -119,7 +186,6 @@ void vm::execute(int start, int stacked) {
         default: accumulator_ = apply(code, stack_.pop(), accumulator_);
         }
     }
-    --executions_;
 }
 
 /// Performs the `enter` instruction at `position` and answers the position after it. Control reaches that

@@ -24,6 +24,10 @@ public:
     /// What a value counts as in a condition. Unlike for '!', the empty string and 0px are true.
     static bool truth(const value&);
 
+    /// A number or a length in pixels, as arithmetic takes it: em, ex and percentages through the global object. False
+    /// for shares and the units without pixels; a value of any other type is 0.
+    bool length_pixels(const value& operand, int& pixels) const;
+
 private:
     struct call_frame {
         int return_position;
@@ -54,7 +58,7 @@ private:
     value power(const value& left, const value& right) const;
     value join(const value& left, const value& right) const;
     value add_lengths(const value& left, const value& right, int sign) const;
-    std::int64_t length_pixels(const value&) const;
+    std::int64_t pixels_or_raise(const value&) const;
     void require_int(const value& left, const value& right) const;
     static value negate(const value&);
     static value logical_not(const value&);
@@ -69,7 +73,6 @@ private:
     value_array locals_;
     array<call_frame> frames_;
     int line_ = 0;
-    int executions_ = 0;
     int calls_made_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "support/page.h"
 #include "support/spy.h"
+#include "view/popup/placement.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,14 @@ TEST(focus, climbs_to_a_focusable_element_and_can_be_kept_by_it) {
     EXPECT_TRUE(p.view().set_focus(&p["#b"]));
     EXPECT_EQ(focus_of(p), "a");
     EXPECT_FALSE(p["#b"].has_state(element_state::focus));
+}
+
+TEST(focus, climbs_from_inside_a_popup_to_its_anchor) {
+    page p("", "<section tabindex=0><div#anchor tabindex=0></div></section><popup#menu><p#item></p></popup>");
+    unsigned below = view::placement::below;
+    ASSERT_TRUE(p.view().open_popup(p["#anchor"], p["#menu"], below, false));
+    p.focus("#item");
+    EXPECT_EQ(focus_of(p), "anchor");
 }
 
 TEST(focus, ends_with_one_element_when_listeners_move_it) {
