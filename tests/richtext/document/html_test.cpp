@@ -211,6 +211,21 @@ TEST(html_writer, embeds_images_by_level) {
     EXPECT_THAT(page.saved(embedding_level::all), HasSubstr("content-disposition=\"http:"));
 }
 
+TEST(html_writer, carries_embedded_images_to_where_their_files_are_gone) {
+    using namespace gfx::testing;
+    const gfx::byte_buffer png = encode_image(*picture_of<gfx::dib_bitmap>({4, 3}, {red}), gfx::image_type::png);
+    constexpr char base[] = "file://C:/site/doc.htm";
+    rich_page page("<p>x<img src=dot.png></p>", {}, base);
+    ASSERT_TRUE(page->set_image_data("file://C:/site/dot.png", png));
+    const std::string saved = page.saved(embedding_level::pasted);
+    ASSERT_THAT(saved, HasSubstr("content-disposition=\"file://C:/site/dot.png\""));
+
+    rich_page again(saved, {}, base);
+    EXPECT_THAT(again.requested_images(), ::testing::IsEmpty());
+    EXPECT_EQ(bounds_of(*again.picture({200, 100}), red).size(), gfx::size(4, 3));
+    EXPECT_EQ(again.saved(embedding_level::pasted), saved);
+}
+
 TEST(html_writer, reports_a_file_that_cannot_be_written) {
     EXPECT_FALSE(write_file("C:\\no such folder\\a.htm", "a"));
 }
