@@ -168,9 +168,11 @@ TEST(html_writer, writes_urls_against_the_base) {
 }
 
 TEST(html_writer, keeps_the_alignment_of_containers) {
-    const rich_page page("<blockquote align=center><p>a</p></blockquote><ul><li>b</ul>"
-                         "<table><caption>c</caption><tr><td valign=bottom>d<td align=right>e</table>");
+    rich_page page("<blockquote align=center><p>a</p></blockquote><ul><li>b</ul>"
+                   "<table><caption>c</caption><tr><td valign=bottom>d<td align=right>e</table>");
     EXPECT_EQ(page.text({0, 0}).horizontal_alignment(), css::alignment::center);
+    page.layout(300);
+    EXPECT_GT(page.text({0, 0}).runs().front().box().left, 100);
     page.at({1}).set_horizontal_alignment(css::alignment::justify);
     page.at({0}).set_horizontal_alignment(css::alignment::unset);
     cell_element& cell = *page.table(2).cell_at(1, 1);
