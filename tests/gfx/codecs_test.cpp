@@ -226,6 +226,9 @@ TEST(codecs, survive_truncation_and_damage) {
         file_of(encode_image(*noise({4, 4}), image_type::jpeg)),
         bmp_file(*noise({4, 4})),
         ico_directory({{16, 16}, {32, 32}}),
+        "<svg viewBox='0 0 9 9'><linearGradient id='a'><stop offset='0' stop-color='red'/><stop offset='1'/>"
+        "</linearGradient><g style='fill:url(#a);stroke:blue' transform='rotate(9 4 4)'><path d='M1 1h7v7zm1 1a3 3 0 1 "
+        "0 4 4'/><circle r='3' cx='4' cy='4'/></g></svg>",
     };
     dib_bitmap target({40, 40});
     bitmap_graphics surface(target);
