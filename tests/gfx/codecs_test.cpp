@@ -159,6 +159,26 @@ tool::handle<dib_bitmap> noise(size extent) {
     return picture_of<dib_bitmap>(extent, values);
 }
 
+/// A still PNG whose header claims `extent`, followed by one row of pixels at most.
+file png_claiming(size extent, int color_type = 2) {
+    return "\x89PNG\r\n\x1A\n"s +
+           png_chunk("IHDR" + big(extent.width) + big(extent.height) + "\x08"s + little(color_type, 1) + "\0\0\0"s) +
+           png_chunk("IDAT" + png_pixels({1, 1}, red)) + png_chunk("IEND");
+}
+
+/// A JPEG file whose frame header is rewritten to claim `extent`.
+file jpeg_claiming(size extent) {
+    file content = plain_jpeg(JCS_RGB, 3);
+    const std::size_t frame = content.find("\xFF\xC0"s);
+    return content.replace(frame + 5, 4, big(extent.height, 2) + big(extent.width, 2));
+}
+
+/// A BMP file of four bytes of pixels whose header claims `extent`, `pixel_offset` and `bit_count`.
+file bmp_claiming(size extent, std::uint32_t pixel_offset = 54, int bit_count = 24) {
+    return "BM"s + little(58, 4) + little(0, 4) + little(pixel_offset, 4) + little(40, 4) + little(extent.width, 4) +
+           little(extent.height, 4) + little(1, 2) + little(bit_count, 2) + file(24, '\0') + "\0\0\xFF\0"s;
+}
+
 TEST(codecs, give_one_picture_the_same_pixels_in_every_lossless_format) {
     const std::vector<color_value> column = {red, green, blue, black, green};
     const auto picture = picture_of<dib_bitmap>({1, 5}, column);
@@ -181,6 +201,7 @@ TEST(codecs, refuse_what_they_cannot_read) {
         "",
         "no image at all",
         bmp_file(argb_bitmap({2, 2})),
+        bmp_claiming({4, 1}, 54, 8),
         plain_jpeg(JCS_CMYK, 4),
         ico_directory({{0, 0}}),
         screen + ";",
@@ -251,26 +272,6 @@ TEST(codecs, survive_truncation_and_damage) {
     }
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(gdi_object_count(), objects_before);
-}
-
-/// A still PNG whose header claims `extent`, followed by one row of pixels at most.
-file png_claiming(size extent, int color_type = 2) {
-    return "\x89PNG\r\n\x1A\n"s +
-           png_chunk("IHDR" + big(extent.width) + big(extent.height) + "\x08"s + little(color_type, 1) + "\0\0\0"s) +
-           png_chunk("IDAT" + png_pixels({1, 1}, red)) + png_chunk("IEND");
-}
-
-/// A JPEG file whose frame header is rewritten to claim `extent`.
-file jpeg_claiming(size extent) {
-    file content = plain_jpeg(JCS_RGB, 3);
-    const std::size_t frame = content.find("\xFF\xC0"s);
-    return content.replace(frame + 5, 4, big(extent.height, 2) + big(extent.width, 2));
-}
-
-/// A BMP file of one 24-bit pixel whose header claims `extent` and `pixel_offset`.
-file bmp_claiming(size extent, std::uint32_t pixel_offset = 54) {
-    return "BM"s + little(58, 4) + little(0, 4) + little(pixel_offset, 4) + little(40, 4) + little(extent.width, 4) +
-           little(extent.height, 4) + little(1, 2) + little(24, 2) + file(24, '\0') + "\0\0\xFF\0"s;
 }
 
 TEST(codecs, refuse_or_bound_sizes_that_the_file_cannot_hold) {
