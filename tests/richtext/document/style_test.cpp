@@ -23,6 +23,8 @@ TEST(rich_styles, cascade_by_tag_and_class) {
         {L"div .x{color:red}", red, unset, ""},
         {L"body{color:blue} p{color:red} .x{color:inherit}", blue, red, ""},
         {L"@media screen{p{color:lime}} p{color:red}", red, red, "bad css selector"},
+        {L"} p{color:red}", red, red, "bad css selector"},
+        {L"{p{color:lime}} p{color:red}", red, red, "bad css selector"},
         {L"p{color:red;;color:lime}", red, red, "bad css selector"},
         {L"p{color} p{color:lime} .x{color:red}", red, unset, "bad attribute declaration syntax"},
         {L"p{margin:1px,2px;color:red}", red, red, "bad attribute syntax, ignored"},
