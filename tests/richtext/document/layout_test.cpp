@@ -235,6 +235,27 @@ TEST(rich_painting, numbers_list_items) {
     EXPECT_GT(ink, 0);
 }
 
+TEST(rich_painting, outlines_the_borderless_cells_of_the_current_table) {
+    struct second_cell_selected : paint_context {
+        bool is_current_table(table_element&) override { return true; }
+        bool is_selected_cell(cell_element& cell) override { return cell.index() == 1; }
+    };
+    const css::color highlight = GetSysColor(COLOR_HIGHLIGHT);
+    rich_page page("<table><td>a<td>b</table><table border=1><td>c</table>");
+    EXPECT_TRUE(bounds_of(*page.picture({200, 100}), highlight).empty());
+
+    const auto picture = page.picture({200, 100}, second_cell_selected());
+    const rect outlined = page.at({0, 0, 0}).document_content_rect(),
+               selected = page.at({0, 0, 1}).document_content_rect();
+    EXPECT_NE(row_text(*picture, outlined.top - 1, highlight).substr(outlined.left, outlined.width()).find('#'),
+              std::string::npos);
+    EXPECT_EQ(row_text(*picture, selected.top - 1, highlight).substr(selected.left, selected.width()).find('#'),
+              std::string::npos);
+    EXPECT_NE(row_text(*picture, selected.center().y, highlight).substr(selected.left, selected.width()).find('#'),
+              std::string::npos);
+    EXPECT_LT(bounds_of(*picture, highlight).bottom, page.at({1}).document_border_rect().top);
+}
+
 TEST(rich_painting, highlights_the_selection_in_cells_too) {
     struct middle_selected : paint_context {
         char_range selected_chars(text_block&) override { return {1, 2}; }
