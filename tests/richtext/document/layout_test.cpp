@@ -152,6 +152,23 @@ TEST(rich_tables, share_their_width_among_columns) {
     }
 }
 
+TEST(rich_tables, share_row_heights_among_spanned_rows) {
+    rich_page page(
+        with_boxes("<table><tr height=''><td>{9x40}<td rowspan=2>{9x100}<tr><td>{9x10}<tr height=50><td>{9x10}<td>"),
+        bare);
+    page.layout();
+    const table_element& table = page.table();
+    const auto height_of = [&](int row, int column) { return table.cell_at(row, column)->content_height(); };
+    const int tall = height_of(0, 1);
+    std::vector<int> rows;
+    for (const ruler_segment& row : table.row_edges().segments)
+        rows.push_back(row.extent.length());
+    EXPECT_EQ(rows,
+              (std::vector<int>{std::max(height_of(0, 0), tall / 2), std::max(height_of(1, 0), tall - tall / 2), 50}));
+    EXPECT_GT(rows[0], height_of(0, 0));
+    EXPECT_EQ(table.cell_at(0, 1)->height(), rows[0] + rows[1]);
+}
+
 TEST(rich_tables, float_when_aligned) {
     rich_page page(with_boxes("<table><td>{40x40}</table>{10x20}"), bare);
     page.table().set_horizontal_alignment(css::alignment::left);
