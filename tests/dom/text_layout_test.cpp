@@ -111,3 +111,26 @@ TEST(line_layout, ends_promptly_in_nested_horizontal_flows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(line_layout, asks_for_no_room_for_blanks_that_the_lines_drop) {
+    box_page page("a{float:left}[x] b{float:left}[x]");
+    page["#a"].set_text(L" and ");
+    page["#b"].set_text(L"and");
+    EXPECT_EQ(page.content_box_of("#a").width(), page.content_box_of("#b").width());
+    EXPECT_GT(page.content_box_of("#a").width(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(line_layout, lets_a_blank_hang_at_the_end_of_a_full_line) {
+    box_page page("<p id=a style='float:left;margin:0'>x</p>");
+    page["#a"].set_text(L" and ");
+    page.flush();
+    EXPECT_EQ(page["#a"].as_text_block()->lines.size(), 1u);
+}
+
+} // namespace
