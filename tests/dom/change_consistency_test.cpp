@@ -56,9 +56,12 @@ constexpr const char* contents[] = {
     "<img><img> and <i>more</i>",
     "",
     "<div style='height:25px;background-color:lime'></div>",
+    "<table><tr><td>a<td rowspan=2>b<tr><td>c</table>",
+    "<ol start=3><li>x<li>y</ol>",
 };
 
-/// The border boxes of the elements that are shown: one that is not has no box to compare.
+/// The border boxes of the elements that are shown. One that is not, or whose box is empty, has nothing to compare;
+/// markup writes the cells that a table makes up for its gaps, so that they come back as real ones.
 std::vector<gfx::rect> shown_boxes(page& page) {
     page.flush();
     std::vector<gfx::rect> found;
@@ -66,8 +69,8 @@ std::vector<gfx::rect> shown_boxes(page& page) {
         bool shown = true;
         for (dom::element* node = element; node && shown; node = node->parent)
             shown = !node->is_collapsed_in(page.view());
-        if (shown)
-            found.push_back(element->border_box_in_view());
+        if (const gfx::rect box = element->border_box_in_view(); shown && !box.empty())
+            found.push_back(box);
     }
     return found;
 }
