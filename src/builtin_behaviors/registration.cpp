@@ -24,6 +24,7 @@
 #include "builtin_behaviors/select/select.h"
 #include "builtin_behaviors/selection/htmlarea.h"
 #include "dom/behavior/registry.h"
+#include "richtext/behaviors/registration.h"
 
 namespace behavior {
 namespace {
@@ -55,6 +56,7 @@ constexpr builtin builtins[] = {
     {"decimal", make<decimal>},
     {"currency", make<currency>},
     {"url", make<url>},
+    {"htmlarea", make<htmlarea>},
     {"frame", make<frame>},
     {"history", make<history>},
     {"frame-set", make<frame_set>},
@@ -64,7 +66,6 @@ constexpr builtin builtins[] = {
     {"scroll-bar", make<scroll_bar>},
     {"file-icon", make<file_icon>},
     {"hyperlink", make<hyperlink>},
-    {"htmlarea", make<htmlarea>},
     {"menu-bar", make<menu_bar>},
     {"menu", make<menu>},
     {"popup-menu", make<popup_menu>},
@@ -80,6 +81,7 @@ constexpr builtin builtins[] = {
 void register_builtin_behaviors() {
     for (const auto& [name, register_as] : builtins)
         register_as(name);
+    richtext::register_behaviors();
 }
 
 } // namespace behavior

@@ -50,9 +50,11 @@ bool test_view::on_behavior_event(dom::element&, dom::behavior_event& event) {
     return false;
 }
 
-tool::handle<behavior::event_handler> test_view::create_host_behavior(dom::element&, std::string_view name) {
+tool::handle<behavior::event_handler> test_view::create_host_behavior(dom::element& element, std::string_view name) {
     const auto found = host_behaviors.find(name);
-    return found == host_behaviors.end() ? nullptr : found->second;
+    if (found != host_behaviors.end())
+        return found->second;
+    return make_host_behavior ? make_host_behavior(element, name) : nullptr;
 }
 
 void test_view::set_window_timer(UINT_PTR id, unsigned milliseconds) {

@@ -76,6 +76,7 @@ tool::handle<document> editor::detach_document() {
         return nullptr;
     remove_composition(*this);
     selection_.drop();
+    mouse = {};
     if (history_)
         history_->clear();
     pending_format_ = {};

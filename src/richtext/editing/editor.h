@@ -123,6 +123,8 @@ public:
     virtual bool check_word(std::wstring_view /*word*/) { return true; }
     /// The bytes come back, at once or later, through `set_style_data`.
     virtual bool request_resource(const tool::string& /*url*/, view::data_kind /*kind*/) { return false; }
+    /// A part of the host's area beside the document that the mouse acts on; 0 for none.
+    virtual int extra_area_at(gfx::point /*point*/) const { return 0; }
 
     // What the host may want to know
 
@@ -149,6 +151,14 @@ public:
         bookmark start;
         int length = 0;
     } composition;
+    /// What the mouse handling keeps between events.
+    struct mouse_tracking {
+        /// A press inside the selection may become a drag of it.
+        bool may_drag = false;
+        bool left_button = false;
+        /// The element under the mouse of a read-only editor.
+        tool::handle<element> hot;
+    } mouse;
 
 protected:
     void set_view_origin(gfx::point origin) { view_origin_ = origin; }

@@ -155,9 +155,10 @@ bool merge_cells(editor& target, bool keep_content) {
 
     grid_edit edit(target, *table, L"merge cells");
     gfx::span rows = target.selection().row_range(), columns = target.selection().column_range();
-    drop_selection(target);
+    // Too few cells leave the selection as it was.
     if (table->merge_cells(rows, columns, keep_content) == 0)
         return false;
+    drop_selection(target);
     target.document_changed();
     select_cells(target, *table, {rows.first, columns.first}, {rows.last, columns.last});
     return edit.record();

@@ -19,7 +19,7 @@ bool split_cells(editor& target, bool by_rows);
 
 // These need a cell selection.
 
-/// Without `keep_content` the merged cell is empty. Fewer than two cells drop the selection and change nothing.
+/// Without `keep_content` the merged cell is empty; the merged cell is selected.
 bool merge_cells(editor& target, bool keep_content);
 /// Every row, or column, that the selection touches, whatever else it covers; a neighbour is selected then.
 bool remove_rows(editor& target);

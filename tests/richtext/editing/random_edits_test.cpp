@@ -1,6 +1,8 @@
 #include "richtext/editing/clipboard.h"
+#include "richtext/editing/executor.h"
 #include "richtext/editing/formats.h"
 #include "richtext/editing/insertion.h"
+#include "richtext/editing/keyboard.h"
 #include "richtext/editing/movement.h"
 #include "richtext/editing/typing.h"
 #include "test_editor.h"
@@ -22,7 +24,7 @@ public:
 
     void act() {
         using enum command;
-        switch (below(12)) {
+        switch (below(14)) {
         case 0:
         case 1:
         case 2: return move_caret(subject_, caret_move(below(14)), below(3) == 0);
@@ -45,6 +47,13 @@ public:
             else if (const tool::string html = html_format_text(subject_); html.size() < 1000)
                 copied_ = html;
             return;
+        case 11: return edit_table();
+        case 12:
+            on_key(subject_, view::key_code::down,
+                   one_of({VK_BACK, VK_DELETE, VK_RETURN, int('B'), int('D'), int('1'), int('2'), int('3'), int('4'),
+                           VK_NUMPAD0, VK_ADD, VK_LEFT, VK_DOWN}),
+                   below(4));
+            return;
         default:
             for (int steps = below(4); steps > 0; --steps)
                 below(3) ? subject_.history()->undo() : subject_.history()->redo();
@@ -52,6 +61,24 @@ public:
     }
 
 private:
+    /// Selects cells of a table now and then, and runs a table command.
+    void edit_table() {
+        using enum command;
+        std::vector<table_element*> tables;
+        subject_.root()->visit([&](element& node) {
+            if (table_element* table = node.as<table_element>())
+                tables.push_back(table);
+            return false;
+        });
+        if (!tables.empty() && below(2)) {
+            table_element& table = *tables[below(static_cast<int>(tables.size()))];
+            select_cells(subject_, table, {below(table.row_count()), below(table.column_count())},
+                         {below(table.row_count()), below(table.column_count())});
+        }
+        execute(subject_, one_of({merge_cells, split_cells_by_rows, split_cells_by_columns, remove_rows, remove_columns,
+                                  delete_table, insert_column_before, insert_column_after}));
+    }
+
     int below(int limit) { return static_cast<int>(random_() % limit); }
     int content_height() const { return subject_.document()->content_size().height; }
     template <class T>
@@ -82,7 +109,9 @@ TEST(random_edits, keep_the_document_sound_and_are_all_reversible) {
             user.act();
             const selection& current = subject.selection();
             ASSERT_FALSE(subject.root()->visit(is_malformed)) << before << "\n" << subject.outline();
-            ASSERT_TRUE(current.is_placed() && current.start().is_attached() && current.end().is_attached())
+            const bool in_cells = current.mode() == selection_mode::cells && current.cell_range_table()->is_attached();
+            ASSERT_TRUE(in_cells ||
+                        (current.is_placed() && current.start().is_attached() && current.end().is_attached()))
                 << before << "\n"
                 << subject.outline();
         }

@@ -1,3 +1,5 @@
+#include "richtext/editing/executor.h"
+#include "richtext/editing/keyboard.h"
 #include "richtext/editing/movement.h"
 #include "richtext/editing/table_editing.h"
 #include "richtext/editing/typing.h"
@@ -75,7 +77,7 @@ TEST(table_editing, merge_cells_with_or_without_their_content) {
     subject.expect_reversible();
 
     EXPECT_FALSE(merge_cells(subject, true));
-    EXPECT_TRUE(subject.selection().empty());
+    EXPECT_EQ(selected_area(subject), gfx::rect(0, 0, 1, 0));
 
     expect_edits({
         {three_by_three, cells({1, 1}, {1, 2}, [](test_editor& s) { return merge_cells(s, false); }),
@@ -187,6 +189,20 @@ TEST(table_editing, ruler_records_give_back_the_sizes_before_and_after) {
 
     test_editor outside("<p>a|</p>");
     EXPECT_FALSE(record_grid_sizes(outside, {}));
+}
+
+TEST(table_editing, merge_add_a_column_and_a_row_and_take_all_back) {
+    test_editor subject(three_by_three);
+    const std::string first = subject.html();
+    select_cells(subject, subject.table(), {0, 0}, {0, 1});
+    ASSERT_TRUE(execute(subject, command::merge_cells));
+    EXPECT_TRUE(on_key(subject, view::key_code::down, '4', view::key_modifier::control) == false);
+    EXPECT_EQ(subject.table().column_count(), 4);
+    caret_to_bookmark(subject, subject.at({0, 1}).end_position());
+    ASSERT_TRUE(on_key(subject, view::key_code::down, VK_RETURN, 0));
+    EXPECT_EQ(subject.table().row_count(), 4);
+    EXPECT_EQ(subject.undo_all(), 3);
+    EXPECT_EQ(subject.html(), first);
 }
 
 TEST(table_editing, names_in_the_history) {

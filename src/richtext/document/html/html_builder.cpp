@@ -86,8 +86,10 @@ void html_builder::end_block() {
     const tool::handle<text_block> block = std::exchange(block_, nullptr);
     if (!block)
         return;
-    constexpr wchar_t trimmed[] = {L' ', line_break_char, 0};
-    block->remove_chars(static_cast<int>(block->text().find_last_not_of(trimmed) + 1), block->length());
+    // The spaces of preformatted text are content.
+    constexpr wchar_t trimmed[] = {line_break_char, L' ', 0};
+    const std::wstring_view trailing(trimmed, block->preserves_white_space() ? 1 : 2);
+    block->remove_chars(static_cast<int>(block->text().find_last_not_of(trailing) + 1), block->length());
     for (int offset = 0; offset < block->length(); ++offset) {
         if (block->char_at(offset) == no_break_space)
             block->set_char(offset, L' ');

@@ -1,0 +1,33 @@
+#include "product_behaviors/row_request.h"
+
+#include <map>
+
+namespace product {
+namespace {
+
+struct requests_in_flight {
+    std::map<std::uint32_t, row_request*> requests;
+    std::uint32_t last_token = 0;
+};
+
+thread_local requests_in_flight in_flight;
+
+} // namespace
+
+row_request_scope::row_request_scope(row_request& request) {
+    do {
+        token_ = ++in_flight.last_token;
+    } while (token_ == 0 || in_flight.requests.contains(token_));
+    in_flight.requests.emplace(token_, &request);
+}
+
+row_request_scope::~row_request_scope() {
+    in_flight.requests.erase(token_);
+}
+
+row_request* find_row_request(std::uint32_t token) {
+    const auto found = in_flight.requests.find(token);
+    return found != in_flight.requests.end() ? found->second : nullptr;
+}
+
+} // namespace product

@@ -1,0 +1,99 @@
+#include "product_behaviors/access_keys.h"
+#include "product_behaviors/product_page.h"
+
+namespace test {
+namespace {
+
+namespace state = api::element_state;
+
+TEST(dropdown, shows_its_popup_below_and_the_popup_closes_on_button_up) {
+    product_page shown("#d { behavior: dropdown; height: 20px } #p { behavior: popup; width: 50px; height: 30px }",
+                       "<div#d>open<popup#p><div#item>x</div></popup></div>");
+    shown.mouse_down(shown.box_of("#d").center());
+    shown.flush();
+    ASSERT_EQ(shown.view().popups.size(), 1u);
+    EXPECT_EQ(shown.view().popups.back().popup.get(), &shown["#p"]);
+    EXPECT_TRUE(shown.has_state("#d", state::owns_popup));
+    shown.mouse_up(shown.box_of("#d").center());
+
+    shown.mouse_down(shown.box_of("#d").center());
+    EXPECT_EQ(shown.view().popups.size(), 1u) << "an open popup is not shown again";
+    shown.mouse_up(shown.box_of("#d").center());
+    shown.flush();
+
+    const gfx::point inside = shown.box_of("#item").center();
+    shown.mouse_down(inside);
+    EXPECT_EQ(shown.view().popups.size(), 1u);
+    shown.mouse_up(inside);
+    shown.flush();
+    EXPECT_TRUE(shown.view().popups.empty());
+    EXPECT_FALSE(shown.has_state("#d", state::owns_popup));
+}
+
+TEST(associate_prev, hides_the_previous_sibling_while_the_element_is_hidden) {
+    product_page shown("#a { behavior: associate-prev } #host { behavior: dropdown; height: 20px }",
+                       "<div#host>h<popup#p><div#prev>label</div><div#a>x</div></popup></div>");
+    EXPECT_EQ(shown.attribute_of("#prev", "hide"), "1");
+    shown.mouse_down(shown.box_of("#host").center());
+    shown.flush();
+    EXPECT_EQ(shown.attribute_of("#prev", "hide"), "<absent>");
+    api::element_hide_popup(&shown["#p"]);
+    shown.flush();
+    EXPECT_EQ(shown.attribute_of("#prev", "hide"), "");
+}
+
+constexpr std::string_view keys_body =
+    "<button#save accesskey='^S'>save</button><button#off accesskey='^D' disabled>off</button>"
+    "<div#tabs><div.strip><div#t1 panel=a selected></div><div#t2 panel=b accesskey='!F5'></div></div>"
+    "<div#a name=a></div><div#b name=b></div></div>";
+
+TEST(access_keys, click_buttons_and_activate_tabs_from_the_master_sheet) {
+    product_page shown("#tabs { behavior: tabs } .strip > div { height: 10px }", keys_body);
+    shown.take_events();
+    EXPECT_TRUE(shown.press('S', api::key_state::control));
+    EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), "0:save>save/1");
+    EXPECT_FALSE(shown.press('S', api::key_state::control | api::key_state::shift));
+    EXPECT_FALSE(shown.press('D', api::key_state::control)) << "a disabled button is passed over";
+    EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), "");
+
+    EXPECT_FALSE(shown.press(VK_F5, api::key_state::shift));
+    EXPECT_FALSE(shown.has_state("#t2", state::current));
+    EXPECT_TRUE(shown.press(VK_F5));
+    EXPECT_TRUE(shown.has_state("#t2", state::current));
+}
+
+TEST(access_keys, take_alt_with_a_whole_character) {
+    product_page shown("", "<button#a accesskey='A'>a</button><button#l accesskey='&#x141;'>l</button>");
+    shown.take_events();
+    shown.type(L"\u0141", api::key_state::alt);
+    shown.flush();
+    EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), "0:l>l/1");
+    shown.type(L"'", api::key_state::alt);
+    EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), "");
+}
+
+TEST(access_keys, name_keys_by_table) {
+    const struct {
+        std::uint32_t key, keys;
+        const wchar_t* name;
+    } cases[] = {
+        {'S', api::key_state::control, L"^S"},
+        {VK_F5, 0, L"!F5"},
+        {VK_F24, 0, L"!F24"},
+        {VK_NUMPAD7, 0, L"!NUMPAD7"},
+        {VK_PRIOR, 0, L"!PRIOR"},
+        {VK_F5, api::key_state::shift, nullptr},
+        {VK_MENU, 0, nullptr},
+        {0xE5, 0, nullptr},
+    };
+    for (const auto& [key, keys, name] : cases) {
+        const auto found = product::key_name(key, keys);
+        EXPECT_EQ(found.has_value(), name != nullptr) << key;
+        if (found && name) {
+            EXPECT_EQ(*found, name) << key;
+        }
+    }
+}
+
+} // namespace
+} // namespace test

@@ -1,0 +1,146 @@
+#include "product_behaviors/command_notice.h"
+#include "product_behaviors/product_page.h"
+#include "product_behaviors/sizing.h"
+#include "support/live_window.h"
+
+namespace test {
+namespace {
+
+constexpr std::string_view splitter_sheet = "#panes { flow: horizontal; width: 400px; height: 50px } #panes > div { "
+                                            "height: 50px } #left { width: 100px } #bar { behavior: splitter; "
+                                            "width: 10px } #right { width: *; }";
+constexpr std::string_view splitter_body = "<div#panes><div#left/><div#bar/><div#right/></div>";
+
+TEST(splitter, moves_the_boundary_by_a_drag_that_began_on_the_bar) {
+    product_page shown(splitter_sheet, splitter_body);
+    ASSERT_EQ(shown.box_of("#left").width(), 100);
+    const gfx::point bar = shown.box_of("#bar").center();
+
+    shown.mouse_down(shown.box_of("#right").center());
+    shown.move_mouse(bar + gfx::point{30, 0});
+    shown.mouse_up(bar + gfx::point{30, 0});
+    EXPECT_EQ(shown.box_of("#left").width(), 100) << "a press elsewhere moves nothing";
+
+    shown.mouse_down(bar);
+    shown.move_mouse(bar + gfx::point{30, 0});
+    shown.mouse_up(bar + gfx::point{30, 0});
+    EXPECT_EQ(shown.box_of("#left").width(), 130);
+}
+
+TEST(splitter, ignores_a_bar_without_a_next_pane) {
+    product_page shown(splitter_sheet, "<div#panes><div#left/><div#bar/></div>");
+    const gfx::point bar = shown.box_of("#bar").center();
+    EXPECT_FALSE(shown.mouse_down(bar));
+}
+
+TEST(gripper, hands_the_parent_to_the_drag_on_a_left_press) {
+    product_page shown("", "<div#frame><div#grip>g</div></div>");
+    product::behavior_gripper gripper;
+    api::mouse_params right{.command = 4, .buttons = 2};
+    EXPECT_FALSE(gripper.unpack_mouse(&shown["#grip"], right));
+    api::mouse_params left{.command = 4, .buttons = 1};
+    EXPECT_TRUE(gripper.unpack_mouse(&shown["#grip"], left));
+    EXPECT_EQ(left.dragging, &shown["#frame"]);
+    EXPECT_EQ(left.drag_mode, 1u);
+}
+
+TEST(sizer, resizes_its_element_from_the_icon_within_its_setting) {
+    const struct {
+        const char* markup;
+        gfx::size size;
+    } cases[] = {
+        {"<div#s/>", {0, 70}},
+        {"<div#s resize=vertical style='-resize:horizontal'/>", {100, 70}},
+        {"<div#s.h/>", {0, 50}},
+    };
+    for (const auto& [markup, size] : cases) {
+        product_page shown("#s { width: 100px; height: 50px } .h { -resize: horizontal; }", markup);
+        product::behavior_sizer sizer;
+        api::element_handle element = &shown["#s"];
+        api::mouse_params press{.command = 0x8004, .position = {90, 40}, .buttons = 1, .is_on_icon = TRUE};
+        EXPECT_TRUE(sizer.unpack_mouse(element, press));
+        api::mouse_params move{.command = 0x8002, .position = {-50, 60}, .buttons = 1};
+        EXPECT_TRUE(sizer.unpack_mouse(element, move));
+        api::mouse_params release{.command = 0x8003, .position = {-50, 60}};
+        EXPECT_TRUE(sizer.unpack_mouse(element, release));
+        EXPECT_FALSE(sizer.unpack_mouse(element, move)) << "the drag has ended";
+        EXPECT_EQ(shown.content_box_of("#s").size(), size) << markup;
+    }
+}
+
+TEST(sizer, stops_tracking_when_the_drag_ended_elsewhere) {
+    live_window window("#s { width: 100px; height: 50px }", "<div#s>s</div>");
+    product::behavior_sizer sizer;
+    api::element_handle element = &window["#s"];
+    api::mouse_params press{.command = 0x8004, .position = {90, 40}, .buttons = 1, .is_on_icon = TRUE};
+    ASSERT_TRUE(sizer.unpack_mouse(element, press));
+    EXPECT_EQ(GetCapture(), window.handle());
+    api::mouse_params hover{.command = 0x8002, .position = {10, 10}};
+    EXPECT_FALSE(sizer.unpack_mouse(element, hover)) << "the button went up where the sizer did not see it";
+    api::mouse_params move{.command = 0x8002, .position = {10, 10}, .buttons = 1};
+    EXPECT_FALSE(sizer.unpack_mouse(element, move));
+    EXPECT_EQ(window["#s"].inline_style, nullptr) << "nothing was resized";
+    ReleaseCapture();
+}
+
+TEST(scroller, follows_the_pointer_without_a_button) {
+    product_page shown(
+        "#sc { behavior: scroller; height: 100px; width: 100px; overflow: hidden } #in { height: 300px }",
+        "<div#sc><div#in/></div>");
+    const gfx::rect box = shown.box_of("#sc");
+    POINT position{};
+    RECT view{};
+    SIZE content{};
+    shown.move_mouse(box.origin() + gfx::point{50, 50});
+    api::element_get_scroll_info(&shown["#sc"], &position, &view, &content);
+    EXPECT_EQ(position.y, (content.cy - (view.bottom - view.top)) * 50 / (view.bottom - view.top));
+    EXPECT_GT(position.y, 0);
+
+    shown.mouse_down(box.origin() + gfx::point{50, 50});
+    shown.move_mouse(box.origin() + gfx::point{50, 10});
+    shown.mouse_up(box.origin() + gfx::point{50, 10});
+    POINT held{};
+    api::element_get_scroll_info(&shown["#sc"], &held, &view, &content);
+    EXPECT_EQ(held.y, position.y) << "not with a button held";
+}
+
+/// The command notices that reach a window.
+std::vector<std::pair<std::wstring, UINT>> heard_notices;
+WNDPROC engine_procedure = nullptr;
+
+LRESULT CALLBACK listen(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == product::command_notice::message && wparam == product::command_notice::wparam) {
+        const auto& notice = *reinterpret_cast<const product::command_notice*>(lparam);
+        heard_notices.emplace_back(notice.id, notice.header.code);
+    }
+    return CallWindowProcW(engine_procedure, window, message, wparam, lparam);
+}
+
+TEST(command, reports_a_press_and_release_inside_to_its_window) {
+    live_window window;
+    window.on_notice = [](NMHDR& header) {
+        if (header.code == api::nc_attach_behavior)
+            pelorid::AttachBehaviorByName(reinterpret_cast<api::attach_behavior_notification&>(header));
+        return LRESULT{0};
+    };
+    window.load_body("#go, .quiet, .spare { behavior: command; width: 100px; height: 40px }",
+                     "<div#go>go</div><div.quiet>q</div><div.spare>s</div>");
+    engine_procedure =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
+    heard_notices.clear();
+
+    window.click({50, 20});
+    window.click({50, 60});
+    const std::wstring long_id(3000, L'i');
+    api::element_set_attribute_by_name(&window[".spare"], "id", long_id.c_str());
+    window.click({50, 100});
+    window.settle();
+    SetWindowLongPtrW(window.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(engine_procedure));
+    ASSERT_EQ(heard_notices.size(), 2u);
+    EXPECT_EQ(heard_notices[0].first, L"go");
+    EXPECT_EQ(heard_notices[0].second, product::command_notice::command_code);
+    EXPECT_EQ(heard_notices[1].first, long_id.substr(0, 2047)) << "a long id is cut to what the record holds";
+}
+
+} // namespace
+} // namespace test

@@ -1,0 +1,311 @@
+#include "dom/behavior/method_call.h"
+#include "gfx/bitmap_graphics.h"
+#include "gfx/codecs/codecs.h"
+#include "richtext/behaviors/plaintext_behavior.h"
+#include "richtext/editing/movement.h"
+#include "richtext/editing/plain_text.h"
+#include "richtext/editing/selection.h"
+#include "richtext/editing/typing.h"
+#include "support/page.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using behavior::event_code;
+using behavior::method_kind;
+
+/// An editor of 300 by 200 pixels without frame or padding, so that element and document coordinates differ only by
+/// the element's place.
+constexpr std::string_view editor_sheet =
+    "richtext, plaintext, textarea { width: 300px; height: 200px; padding: 0; border: none; font-family: monospace }";
+
+std::optional<tool::value> call(dom::element& element, const char* name, std::vector<tool::value> arguments = {}) {
+    behavior::script_call block;
+    block.name = name;
+    block.arguments = arguments.data();
+    block.argument_count = static_cast<std::uint32_t>(arguments.size());
+    return element.on_method_call(*element.view(), block) ? std::optional(block.result) : std::nullopt;
+}
+
+richtext::richtext_behavior& editor_of(dom::element& element) {
+    behavior::event_handler* handler = element.find_behavior("richtext");
+    if (!handler)
+        handler = element.find_behavior("plaintext");
+    if (!handler)
+        throw std::runtime_error("no editor");
+    return static_cast<richtext::richtext_behavior&>(*handler);
+}
+
+std::vector<std::pair<event_code, int>> reasons(test::page& shown, std::initializer_list<event_code> wanted) {
+    std::vector<std::pair<event_code, int>> found;
+    for (const dom::behavior_event& event : shown.take_events()) {
+        if (std::ranges::find(wanted, event.code()) != wanted.end())
+            found.emplace_back(event.code(), event.reason);
+    }
+    return found;
+}
+
+std::string text_of(richtext::richtext_behavior& editor) {
+    std::wstring text = richtext::plain_text(*editor.document()).c_str();
+    return tool::ustring(text).to_utf8().c_str();
+}
+
+class richtext_element : public testing::Test {
+protected:
+    richtext::richtext_behavior& load(std::string_view body) {
+        page.load_body(editor_sheet, body);
+        // The element learns its size when it is painted.
+        page.paint();
+        return editor_of(page["#e"]);
+    }
+
+    /// The middle of the character at an offset of the first paragraph, in the view's coordinates.
+    gfx::point point_at(int paragraph, int offset) {
+        richtext::richtext_behavior& editor = editor_of(page["#e"]);
+        richtext::element& block = *editor.root()->child_at(paragraph);
+        const gfx::rect caret = editor.to_view_rect(block.caret_rect(offset));
+        return page.content_box_of("#e").origin() + gfx::point{caret.left + 2, caret.center().y};
+    }
+
+    test::page page;
+};
+
+TEST_F(richtext_element, has_its_content_as_value) {
+    load("<richtext#e><p>a</p></richtext>");
+    EXPECT_EQ(page["#e"].control_type(), behavior::control_type::richtext);
+    EXPECT_EQ(page.value_of("#e").to_text().to_utf8(), "<!--StartFragment-->\r\n  <p>a</p><!--EndFragment-->");
+
+    page.focus("#e");
+    const std::optional<tool::value> objects = call(page["#e"], "getCurrentObjects");
+    ASSERT_TRUE(objects && objects->is_array());
+    EXPECT_EQ(objects->item_count(), 2);
+    tool::value list = *objects;
+    EXPECT_EQ(list.item_ref(0).to_text(), L"body");
+    EXPECT_EQ(list.item_ref(1).to_text(), L"p");
+
+    EXPECT_EQ(call(page["#e"], "blockType", {tool::value()})->to_text(), L"p");
+    EXPECT_TRUE(call(page["#e"], "indentPlus")->to_bool());
+    EXPECT_FALSE(call(page["#e"], "indentMinus")->to_bool());
+    EXPECT_FALSE(call(page["#e"], "undo", {tool::value(false)})->to_bool());
+    EXPECT_FALSE(call(page["#e"], "noSuchMethod"));
+    EXPECT_FALSE(call(page["#e"], "undo"));
+}
+
+TEST_F(richtext_element, reads_its_settings_from_attributes) {
+    const struct {
+        std::string_view attributes;
+        bool rulers, clipboard_images;
+        richtext::text_mode mode;
+    } cases[] = {
+        {"", false, false, richtext::text_mode::formatted},
+        {"ruler='off' allow-clipboard-images='No'", false, false, richtext::text_mode::formatted},
+        {"ruler allow-clipboard-images", true, true, richtext::text_mode::formatted},
+        {"ruler='OFF' allow-clipboard-images='yes' type='textarea'", true, true, richtext::text_mode::plain_wrapped},
+        {"type='textarea' wrap='off'", false, false, richtext::text_mode::plain},
+    };
+    for (const auto& [attributes, rulers, clipboard_images, mode] : cases) {
+        richtext::richtext_behavior& editor = load("<richtext#e " + std::string(attributes) + "></richtext>");
+        EXPECT_EQ(editor.rulers_shown(), rulers) << attributes;
+        // The rulers take their room from the document's view.
+        EXPECT_EQ(editor.view_origin(), (rulers ? gfx::point{24, 24} : gfx::point{})) << attributes;
+        EXPECT_EQ(editor.view_size(), (rulers ? gfx::size{276, 176} : gfx::size{300, 200})) << attributes;
+        EXPECT_EQ(editor.allows_clipboard_images(), clipboard_images) << attributes;
+        EXPECT_EQ(editor.text_mode(), mode) << attributes;
+    }
+}
+
+TEST_F(richtext_element, tells_the_page_of_edits_and_of_undoing_them) {
+    richtext::richtext_behavior& editor = load("<richtext#e></richtext>");
+    page.focus("#e");
+    page.take_events();
+    for (const wchar_t unit : std::wstring_view(L"ab"))
+        richtext::insert_char(editor, unit);
+    page.flush();
+    using enum event_code;
+    const auto events = reasons(page, {value_changing, value_changed});
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), std::pair(value_changing, 1));
+    EXPECT_EQ(std::ranges::count(events, std::pair(value_changing, 1)), 1);
+    EXPECT_EQ(events.back(), std::pair(value_changed, 1));
+
+    while (editor.history()->can_undo())
+        editor.history()->undo();
+    page.flush();
+    const auto undone = reasons(page, {value_changing, value_changed});
+    EXPECT_NE(std::ranges::find(undone, std::pair(value_changing, 0)), undone.end());
+    ASSERT_FALSE(undone.empty());
+    EXPECT_EQ(undone.back(), std::pair(value_changed, 0));
+    EXPECT_EQ(text_of(editor), "");
+}
+
+TEST_F(richtext_element, places_the_caret_and_selects_with_the_mouse) {
+    richtext::richtext_behavior& editor = load("<richtext#e><p>abc def</p></richtext>");
+    page.click(point_at(0, 1));
+    EXPECT_TRUE(page["#e"].has_state(dom::element_state::focus));
+    EXPECT_EQ(editor.selection().caret_bookmark().offset, 1);
+
+    page.drag({point_at(0, 1), point_at(0, 5)});
+    EXPECT_EQ(editor.selection().mode(), richtext::selection_mode::range);
+    EXPECT_EQ(editor.selection().start().offset, 1);
+    EXPECT_EQ(editor.selection().end().offset, 5);
+
+    // A right click inside the selection keeps it; a plain click collapses it.
+    page.mouse_down(point_at(0, 3), view::mouse_button::right);
+    page.mouse_up(point_at(0, 3), view::mouse_button::right);
+    EXPECT_EQ(editor.selection().mode(), richtext::selection_mode::range);
+    page.click(point_at(0, 3));
+    EXPECT_EQ(editor.selection().mode(), richtext::selection_mode::none);
+    EXPECT_EQ(editor.selection().caret_bookmark().offset, 3);
+
+    page.double_click(point_at(0, 5));
+    EXPECT_EQ(editor.selection().start().offset, 4);
+    EXPECT_EQ(editor.selection().end().offset, 7);
+}
+
+TEST_F(richtext_element, moves_or_copies_a_dragged_selection) {
+    const struct {
+        int key_state;
+        std::string_view after;
+    } cases[] = {
+        {0, " defabc"},
+        {view::key_modifier::control, "abc defabc"},
+    };
+    for (const auto& [key_state, after] : cases) {
+        richtext::richtext_behavior& editor = load("<richtext#e><p>abc def</p></richtext>");
+        page.double_click(point_at(0, 1));
+        ASSERT_EQ(editor.selection().end().offset, 3);
+        const gfx::point end = point_at(0, 6) + gfx::point{6, 0};
+        page.drag({point_at(0, 1), point_at(0, 5), end}, key_state);
+        EXPECT_EQ(text_of(editor), after) << key_state;
+    }
+
+    // A press and release inside the selection only places the caret.
+    richtext::richtext_behavior& editor = load("<richtext#e><p>abc def</p></richtext>");
+    page.double_click(point_at(0, 1));
+    page.click(point_at(0, 1));
+    EXPECT_EQ(text_of(editor), "abc def");
+    EXPECT_EQ(editor.selection().mode(), richtext::selection_mode::none);
+}
+
+TEST_F(richtext_element, focus_starts_the_caret_at_the_document_start_and_leaves_no_drag_behind) {
+    richtext::richtext_behavior& editor = load("<richtext#e><p>abc def</p></richtext><button#b>b</button>");
+    page.focus("#e");
+    EXPECT_EQ(editor.selection().caret_bookmark().offset, 0);
+    EXPECT_NE(editor.selection().state(), richtext::caret_state::none);
+
+    page.double_click(point_at(0, 1));
+    page.mouse_down(point_at(0, 1));
+    EXPECT_TRUE(editor.mouse.may_drag);
+    page.focus("#b");
+    EXPECT_FALSE(editor.mouse.may_drag);
+    EXPECT_FALSE(editor.selection().is_dragged());
+    page.mouse_up(point_at(0, 1));
+    EXPECT_EQ(text_of(editor), "abc def");
+}
+
+TEST_F(richtext_element, scrolls_a_twelfth_of_its_height_per_wheel_notch) {
+    std::string body = "<richtext#e style='height:600px'>";
+    for (int line = 0; line < 200; ++line)
+        body += "<p>line</p>";
+    richtext::richtext_behavior& editor = load(body + "</richtext>");
+    page.resize({400, 700});
+    page.paint();
+    ASSERT_EQ(editor.view_size().height, 600);
+    const gfx::point middle = page.box_of("#e").center();
+    page.turn_wheel(middle, -1);
+    EXPECT_EQ(editor.scroll_position().y, 50);
+    page.turn_wheel(middle, 1);
+    EXPECT_EQ(editor.scroll_position().y, 0);
+}
+
+TEST_F(richtext_element, takes_its_style_sheet_from_content_style) {
+    page.serve("look.css", "p { color: #FF0000 }");
+    load("<richtext#e content-style='look.css'><p>MMMM</p></richtext>");
+    EXPECT_GT(page.paint().count_of(css::rgb(255, 0, 0)), 0);
+}
+
+TEST_F(richtext_element, saves_and_loads_files_for_scripts_of_local_pages) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const tool::ustring path = tool::ustring(folder) + L"richtext-file-test.htm";
+    load("<richtext#e><p>\xC3\xA9\xE2\x82\xAC</p></richtext>");
+    const std::string before = text_of(editor_of(page["#e"]));
+    ASSERT_EQ(before, "\xC3\xA9\xE2\x82\xAC");
+    EXPECT_TRUE(call(page["#e"], "saveFile", {tool::value(path)})->to_bool());
+    call(page["#e"], "loadHTML", {tool::value(L"<p>other</p>")});
+    EXPECT_TRUE(call(page["#e"], "loadFile", {tool::value(path)})->to_bool());
+    EXPECT_EQ(text_of(editor_of(page["#e"])), before);
+
+    EXPECT_FALSE(call(page["#e"], "loadFile", {tool::value(path + L".missing")})->to_bool());
+    EXPECT_EQ(text_of(editor_of(page["#e"])), before);
+    DeleteFileW(path.c_str());
+}
+
+TEST_F(richtext_element, refuses_files_to_scripts_of_served_pages) {
+    page.load(test::document_with_body(editor_sheet, "<richtext#e><p>a</p></richtext>"), "http://example.org/page.htm");
+    page.flush();
+    EXPECT_FALSE(call(page["#e"], "saveFile", {tool::value(L"C:\\out.htm")}));
+    EXPECT_FALSE(call(page["#e"], "loadFile", {tool::value(L"C:\\out.htm")}));
+    EXPECT_TRUE(call(page["#e"], "saveHTML"));
+}
+
+TEST_F(richtext_element, saves_and_loads_a_document_with_its_images) {
+    const auto dot = tool::make_handle<gfx::dib_bitmap>(gfx::size{10, 10});
+    {
+        gfx::bitmap_graphics surface(*dot);
+        surface.fill_rect(gfx::rect(0, 0, 9, 9), css::rgb(0, 0, 255));
+        GdiFlush();
+    }
+    // The editor writes a file URL with two slashes.
+    page.view().resources["file://C:/site/dot.png"] = tool::as_text(gfx::encode_image(*dot, gfx::image_type::png));
+    load("<richtext#e><p>x<img src='dot.png'></p></richtext>");
+    const int blue = page.paint().count_of(css::rgb(0, 0, 255));
+    ASSERT_EQ(blue, 100);
+
+    const std::optional<tool::value> saved = call(page["#e"], "save");
+    ASSERT_TRUE(saved && saved->is_map());
+    const tool::value resources = saved->find_item(tool::value(L"resources"));
+    ASSERT_EQ(resources.item_count(), 1);
+
+    // Loaded into another editor of a page that serves nothing, the image comes from the map.
+    test::page other;
+    other.load_body(editor_sheet, "<richtext#e></richtext>");
+    other.paint();
+    const std::optional<tool::value> loaded = call(other["#e"], "load", {*saved});
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->to_bool());
+    EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), blue);
+
+    // Anything but a map leaves the blank document.
+    EXPECT_FALSE(call(other["#e"], "load", {tool::value(L"<p>x</p>")}));
+    EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), 0);
+}
+
+TEST_F(richtext_element, marks_its_context_menu_for_cells) {
+    richtext::richtext_behavior& editor =
+        load("<richtext#e><table><tr><td>a</td><td>b</td></tr></table><p>c</p></richtext>"
+             "<menu#m><li#merge command='richtext:merge-cells'>M</li><li#split command='richtext:split-cells-by-rows'>S"
+             "</li><li#copy command='richtext:copy'>C</li></menu>");
+    const html::attr cells = dom::attribute_name_atom("has-cell-selection");
+    const struct {
+        int paragraph;
+        bool in_cell;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& [paragraph, in_cell] : cases) {
+        page.focus("#e");
+        if (paragraph == 0)
+            richtext::caret_to_point(
+                editor, editor.root()->child_at(0)->document_content_rect().origin() + gfx::point{4, 4}, false);
+        else
+            richtext::caret_to_bookmark(editor, richtext::last_caret_stop(*editor.document()));
+        dom::behavior_event opening(&page["#m"], &page["#e"], event_code::context_menu_opening);
+        EXPECT_TRUE(editor.on_behavior_event(page.view(), page["#e"], opening));
+        EXPECT_EQ(page["#m"].attributes.contains(cells), in_cell) << paragraph;
+        EXPECT_EQ(page["#split"].has_state(dom::element_state::disabled), !in_cell) << paragraph;
+        EXPECT_TRUE(page["#merge"].has_state(dom::element_state::disabled));
+        EXPECT_TRUE(page["#copy"].has_state(dom::element_state::disabled));
+    }
+}
+
+} // namespace
