@@ -1,5 +1,6 @@
 #include "product_behaviors/window_shaping.h"
 
+#include "pelorid/failures.h"
 #include "platform/gdi.h"
 #include "product_behaviors/element.h"
 
@@ -32,16 +33,21 @@ void clear_layered_style(HWND window) {
         SetWindowLongW(window, GWL_EXSTYLE, style & ~WS_EX_LAYERED);
 }
 
-/// A copy of `region` scaled by the factors, or null.
+/// A copy of `region` scaled by the factors, or null; running out of memory is reported.
 platform::gdi_object<HRGN> region_scale(HRGN region, float x_factor, float y_factor) {
-    const XFORM scale{x_factor, 0, 0, y_factor, 0, 0};
-    const DWORD size = GetRegionData(region, 0, nullptr);
-    if (size == 0)
-        return nullptr;
-    std::vector<RGNDATA> buffer(size / sizeof(RGNDATA) + 1);
-    if (GetRegionData(region, size, buffer.data()) == 0)
-        return nullptr;
-    return platform::gdi_object<HRGN>(ExtCreateRegion(&scale, size, buffer.data()));
+    return pelorid::GuardedOr(
+        platform::gdi_object<HRGN>(),
+        [&] {
+            const XFORM scale{x_factor, 0, 0, y_factor, 0, 0};
+            const DWORD size = GetRegionData(region, 0, nullptr);
+            if (size == 0)
+                return platform::gdi_object<HRGN>();
+            std::vector<RGNDATA> buffer(size / sizeof(RGNDATA) + 1);
+            if (GetRegionData(region, size, buffer.data()) == 0)
+                return platform::gdi_object<HRGN>();
+            return platform::gdi_object<HRGN>(ExtCreateRegion(&scale, size, buffer.data()));
+        },
+        pelorid::known_point::region_scale);
 }
 
 } // namespace
