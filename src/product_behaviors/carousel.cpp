@@ -77,6 +77,8 @@ void lay_out(const element& list) {
         if (!current)
             return;
         current.set_state(state::current, state::collapsed, true);
+        // The item was hidden until now: it has a box only once the list is laid out again.
+        list.update_ex(api::update_flag::remeasure | api::update_flag::now);
     }
     const int current_index = current.index();
     if (current.parent() != list)
