@@ -99,7 +99,7 @@ TEST(line_layout, breaks_after_a_character_outside_the_basic_plane) {
     EXPECT_EQ(text_of(joined, "#p").lines.size(), 1u);
 }
 
-TEST(line_layout, ends_promptly_in_nested_horizontal_flows) {
+TEST(horizontal_flow, ends_promptly_when_nested_thirty_deep) {
     std::string nested;
     for (int i = 0; i < 30; ++i)
         nested += "{flow:horizontal}[{width:1*;height:5px} ";
@@ -110,10 +110,6 @@ TEST(line_layout, ends_promptly_in_nested_horizontal_flows) {
     EXPECT_GT(page.content_box_of("#a").width(), 0);
 }
 
-} // namespace
-
-namespace {
-
 TEST(line_layout, asks_for_no_room_for_blanks_that_the_lines_drop) {
     box_page page("a{float:left}[x] b{float:left}[x]");
     page["#a"].set_text(L" and ");
@@ -121,10 +117,6 @@ TEST(line_layout, asks_for_no_room_for_blanks_that_the_lines_drop) {
     EXPECT_EQ(page.content_box_of("#a").width(), page.content_box_of("#b").width());
     EXPECT_GT(page.content_box_of("#a").width(), 0);
 }
-
-} // namespace
-
-namespace {
 
 TEST(line_layout, lets_a_blank_hang_at_the_end_of_a_full_line) {
     box_page page("<p id=a style='float:left;margin:0'>x</p>");
