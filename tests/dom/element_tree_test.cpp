@@ -40,6 +40,76 @@ TEST(attributes, keep_their_order_and_drive_the_disabled_state) {
     EXPECT_EQ(box->state, element_state::read_only);
 }
 
+TEST(attributes, are_found_by_id_in_document_order_below_the_start) {
+    page page("", "<div id=a><p>x</p><p id=b>y</p></div><p id=b>z</p>");
+    element& outer = page["#a"];
+    EXPECT_EQ(outer.find_by_id(L"a", false), nullptr);
+    EXPECT_EQ(outer.find_by_id(L"a", true), &outer);
+    EXPECT_EQ(outer.find_by_id(L"b", false), outer.child_at(1));
+    EXPECT_EQ(outer.find_by_id(L"", false), outer.child_at(0));
+}
+
+TEST(element_factory, makes_the_class_of_the_tag) {
+    page page("", "<p>a</p>");
+    const auto row = create_element(tag::tr, &page["p"]);
+    EXPECT_EQ(row->uid, 0);
+    EXPECT_EQ(row->parent, nullptr);
+    EXPECT_EQ(row->tag, tag::tr);
+    EXPECT_TRUE(create_element(static_cast<tag>(5000))->is_text_block());
+
+    const auto first = create_element(tag::div), second = create_element(tag::div);
+    EXPECT_GT(first->uid, 1);
+    EXPECT_EQ(second->uid, first->uid + 1);
+    EXPECT_EQ(first->index, -1);
+}
+
+TEST(element_tree, appends_what_is_inserted_beyond_the_end_and_moves_within_a_parent) {
+    page page("", "<div><p#a>a</p><p#b>b</p><p#c>c</p></div>");
+    element& list = page["div"];
+    EXPECT_TRUE(element::insert_child(&list, 9, &page["#a"]));
+    EXPECT_EQ(page.text_of("div"), "b\r\nc\r\na");
+    EXPECT_TRUE(element::insert_child(&list, 0, &page["#c"]));
+    EXPECT_EQ(page.text_of("div"), "c\r\nb\r\na");
+    for (int i = 0; i < list.child_count(); ++i)
+        EXPECT_EQ(list.child_at(i)->index, i);
+
+    const auto added = create_element(tag::p);
+    EXPECT_EQ(list.child_list_insert(*added, 99), 3);
+    EXPECT_EQ(added->index, 3);
+    EXPECT_TRUE(list.child_list_remove(*added));
+    EXPECT_EQ(added->parent, nullptr);
+    EXPECT_EQ(added->index, 3);
+    EXPECT_FALSE(list.child_list_remove(*added));
+}
+
+TEST(element_tree, queues_nothing_when_an_empty_text_empties_nothing) {
+    page page("", "<div></div><p>a</p>");
+    page.flush();
+    EXPECT_TRUE(page["div"].set_text(L""));
+    EXPECT_TRUE(page.view().updates.empty());
+    EXPECT_TRUE(page["p"].set_text(L""));
+    EXPECT_FALSE(page.view().updates.empty());
+    EXPECT_EQ(page.text_of("p"), "");
+}
+
+TEST(element_tree, loads_paints_and_closes_deep_and_wide_markup) {
+    std::string deep;
+    for (int i = 0; i < 100'000; ++i)
+        deep += "<div>";
+    {
+        page page("", deep + "x");
+        EXPECT_LE(page.all("div").back()->depth(), dom::max_tree_depth);
+        page.paint();
+    }
+
+    std::string wide = "<p>";
+    for (int i = 0; i < 7000; ++i)
+        wide += "<b>x</b>";
+    page page("", wide + "</p>");
+    EXPECT_EQ(page["p"].child_count(), 7000);
+    EXPECT_EQ(page.text_of("p"), std::string(7000, 'x'));
+}
+
 TEST(element_tree, inserts_into_text_at_a_text_position) {
     page page("", "<p>x<b>A</b>y<i>B</i></p>");
     const auto inserted = create_element(tag::u);
@@ -145,6 +215,26 @@ TEST(position_walker, visits_each_position_once_in_both_directions) {
 
     walker.set_position({b, 0});
     EXPECT_TRUE(walker.next_stop() == (bookmark{p, 2}));
+}
+
+TEST(bookmarks, step_to_the_closing_position_once) {
+    page page("", "<div><p>a</p><p>b</p></div><hr style='width:100px;height:4px'>");
+    element& list = page["div"];
+    bookmark place{&list, 1};
+    EXPECT_TRUE(list.step_forward(place));
+    EXPECT_TRUE(place == (bookmark{&list, 2}));
+    EXPECT_FALSE(list.step_forward(place));
+    place = {&list, 1};
+    EXPECT_TRUE(list.step_back(place));
+    EXPECT_FALSE(list.step_back(place));
+    EXPECT_TRUE(list.end_bookmark() == (bookmark{&list, 2}));
+
+    element& rule = page["hr"];
+    page.flush();
+    EXPECT_TRUE(rule.find_positioned_at(page.view(), {50, 1}) == (bookmark{&rule, 1}));
+    EXPECT_TRUE(rule.find_positioned_at(page.view(), {49, 1}) == (bookmark{&rule, 0}));
+    EXPECT_EQ(rule.caret_rect(page.view(), {&rule, 1}), gfx::rect({98, 0}, {2, 4}));
+    EXPECT_EQ(rule.caret_rect(page.view(), {&rule, 0}), gfx::rect({0, 0}, {2, 4}));
 }
 
 TEST(position_walker, finds_the_start_of_a_word) {

@@ -32,14 +32,24 @@ TEST(style_resolution, applies_the_sources_in_their_order) {
 }
 
 TEST(style_resolution, shares_one_record_among_like_elements) {
+    constexpr int count = 1000, empty_one = 500;
     std::string items;
-    for (int i = 0; i < 1000; ++i)
-        items += "<li>x</li>";
-    page page("", "<ul>" + items + "</ul>");
-    std::set<const dom::style*> records;
-    for (const auto& item : page.all("li"))
-        records.insert(&item->computed_style());
-    EXPECT_EQ(records.size(), 1u);
+    for (int i = 0; i < count; ++i)
+        items += i == empty_one ? "<li></li>" : "<li>x</li>";
+    const std::pair<const char*, int> cases[] = {
+        {"", -1}, {"li:nth-child(2){color:red}", 1}, {"li:empty{color:red}", empty_one}};
+    for (const auto& [sheet, red_one] : cases) {
+        page page(sheet, "<ul>" + items + "</ul>");
+        std::vector<bool> expected(count, false);
+        if (red_one >= 0)
+            expected[red_one] = true;
+        EXPECT_EQ(are_red(page, "li"), expected) << sheet;
+
+        std::set<const dom::style*> records;
+        for (const auto& item : page.all("li"))
+            records.insert(&item->computed_style());
+        EXPECT_EQ(records.size(), red_one < 0 ? 1u : 2u) << sheet;
+    }
 }
 
 TEST(style_resolution, does_not_share_with_a_sibling_that_a_rule_tells_apart) {
@@ -110,6 +120,43 @@ TEST(element_state, derives_bits_and_exchanges_expanded_for_collapsed) {
     EXPECT_EQ(outer.get_state() & watched, element_state::expanded | element_state::has_child);
     outer.clear_state(page.view(), element_state::expanded);
     EXPECT_EQ(outer.get_state() & watched, element_state::collapsed | element_state::has_child);
+}
+
+TEST(element_state, is_only_stored_outside_a_document) {
+    page page("", "<p>a</p>");
+    const auto loose = dom::create_element(html::tag::div);
+    loose->state = element_state::checked;
+    EXPECT_TRUE(loose->set_state(page.view(), element_state::checked | element_state::has_children));
+    EXPECT_FALSE(loose->set_state(page.view(), element_state::visited | element_state::root));
+    EXPECT_EQ(loose->state, element_state::checked | element_state::visited);
+    EXPECT_FALSE(loose->clear_state(page.view(), element_state::visited));
+    EXPECT_EQ(loose->state, element_state::checked | element_state::visited);
+
+    loose->state = element_state::expanded;
+    EXPECT_FALSE(loose->request_set_state(element_state::collapsed, nullptr));
+    EXPECT_EQ(loose->state, element_state::collapsed);
+    EXPECT_FALSE(loose->request_clear_state(element_state::collapsed, nullptr));
+    EXPECT_EQ(loose->state, element_state::expanded);
+    EXPECT_FALSE(loose->request_set_state(element_state::none, nullptr));
+}
+
+TEST(element_state, hands_current_on_and_restyles_for_attributes_and_disabling) {
+    page page("p[title]{color:red} p:disabled{font-weight:bold}", "<div><p#a>a</p><p#b>b</p></div>");
+    page["#a"].set_state(page.view(), element_state::current);
+    page["#b"].set_state(page.view(), element_state::current);
+    EXPECT_FALSE(page["#a"].has_state(element_state::current));
+    EXPECT_TRUE(page["#b"].has_state(element_state::current));
+
+    page["#a"].set_attribute(html::attr::title, L"x");
+    EXPECT_EQ(page.style_of("#a").color, red);
+    page["#a"].remove_attribute(html::attr::title);
+    EXPECT_NE(page.style_of("#a").color, red);
+
+    const int normal = page.style_of("#b").font_weight;
+    page["div"].set_state(page.view(), element_state::disabled);
+    EXPECT_GT(page.style_of("#b").font_weight, normal);
+    page["div"].clear_state(page.view(), element_state::disabled);
+    EXPECT_EQ(page.style_of("#b").font_weight, normal);
 }
 
 TEST(element_state, restyles_and_lays_out_what_depends_on_it) {
