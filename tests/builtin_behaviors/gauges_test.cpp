@@ -87,8 +87,8 @@ TEST(progress, fills_its_share_of_the_content_box) {
     };
     for (const auto& [attributes, filled] : cases) {
         page shown;
-        shown.serve("red.svg",
-                    "<svg width='8' height='8'><rect x='-1' y='-1' width='10' height='10' fill='red'/></svg>");
+        shown.serve("red.svg", "<svg viewBox='0 0 8 8' preserveAspectRatio='none'><rect x='-1' y='-1' width='10' "
+                               "height='10' fill='red'/></svg>");
         shown.load_body("widget{width:200px;height:10px;foreground-image:url(red.svg)}",
                         std::string("<widget type=progress ") + attributes + "></widget>");
         EXPECT_EQ(shown.paint().bounds_of(css::rgb(255, 0, 0)), filled) << attributes;

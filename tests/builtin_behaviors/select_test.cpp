@@ -141,6 +141,18 @@ TEST(select, measures_pages_and_scrolls_in_rows) {
     EXPECT_EQ(names_of(shown, "option:checked"), "o10");
 }
 
+TEST(select, makes_room_for_its_bar_beside_the_widest_option) {
+    // The list is measured within a parent that takes its width from it.
+    const auto width_of = [](int rows) {
+        page shown("div{width:max-intrinsic}", "<div><select#s size=" + std::to_string(rows) +
+                                                   "><option>The widest option</option><option>b</option>"
+                                                   "<option>c</option></select></div>");
+        EXPECT_EQ(shown.box_of("div").width(), shown.box_of("#s").width()) << rows;
+        return shown.box_of("#s").width();
+    };
+    EXPECT_EQ(width_of(2) - width_of(3), GetSystemMetrics(SM_CXVSCROLL));
+}
+
 // ---- Drop-downs ----
 
 std::string dropdown(std::string_view attributes = "") {

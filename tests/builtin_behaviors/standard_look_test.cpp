@@ -68,5 +68,21 @@ TEST(master_sheet, a_tooltip_is_as_wide_as_its_text) {
     EXPECT_EQ(text["popup"].size, (gfx::size{text["p"].max_intrinsic_width(text.view()), text["p"].size.height}));
 }
 
+TEST(master_sheet, a_list_of_checks_keeps_the_text_of_its_checked_options) {
+    for (const char* attributes : {"", " disabled"}) {
+        page form("", std::string("<select size=3 multiple=checks") + attributes +
+                          "><option#on selected>on</option><option#off>off</option></select>");
+        EXPECT_EQ(form.property_of("#on", "color"), form.property_of("#off", "color")) << attributes;
+        EXPECT_EQ(form.property_of("#on", "background-color"), "transparent") << attributes;
+    }
+}
+
+TEST(master_sheet, menus_and_fields_have_a_background_of_their_own) {
+    page form("", "<button type=menu>Go<menu.popup#popup><li>a</li></menu></button><menu.context#context><li>b</li>"
+                  "</menu><input#edit><select#list size=2><option>c</option></select><input#calendar type=calendar>");
+    for (const char* selector : {"#popup", "#context", "#edit", "#list", "#calendar"})
+        EXPECT_EQ(form.property_of(selector, "background-color"), "#ffffff") << selector;
+}
+
 } // namespace
 } // namespace test

@@ -24,6 +24,17 @@ inline tool::handle<behavior::event_handler> product_behavior(dom::element& elem
     return tool::make_handle<api::callback_bridge>(terminated, record.procedure, record.tag, record.subscription);
 }
 
+/// Through the flat interface, as the behaviours see it. A null value removes the attribute.
+inline void set_attribute(dom::element& element, const char* name, const wchar_t* value) {
+    api::element_set_attribute_by_name(&element, name, value);
+}
+/// Null when absent.
+inline const wchar_t* attribute_of(dom::element& element, const char* name) {
+    const wchar_t* value = nullptr;
+    api::element_get_attribute_by_name(&element, name, &value);
+    return value;
+}
+
 class product_page : public page {
 public:
     product_page(std::string_view sheet, std::string_view body, gfx::size size = default_size) : page(size) {
@@ -39,8 +50,7 @@ public:
     }
     bool has_state(std::string_view selector, std::uint32_t bits) { return (state_of(selector) & bits) == bits; }
     std::string attribute_of(std::string_view selector, const char* name) {
-        const wchar_t* value = nullptr;
-        api::element_get_attribute_by_name(&(*this)[selector], name, &value);
+        const wchar_t* value = test::attribute_of((*this)[selector], name);
         return value ? std::string(tool::ustring(value).to_utf8().c_str()) : "<absent>";
     }
 };

@@ -27,6 +27,8 @@ public:
 
     /// Behaviours that the host would supply, by name.
     std::map<std::string, tool::handle<behavior::event_handler>, std::less<>> host_behaviors;
+    /// Asked for a name that `host_behaviors` lacks, when set.
+    std::function<tool::handle<behavior::event_handler>(dom::element&, std::string_view)> host_behavior_factory;
 
     /// Asked, when set, for the names that `host_behaviors` lacks, as a window's host would be.
     std::function<tool::handle<behavior::event_handler>(dom::element&, std::string_view name)> make_host_behavior;

@@ -2,6 +2,7 @@
 
 #include "builtin_behaviors/items.h"
 #include "tool/numbers.h"
+#include "tool/scoped_value.h"
 #include "view/element_search.h"
 #include "view/view.h"
 
@@ -104,9 +105,24 @@ void calendar::on_attached(view::view& view, dom::element& element) {
 
     render_page(view, element);
     set_current(view, element, date_, change_reason::silent);
+}
+
+gfx::size calendar::measured_size(view::view& view, dom::element& element) {
+    if (!size_.empty() || measuring_ || element.child_count() == 0)
+        return size_;
+    const tool::scoped_value measuring(measuring_, true);
     element.reset_intrinsic_sizes();
     element.measure_intrinsic(view);
-    size_ = element.intrinsic_size();
+
+    // The height is that of the content laid out in its narrowest width. The next pass must lay it out again.
+    const int width = element.intrinsic_size().width;
+    const gfx::size actual = std::exchange(element.size, {width, 0});
+    element.last_layout = {0, -1};
+    element.layout(view);
+    size_ = {width, element.intrinsic_size().height};
+    element.size = actual;
+    element.last_layout = {0, -1};
+    return size_;
 }
 
 // ---- Pages and the current cell ----

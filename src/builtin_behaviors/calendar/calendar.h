@@ -22,10 +22,18 @@ public:
     bool on_mouse(view::view&, dom::element&, view::mouse_event&) override;
 
     // Every page has the size of the first.
-    bool min_intrinsic_width(view::view&, dom::element&, int& pixels) override { return give(pixels, size_.width); }
-    bool max_intrinsic_width(view::view&, dom::element&, int& pixels) override { return give(pixels, size_.width); }
-    bool intrinsic_height(view::view&, dom::element&, int& pixels) override { return give(pixels, size_.height); }
-    bool height_at_width(view::view&, dom::element&, int& pixels) override { return give(pixels, size_.height); }
+    bool min_intrinsic_width(view::view& view, dom::element& element, int& pixels) override {
+        return give(pixels, measured_size(view, element).width);
+    }
+    bool max_intrinsic_width(view::view& view, dom::element& element, int& pixels) override {
+        return min_intrinsic_width(view, element, pixels);
+    }
+    bool intrinsic_height(view::view& view, dom::element& element, int& pixels) override {
+        return give(pixels, measured_size(view, element).height);
+    }
+    bool height_at_width(view::view& view, dom::element& element, int& pixels) override {
+        return intrinsic_height(view, element, pixels);
+    }
 
     bool get_value(dom::element&, tool::value&) override;
     bool set_value(dom::element&, const tool::value&) override;
@@ -38,6 +46,10 @@ private:
         pixels = measured;
         return measured > 0;
     }
+
+    /// The size of the first page, measured when it is first asked for: the element is attached before its style is
+    /// final, and so before any measure of it holds. Empty while it is being measured.
+    gfx::size measured_size(view::view& view, dom::element& element);
 
     void render_page(view::view& view, dom::element& element);
     void show_page(view::view& view, dom::element& element, calendar_date date);
@@ -54,6 +66,7 @@ private:
     calendar_date date_;
     calendar_page page_{calendar_mode::month, calendar_date::today()}; ///< The one that shows.
     gfx::size size_;
+    bool measuring_ = false;
     bool pressed_ = false;
 };
 

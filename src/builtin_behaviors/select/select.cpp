@@ -1,6 +1,7 @@
 #include "builtin_behaviors/select/select.h"
 
 #include "builtin_behaviors/select/option_list.h"
+#include "dom/block.h"
 #include "view/view.h"
 
 #include <algorithm>
@@ -233,6 +234,27 @@ bool select::intrinsic_height(view::view& view, dom::element& list, int& pixels)
         pixels = static_cast<int>(std::min<std::int64_t>(std::int64_t{rows} * row_height(list), SHRT_MAX));
     }
     return true;
+}
+
+bool select::width_with_bar(view::view& view, dom::element& list, std::optional<int> measured, int& pixels) {
+    // The widths are measured before any height is known, so the rows are counted.
+    dom::block* const box = list.as_block();
+    const int rows = list.attributes.get_int(html::attr::size, list.child_count());
+    if (!box || !measured || list.computed_style(view).overflow_y != css::overflow::auto_ || rows <= 0 ||
+        list.child_count() <= rows)
+        return false;
+    // Before the first layout the bar is not there yet.
+    const int bar = box->scrollbars.vertical_width(view, list);
+    pixels = *measured + (bar > 0 ? bar : view.vertical_scroll_bar_width());
+    return true;
+}
+
+bool select::min_intrinsic_width(view::view& view, dom::element& list, int& pixels) {
+    return width_with_bar(view, list, list.intrinsic.min_width, pixels);
+}
+
+bool select::max_intrinsic_width(view::view& view, dom::element& list, int& pixels) {
+    return width_with_bar(view, list, list.intrinsic.max_width, pixels);
 }
 
 bool select::get_value(dom::element& list, tool::value& value) {

@@ -40,9 +40,12 @@ gfx::rect content_clip(view::view& view, block& owner) {
 }
 
 /// Whether the block itself shows the child, and not its float context, a containing block or a drag.
+/// A child that places itself and is no popup, such as a slider's thumb, shows where it was put.
 bool is_shown_in_flow(view::view& view, block& parent, element& child) {
-    return role_in_flow(view, parent, child) == flow_role::in_flow && !child.computed_style(view).is_positioned() &&
-           !child.has_state(element_state::drag_source) && child.is_visible_in(view);
+    const flow_role role = role_in_flow(view, parent, child);
+    const bool in_place = role == flow_role::in_flow || (role == flow_role::popup && !child.is_popup());
+    return in_place && !child.computed_style(view).is_positioned() && !child.has_state(element_state::drag_source) &&
+           child.is_visible_in(view);
 }
 
 } // namespace

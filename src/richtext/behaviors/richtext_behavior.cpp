@@ -193,12 +193,12 @@ bool richtext_behavior::on_scroll(view::view&, dom::element&, view::scroll_event
 }
 
 bool richtext_behavior::on_focus(view::view& view, dom::element&, view::focus_event& event) {
-    if (event.is(view::focus_code::got)) {
+    if (event.is_bubbling(view::focus_code::got)) {
         attach_toolbar(view);
         event.wants_input_method = true;
         return richtext::on_focus(*this, true, false);
     }
-    if (event.is(view::focus_code::lost))
+    if (event.is_bubbling(view::focus_code::lost))
         return richtext::on_focus(*this, false, false);
     return false;
 }

@@ -143,6 +143,78 @@ bool load_map(const call& on) {
     return true;
 }
 
+tool::value name_key(std::wstring_view name) {
+    return tool::value(tool::ustring(name), tool::value_unit::name);
+}
+
+/// One image of the document with its bytes, or undefined when it has no encoded form.
+tool::value resource_entry(document& whole, const tool::string& url) {
+    gfx::image* image = whole.find_image(url.view());
+    if (!image)
+        return {};
+    const gfx::encoded_image encoded = image->encoded_bytes();
+    if (encoded.bytes.empty() || !encoded.mime_type || !*encoded.mime_type)
+        return {};
+    tool::value entry = tool::value::make_map();
+    entry.set_item(name_key(L"data"), tool::value::make_bytes(encoded.bytes));
+    entry.set_item(name_key(L"content-type"), tool::value(tool::ustring::from_ansi(encoded.mime_type)));
+    entry.set_item(name_key(L"content-disposition"),
+                   tool::value(tool::ustring::from_utf8(image->url().view()), tool::value_unit::url));
+    entry.set_item(name_key(L"id"), tool::value(tool::ustring::from_utf8(image->id().view())));
+    return entry;
+}
+
+/// The document with the images that it refers to, which "load" takes back.
+bool save_map(const call& on) {
+    document* whole = on.editor.document();
+    if (!whole)
+        return true;
+    const tool::string html = document_html(on.editor);
+    if (html.empty())
+        return true;
+    tool::value saved = tool::value::make_map();
+    saved.set_item(name_key(L"html"), tool::value(tool::ustring::from_utf8(html.view())));
+    whole->assign_resource_ids();
+    tool::value resources = tool::value::make_map();
+    const std::vector<tool::string> urls = whole->resource_urls();
+    // Keyed as the saved markup names them, which is what the document asks for when it is loaded back.
+    for (auto url = urls.rbegin(); url != urls.rend(); ++url) {
+        const tool::string named = whole->base_url().relative_to(tool::url(*url));
+        resources.set_item(tool::value(tool::ustring::from_utf8(named.view()), tool::value_unit::url),
+                           resource_entry(*whole, *url));
+    }
+    saved.set_item(name_key(L"resources"), resources);
+    on.result = saved;
+    return true;
+}
+
+tool::value map_from_attributes(const dom::attribute_list& attributes) {
+    tool::value map = tool::value::make_map();
+    for (const dom::attribute_pair& pair : attributes)
+        map.set_item(tool::value(tool::ustring::from_utf8(html::attribute_name(pair.atom)), tool::value_unit::name),
+                     tool::value(pair.text));
+    return map;
+}
+
+/// Kind 0 the page, 1 an image, 32 a table, 64 a cell and 128 a rule; anything else has none.
+dom::attribute_list object_attributes(richtext_behavior& editor, int kind) {
+    document* whole = editor.document();
+    if (!whole)
+        return {};
+    if (kind == 0)
+        return whole->export_page_attributes();
+    constexpr context kinds[] = {context::image, context::table, context::cell, context::rule};
+    const auto found = std::ranges::find(kinds, context(kind));
+    if (found == std::end(kinds))
+        return {};
+    if (*found == context::cell && editor.selection().mode() == selection_mode::cells) {
+        const element_list cells = editor.selection().selected_cells();
+        return cells.empty() ? dom::attribute_list() : cells.front()->get_attributes();
+    }
+    const element* object = current_object(editor, *found);
+    return object ? object->get_attributes() : dom::attribute_list();
+}
+
 /// Indenting is offered where block commands are.
 bool can_indent(richtext_behavior& editor) {
     const block_formats& blocks = editor.cached_block_formats();
@@ -206,6 +278,12 @@ constexpr method formatted_methods[] = {
          return true;
      }},
     {"setBlock", 2, set_block},
+    {"save", 0, save_map},
+    {"getCurrentObjectAttributes", 1,
+     [](const call& on) {
+         on.result = map_from_attributes(object_attributes(on.editor, on.arguments[0].to_int()));
+         return true;
+     }},
     {"setForeSpan", 2, [](const call& on) { return set_span(on, command::toggle_format_a); }},
     {"setBackSpan", 2, [](const call& on) { return set_span(on, command::toggle_format_b); }},
     {"loadHTML", 1, [](const call& on) { return load_html(on, {}); }},

@@ -150,22 +150,28 @@ command_state state_of_command(richtext_behavior& owner, const command_name& com
     }
 }
 
-void set_command_element_state(dom::element& root, std::wstring_view name, bool enabled, std::optional<bool> checked) {
-    const std::wstring selector = L"[command='" + std::wstring(name) + L"']";
-    dom::element* item = view::find_relative_element(&root, selector);
-    if (!item || item == &root)
-        return;
-    view::view* view = item->view();
+namespace {
+
+void apply_state(dom::element& item, bool enabled, std::optional<bool> checked) {
+    view::view* view = item.view();
     const auto set = [&](dom::element_state bit, bool on) {
         if (on)
-            item->request_set_state(bit, view);
+            item.request_set_state(bit, view);
         else
-            item->request_clear_state(bit, view);
+            item.request_clear_state(bit, view);
     };
     set(dom::element_state::disabled, !enabled);
     if (checked)
         set(dom::element_state::checked, *checked);
-    item->drop_style(true);
+    item.drop_style(true);
+}
+
+} // namespace
+
+void set_command_element_state(dom::element& root, std::wstring_view name, bool enabled, std::optional<bool> checked) {
+    const std::wstring selector = L"[command='" + std::wstring(name) + L"']";
+    if (dom::element* item = view::find_relative_element(&root, selector); item && item != &root)
+        apply_state(*item, enabled, checked);
 }
 
 bool tools_behavior::on_behavior_event(view::view& view, dom::element&, dom::behavior_event& event) {
@@ -186,9 +192,20 @@ bool tools_behavior::update_command_states(view::view& view, richtext_behavior& 
     if (!toolbar_)
         return false;
     const tool::handle<dom::element> toolbar = toolbar_;
-    for (const std::wstring_view name : shown_commands) {
-        const command_state state = state_of_command(owner, *find_command_name(name));
-        set_command_element_state(*toolbar, name, state.enabled, state.checked);
+    // One pass finds the first element of each command, as a search for each would.
+    std::array<tool::handle<dom::element>, std::size(shown_commands)> items;
+    toolbar->visit([&](dom::element& item) {
+        const tool::ustring* name = &item == toolbar.get() ? nullptr : item.attributes.find(html::attr::command);
+        const auto found = name ? std::ranges::find(shown_commands, name->view()) : std::end(shown_commands);
+        if (found != std::end(shown_commands) && !items[found - std::begin(shown_commands)])
+            items[found - std::begin(shown_commands)] = &item;
+        return false;
+    });
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (items[index]) {
+            const command_state state = state_of_command(owner, *find_command_name(shown_commands[index]));
+            apply_state(*items[index], state.enabled, state.checked);
+        }
     }
     view.updates.schedule(view, toolbar.get(), false);
     view.refresh_element_area(*toolbar);

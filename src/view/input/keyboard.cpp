@@ -240,7 +240,8 @@ bool view::clear_current_item(dom::element& element) {
     dom::element* const item = find_current_item(&element);
     if (item == &element)
         return false;
-    if (item)
+    // What is current below the element, in a submenu that it shows for instance, stays so.
+    if (item && !item->is_inside(*this, &element, false))
         item->clear_state(*this, dom::element_state::current);
     return true;
 }

@@ -1,5 +1,8 @@
 #include "dom/behavior/method_call.h"
+#include "gfx/bitmap_graphics.h"
+#include "gfx/codecs/codecs.h"
 #include "richtext/behaviors/plaintext_behavior.h"
+#include "richtext/editing/movement.h"
 #include "richtext/editing/plain_text.h"
 #include "richtext/editing/selection.h"
 #include "richtext/editing/typing.h"
@@ -80,6 +83,13 @@ TEST_F(richtext_element, has_its_content_as_value) {
     tool::value list = *objects;
     EXPECT_EQ(list.item_ref(0).to_text(), L"body");
     EXPECT_EQ(list.item_ref(1).to_text(), L"p");
+
+    EXPECT_EQ(call(page["#e"], "blockType", {tool::value()})->to_text(), L"p");
+    EXPECT_TRUE(call(page["#e"], "indentPlus")->to_bool());
+    EXPECT_FALSE(call(page["#e"], "indentMinus")->to_bool());
+    EXPECT_FALSE(call(page["#e"], "undo", {tool::value(false)})->to_bool());
+    EXPECT_FALSE(call(page["#e"], "noSuchMethod"));
+    EXPECT_FALSE(call(page["#e"], "undo"));
 }
 
 TEST_F(richtext_element, reads_its_settings_from_attributes) {
@@ -97,6 +107,9 @@ TEST_F(richtext_element, reads_its_settings_from_attributes) {
     for (const auto& [attributes, rulers, clipboard_images, mode] : cases) {
         richtext::richtext_behavior& editor = load("<richtext#e " + std::string(attributes) + "></richtext>");
         EXPECT_EQ(editor.rulers_shown(), rulers) << attributes;
+        // The rulers take their room from the document's view.
+        EXPECT_EQ(editor.view_origin(), (rulers ? gfx::point{24, 24} : gfx::point{})) << attributes;
+        EXPECT_EQ(editor.view_size(), (rulers ? gfx::size{276, 176} : gfx::size{300, 200})) << attributes;
         EXPECT_EQ(editor.allows_clipboard_images(), clipboard_images) << attributes;
         EXPECT_EQ(editor.text_mode(), mode) << attributes;
     }
@@ -212,12 +225,87 @@ TEST_F(richtext_element, takes_its_style_sheet_from_content_style) {
     EXPECT_GT(page.paint().count_of(css::rgb(255, 0, 0)), 0);
 }
 
+TEST_F(richtext_element, saves_and_loads_files_for_scripts_of_local_pages) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const tool::ustring path = tool::ustring(folder) + L"richtext-file-test.htm";
+    load("<richtext#e><p>\xC3\xA9\xE2\x82\xAC</p></richtext>");
+    const std::string before = text_of(editor_of(page["#e"]));
+    ASSERT_EQ(before, "\xC3\xA9\xE2\x82\xAC");
+    EXPECT_TRUE(call(page["#e"], "saveFile", {tool::value(path)})->to_bool());
+    call(page["#e"], "loadHTML", {tool::value(L"<p>other</p>")});
+    EXPECT_TRUE(call(page["#e"], "loadFile", {tool::value(path)})->to_bool());
+    EXPECT_EQ(text_of(editor_of(page["#e"])), before);
+
+    EXPECT_FALSE(call(page["#e"], "loadFile", {tool::value(path + L".missing")})->to_bool());
+    EXPECT_EQ(text_of(editor_of(page["#e"])), before);
+    DeleteFileW(path.c_str());
+}
+
 TEST_F(richtext_element, refuses_files_to_scripts_of_served_pages) {
     page.load(test::document_with_body(editor_sheet, "<richtext#e><p>a</p></richtext>"), "http://example.org/page.htm");
     page.flush();
     EXPECT_FALSE(call(page["#e"], "saveFile", {tool::value(L"C:\\out.htm")}));
     EXPECT_FALSE(call(page["#e"], "loadFile", {tool::value(L"C:\\out.htm")}));
     EXPECT_TRUE(call(page["#e"], "saveHTML"));
+}
+
+TEST_F(richtext_element, saves_and_loads_a_document_with_its_images) {
+    const auto dot = tool::make_handle<gfx::dib_bitmap>(gfx::size{10, 10});
+    {
+        gfx::bitmap_graphics surface(*dot);
+        surface.fill_rect(gfx::rect(0, 0, 9, 9), css::rgb(0, 0, 255));
+        GdiFlush();
+    }
+    // The editor writes a file URL with two slashes.
+    page.view().resources["file://C:/site/dot.png"] = tool::as_text(gfx::encode_image(*dot, gfx::image_type::png));
+    load("<richtext#e><p>x<img src='dot.png'></p></richtext>");
+    const int blue = page.paint().count_of(css::rgb(0, 0, 255));
+    ASSERT_EQ(blue, 100);
+
+    const std::optional<tool::value> saved = call(page["#e"], "save");
+    ASSERT_TRUE(saved && saved->is_map());
+    const tool::value resources = saved->find_item(tool::value(L"resources"));
+    ASSERT_EQ(resources.item_count(), 1);
+
+    // Loaded into another editor of a page that serves nothing, the image comes from the map.
+    test::page other;
+    other.load_body(editor_sheet, "<richtext#e></richtext>");
+    other.paint();
+    const std::optional<tool::value> loaded = call(other["#e"], "load", {*saved});
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->to_bool());
+    EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), blue);
+
+    // Anything but a map leaves the blank document.
+    EXPECT_FALSE(call(other["#e"], "load", {tool::value(L"<p>x</p>")}));
+    EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), 0);
+}
+
+TEST_F(richtext_element, marks_its_context_menu_for_cells) {
+    richtext::richtext_behavior& editor =
+        load("<richtext#e><table><tr><td>a</td><td>b</td></tr></table><p>c</p></richtext>"
+             "<menu#m><li#merge command='richtext:merge-cells'>M</li><li#split command='richtext:split-cells-by-rows'>S"
+             "</li><li#copy command='richtext:copy'>C</li></menu>");
+    const html::attr cells = dom::attribute_name_atom("has-cell-selection");
+    const struct {
+        int paragraph;
+        bool in_cell;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& [paragraph, in_cell] : cases) {
+        page.focus("#e");
+        if (paragraph == 0)
+            richtext::caret_to_point(
+                editor, editor.root()->child_at(0)->document_content_rect().origin() + gfx::point{4, 4}, false);
+        else
+            richtext::caret_to_bookmark(editor, richtext::last_caret_stop(*editor.document()));
+        dom::behavior_event opening(&page["#m"], &page["#e"], event_code::context_menu_opening);
+        EXPECT_TRUE(editor.on_behavior_event(page.view(), page["#e"], opening));
+        EXPECT_EQ(page["#m"].attributes.contains(cells), in_cell) << paragraph;
+        EXPECT_EQ(page["#split"].has_state(dom::element_state::disabled), !in_cell) << paragraph;
+        EXPECT_TRUE(page["#merge"].has_state(dom::element_state::disabled));
+        EXPECT_TRUE(page["#copy"].has_state(dom::element_state::disabled));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "richtext/editing/loading.h"
 #include "richtext/editing/plain_text.h"
 #include "support/page.h"
+#include "view/host/clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ constexpr std::string_view toolbar = "<div#bar>"
                                      "<button#h1 command='richtext:h1'>H</button>"
                                      "<button#rulers command='richtext:show-rulers'>R</button>"
                                      "<button#merge command='richtext:merge-cells'>M</button>"
+                                     "<button#undo2 command='richtext:undo'>U</button>"
                                      "</div>";
 
 class richtext_tools : public testing::Test {
@@ -86,11 +88,27 @@ TEST_F(richtext_tools, types_undoes_and_redoes_through_keys) {
     EXPECT_EQ(text(), "ab cd");
 }
 
+TEST_F(richtext_tools, copies_and_pastes_through_keys) {
+    load("<richtext#e><p>ab</p><p>c</p></richtext><richtext#f></richtext>");
+    page.focus("#e");
+    page.press('A', control);
+    page.press('C', control);
+    EXPECT_EQ(view::clipboard::get_text(), L"ab\r\nc");
+
+    page.focus("#f");
+    page.press('V', control);
+    auto& other = *static_cast<richtext::richtext_behavior*>(page["#f"].find_behavior("richtext"));
+    EXPECT_EQ(richtext::plain_text(*other.document()).to_utf8(), "ab\r\nc");
+    EXPECT_EQ(other.root()->child_count(), 2);
+}
+
 TEST_F(richtext_tools, keeps_the_tool_bar_in_step_with_the_caret) {
     load("<richtext#e toolbar='#bar'><p>abc</p></richtext>");
     page.focus("#e");
     page.flush();
     EXPECT_TRUE(disabled("#undo"));
+    // Only the first element of a command gets its states.
+    EXPECT_FALSE(disabled("#undo2"));
     EXPECT_TRUE(disabled("#merge"));
     EXPECT_FALSE(checked("#rulers"));
 
@@ -137,6 +155,20 @@ TEST_F(richtext_tools, lets_the_tool_bar_go_when_the_editor_dies) {
     EXPECT_EQ(page.find("#e"), nullptr);
     page.click("#strong");
     page.click("#undo");
+}
+
+TEST_F(richtext_tools, follows_the_editor_that_took_the_focus_last) {
+    load("<richtext#e toolbar='#bar'><p>abc</p></richtext><richtext#f toolbar='#bar'><p>def</p></richtext>");
+    page.focus("#e");
+    page.focus("#f");
+    page.press(VK_END, view::key_modifier::shift);
+    // An editor that dies leaves the tool bar to the one that has it now.
+    page.view().delete_element(&page["#e"]);
+    page.flush();
+    page.click("#strong");
+    auto& editor = *static_cast<richtext::richtext_behavior*>(page["#f"].find_behavior("richtext"));
+    std::string html = richtext::fragment_html(editor).c_str();
+    EXPECT_NE(html.find("<strong>def</strong>"), std::string::npos) << html;
 }
 
 } // namespace

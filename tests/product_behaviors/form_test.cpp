@@ -1,0 +1,113 @@
+#include "product_behaviors/product_form.h"
+#include "product_behaviors/product_page.h"
+
+#include <gtest/gtest.h>
+
+namespace product {
+namespace {
+
+constexpr std::string_view form_sheet = "button { width: 40px; height: 20px } input { width: 40px; height: 20px }";
+constexpr std::string_view form_body = R"(<div id="form" action="http://example.com/go">
+    <input id="text" name="t" value="a"><input type="hidden" name="h" value="x">
+    <input id="c1" type="checkbox" name="c" checked><input id="c2" type="checkbox" name="c">
+    <input id="c3" type="checkbox" name="c" checked>
+    <input id="r1" type="radio" name="r"><input id="r2" type="radio" name="r">
+    <input id="one" type="checkbox" name="single">
+    <button id="reset" type="reset">r</button><button id="submit" type="Submit">s</button></div>)";
+
+/// The product form, which a style cannot reach since the engine's own answers to the name first.
+void attach_form(test::page& page, dom::element& form) {
+    const auto behavior = test::product_behavior(form, "form");
+    ASSERT_TRUE(behavior);
+    form.attach_behavior(page.view(), *behavior);
+}
+
+std::wstring text_of(const tool::value& value) {
+    return value.is_undefined() ? L"(undefined)" : std::wstring(value.to_text().view());
+}
+
+std::map<std::wstring, std::wstring> values_of(dom::element& form) {
+    behavior_form::value_map values;
+    behavior_form::collect_values(&form, values);
+    std::map<std::wstring, std::wstring> texts;
+    for (const auto& [name, value] : values)
+        texts[name] = text_of(value);
+    return texts;
+}
+
+bool is_checked(test::page& page, std::string_view selector) {
+    return page[selector].has_state(dom::element_state::checked);
+}
+
+TEST(product_form, collects_groups_as_bits_and_resets_to_the_first_values) {
+    test::product_page page(form_sheet, form_body);
+    attach_form(page, page["#form"]);
+    using texts = std::map<std::wstring, std::wstring>;
+    EXPECT_EQ(values_of(page["#form"]),
+              (texts{{L"c", L"5"}, {L"h", L"x"}, {L"r", L"(undefined)"}, {L"single", L"false"}, {L"t", L"a"}}));
+
+    const tool::value changed(tool::ustring(L"zzz"));
+    api::element_set_value(&page["#text"], &changed);
+    page.click("#r2");
+    page.click("#c1");
+    page.click("#c2");
+    page.click("#one");
+    EXPECT_EQ(values_of(page["#form"]),
+              (texts{{L"c", L"6"}, {L"h", L"x"}, {L"r", L"1"}, {L"single", L"true"}, {L"t", L"zzz"}}));
+
+    page.click("#reset");
+    EXPECT_EQ(text_of(page.value_of("#text")), L"a");
+    EXPECT_TRUE(is_checked(page, "#c1") && !is_checked(page, "#c2") && is_checked(page, "#c3"));
+    EXPECT_FALSE(is_checked(page, "#r1") || is_checked(page, "#r2")) << "the group began with nothing checked";
+    EXPECT_FALSE(is_checked(page, "#one"));
+}
+
+TEST(product_form, submits_to_its_action_and_not_without_one) {
+    test::product_page page(form_sheet, form_body);
+    attach_form(page, page["#form"]);
+    page.click("#submit");
+    ASSERT_FALSE(page.view().requested_urls.empty());
+    EXPECT_EQ(page.view().requested_urls.back().rfind("http://example.com/go", 0), 0u);
+
+    const auto asked = page.view().requested_urls.size();
+    test::set_attribute(page["#form"], "action", nullptr);
+    page.advance(1000);
+    page.click("#submit");
+    EXPECT_EQ(page.view().requested_urls.size(), asked);
+}
+
+TEST(product_form, submits_a_long_action_whole_or_not_at_all) {
+    const std::wstring path(3000, L'p');
+    const struct {
+        std::wstring action;
+        bool sent;
+    } cases[] = {
+        {L"http://example.com/" + path, true}, // Named with its scheme, it needs no base.
+        {path, false},                         // Too long to combine with the base: no part of it is sent.
+    };
+    for (const auto& [action, sent] : cases) {
+        test::product_page page(form_sheet, form_body);
+        test::set_attribute(page["#form"], "action", action.c_str());
+        attach_form(page, page["#form"]);
+        const auto asked = page.view().requested_urls.size();
+        page.click("#submit");
+        ASSERT_EQ(page.view().requested_urls.size(), asked + (sent ? 1 : 0)) << action.size();
+        if (sent) {
+            EXPECT_EQ(page.view().requested_urls.back().rfind(tool::ustring(action).to_utf8().c_str(), 0), 0u);
+        }
+    }
+}
+
+TEST(product_form, enter_clicks_the_default_button) {
+    test::product_page page(form_sheet, R"(<div id="form" action="http://example.com/go">
+        <input id="text" name="t" value="a"><button id="submit" type="submit" default>s</button></div>)");
+    attach_form(page, page["#form"]);
+    page.focus("#text");
+    page.press(VK_RETURN);
+    page.flush();
+    ASSERT_FALSE(page.view().requested_urls.empty());
+    EXPECT_EQ(page.view().requested_urls.back().rfind("http://example.com/go", 0), 0u);
+}
+
+} // namespace
+} // namespace product
