@@ -273,6 +273,58 @@ TEST(element_functions, send_events_and_run_timers) {
     EXPECT_EQ(log, "ab2ab1tt");
 }
 
+/// Counts the paints of one window while it lives.
+class paint_counter {
+public:
+    explicit paint_counter(HWND window)
+        : window_(window), engine_(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC))) {
+        counted_ = this;
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&count));
+    }
+    paint_counter(const paint_counter&) = delete;
+    paint_counter& operator=(const paint_counter&) = delete;
+    ~paint_counter() {
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(engine_));
+        counted_ = nullptr;
+    }
+
+    int paints = 0;
+
+private:
+    static LRESULT CALLBACK count(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        counted_->paints += message == WM_PAINT;
+        return CallWindowProcW(counted_->engine_, window, message, wparam, lparam);
+    }
+
+    static inline paint_counter* counted_ = nullptr;
+    HWND window_;
+    WNDPROC engine_;
+};
+
+TEST(element_functions, update_at_the_next_pass_or_at_once) {
+    live_window window("#d { height:10px }", "<div id=d style='width:10px'></div>");
+    element_handle const d = &window["#d"];
+    window.settle();
+    const paint_counter counter(window.handle());
+    element_set_attribute_by_name(d, "style", L"width:50px");
+    EXPECT_EQ(element_update_ex(d, update_flag::remeasure), ok);
+    EXPECT_EQ(std::pair(d->size.width, counter.paints), std::pair(10, 0));
+
+    element_set_attribute_by_name(d, "style", L"width:70px");
+    EXPECT_EQ(element_update_ex(d, update_flag::remeasure | update_flag::now), ok);
+    EXPECT_EQ(std::pair(d->size.width, counter.paints), std::pair(70, 1));
+}
+
+TEST(element_functions, wake_a_menu_loop_when_hiding_a_popup) {
+    page shown("", "<p></p>");
+    MSG pending{};
+    while (PeekMessageW(&pending, nullptr, WM_NULL, WM_NULL, PM_REMOVE)) {
+    }
+    EXPECT_EQ(element_hide_popup(&shown["p"]), ok);
+    EXPECT_TRUE(PeekMessageW(&pending, nullptr, WM_NULL, WM_NULL, PM_REMOVE));
+    EXPECT_EQ(pending.hwnd, nullptr);
+}
+
 TEST(element_functions, give_a_server_s_document_only_the_files_that_the_host_names) {
     page shown;
     shown.serve("file:///C:/secret.txt", "text");

@@ -97,6 +97,17 @@ TEST_F(properties, each_read_back_and_reset_their_own_field) {
         css::reset_declared_property(*style, name);
         EXPECT_TRUE(style->equals(dom::unresolved_style())) << name;
     }
+
+    // With all of them declared, a reset clears its own field and leaves every other.
+    std::string all;
+    for (const auto& [name, value] : declared)
+        all += name + ':' + value + ';';
+    for (const auto& [name, unused] : declared) {
+        const auto style = declare(all);
+        css::reset_declared_property(*style, name);
+        for (const auto& [other, value] : declared)
+            EXPECT_EQ(texts_of(*style, other), other == name ? "" : value) << name << " reset, read as " << other;
+    }
 }
 
 TEST_F(properties, without_a_text_form_are_set_and_reset_too) {
@@ -182,6 +193,7 @@ TEST_F(properties, read_fonts_and_names) {
     expect_readings({
         {"font:bold italic 12pt 14pt Arial", font, "700|italic|12pt|14pt|Arial"},
         {"font:10pt/12pt X", font, "||||"},
+        {"font:inherit", "font-size line-height font-family", "inherit|inherit|inherit"},
         {"font:small Olive", font, "||small||Olive"},
         {"font-family:Olive, 'Times New Roman', small", "font-family", "Olive,Times New Roman,small"},
         {"behavior:window small ~", "behavior", "window small ~"},
@@ -208,6 +220,17 @@ TEST_F(properties, convert_odd_terms) {
         {"color:tint(black, 1)", "color", ""},
         {"cursor:url(a.cur)", "cursor", ""},
         {"-x:1in; -y:2em; -Z:url(a); -w:;", "-x -y -z -w", "96|0|http://host/dir/a|"},
+        {"width:12; height:width(50px); left:width(50%)", "width height left", "12px||width(50%)"},
+        {"text-decoration:none underline", "text-decoration", "underline"},
+        {"text-decoration:underline none", "text-decoration", "none"},
+        {"opacity:0.5; z-index:abc", "opacity z-index", "0.5|0"},
+        {"opacity:-1; cursor:auto", "opacity cursor", "0|default"},
+        {"color:#FFF; outline-color:Red; list-marker-color:darkgrey", "color outline-color list-marker-color",
+         "#ffffff|#ff0000|"},
+        {"color:tint(black, 1.0); outline-color:tint(black, 2.0)", "color outline-color", "#ffffff|#ffffff"},
+        {"background-color:red green blue yellow", "background-color", "#ff0000 #008000 #0000ff #ffff00"},
+        {"background-position:right bottom", "background-position", "100% 100%   "},
+        {"background-position:center top", "background-position", "50% 0%   "},
     });
     EXPECT_EQ(static_cast<int>(declare("list-style-type:'*'")->list_style_type), '*');
     EXPECT_EQ(declare("page-break-after:150%")->page_break_after, css::page_break_avoid);

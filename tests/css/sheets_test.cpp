@@ -52,6 +52,7 @@ TEST_F(sheets, compute_boxes_and_inherit_on_request) {
                    "<div><p></p></div>");
     EXPECT_EQ(page["div"].size, (gfx::size{96, 96}));
     EXPECT_EQ(page["div"].padding.left, 16);
+    EXPECT_EQ(page["div"].margin, (dom::edges{{2, 1, 2, 3}}));
     EXPECT_EQ(page.property_of("p", "margin-bottom"), "3px");
     EXPECT_EQ(page.property_of("p", "font-size"), "24pt");
     EXPECT_EQ(page.property_of("p", "line-height"), "24px");
@@ -157,6 +158,10 @@ TEST_F(sheets, report_errors_with_their_place_and_text) {
     EXPECT_EQ(log.take(),
               "CSS ERROR in a.css at line 1: bad attribute syntax, ignored:\n\tmargin:1px,2px;\n\f"
               "CSS ERROR in a.css at line 2: bad css selector, following declaration skipped:\na:bogus{}\n\f");
+
+    page.load_body("p{margin:1px,2px;color:red}\na:bogus{}\nb{color:blue}", "<p>t</p><b>t</b>");
+    EXPECT_EQ(page.property_of("p", "color"), red);
+    EXPECT_EQ(page.property_of("b", "color"), blue);
 }
 
 TEST_F(sheets, go_on_after_errors) {
@@ -228,6 +233,13 @@ TEST_F(sheets, import_each_sheet_of_a_cycle_once) {
     }
 }
 
+TEST_F(sheets, survive_a_sheet_that_imports_itself_and_nests_without_end) {
+    page.serve("self.css", "@import 'self.css'; a{color:red;;} b{color:blue}" + repeated("@media all{", 100'000));
+    page.load("<html><head><link rel=stylesheet href='self.css'></head><body><a>t</a><b>t</b></body></html>");
+    EXPECT_EQ(page.property_of("a", "color"), red);
+    EXPECT_EQ(page.property_of("b", "color"), blue);
+}
+
 // The master sheet lasts for the process, so these rules name classes of their own.
 TEST_F(sheets, lie_between_the_normal_and_important_rules_of_the_master) {
     css::set_master_style_sheet_text("@import 'none.css'; @media all{.m1{color:blue}} .m2{color:green !important}"
@@ -254,6 +266,15 @@ TEST_F(sheets, can_use_the_master_while_another_thread_appends_to_it) {
         width = style.width.value;
     }
     appender.join();
+}
+
+TEST(master_sheet, leaves_the_boxes_of_the_plain_tags_to_their_defaults) {
+    test::page page("", "<div><p>t<img></p><table><tr><td>t</td></tr></table></div>");
+    for (const char* tag : {"html", "body", "div", "p", "img", "table", "tr", "td"}) {
+        dom::style style;
+        css::master_style_sheet().apply_to_element(style, page[tag]);
+        EXPECT_FALSE(style.is_box_set()) << tag;
+    }
 }
 
 TEST(master_sheet, parses_without_errors) {
