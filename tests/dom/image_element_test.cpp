@@ -1,8 +1,5 @@
 #include "boxes.h"
 
-#include "gfx/bitmap_graphics.h"
-#include "gfx/codecs/codecs.h"
-
 namespace {
 
 using namespace test;
@@ -11,13 +8,8 @@ using namespace test;
 class picture_page : public box_page {
 public:
     explicit picture_page(std::string_view shorthand) {
-        const auto wide = tool::make_handle<gfx::dib_bitmap>(gfx::size{40, 20});
-        {
-            gfx::bitmap_graphics surface(*wide);
-            surface.fill_rect(box(0, 0, 40, 20), red);
-            GdiFlush();
-        }
-        serve("wide.png", tool::as_text(gfx::encode_image(*wide, gfx::image_type::png)));
+        serve_png(*this, "wide.png", {40, 20},
+                  [](gfx::bitmap_graphics& surface) { surface.fill_rect(box(0, 0, 40, 20), red); });
         show(shorthand);
     }
 };
