@@ -49,6 +49,29 @@ TEST(box_metrics, bound_the_declared_size) {
     }
 }
 
+TEST(box_metrics, use_the_declared_size_within_its_bounds) {
+    const struct {
+        const char* declarations;
+        int width, height;
+    } cases[] = {
+        {"", 30, 5},
+        {"width:50%;height:50%", 100, 50},
+        {"width:10px;height:2px", 30, 5},
+        {"width:10px;height:2px;overflow:hidden", 10, 2},
+        {"width:10px;min-width:min-intrinsic;overflow:hidden", 30, 5},
+        {"width:100px;max-width:50px;min-width:80px;overflow:hidden", 80, 5},
+        {"width:200px;max-width:auto;height:20px;max-height:auto;overflow:hidden", 30, 5},
+        {"width:max-intrinsic;height:max-intrinsic", 30, 5},
+        {"width:1*;height:1*;overflow:hidden", 0, 0},
+    };
+    for (const auto& [declarations, width, height] : cases) {
+        page page(std::string("#x{") + declarations + "}", "<div#x><div style='width:30px;height:5px'></div></div>");
+        dom::element& box = page["#x"];
+        EXPECT_EQ(box.width_for(page.view(), 200), width) << declarations;
+        EXPECT_EQ(box.height_for(page.view(), 100), height) << declarations;
+    }
+}
+
 TEST(box_metrics, turn_absolute_lengths_into_pixels) {
     using css::length_unit;
     const struct {
