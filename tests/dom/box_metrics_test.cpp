@@ -302,6 +302,14 @@ TEST(element_boxes, follow_scrolling_unless_fixed) {
     EXPECT_EQ(page["#fixed"].position_in_document(), (gfx::point{1, 2}));
     EXPECT_EQ(page["#moved"].scroll_container(false), &page["#pane"]);
     EXPECT_EQ(page["#pane"].scroll_container(false), &page.document());
+
+    // The root of a shown popup counts from the view, whatever scrolls around it.
+    dom::element& popup = page["#moved"];
+    popup.store_state(dom::element_state::popup);
+    EXPECT_EQ(popup.position_in_document(), popup.position - page.document().position_in_view());
+    EXPECT_EQ(popup.coordinate_parent(), &page.document());
+    EXPECT_EQ(popup.scroll_container(true), &popup);
+    popup.erase_state(dom::element_state::popup);
 }
 
 TEST(element_boxes, stay_painted_when_a_positioned_element_is_moved) {
