@@ -1,6 +1,7 @@
 #include "richtext/behaviors/richtext_behavior.h"
 
 #include "css/values/url_attribute.h"
+#include "dom/behavior/method_call.h"
 #include "richtext/behaviors/script_methods.h"
 #include "richtext/behaviors/tools_behavior.h"
 #include "richtext/editing/caret_context.h"
@@ -269,6 +270,15 @@ void richtext_behavior::on_size(view::view& view, dom::element& element) {
     const gfx::size wanted = {client.width(), grows ? unbounded_height : client.height()};
     if (wanted != editor::view_size())
         set_view_size(wanted);
+}
+
+bool richtext_behavior::handle_method_call(view::view& view, dom::element& element, behavior::method_call& call) {
+    const bool from_page =
+        call.kind == behavior::method_kind::script && static_cast<behavior::script_call&>(call).from_page;
+    const bool outer = std::exchange(page_call_, from_page);
+    const bool handled = event_handler::handle_method_call(view, element, call);
+    page_call_ = outer;
+    return handled;
 }
 
 bool richtext_behavior::on_script_call(view::view& view, dom::element& element, std::string_view name,

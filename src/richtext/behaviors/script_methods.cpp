@@ -39,10 +39,11 @@ struct method {
     bool (*run)(const call& on);
 };
 
-/// Whether the page that the element belongs to came from a server, whose scripts may not reach files or the clipboard.
-bool is_served_page(const dom::element& element) {
-    const view::document* page = const_cast<dom::element&>(element).document();
-    return page && net::is_server_url(page->location.to_string().view());
+/// Whether a script of a page that came from a server makes the call: it may not reach files or the clipboard. The
+/// host, and the scripts of local pages, may.
+bool is_served_page(const call& on) {
+    const view::document* page = on.element.document();
+    return on.editor.is_page_call() && page && net::is_server_url(page->location.to_string().view());
 }
 
 embedding_level level_of(std::wstring_view keyword) {
@@ -227,7 +228,7 @@ constexpr method formatted_methods[] = {
     {"copy", 1, [](const call& on) { return run_or_ask(on, command::copy, L"richtext:copy"); }},
     {"cut", 1, [](const call& on) { return run_or_ask(on, command::cut, L"richtext:cut"); }},
     {"paste", 1,
-     [](const call& on) { return !is_served_page(on.element) && run_or_ask(on, command::paste, L"richtext:paste"); }},
+     [](const call& on) { return !is_served_page(on) && run_or_ask(on, command::paste, L"richtext:paste"); }},
     {"selectAll", 1,
      [](const call& on) {
          if (on.arguments[0].to_bool())
@@ -290,14 +291,14 @@ constexpr method formatted_methods[] = {
     {"loadHTML", 2, [](const call& on) { return load_html(on, on.narrow_argument(1).view()); }},
     {"loadFile", 1,
      [](const call& on) {
-         if (is_served_page(on.element))
+         if (is_served_page(on))
              return false;
          on.result = tool::value(load_file_url(on.editor, on.path_argument().view()));
          return true;
      }},
     {"saveFile", 1,
      [](const call& on) {
-         if (is_served_page(on.element))
+         if (is_served_page(on))
              return false;
          on.result = tool::value(save_file(on.editor, on.path_argument(), true));
          return true;

@@ -70,12 +70,22 @@ bookmark offset_to_position(document& whole, int offset) {
     return walk_offsets(walker, whole, is_wanted) ? walker.position() : last_caret_stop(whole);
 }
 
+namespace {
+
+/// Puts the walker on the document's last position, which is index 0 counted from the end.
+void to_last_position(caret_walker& walker) {
+    walker.to_end();
+    walker.prev();
+}
+
+} // namespace
+
 int position_index(document& whole, const bookmark& reference, const bookmark& position) {
     caret_walker walker;
     walker.walk_document(whole);
     const bool forward = position.is_before(reference);
     if (!forward)
-        walker.to_end();
+        to_last_position(walker);
     int index = 0;
     for (; walker.is_valid() && walker.position() != position; index += forward ? 1 : -1)
         forward ? walker.next() : walker.prev();
@@ -85,8 +95,8 @@ int position_index(document& whole, const bookmark& reference, const bookmark& p
 bookmark position_at_index(document& whole, int index) {
     caret_walker walker;
     walker.walk_document(whole);
-    if (index < 0)
-        walker.to_end();
+    if (index <= 0)
+        to_last_position(walker);
     for (; index > 0 && walker.is_valid(); --index)
         walker.next();
     for (; index < 0 && walker.is_valid(); ++index)

@@ -18,7 +18,8 @@ std::optional<int> position_to_offset(document& whole, const bookmark& position)
 bookmark offset_to_position(document& whole, int offset);
 
 /// Names a position so that it survives a deletion at `reference`: by its steps from the document's start when it lies
-/// before that, and else, as a negative number, from the end.
+/// before that, and else by its steps back from the document's last position, as 0 or a negative number. So 0 reads
+/// back as the last position, never the first, which is no caret stop.
 int position_index(document& whole, const bookmark& reference, const bookmark& position);
 /// Empty when the document is too short.
 bookmark position_at_index(document& whole, int index);

@@ -20,8 +20,11 @@ using behavior::method_kind;
 constexpr std::string_view editor_sheet =
     "richtext, plaintext, textarea { width: 300px; height: 200px; padding: 0; border: none; font-family: monospace }";
 
-std::optional<tool::value> call(dom::element& element, const char* name, std::vector<tool::value> arguments = {}) {
+/// A call by the host, or else by a script of the page.
+std::optional<tool::value> call(dom::element& element, const char* name, std::vector<tool::value> arguments = {},
+                                bool from_page = false) {
     behavior::script_call block;
+    block.from_page = from_page;
     block.name = name;
     block.arguments = arguments.data();
     block.argument_count = static_cast<std::uint32_t>(arguments.size());
@@ -245,9 +248,17 @@ TEST_F(richtext_element, saves_and_loads_files_for_scripts_of_local_pages) {
 TEST_F(richtext_element, refuses_files_to_scripts_of_served_pages) {
     page.load(test::document_with_body(editor_sheet, "<richtext#e><p>a</p></richtext>"), "http://example.org/page.htm");
     page.flush();
-    EXPECT_FALSE(call(page["#e"], "saveFile", {tool::value(L"C:\\out.htm")}));
-    EXPECT_FALSE(call(page["#e"], "loadFile", {tool::value(L"C:\\out.htm")}));
-    EXPECT_TRUE(call(page["#e"], "saveHTML"));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const tool::ustring path = tool::ustring(folder) + L"richtext-served-test.htm";
+    for (const char* name : {"saveFile", "loadFile", "paste"})
+        EXPECT_FALSE(call(page["#e"], name, {tool::value(path)}, true)) << name;
+    EXPECT_TRUE(call(page["#e"], "saveHTML", {}, true));
+    // The host may.
+    EXPECT_TRUE(call(page["#e"], "saveFile", {tool::value(path)})->to_bool());
+    EXPECT_TRUE(call(page["#e"], "loadFile", {tool::value(path)})->to_bool());
+    EXPECT_TRUE(call(page["#e"], "paste", {tool::value(false)}));
+    DeleteFileW(path.c_str());
 }
 
 TEST_F(richtext_element, saves_and_loads_a_document_with_its_images) {
