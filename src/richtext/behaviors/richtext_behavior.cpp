@@ -28,6 +28,16 @@ constexpr int unbounded_height = 0x7FFFFFF0;
 constexpr std::string_view blank_document = "<html><body></body></html>";
 constexpr int scroll_steps_per_view = 10;
 
+/// The item of a map under a string key. A missing key is added with an undefined item, which whoever handed the map
+/// over sees afterwards, as callers of a load by script know it.
+tool::value find_or_add_item(tool::value& map, tool::ustring key) {
+    const tool::value name(std::move(key));
+    tool::value item = map.find_item(name);
+    if (item.is_undefined())
+        map.set_item(name, {});
+    return item;
+}
+
 html::attr attribute(std::string_view name) {
     return dom::attribute_name_atom(name);
 }
@@ -400,9 +410,11 @@ bool richtext_behavior::is_editable() const {
 
 bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind) {
     if (pending_resources_.is_map()) {
-        const tool::value entry = pending_resources_.find_item(tool::value(tool::ustring::from_utf8(url.view())));
-        const tool::value data = entry.find_item(tool::value(L"data"));
-        if (entry.is_map() && data.is_bytes()) {
+        tool::value entry = find_or_add_item(pending_resources_, tool::ustring::from_utf8(url.view()));
+        const tool::value data = entry.is_map() ? find_or_add_item(entry, L"data") : tool::value();
+        if (entry.is_map())
+            find_or_add_item(entry, L"content-disposition");
+        if (data.is_bytes()) {
             // The entry is stored under the URL that the document asks for, whatever name it carries.
             set_style_data(url, kind, data.as_bytes());
             return true;

@@ -288,6 +288,14 @@ TEST_F(richtext_element, saves_and_loads_a_document_with_its_images) {
     EXPECT_TRUE(loaded->to_bool());
     EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), blue);
 
+    // A URL that the map lacks is added to it, undefined, as callers know it.
+    tool::value lacking = tool::value::make_map(), held = tool::value::make_map();
+    held.set_item(tool::value(L"other.png"), tool::value(1));
+    lacking.set_item(tool::value(L"html"), tool::value(L"<p><img src='missing.png'></p>"));
+    lacking.set_item(tool::value(L"resources"), held);
+    EXPECT_TRUE(call(other["#e"], "load", {lacking}));
+    EXPECT_EQ(held.item_count(), 2);
+
     // Anything but a map leaves the blank document.
     EXPECT_FALSE(call(other["#e"], "load", {tool::value(L"<p>x</p>")}));
     EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), 0);
