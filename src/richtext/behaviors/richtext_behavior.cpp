@@ -481,7 +481,8 @@ void richtext_behavior::caret_context_changed(bool forced) {
         view->post_behavior_event({element_, element_, event_code::text_selection_changed, 0}, true);
     }
     if (dom::element* parent = element_->parent) {
-        const gfx::rect caret = selection().caret_rect() + element_->position_in_document();
+        // Where the caret shows in the element, which may have scrolled the document inside it.
+        const gfx::rect caret = to_view_rect(selection().caret_rect()) + element_->position_in_document();
         if (dom::element* container = parent->scroll_container(true))
             view::scroll_into_view(*view, *container, caret, false, dom::scroll_mode::plain);
     }

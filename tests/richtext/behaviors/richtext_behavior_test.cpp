@@ -222,6 +222,21 @@ TEST_F(richtext_element, scrolls_a_twelfth_of_its_height_per_wheel_notch) {
     EXPECT_EQ(editor.scroll_position().y, 0);
 }
 
+TEST_F(richtext_element, brings_the_caret_into_view_where_the_element_shows_it) {
+    std::string paragraphs;
+    for (int line = 0; line < 40; ++line)
+        paragraphs += "<p>line</p>";
+    richtext::richtext_behavior& editor = load("<div#outer style='overflow:auto; height:150px'><richtext#e "
+                                               "style='height:100px'>" +
+                                               paragraphs + "</richtext><div style='height:2000px'></div></div>");
+    page.focus("#e");
+    page.press(VK_END, view::key_modifier::control);
+    page.flush();
+    ASSERT_GT(editor.scroll_position().y, 0);
+    // The editor scrolls itself to the caret; the page has only to show the editor, which it does already.
+    EXPECT_EQ(page["#outer"].scroll_position(), gfx::point());
+}
+
 TEST_F(richtext_element, takes_its_style_sheet_from_content_style) {
     page.serve("look.css", "p { color: #FF0000 }");
     load("<richtext#e content-style='look.css'><p>MMMM</p></richtext>");
