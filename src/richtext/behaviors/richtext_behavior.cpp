@@ -249,8 +249,9 @@ bool richtext_behavior::on_mouse(view::view& view, dom::element& element, view::
     return false;
 }
 
-bool richtext_behavior::on_timer(view::view&, dom::element&, int) {
-    return editor::on_timer(caret_blink_timer);
+/// The caret's timer is the element's timer 0; the page's own timers on the element are left to the page.
+bool richtext_behavior::on_timer(view::view&, dom::element&, int timer_id) {
+    return timer_id == 0 && editor::on_timer(caret_blink_timer);
 }
 
 bool richtext_behavior::on_data_arrived(view::view& view, dom::element&, view::data_request& request) {
