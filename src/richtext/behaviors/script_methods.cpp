@@ -9,6 +9,7 @@
 #include "richtext/editing/movement.h"
 #include "richtext/editing/plain_text.h"
 #include "richtext/editing/selection.h"
+#include "richtext/editing/table_editing.h"
 #include "view/data_request.h"
 #include "view/document.h"
 #include "view/view.h"
@@ -208,10 +209,8 @@ dom::attribute_list object_attributes(richtext_behavior& editor, int kind) {
     const auto found = std::ranges::find(kinds, context(kind));
     if (found == std::end(kinds))
         return {};
-    if (*found == context::cell && editor.selection().mode() == selection_mode::cells) {
-        const element_list cells = editor.selection().selected_cells();
-        return cells.empty() ? dom::attribute_list() : cells.front()->get_attributes();
-    }
+    if (*found == context::cell)
+        return current_cell_attributes(editor).value_or(dom::attribute_list());
     const element* object = current_object(editor, *found);
     return object ? object->get_attributes() : dom::attribute_list();
 }

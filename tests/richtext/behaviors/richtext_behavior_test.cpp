@@ -316,6 +316,23 @@ TEST_F(richtext_element, saves_and_loads_a_document_with_its_images) {
     EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), 0);
 }
 
+TEST_F(richtext_element, gives_scripts_the_attributes_of_the_object_at_the_caret) {
+    richtext::richtext_behavior& editor =
+        load("<richtext#e><table width=120><tr><td id=x align=right>a</td><td>b</td></tr></table></richtext>");
+    page.focus("#e");
+    richtext::caret_to_point(editor, editor.root()->child_at(0)->document_content_rect().origin() + gfx::point{4, 4},
+                             false);
+    const auto attribute = [&](int kind, const wchar_t* name) {
+        const std::optional<tool::value> map = call(page["#e"], "getCurrentObjectAttributes", {tool::value(kind)});
+        return map ? map->find_item(tool::value(name)).to_text() : tool::ustring(L"-");
+    };
+    EXPECT_EQ(attribute(64, L"id"), L"x");
+    EXPECT_EQ(attribute(64, L"align"), L"right");
+    EXPECT_EQ(attribute(32, L"width"), L"120");
+    EXPECT_EQ(call(page["#e"], "getCurrentObjectAttributes", {tool::value(16)})->item_count(), 0);
+    EXPECT_EQ(call(page["#e"], "getCurrentObjectAttributes", {tool::value(1)})->item_count(), 0);
+}
+
 TEST_F(richtext_element, marks_its_context_menu_for_cells) {
     richtext::richtext_behavior& editor =
         load("<richtext#e><table><tr><td>a</td><td>b</td></tr></table><p>c</p></richtext>"
