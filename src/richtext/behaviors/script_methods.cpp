@@ -341,17 +341,6 @@ constexpr method formatted_methods[] = {
 
 constexpr int whole_text = 0xFFFFFFF;
 
-void select_offsets(richtext_behavior& target, int start, int end) {
-    document* whole = target.document();
-    if (!whole)
-        return;
-    selection& current = target.selection();
-    const bookmark from = offset_to_position(*whole, start), to = offset_to_position(*whole, end);
-    current.set_caret(from);
-    if (to != from)
-        current.set_caret(to, true);
-}
-
 bool insert_plain(const call& on, bool at_end) {
     if (!on.editor.history() || !on.editor.document())
         return true;

@@ -2,6 +2,7 @@
 
 #include "platform/win32.h"
 #include "richtext/document/document.h"
+#include "richtext/editing/editor.h"
 #include "richtext/editing/selection.h"
 
 namespace richtext {
@@ -79,6 +80,16 @@ void to_last_position(caret_walker& walker) {
 }
 
 } // namespace
+
+void select_offsets(editor& target, int anchor, int caret) {
+    document* whole = target.document();
+    if (!whole)
+        return;
+    const bookmark from = offset_to_position(*whole, anchor), to = offset_to_position(*whole, caret);
+    target.selection().set_caret(from);
+    if (to != from)
+        target.selection().set_caret(to, true);
+}
 
 int position_index(document& whole, const bookmark& reference, const bookmark& position) {
     caret_walker walker;
