@@ -1,10 +1,10 @@
 #include "product_behaviors/accordion_lists.h"
 
 #include "product_behaviors/element_search.h"
+#include "product_behaviors/flow_steps.h"
 #include "product_behaviors/host_window.h"
 
 #include <array>
-#include <cwchar>
 
 namespace product {
 namespace {
@@ -26,10 +26,6 @@ element current_child(const element& list) {
             return child;
     }
     return {};
-}
-
-bool is_vertical_flow(const element& list) {
-    return _wcsicmp(list.style_attribute("flow").c_str(), L"vertical") == 0;
 }
 
 } // namespace
@@ -157,8 +153,7 @@ bool behavior_accordion_list::on_key(element_handle handle, element_handle, std:
         return false;
     const element list(handle);
     const options& rule = traits();
-    const bool vertical = !rule.keys_follow_flow || is_vertical_flow(list);
-    const UINT back = vertical ? VK_UP : VK_LEFT, forward = vertical ? VK_DOWN : VK_RIGHT;
+    const auto [back, forward] = step_keys_along(!rule.keys_follow_flow || flows_vertically(list));
     if (key != back && key != forward)
         return false;
     if (rule.notifies_on_keys)

@@ -2,6 +2,7 @@
 
 #include "pelorid/failures.h"
 #include "product_behaviors/element_search.h"
+#include "product_behaviors/flow_steps.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -15,10 +16,6 @@ constexpr std::uint32_t view_content = api::location_area::content_box | api::lo
 
 element carousel_list(const element& owner) {
     return matches_fmt(owner, "ul") ? owner : select_first_fmt(owner, "ul");
-}
-
-bool is_vertical(const element& list) {
-    return _wcsicmp(list.style_attribute("flow").c_str(), L"vertical") == 0;
 }
 
 int extent(const RECT& box, bool vertical) {
@@ -77,6 +74,8 @@ void lay_out(const element& list) {
         if (!current)
             return;
         current.set_state(state::current, state::collapsed, true);
+        // The item was hidden until now: it has a box only once the list is laid out again.
+        list.update_ex(api::update_flag::remeasure | api::update_flag::now);
     }
     const int current_index = current.index();
     if (current.parent() != list)
@@ -87,7 +86,7 @@ void lay_out(const element& list) {
     const RECT list_box = list.location(view_content), item_box = current.location(view_content);
     if (IsRectEmpty(&item_box))
         return;
-    const bool vertical = is_vertical(list);
+    const bool vertical = flows_vertically(list);
     int capacity = extent(list_box, vertical) / extent(item_box, vertical);
     if (capacity <= 0)
         return;
@@ -220,8 +219,7 @@ bool behavior_carousel::on_key(element_handle handle, element_handle, std::uint3
     const element list = carousel_list(handle);
     if (command != api::key_code::down || !list)
         return false;
-    const bool vertical = is_vertical(list);
-    const UINT back = vertical ? VK_UP : VK_LEFT, forward = vertical ? VK_DOWN : VK_RIGHT;
+    const auto [back, forward] = step_keys_along(flows_vertically(list));
     if (key != back && key != forward)
         return false;
     carousel_step(list, key == forward ? 1 : -1);

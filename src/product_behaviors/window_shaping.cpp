@@ -1,5 +1,6 @@
 #include "product_behaviors/window_shaping.h"
 
+#include "pelorid/failures.h"
 #include "platform/gdi.h"
 #include "product_behaviors/element.h"
 
@@ -32,28 +33,33 @@ void clear_layered_style(HWND window) {
         SetWindowLongW(window, GWL_EXSTYLE, style & ~WS_EX_LAYERED);
 }
 
-/// A copy of `region` scaled by the factors, or null.
+/// A copy of `region` scaled by the factors, or null; running out of memory is reported.
 platform::gdi_object<HRGN> region_scale(HRGN region, float x_factor, float y_factor) {
-    const XFORM scale{x_factor, 0, 0, y_factor, 0, 0};
-    const DWORD size = GetRegionData(region, 0, nullptr);
-    if (size == 0)
-        return nullptr;
-    std::vector<RGNDATA> buffer(size / sizeof(RGNDATA) + 1);
-    if (GetRegionData(region, size, buffer.data()) == 0)
-        return nullptr;
-    return platform::gdi_object<HRGN>(ExtCreateRegion(&scale, size, buffer.data()));
+    return pelorid::GuardedOr(
+        platform::gdi_object<HRGN>(),
+        [&] {
+            const XFORM scale{x_factor, 0, 0, y_factor, 0, 0};
+            const DWORD size = GetRegionData(region, 0, nullptr);
+            if (size == 0)
+                return platform::gdi_object<HRGN>();
+            std::vector<RGNDATA> buffer(size / sizeof(RGNDATA) + 1);
+            if (GetRegionData(region, size, buffer.data()) == 0)
+                return platform::gdi_object<HRGN>();
+            return platform::gdi_object<HRGN>(ExtCreateRegion(&scale, size, buffer.data()));
+        },
+        pelorid::known_point::region_scale);
 }
 
 } // namespace
 
-bool region_apply(element_handle handle, const BYTE* data, std::uint32_t size) {
+HWND region_apply(element_handle handle, const BYTE* data, std::uint32_t size) {
     if (!data || size < sizeof(RGNDATAHEADER))
-        return false;
+        return nullptr;
     RGNDATAHEADER header;
     std::memcpy(&header, data, sizeof header);
     const std::uint64_t needed = sizeof(RGNDATAHEADER) + std::uint64_t{sizeof(RECT)} * header.nCount;
     if (needed > size)
-        return false;
+        return nullptr;
     // The bytes may lie anywhere; the block is read from an aligned copy.
     std::vector<RGNDATA> block(needed / sizeof(RGNDATA) + 1);
     std::memcpy(block.data(), data, needed);
@@ -62,16 +68,16 @@ bool region_apply(element_handle handle, const BYTE* data, std::uint32_t size) {
     const HWND window = top_level_above(root_window_of(handle));
     if (!region || !window || GetRgnBox(region.get(), &box) == NULLREGION || box.right <= box.left ||
         box.bottom <= box.top || !GetWindowRect(window, &place))
-        return false;
+        return nullptr;
     const float x_factor = static_cast<float>(place.right - place.left) / static_cast<float>(box.right - box.left);
     const float y_factor = static_cast<float>(place.bottom - place.top) / static_cast<float>(box.bottom - box.top);
     if (x_factor != 1.0f || y_factor != 1.0f)
         region = region_scale(region.get(), x_factor, y_factor);
     if (!region || !SetWindowRgn(window, region.get(), TRUE))
-        return false;
+        return nullptr;
     region.release(); // The window owns it now.
     element(handle).set_attribute(region_attribute, L"1");
-    return true;
+    return window;
 }
 
 void behavior_region_window::request_region(element_handle handle) {
@@ -85,23 +91,25 @@ void behavior_region_window::attached(element_handle element) {
     const HWND window = root_window_of(element);
     pending_ = !is_shown(window);
     const tool::critical_section_guard guard(lock_);
-    windows_[element] = window;
+    windows_[element].view = window;
 }
 
 void behavior_region_window::detached(element_handle element) {
-    HWND window = root_window_of(element);
+    shaped_windows windows{root_window_of(element), nullptr};
     {
         const tool::critical_section_guard guard(lock_);
         if (const auto found = windows_.find(element); found != windows_.end()) {
-            window = window ? window : found->second;
+            windows.view = windows.view ? windows.view : found->second.view;
+            windows.shaped = found->second.shaped;
             windows_.erase(found);
         }
     }
-    if (!window || !IsWindow(window))
-        return;
-    clear_layered_style(window);
+    if (windows.view && IsWindow(windows.view))
+        clear_layered_style(windows.view);
     // The region went to the top-level window, which is the view's own only when the view is not hosted.
-    SetWindowRgn(top_level_above(window), nullptr, FALSE);
+    const HWND shaped = windows.shaped ? windows.shaped : top_level_above(windows.view);
+    if (shaped && IsWindow(shaped))
+        SetWindowRgn(shaped, nullptr, FALSE);
 }
 
 void behavior_region_window::unpack_size(element_handle element) {
@@ -134,7 +142,14 @@ bool behavior_region_window::unpack_event(element_handle element, api::behavior_
 }
 
 bool behavior_region_window::unpack_data_arrived(element_handle element, api::data_arrived_params& params) {
-    return params.type == region_data_type && region_apply(element, params.data, params.size);
+    if (params.type != region_data_type)
+        return false;
+    const HWND shaped = region_apply(element, params.data, params.size);
+    if (shaped) {
+        const tool::critical_section_guard guard(lock_);
+        windows_[element].shaped = shaped;
+    }
+    return shaped != nullptr;
 }
 
 void behavior_transparent_window::attached(element_handle element) {

@@ -27,9 +27,13 @@ private:
     void request_region(element_handle element);
     /// The window was hidden or minimised when the region was last asked for.
     bool pending_ = false;
-    /// The view's window of each element, which an element that leaves its document no longer knows.
+    /// The windows of each element: an element that leaves its document no longer knows them.
+    struct shaped_windows {
+        HWND view = nullptr;   ///< The view's own window.
+        HWND shaped = nullptr; ///< The window that was given the region, null before that.
+    };
     tool::critical_section lock_;
-    std::map<element_handle, HWND> windows_;
+    std::map<element_handle, shaped_windows> windows_;
 };
 
 /// Makes the window that shows the element a layered one, which the engine paints with per-pixel transparency.
@@ -40,8 +44,9 @@ public:
     void attached(element_handle element) override;
 };
 
-/// Installs the region of an RGNDATA block on the top-level window above the element's, stretched to its size.
-/// False, and nothing changes, for a block that is cut short, describes no area or makes no region.
-bool region_apply(element_handle element, const BYTE* data, std::uint32_t size);
+/// Installs the region of an RGNDATA block on the top-level window above the element's, stretched to its size, and
+/// answers that window. Null, and nothing changes, for a block that is cut short, describes no area or makes no
+/// region.
+HWND region_apply(element_handle element, const BYTE* data, std::uint32_t size);
 
 } // namespace product

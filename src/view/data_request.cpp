@@ -46,7 +46,11 @@ bool data_request::accepts_content_type(std::string_view type) {
 namespace net {
 
 tool::string combine_url(std::string_view base, std::string_view relative) {
-    char buffer[2048];
+    // The system combines no longer addresses, and past that length some versions answer with stale text. A long
+    // address that names its scheme needs no base.
+    if (base.size() >= INTERNET_MAX_URL_LENGTH || relative.size() >= INTERNET_MAX_URL_LENGTH)
+        return tool::url(relative).scheme.empty() ? tool::string() : tool::string(relative);
+    char buffer[INTERNET_MAX_URL_LENGTH + 1];
     DWORD length = sizeof buffer;
     if (!InternetCombineUrlA(tool::string(base).c_str(), tool::string(relative).c_str(), buffer, &length,
                              ICU_NO_ENCODE))

@@ -4,6 +4,7 @@
 #include "runner/paths.h"
 #include "tool/bytes.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -94,9 +95,14 @@ file png_pixels(size extent, color_value color) {
     return file_of({packed.data(), length});
 }
 
-file png_frame(const rect& area, color_value color, const file& timing = "\0\0\0\0\0\0"s, bool is_default = false) {
+/// The control chunk of a frame that claims `area`, whatever pixels follow it.
+file png_frame_control(const rect& area, const file& timing = "\0\0\0\0\0\0"s) {
     return png_chunk("fcTL" + big(0) + big(area.width()) + big(area.height()) + big(area.left) + big(area.top) +
-                     timing) +
+                     timing);
+}
+
+file png_frame(const rect& area, color_value color, const file& timing = "\0\0\0\0\0\0"s, bool is_default = false) {
+    return png_frame_control(area, timing) +
            png_chunk((is_default ? "IDAT" : "fdAT" + big(0)) + png_pixels(area.size(), color));
 }
 
@@ -153,6 +159,26 @@ tool::handle<dib_bitmap> noise(size extent) {
     return picture_of<dib_bitmap>(extent, values);
 }
 
+/// A still PNG whose header claims `extent`, followed by one row of pixels at most.
+file png_claiming(size extent, int color_type = 2) {
+    return "\x89PNG\r\n\x1A\n"s +
+           png_chunk("IHDR" + big(extent.width) + big(extent.height) + "\x08"s + little(color_type, 1) + "\0\0\0"s) +
+           png_chunk("IDAT" + png_pixels({1, 1}, red)) + png_chunk("IEND");
+}
+
+/// A JPEG file whose frame header is rewritten to claim `extent`.
+file jpeg_claiming(size extent) {
+    file content = plain_jpeg(JCS_RGB, 3);
+    const std::size_t frame = content.find("\xFF\xC0"s);
+    return content.replace(frame + 5, 4, big(extent.height, 2) + big(extent.width, 2));
+}
+
+/// A BMP file of four bytes of pixels whose header claims `extent`, `pixel_offset` and `bit_count`.
+file bmp_claiming(size extent, std::uint32_t pixel_offset = 54, int bit_count = 24) {
+    return "BM"s + little(58, 4) + little(0, 4) + little(pixel_offset, 4) + little(40, 4) + little(extent.width, 4) +
+           little(extent.height, 4) + little(1, 2) + little(bit_count, 2) + file(24, '\0') + "\0\0\xFF\0"s;
+}
+
 TEST(codecs, give_one_picture_the_same_pixels_in_every_lossless_format) {
     const std::vector<color_value> column = {red, green, blue, black, green};
     const auto picture = picture_of<dib_bitmap>({1, 5}, column);
@@ -175,6 +201,7 @@ TEST(codecs, refuse_what_they_cannot_read) {
         "",
         "no image at all",
         bmp_file(argb_bitmap({2, 2})),
+        bmp_claiming({4, 1}, 54, 8),
         plain_jpeg(JCS_CMYK, 4),
         ico_directory({{0, 0}}),
         screen + ";",
@@ -220,6 +247,9 @@ TEST(codecs, survive_truncation_and_damage) {
         file_of(encode_image(*noise({4, 4}), image_type::jpeg)),
         bmp_file(*noise({4, 4})),
         ico_directory({{16, 16}, {32, 32}}),
+        "<svg viewBox='0 0 9 9'><linearGradient id='a'><stop offset='0' stop-color='red'/><stop offset='1'/>"
+        "</linearGradient><g style='fill:url(#a);stroke:blue' transform='rotate(9 4 4)'><path d='M1 1h7v7zm1 1a3 3 0 1 "
+        "0 4 4'/><circle r='3' cx='4' cy='4'/></g></svg>",
     };
     dib_bitmap target({40, 40});
     bitmap_graphics surface(target);
@@ -242,6 +272,41 @@ TEST(codecs, survive_truncation_and_damage) {
     }
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(gdi_object_count(), objects_before);
+}
+
+TEST(codecs, refuse_or_bound_sizes_that_the_file_cannot_hold) {
+    const file oversized[] = {
+        png_claiming({20000, 20000}),
+        png_claiming({0x7FFFFFFF, 1}),
+        png_claiming({0, 5}),
+        jpeg_claiming({65500, 65500}),
+        jpeg_claiming({0, 8}),
+        bmp_claiming({20000, 20000}),
+        bmp_claiming({0x7FFFFFFF, 0x7FFFFFFF}),
+        bmp_claiming({1, INT_MIN}),
+        bmp_claiming({-1, 1}),
+        bmp_claiming({1, 0}),
+        animated_png(0, png_frame_control({0, 0, 0x7FFFFFF0, 1}) + png_frame({1, 1, 1, 1}, blue)),
+        animated_png(0, png_frame_control({0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFF0}) +
+                            png_frame({1, 1, 1, 1}, blue)),
+        "\x89PNG\r\n\x1A\n" + png_chunk("IHDR" + big(30000) + big(30000) + "\x08\x02\0\0\0"s) +
+            png_chunk("acTL" + big(2) + big(0)) + png_frame({0, 0, 1, 1}, red) + png_chunk("IEND"),
+    };
+    const int objects_before = gdi_object_count();
+    for (const file& content : oversized)
+        EXPECT_FALSE(decoded(content)) << &content - oversized;
+    EXPECT_EQ(gdi_object_count(), objects_before);
+
+    // An offset beyond the end leaves the rows black; one inside the header reads them from after it.
+    EXPECT_THAT(decoded_pixels(bmp_claiming({1, 1}, 0xFFFFFFF0)), ElementsAre(black));
+    EXPECT_THAT(decoded_pixels(bmp_claiming({1, 1}, 2)), ElementsAre(red));
+
+    // Icon entries whose data lie outside the file are not drawn, and their sizes still count.
+    file icon = ico_directory({{16, 16}});
+    icon.replace(14, 8, little(0xFFFFFF00, 4) + little(0xFFFFFF00, 4));
+    const auto picture = decoded(icon);
+    ASSERT_TRUE(picture);
+    EXPECT_THAT(pixels_of(*painted_on_white({16, 16}, [&](graphics& g) { picture->draw_at(g, {}); })), Each(white));
 }
 
 TEST(gif, expands_codes_that_stand_for_strings) {

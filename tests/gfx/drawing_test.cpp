@@ -1,6 +1,8 @@
 #include "gfx/image/icon_image.h"
 #include "pictures.h"
 
+#include <random>
+
 namespace gfx::testing {
 namespace {
 
@@ -165,6 +167,27 @@ TEST(icons, leave_the_transparency_around_them) {
     EXPECT_EQ(row_text(*target, 1, transparent_white), "##########");
     EXPECT_EQ(row_text(*target, 5, transparent_white), "#........#");
     EXPECT_EQ(pixel_at(*target, {5, 5}), red);
+}
+
+TEST(icons, survive_truncation_and_damage) {
+    const byte_buffer whole = ico_file({{8, red}, {16, blue}});
+    const auto target = picture_of<argb_bitmap>({20, 20}, {transparent_white});
+    const int objects_before = gdi_object_count();
+    const auto show = [&](const byte_buffer& file) {
+        if (const auto icon = icon_image::from_ico(file)) {
+            for (const surface_kind kind : surface_kinds)
+                painted(kind, {20, 20}, white, [&](graphics& g) { g.draw_image(target->bounds(), icon); });
+        }
+    };
+    for (std::size_t length = 0; length < whole.size(); length += 7)
+        show({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)});
+    std::minstd_rand random(1);
+    for (int round = 0; round < 200; ++round) {
+        byte_buffer damaged = whole;
+        damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
+        show(damaged);
+    }
+    EXPECT_EQ(gdi_object_count(), objects_before);
 }
 
 } // namespace

@@ -42,6 +42,13 @@ TEST(carousel, shows_as_many_items_as_fit_and_marks_the_list_clipped) {
     EXPECT_EQ(shown.attribute_of("ul", "resizing"), "<absent>");
 }
 
+TEST(carousel, fills_its_window_in_the_first_pass_before_any_paint) {
+    product_page shown(carousel_sheet, carousel_body);
+    shown.flush();
+    EXPECT_EQ(items_with(shown, state::expanded), "i1 i2 i3");
+    EXPECT_EQ(shown.attribute_of("ul", "resizing"), "<absent>");
+}
+
 TEST(carousel, turns_at_either_end_of_its_window) {
     product_page shown(carousel_sheet, carousel_body);
     settle(shown);

@@ -76,6 +76,28 @@ TEST(product_form, submits_to_its_action_and_not_without_one) {
     EXPECT_EQ(page.view().requested_urls.size(), asked);
 }
 
+TEST(product_form, submits_a_long_action_whole_or_not_at_all) {
+    const std::wstring path(3000, L'p');
+    const struct {
+        std::wstring action;
+        bool sent;
+    } cases[] = {
+        {L"http://example.com/" + path, true}, // Named with its scheme, it needs no base.
+        {path, false},                         // Too long to combine with the base: no part of it is sent.
+    };
+    for (const auto& [action, sent] : cases) {
+        test::product_page page(form_sheet, form_body);
+        test::set_attribute(page["#form"], "action", action.c_str());
+        attach_form(page, page["#form"]);
+        const auto asked = page.view().requested_urls.size();
+        page.click("#submit");
+        ASSERT_EQ(page.view().requested_urls.size(), asked + (sent ? 1 : 0)) << action.size();
+        if (sent) {
+            EXPECT_EQ(page.view().requested_urls.back().rfind(tool::ustring(action).to_utf8().c_str(), 0), 0u);
+        }
+    }
+}
+
 TEST(product_form, enter_clicks_the_default_button) {
     test::product_page page(form_sheet, R"(<div id="form" action="http://example.com/go">
         <input id="text" name="t" value="a"><button id="submit" type="submit" default>s</button></div>)");

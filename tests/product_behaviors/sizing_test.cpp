@@ -131,6 +131,16 @@ TEST(command, reports_a_press_and_release_inside_to_its_window) {
 
     window.click({50, 20});
     window.click({50, 60});
+    // Pressed on "go" and released below every element: the capture brings the release back, outside.
+    window.move_mouse({50, 20});
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    window.settle();
+    window.move_mouse({50, 200});
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    window.settle();
+    std::uint32_t go_state = 0;
+    api::element_get_state(&window["#go"], &go_state);
+    EXPECT_FALSE(go_state & api::element_state::current) << "a release outside clears the press";
     const std::wstring long_id(3000, L'i');
     api::element_set_attribute_by_name(&window[".spare"], "id", long_id.c_str());
     window.click({50, 100});

@@ -7,9 +7,7 @@ void animated_image::draw(graphics& surface, const rect& destination, const rect
         frames_.front().picture->draw_at(surface, destination.origin() + frames_.front().position);
 }
 
-void animated_image::draw_tiled(graphics& surface, const rect& destination, point offset) {
-    if (!frames_.empty())
-        frames_.front().picture->draw_tiled(surface, destination, offset);
-}
+// The image itself does not tile; a repeated background tiles the frames that its player composes.
+void animated_image::draw_tiled(graphics&, const rect&, point) {}
 
 } // namespace gfx

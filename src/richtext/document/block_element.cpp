@@ -1,5 +1,6 @@
 #include "richtext/document/block_element.h"
 
+#include "css/values/keyword_text.h"
 #include "gfx/graphics.h"
 #include "richtext/document/caret_walker.h"
 #include "richtext/document/size_attributes.h"
@@ -14,6 +15,15 @@ constexpr gfx::size block_caret_size = {10, 2};
 
 /// What a rule's ruler segment leaves out at its top and its bottom.
 constexpr int rule_margin = 6;
+
+/// The containers whose "align" is their alignment. The body's is never answered, a table's is not read (tables
+/// don't float from HTML), and a row's attributes are only kept.
+constexpr element_kind aligned_by_attribute[] = {element_kind::block, element_kind::cell, element_kind::rule,
+                                                 element_kind::fieldset};
+
+bool is_aligned_by_attribute(element_kind kind) {
+    return std::ranges::find(aligned_by_attribute, kind) != std::end(aligned_by_attribute);
+}
 
 /// Stacks boxes. The margins between neighbours collapse; those at the two ends, and beside a float, are not applied.
 class vertical_stack {
@@ -95,6 +105,29 @@ void block_element::copy_properties(const element& source) {
     const auto& block = static_cast<const block_element&>(source);
     horizontal_alignment_ = block.horizontal_alignment_;
     vertical_alignment_ = block.vertical_alignment_;
+    aligned_by_ = block.aligned_by_;
+}
+
+// Attributes
+
+dom::attribute_list block_element::get_attributes() const {
+    dom::attribute_list saved = attributes_;
+    if (!is_aligned_by_attribute(kind()))
+        return saved;
+    if (css::is_set(horizontal_alignment_))
+        saved.set(html::attr::align, css::alignment_to_text(horizontal_alignment_));
+    else
+        saved.remove(html::attr::align);
+    return saved;
+}
+
+void block_element::on_attributes_changed() {
+    if (!is_aligned_by_attribute(kind()))
+        return;
+    const tool::ustring text = attributes_.get(html::attr::align);
+    if (text != aligned_by_)
+        css::parse_halign_wtext(horizontal_alignment_, text);
+    aligned_by_ = text;
 }
 
 // Positions

@@ -15,6 +15,9 @@ public:
     element_kind kind() const override { return class_kind; }
     block_element* as_container() override { return this; }
 
+    /// With "align" as the block's own alignment is now.
+    dom::attribute_list get_attributes() const override;
+
     /// For building a tree: requests no layout.
     void append_child(tool::handle<element> child);
     bool insert_child(int index, tool::handle<element> child) override;
@@ -50,6 +53,7 @@ protected:
     intrinsic_widths measure(gfx::graphics& surface) override;
     void layout_content(gfx::graphics& surface, int width) override;
     void copy_properties(const element& source) override;
+    void on_attributes_changed() override;
 
     /// Gives the box a height beyond its content's, and moves the children as the vertical alignment asks.
     void realign_children(int height);
@@ -58,6 +62,9 @@ protected:
     css::alignment vertical_alignment_ = css::alignment::unset;
 
 private:
+    /// The "align" text that was read last: an alignment that a command gave stays when other attributes change.
+    tool::ustring aligned_by_;
+
     /// Whether a float of this block or of one around it reaches down to `y`.
     bool floats_reach(int y) const;
     void layout_child(gfx::graphics& surface, element& child);

@@ -148,7 +148,11 @@ void document::load_resource(const tool::string& name, const tool::ustring& url,
     tables_->images.find_or_add(key, true);
     const tool::byte_array bytes = tool::base64_decode(base64);
     const tool::string image_url = is_named ? tool::narrow_url(url.view()) : key;
-    register_image(key, gfx::decode_image(bytes, image_url, gfx::keep_source::always));
+    const tool::handle<gfx::image> image = gfx::decode_image(bytes, image_url, gfx::keep_source::always);
+    register_image(key, image);
+    // A saved document names the image by its URL, and carries it so that it shows where that URL finds nothing.
+    if (const tool::string url_key = image_key(url); image && is_named && !url.empty() && !find_image(url_key))
+        register_image(url_key, image);
 }
 
 std::vector<tool::string> document::resource_urls() const {

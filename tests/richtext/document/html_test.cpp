@@ -167,6 +167,27 @@ TEST(html_writer, writes_urls_against_the_base) {
     EXPECT_THAT(page.requested_images(), ElementsAre(::testing::_, "http://h/d/q.png"));
 }
 
+TEST(html_writer, keeps_the_alignment_of_containers) {
+    rich_page page("<blockquote align=center><p>a</p></blockquote><ul><li>b</ul>"
+                   "<table><caption>c</caption><tr><td valign=bottom>d<td align=right>e</table>");
+    EXPECT_EQ(page.text({0, 0}).horizontal_alignment(), css::alignment::center);
+    page.layout(300);
+    EXPECT_GT(page.text({0, 0}).runs().front().box().left, 100);
+    page.at({1}).set_horizontal_alignment(css::alignment::justify);
+    page.at({0}).set_horizontal_alignment(css::alignment::unset);
+    cell_element& cell = *page.table(2).cell_at(1, 1);
+    cell.set_horizontal_alignment(css::alignment::center);
+    EXPECT_EQ(page.content(), "<blockquote><p>a</p></blockquote><ul align=\"justify\"><li>b</li></ul>"
+                              "<table><tr><td align=\"center\" valign=\"middle\" colspan=\"2\">c</td></tr>"
+                              "<tr><td valign=\"bottom\">d</td><td align=\"center\">e</td></tr></table>");
+
+    const rich_page again(page.saved());
+    EXPECT_EQ(again.text({1, 0}).horizontal_alignment(), css::alignment::justify);
+    EXPECT_EQ(again.table(2).cell_at(0, 0)->horizontal_alignment(), css::alignment::center);
+    EXPECT_EQ(again.table(2).cell_at(0, 0)->vertical_alignment(), css::alignment::middle);
+    EXPECT_EQ(again.content(), page.content());
+}
+
 TEST(html_writer, embeds_images_by_level) {
     using namespace gfx::testing;
     const gfx::byte_buffer png = encode_image(*picture_of<gfx::dib_bitmap>({4, 3}, {red}), gfx::image_type::png);
@@ -190,6 +211,21 @@ TEST(html_writer, embeds_images_by_level) {
     EXPECT_THAT(local, HasSubstr("content-disposition=\"file:///c:/a.png\""));
     EXPECT_THAT(local, Not(HasSubstr("content-disposition=\"http:")));
     EXPECT_THAT(page.saved(embedding_level::all), HasSubstr("content-disposition=\"http:"));
+}
+
+TEST(html_writer, carries_embedded_images_to_where_their_files_are_gone) {
+    using namespace gfx::testing;
+    const gfx::byte_buffer png = encode_image(*picture_of<gfx::dib_bitmap>({4, 3}, {red}), gfx::image_type::png);
+    constexpr char base[] = "file://C:/site/doc.htm";
+    rich_page page("<p>x<img src=dot.png></p>", {}, base);
+    ASSERT_TRUE(page->set_image_data("file://C:/site/dot.png", png));
+    const std::string saved = page.saved(embedding_level::pasted);
+    ASSERT_THAT(saved, HasSubstr("content-disposition=\"file://C:/site/dot.png\""));
+
+    rich_page again(saved, {}, base);
+    EXPECT_THAT(again.requested_images(), ::testing::IsEmpty());
+    EXPECT_EQ(bounds_of(*again.picture({200, 100}), red).size(), gfx::size(4, 3));
+    EXPECT_EQ(again.saved(embedding_level::pasted), saved);
 }
 
 TEST(html_writer, reports_a_file_that_cannot_be_written) {

@@ -60,8 +60,15 @@ TEST(rich_layout, breaks_lines_and_flows_around_floats) {
 
 TEST(rich_layout, wraps_text_only_where_it_may) {
     const std::pair<const char*, int> cases[] = {
-        {"aaaaaaaaaaaa", 1}, {"aaaaaa aaaaaa", 2}, {"aaaaaa-aaaaaa", 2}, {"a<br>b", 2}, {"<pre>aaaaaa aaaaaa</pre>", 1},
+        {"aaaaaaaaaaaa", 1},
+        {"aaaaaa aaaaaa", 2},
+        {"aaaaaa-aaaaaa", 2},
+        {"a<br>b", 2},
+        {"<pre>aaaaaa aaaaaa</pre>", 1},
         {"&#x1F600;", 1},
+        {"aaaaaa<b>aaaaaa</b>", 1},
+        {"aaaaaa,aaaaaa", 1},
+        {"aa aaaaaa<b>aaaaaa</b>", 2},
     };
     for (const auto& [html, lines] : cases) {
         rich_page page(html, bare);

@@ -50,6 +50,18 @@ TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td></tr></table>");
          },
          "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y</td></tr></table>"},
+        {"<table><tr><td colspan=2>a|</td></tr><tr><td>b</td><td>c</td></tr></table>",
+         [](test_editor& subject) {
+             move_caret(subject, caret_move::right);
+             insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td><td>z</td></tr></table>");
+         },
+         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z</td></tr>"
+         "<tr><td>b</td><td>c</td><td></td></tr></table>"},
+        {"<p>a|b</p>",
+         [](test_editor& subject) {
+             insert_html(subject, {}, "<html><body><p>x</p><!--StartFragment--><p>y</p><p>z</p></body></html>");
+         },
+         "<p>ax</p><p>y</p><p>z</p><p>|b</p>"},
     });
 }
 

@@ -187,6 +187,11 @@ TEST(caret_context, tells_the_formats_that_the_selection_shares) {
 
     EXPECT_EQ(inline_format_tags(test_editor("<p><em>[a</em></p><p><em class=x>b]</em></p>")).format_a, tag::em);
     EXPECT_EQ(inline_format_tags(test_editor("<em>[a</em>b<em>c]</em>")).format_a, tag::unknown);
+    EXPECT_EQ(
+        inline_format_tags(test_editor("<p><em>[a</em></p><ul><li><em>b</em></li></ul><p><em>c]</em>d</p>")).format_a,
+        tag::em);
+    EXPECT_EQ(inline_format_tags(test_editor("<p><em>[a</em></p><ul><li>b</li></ul><p><em>c]</em></p>")).format_a,
+              tag::unknown);
     EXPECT_TRUE(is_all_selected(test_editor("<p>[a</p><p>b]</p>")));
     EXPECT_FALSE(is_all_selected(test_editor("<p>[a</p><p>]b</p>")));
 }

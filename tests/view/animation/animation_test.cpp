@@ -109,7 +109,7 @@ TEST(image_animation, plays_the_image_of_an_element) {
     for (const char* body : {"<div><hr></div>", "<img src=a.gif style='display:block'>"}) {
         page p;
         p.serve("a.gif", {gif, sizeof gif - 1});
-        p.load_body("div { padding: 9px; background-image: url(a.gif); }", body);
+        p.load_body("div { padding: 9px; background: url(a.gif) no-repeat; }", body);
         EXPECT_EQ(p.pixel({0, 0}), red) << body;
         p.advance(150);
         EXPECT_EQ(p.pixel({0, 0}), black) << body;

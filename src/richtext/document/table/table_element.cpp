@@ -34,7 +34,11 @@ table_element* cell_element::table() const {
 }
 
 dom::attribute_list cell_element::get_attributes() const {
-    dom::attribute_list saved = attributes_;
+    dom::attribute_list saved = block_element::get_attributes();
+    if (css::is_set(vertical_alignment_))
+        saved.set(html::attr::valign, css::alignment_to_text(vertical_alignment_));
+    else
+        saved.remove(html::attr::valign);
     for (const auto& [name, span] : {std::pair(html::attr::rowspan, row_span_), {html::attr::colspan, column_span_}}) {
         if (span > 1)
             saved.set(name, tool::int_to_text(span));
@@ -77,17 +81,16 @@ void cell_element::copy_properties(const element& source) {
     const cell_element& original = *source.as<cell_element>();
     row_span_ = original.row_span_;
     column_span_ = original.column_span_;
-    aligned_by_ = original.aligned_by_;
+    vertically_aligned_by_ = original.vertically_aligned_by_;
 }
 
 void cell_element::on_attributes_changed() {
-    // An alignment that a command or a caption gave the cell stays when other attributes change.
-    const std::pair texts(attributes_.get(html::attr::align), attributes_.get(html::attr::valign));
-    if (texts.first != aligned_by_.first)
-        css::parse_halign_wtext(horizontal_alignment_, texts.first);
-    if (texts.second != aligned_by_.second)
-        css::parse_valign_wtext(vertical_alignment_, texts.second);
-    aligned_by_ = texts;
+    block_element::on_attributes_changed();
+    // As with "align", a caption's alignment stays when other attributes change.
+    const tool::ustring text = attributes_.get(html::attr::valign);
+    if (text != vertically_aligned_by_)
+        css::parse_valign_wtext(vertical_alignment_, text);
+    vertically_aligned_by_ = text;
 }
 
 // Rows

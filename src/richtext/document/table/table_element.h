@@ -23,7 +23,7 @@ public:
     /// Null unless the cell is in a row of a table.
     table_element* table() const;
 
-    /// With the spans as they are now.
+    /// With the spans and alignments as they are now.
     dom::attribute_list get_attributes() const override;
     /// A cell like this one that covers one slot and holds one empty paragraph.
     tool::handle<cell_element> empty_copy() const;
@@ -44,8 +44,8 @@ private:
 
     int row_span_ = 1;
     int column_span_ = 1;
-    /// The "align" and "valign" texts that were read last.
-    std::pair<tool::ustring, tool::ustring> aligned_by_;
+    /// The "valign" text that was read last.
+    tool::ustring vertically_aligned_by_;
 };
 
 /// TR. Its children are one slot for each column of the grid: a cell, or null where a span covers the slot.
