@@ -80,11 +80,8 @@ bool plaintext_behavior::on_method_call(view::view& view, dom::element& element,
         return true;
     }
     case method_kind::get_selected_text: {
-        if (whole) {
-            caret_walker walker;
-            walker.set_range(current.start(), current.end());
-            static_cast<behavior::text_callback_params&>(call).emit(plain_text(walker));
-        }
+        if (whole)
+            static_cast<behavior::text_callback_params&>(call).emit(selected_plain_text(*this));
         return true;
     }
     default: return richtext_behavior::on_method_call(view, element, call);

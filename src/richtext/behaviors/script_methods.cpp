@@ -374,11 +374,8 @@ constexpr method plain_methods[] = {
      }},
     {"selectionText", 0,
      [](const call& on) {
-         if (!on.editor.document())
-             return true;
-         caret_walker walker;
-         walker.set_range(on.editor.selection().start(), on.editor.selection().end());
-         on.result = tool::value(plain_text(walker));
+         if (on.editor.document())
+             on.result = tool::value(selected_plain_text(on.editor));
          return true;
      }},
     {"setSelection", 0,

@@ -60,6 +60,14 @@ tool::ustring plain_text(document& whole) {
     return plain_text(walker);
 }
 
+tool::ustring selected_plain_text(const editor& source) {
+    if (!source.document())
+        return {};
+    caret_walker walker;
+    walker.set_range(source.selection().start(), source.selection().end());
+    return plain_text(walker);
+}
+
 std::optional<int> position_to_offset(document& whole, const bookmark& position) {
     caret_walker walker;
     return walk_offsets(walker, whole, [&](const bookmark& met, int) { return met == position; });

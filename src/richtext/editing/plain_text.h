@@ -13,6 +13,8 @@ class editor;
 /// The text of the walker's range, without a final line end.
 tool::ustring plain_text(caret_walker& walker);
 tool::ustring plain_text(document& whole);
+/// From the selection's start to its end; empty without a document.
+tool::ustring selected_plain_text(const editor& source);
 
 /// How many units of the document's text come before the position; nothing when it is not in the document.
 std::optional<int> position_to_offset(document& whole, const bookmark& position);
