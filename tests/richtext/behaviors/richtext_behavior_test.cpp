@@ -237,6 +237,22 @@ TEST_F(richtext_element, brings_the_caret_into_view_where_the_element_shows_it) 
     EXPECT_EQ(page["#outer"].scroll_position(), gfx::point());
 }
 
+TEST_F(richtext_element, grows_with_its_content_when_its_height_follows_it) {
+    load("<richtext#e style='height:max-intrinsic'><p>a</p></richtext>");
+    const int before = page.content_box_of("#e").height();
+    page.focus("#e");
+    page.press(VK_END, view::key_modifier::control);
+    for (int line = 0; line < 5; ++line)
+        page.press(VK_RETURN);
+    page.flush();
+    EXPECT_GT(page.content_box_of("#e").height(), before + 4 * 10);
+    // The page scrolls instead.
+    view::mouse_event wheel(view::mouse_code::wheel, &page["#e"]);
+    wheel.position = {5, 5};
+    wheel.buttons = 1;
+    EXPECT_FALSE(editor_of(page["#e"]).on_mouse(page.view(), page["#e"], wheel));
+}
+
 TEST_F(richtext_element, takes_its_style_sheet_from_content_style) {
     page.serve("look.css", "p { color: #FF0000 }");
     load("<richtext#e content-style='look.css'><p>MMMM</p></richtext>");
