@@ -83,6 +83,12 @@ bool popup_menu::on_mouse(view::view& view, dom::element& owner, view::mouse_eve
 /// The element itself keeps its hover, active and pressed states while the button is held.
 bool popup_menu::on_main_button(view::view& view, dom::element& owner, view::mouse_event& event) {
     const bool is_press = event.is(mouse_code::down) || event.is(mouse_code::double_click);
+    if (event.is(mouse_code::move)) {
+        // A press that closed the popup and then left the element no longer holds its release back.
+        if (!owner.has_state(element_state::owns_popup) && !owner.covers_point(view, event.document_position))
+            press_while_open_ = false;
+        return false;
+    }
     if (!is_press && !event.is(mouse_code::up))
         return false;
     view.refresh_element_area(owner);
