@@ -27,10 +27,10 @@ struct scroll_range {
         return static_cast<int>(std::max<std::int64_t>(std::min(wanted, last), extent.first));
     }
 
-    /// Whether the content reaches beyond a page.
-    bool overflows() const {
+    /// Whether the content reaches beyond a page that is `extra` pixels longer.
+    bool overflows(int extra = 0) const {
         const auto [low, high] = extent;
-        return low < high && page < std::int64_t{high} - low;
+        return low < high && std::int64_t{page} + extra < std::int64_t{high} - low;
     }
 };
 
@@ -165,10 +165,9 @@ void block::update_scrollbars(view::view& view, bool reset) {
     // first: the block then has the bars that it would have been given from the start.
     if (const bool has_bars = scrollbars.vertical || scrollbars.horizontal;
         has_bars && across != css::overflow::scroll && down != css::overflow::scroll) {
-        scroll_range width = range_of(info, false), height = range_of(info, true);
-        width.page += scrollbars.vertical_width(view, *this);
-        height.page += scrollbars.horizontal_height(view, *this);
-        reset = reset || (!width.overflows() && !height.overflows());
+        const bool overflows_across = range_of(info, false).overflows(scrollbars.vertical_width(view, *this));
+        const bool overflows_down = range_of(info, true).overflows(scrollbars.horizontal_height(view, *this));
+        reset = reset || (!overflows_across && !overflows_down);
     }
     const bool lost_bars = reset && (scrollbars.vertical || scrollbars.horizontal);
     if (reset)
