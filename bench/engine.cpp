@@ -123,10 +123,6 @@ void bench_window::paint() const {
 }
 
 void bench_window::resize(int width, int height) const {
-    RECT outer{0, 0, width, height};
-    AdjustWindowRect(&outer, static_cast<DWORD>(GetWindowLongPtrW(frame_, GWL_STYLE)), FALSE);
-    SetWindowPos(frame_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
     view_->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
     paint();
 }

@@ -58,7 +58,7 @@ public:
     void load(const std::wstring& url, const std::string& bytes);
     /// Performs the pending layout and painting.
     void paint() const;
-    /// Sizes the frame's client area and the Pelorid window to it, and paints.
+    /// Sizes the Pelorid window inside the frame, and paints.
     void resize(int width, int height) const;
 
     pelorid::IWindow& view() const { return *view_; }
