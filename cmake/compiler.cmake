@@ -7,9 +7,11 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 # Keeps the whole command line in ccache's sight.
 set(CMAKE_CXX_USE_RESPONSE_FILE_FOR_INCLUDES OFF)
 
-# At -O2, GCC 12 reports bounds and initialisation faults inside its own std::string and std::optional that are not
-# there; the checked build keeps these warnings.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-maybe-uninitialized")
+# At -O2, GCC 12 reports bounds, overreads and initialisation faults inside its own std::string, std::wstring and
+# std::optional that are not there (a wide string made from L"" is read as four bytes of two); the checked build keeps
+# these warnings.
+set(CMAKE_CXX_FLAGS_RELEASE
+    "-O2 -DNDEBUG -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-maybe-uninitialized")
 set(CMAKE_CXX_FLAGS_CHECKED "-Og -g1 -D_GLIBCXX_ASSERTIONS -fsanitize=undefined -fsanitize-undefined-trap-on-error")
 
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)

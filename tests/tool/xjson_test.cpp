@@ -34,6 +34,20 @@ TEST(xjson, reads_every_kind_of_value) {
     }
 }
 
+TEST(xjson, reads_maps_of_arrays_with_and_without_separators) {
+    value expected;
+    expected.set_item(value(L"a", value_unit::name), 1);
+    expected.set_item(value(L"b", value_unit::name),
+                      value::make_array({31, 8, value::make_currency(125000),
+                                         value::make_date_time(date_time(2008, 3, 4).ticks(), date_precision::date)}));
+    expected.set_item(value(L"c", value_unit::name), value(0x0088FF, value_unit::color));
+
+    const parse_result result = parse(L"{a:1; b:[0x1F 010, 12$5, 0d2008-03-04], c:#f80}");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.parsed, expected);
+    EXPECT_EQ(result.parsed.find_item(value(L"c")).unit(), value_unit::color);
+}
+
 TEST(xjson, writes_back_what_it_read) {
     const std::pair<wrange, wrange> cases[] = {
         {L"[1, 2 3;", L"[1, 2, 3]"},
