@@ -70,12 +70,12 @@ def main(path):
             print(f"{name} {metric}: {value:.2f} {'ms' if metric == 'startup' else 'MB'}")
 
     print()
-    print(f"{'target':<50}{'figure':>10}{'limit':>10}  result")
+    print(f"{'target':<58}{'figure':>10}{'limit':>10}  result")
     for what, value, limit in targets(figures):
         if value is None or limit is None:
-            print(f"{what:<50}{'':>10}{'':>10}  not measured")
+            print(f"{what:<58}{'':>10}{'':>10}  not measured")
         else:
-            print(f"{what:<50}{value:>10.2f}{limit:>10.2f}  {'met' if value <= limit else 'MISSED'}")
+            print(f"{what:<58}{value:>10.2f}{limit:>10.2f}  {'met' if value <= limit else 'MISSED'}")
 
 
 if __name__ == "__main__":
