@@ -69,6 +69,9 @@ public:
     bool has_horizontal_scrollbar() override { return scrollbars.horizontal != nullptr; }
     bool has_vertical_scrollbar() override { return scrollbars.vertical != nullptr; }
     void update_scrollbars(view::view& view, bool reset = false) override;
+
+    /// Deletes the bars of the axes whose overflow no longer asks for one, so that their room goes back to the content.
+    void drop_unwanted_scrollbars(view::view& view);
     bool scrollbar_event(view::view& view, bool vertical) override;
     gfx::rect scroll_area_rect() override;
     gfx::rect scrollbar_client_rect(view::view& view) override;

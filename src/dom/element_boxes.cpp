@@ -86,7 +86,7 @@ gfx::rect element::ink_box() {
     gfx::rect box = border_box();
     const dom::style& computed = computed_style();
     for (const image_layer* layer : {&computed.foreground_layer, &computed.background_layer}) {
-        if (layer->repeat == css::background_repeat::no_repeat)
+        if (css::repeat_mode(layer->repeat) == css::background_repeat::no_repeat)
             box = grown(box, pixels(layer->position, computed).overhang());
     }
     return with_list_marker(*this, box);

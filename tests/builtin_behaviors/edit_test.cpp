@@ -1,5 +1,7 @@
 #include "control_calls.h"
+#include "support/live_window.h"
 #include "support/spy.h"
+#include "view/element_search.h"
 #include "view/host/clipboard.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +236,42 @@ TEST(password, shows_bullets_and_never_copies) {
     EXPECT_EQ(edit.text(), L"xy");
     edit.leave();
     EXPECT_EQ(edit.paint(), page("", "<input value='&#x25CF;&#x25CF;'>").paint());
+}
+
+/// The menu of the module, in a real window: it stands at the pointer and offers only what the field can do.
+TEST(password, offers_paste_but_no_copy_in_its_context_menu) {
+    live_window window("", "<input type=password value=secret>");
+    dom::element& input = window["input"];
+    window.view().set_focus(&input);
+    keybd_event(VK_CONTROL, 0, 0, 0);
+    window.press('A');
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+
+    const gfx::point point = input.border_box_in_view().center();
+    window.move_mouse(point);
+    for (const DWORD change : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
+        mouse_event(change, 0, 0, 0, 0);
+        window.settle();
+    }
+    ASSERT_TRUE(window.view().has_popups());
+    dom::element& menu = *window.view().popups.back().popup;
+    EXPECT_TRUE(menu.own_window() && IsWindowVisible(menu.own_window()));
+    EXPECT_EQ(menu.border_box_in_view().origin(), point);
+    std::string disabled;
+    for (const auto& item : view::select_elements(&menu, L"li:disabled"))
+        disabled += item->attributes.get(html::attr::command).to_utf8() + " ";
+    EXPECT_EQ(disabled, "behavior:edit:undo behavior:edit:cut behavior:edit:copy ");
+
+    view::clipboard::empty();
+    view::clipboard::put_text(L"xy");
+    window.press(VK_DOWN);
+    EXPECT_EQ(first_match(menu, "li:current").attributes.get(html::attr::command), L"behavior:edit:paste");
+    window.press(VK_RETURN);
+    window.settle();
+    EXPECT_FALSE(window.view().has_popups());
+    tool::value value;
+    input.get_value(value);
+    EXPECT_EQ(value, tool::value(L"xy"));
 }
 
 constexpr std::string_view phone = "<input type=masked mask='(###) ##-##' value=1234567>";

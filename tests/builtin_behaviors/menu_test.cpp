@@ -84,6 +84,19 @@ TEST(popup_menu, opens_where_it_is_told_and_closes_on_a_second_press) {
     EXPECT_TRUE(shown.view().has_popups());
 }
 
+TEST(popup_menu, a_press_that_closed_it_opens_it_again_once_it_has_left_the_button) {
+    page shown("", "<button#b type=menu>Go<menu.popup#m><li>x</li></menu></button><p#away>away</p>");
+    shown.click("#b");
+    ASSERT_TRUE(shown.view().has_popups());
+    const gfx::point on_button = shown.box_of("#b").center();
+    shown.mouse_down(on_button);
+    EXPECT_FALSE(shown.view().has_popups());
+    shown.move_mouse(shown.box_of("#away").center());
+    shown.move_mouse(on_button);
+    shown.mouse_up(on_button);
+    EXPECT_TRUE(shown.view().has_popups());
+}
+
 TEST(popup_menu, leaves_no_window_behind) {
     test::live_window window("", menu_button);
     window.view().set_focus(&window["#b"]);

@@ -1,4 +1,5 @@
 #include "event_log.h"
+#include "support/live_window.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,25 @@ TEST(dropdown_select, takes_its_value_from_an_editable_caption) {
     shown.press(VK_DOWN);
     shown.flush();
     EXPECT_EQ(shown.value_of("#s"), tool::value(L"Two"));
+}
+
+/// The option's style is that of the drop-down's list, though the list is a select of its own.
+TEST(dropdown_select, highlights_the_chosen_option_when_its_list_opens) {
+    test::live_window window("", dropdown());
+    window["option[name=b]"].request_set_state(dom::element_state::checked, &window.view());
+    window.click(window["button"].border_box_in_view().center());
+    ASSERT_TRUE(window.view().has_popups());
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const auto is_highlighted = [&](std::string_view option) {
+        const gfx::rect row = window[option].border_box_in_view();
+        return window.capture().at(gfx::point{row.left + 1, row.center().y}) ==
+               css::rgb(GetRValue(highlight), GetGValue(highlight), GetBValue(highlight));
+    };
+    EXPECT_TRUE(is_highlighted("option[name=b]"));
+    window.press(VK_DOWN);
+    EXPECT_TRUE(is_highlighted("option[name=c]"));
+    EXPECT_FALSE(is_highlighted("option[name=b]"));
+    window.press(VK_ESCAPE);
 }
 
 } // namespace

@@ -47,6 +47,16 @@ TEST(master_sheet, controls_of_one_line_share_their_height_and_their_top) {
     EXPECT_EQ(form.content_box_of(".plus").bottom + 1, form.content_box_of(".minus").top);
 }
 
+/// A field is at least as wide as its columns, unless the document lowers its minimal width too.
+TEST(master_sheet, a_field_takes_a_declared_width_above_its_columns) {
+    page form("#wide{width:300px} #narrow{width:60px} #free{width:60px;min-width:0}",
+              "<input#wide><input#styled style='width:250px'><input#narrow><input#free><input#plain>");
+    EXPECT_EQ(form.content_box_of("#wide").width(), 300);
+    EXPECT_EQ(form.content_box_of("#styled").width(), 250);
+    EXPECT_EQ(form.content_box_of("#narrow").width(), form.content_box_of("#plain").width());
+    EXPECT_EQ(form.content_box_of("#free").width(), 60);
+}
+
 TEST(master_sheet, a_control_shows_that_it_is_hovered_and_focused) {
     for (const char* markup : {"<input id=it>", "<button id=it>a</button>", "<input id=it type=checkbox>"}) {
         page form("", markup);

@@ -2,6 +2,8 @@
 
 // Pages of nothing but boxes, written short.
 
+#include "gfx/bitmap_graphics.h"
+#include "gfx/codecs/codecs.h"
 #include "support/page.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,18 @@ struct box_case {
 inline void expect_boxes(std::initializer_list<box_case> cases, std::string_view sheet = {}) {
     for (const auto& [shorthand, expected] : cases)
         EXPECT_EQ(box_page(shorthand, sheet).content_boxes_of("[id]"), expected) << shorthand;
+}
+
+/// Serves a PNG file of `size` pixels, which `draw` paints.
+template <typename Drawing>
+void serve_png(page& target, std::string_view url, gfx::size size, Drawing draw) {
+    const auto pixels = tool::make_handle<gfx::dib_bitmap>(size);
+    {
+        gfx::bitmap_graphics surface(*pixels);
+        draw(surface);
+        GdiFlush();
+    }
+    target.serve(url, tool::as_text(gfx::encode_image(*pixels, gfx::image_type::png)));
 }
 
 inline constexpr css::color white = css::rgb(255, 255, 255), black = css::rgb(0, 0, 0);

@@ -2,7 +2,6 @@
 
 #include "dom/bookmark.h"
 #include "gfx/bitmap_graphics.h"
-#include "gfx/codecs/codecs.h"
 #include "support/spy.h"
 
 namespace {
@@ -13,14 +12,10 @@ using namespace test;
 class image_page : public box_page {
 public:
     explicit image_page(std::string_view shorthand) {
-        const auto dot = tool::make_handle<gfx::dib_bitmap>(gfx::size{10, 10});
-        {
-            gfx::bitmap_graphics surface(*dot);
+        serve_png(*this, "dot.png", {10, 10}, [](gfx::bitmap_graphics& surface) {
             surface.fill_rect(box(0, 0, 5, 10), red);
             surface.fill_rect(box(5, 0, 5, 10), blue);
-            GdiFlush();
-        }
-        serve("dot.png", tool::as_text(gfx::encode_image(*dot, gfx::image_type::png)));
+        });
         show(shorthand);
     }
 

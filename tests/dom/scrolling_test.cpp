@@ -171,3 +171,20 @@ TEST(scroll_bars, take_any_range) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(block_scrolling, gives_the_room_of_its_bars_back_when_its_style_stops_asking_for_them) {
+    const std::string content = "[<p style='height:1*'>one two three four five six seven eight nine ten</p>"
+                                "<ul>a few words that wrap around here and again</ul>]";
+    test::box_page page("a{overflow:auto;height:40px}" + content);
+    ASSERT_TRUE(page["#a"].has_vertical_scrollbar());
+    page["#a"].set_attribute(html::attr::style, L"margin:0 1*");
+    page.paint();
+    test::box_page fresh("a{margin:0 1*}" + content);
+    EXPECT_FALSE(page["#a"].has_vertical_scrollbar());
+    EXPECT_EQ(page.content_box_of("#a"), fresh.content_box_of("#a"));
+    EXPECT_EQ(page.boxes_of("#a *"), fresh.boxes_of("#a *"));
+}
+
+} // namespace

@@ -113,6 +113,12 @@ TEST(table_grid, counts_cells_and_removes_rows) {
     table.set_text(L"no row");
     page.paint();
     EXPECT_EQ(grid_of(table), "");
+
+    // A span that reached the removed row ends with the rows that are left, and adds none.
+    test::page spanning("", "<table><tr><td>a<td rowspan=2>b<tr#last><td>c</table>");
+    dom::element::detach(&spanning["#last"]);
+    spanning.paint();
+    EXPECT_EQ(grid_of(spanning["table"]), "a b");
 }
 
 TEST(table_grid, is_cloned_with_its_gaps_and_its_border) {

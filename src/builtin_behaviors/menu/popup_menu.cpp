@@ -1,5 +1,6 @@
 #include "builtin_behaviors/menu/popup_menu.h"
 
+#include "builtin_behaviors/menu/menu.h"
 #include "builtin_behaviors/menu/menu_items.h"
 #include "dom/behavior/method_call.h"
 #include "view/element_search.h"
@@ -83,6 +84,12 @@ bool popup_menu::on_mouse(view::view& view, dom::element& owner, view::mouse_eve
 /// The element itself keeps its hover, active and pressed states while the button is held.
 bool popup_menu::on_main_button(view::view& view, dom::element& owner, view::mouse_event& event) {
     const bool is_press = event.is(mouse_code::down) || event.is(mouse_code::double_click);
+    if (event.is(mouse_code::move)) {
+        // A press that closed the popup and then left the element no longer holds its release back.
+        if (!owner.has_state(element_state::owns_popup) && !owner.covers_point(view, event.document_position))
+            press_while_open_ = false;
+        return false;
+    }
     if (!is_press && !event.is(mouse_code::up))
         return false;
     view.refresh_element_area(owner);
@@ -122,8 +129,10 @@ bool popup_menu::on_key(view::view& view, dom::element& owner, view::key_event& 
 
 bool popup_menu::on_focus(view::view& view, dom::element& owner, view::focus_event& event) {
     const element_handle popup = event.code() == view::focus_code::lost ? find_popup(owner) : nullptr;
-    if (is_shown_popup(popup) && !lies_in(event.target, popup))
+    if (is_shown_popup(popup) && !lies_in(event.target, popup)) {
         view.hide_popup(*popup);
+        view.stop_element_timer(*popup, popup_timer);
+    }
     return false;
 }
 

@@ -32,20 +32,32 @@ bool style_sheet::apply_to_element(dom::style& target, dom::element& element, ca
     return has_important;
 }
 
+namespace {
+
 /// The element's own set comes first, and then that of each region around it, outwards. The root of a region is the
-/// outermost of an unbroken run of ancestors that name the same set.
-void style_sheet::apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const {
-    tool::string name = target.style_set;
+/// outermost of an unbroken run of ancestors that name the same set. Stops when `visit` answers true, and answers that.
+template <typename Visit>
+bool visit_style_sets(const style_sheet& sheet, tool::string name, dom::element& element, Visit visit) {
     dom::element* region_root = &element;
     while (!name.empty()) {
         while (region_root->parent && region_root->parent->computed_style().style_set == name)
             region_root = region_root->parent;
-        if (const auto set = find_style_set(name))
-            set->apply_to_element(target, element, cascade_pass::normal, region_root, visitor);
+        if (const auto set = sheet.find_style_set(name); set && visit(*set, *region_root))
+            return true;
 
         region_root = region_root->parent;
         name = region_root ? region_root->computed_style().style_set : tool::string();
     }
+    return false;
+}
+
+} // namespace
+
+void style_sheet::apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const {
+    visit_style_sets(*this, target.style_set, element, [&](const style_sheet& set, const dom::element& region_root) {
+        set.apply_to_element(target, element, cascade_pass::normal, &region_root, visitor);
+        return false;
+    });
 }
 
 int style_sheet::apply_class_rules(dom::style& target, std::wstring_view class_name, dom::element_state states) const {
@@ -64,17 +76,25 @@ int style_sheet::apply_class_rules(dom::style& target, std::wstring_view class_n
 
 bool style_sheet::depends_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
                                     const dom::element* scope_root) const {
+    if (rules_depend_on_states(element, changed, as_ancestor, scope_root))
+        return true;
+    if (!any(changed) || !element.parent || !has_style_sets())
+        return false;
+
+    // The rules of every set that the cascade applies to the element, each within its own region.
+    return visit_style_sets(*this, element.computed_style().style_set, element,
+                            [&](const style_sheet& set, const dom::element& region_root) {
+                                return set.rules_depend_on_states(element, changed, as_ancestor, &region_root);
+                            });
+}
+
+bool style_sheet::rules_depend_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
+                                         const dom::element* scope_root) const {
     const auto depends = [&](const rule* candidate) {
         return candidate->selector.depends_on_states(element, changed, as_ancestor, scope_root);
     };
     const auto rules = index();
-    if (any(rules->tested_states() & changed) && std::ranges::any_of(rules->state_rules(), depends))
-        return true;
-
-    if (!any(changed) || !has_style_sets())
-        return false;
-    const auto set = find_style_set(element.computed_style().style_set);
-    return set && set->depends_on_states(element, changed, as_ancestor, scope_root);
+    return any(rules->tested_states() & changed) && std::ranges::any_of(rules->state_rules(), depends);
 }
 
 } // namespace css

@@ -69,7 +69,8 @@ public:
     /// they ask; for the parts of controls that are no elements. Answers how many there were.
     int apply_class_rules(dom::style& target, std::wstring_view class_name, dom::element_state states) const;
 
-    /// Whether any rule, of the sheet or of the element's style set, depends on these state bits of `element`.
+    /// Whether any rule, of the sheet or of the style sets that enclose the element, depends on these state bits of
+    /// `element`.
     bool depends_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
                            const dom::element* scope_root) const;
 
@@ -81,6 +82,8 @@ private:
     std::shared_ptr<const rule_index> index() const;
 
     bool has_style_sets() const;
+    bool rules_depend_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
+                                const dom::element* scope_root) const;
     void record_attribute_use(const compound& part, bool affects_layout);
     void apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const;
 

@@ -101,6 +101,7 @@ void block::layout(view::view& view) {
     const auto self = keep_alive(*this);
     const tool::scoped_value numbering(last_numbered_, numbered_item{});
     settled_.reset();
+    drop_unwanted_scrollbars(view);
     run_pass(view, *this, &flow_layout::layout);
     // The children are yet to be laid out, even if the width really is 0.
     if (measuring_)

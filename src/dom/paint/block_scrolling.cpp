@@ -130,6 +130,22 @@ gfx::rect block::content_extent(view::view& view) {
     return extent;
 }
 
+void block::drop_unwanted_scrollbars(view::view& view) {
+    if (!scrollbars.vertical && !scrollbars.horizontal)
+        return;
+    const style_handle computed = &computed_style(view);
+    const bool pages = view.renders_pages();
+    const auto drop = [&](std::shared_ptr<styled_scrollbar>& bar, int& offset, css::overflow overflow) {
+        if (bar && (pages || !asks_for_bar(overflow))) {
+            bar = nullptr;
+            offset = 0;
+            scrollbars.laid_out = false;
+        }
+    };
+    drop(scrollbars.vertical, scrollbars.offset.y, computed->overflow_y);
+    drop(scrollbars.horizontal, scrollbars.offset.x, computed->overflow_x);
+}
+
 void block::update_scrollbars(view::view& view, bool reset) {
     const style_handle computed = &computed_style(view);
     const css::overflow across = view.renders_pages() ? css::overflow::hidden : computed->overflow_x;

@@ -276,7 +276,9 @@ private:
     bool read_attribute(html::attr atom);
     void take_rows(element& fragment, const std::function<void(element& source)>& move);
 
-    bool is_being_parsed_ = false; ///< Row spans end with the markup's rows; later ones add the rows that they need.
+    /// Row spans end with the last row while the markup is read and after rows are removed; a span enlarged later adds
+    /// the rows that it needs.
+    bool spans_end_with_rows_ = false;
     int longest_rowspan_ = 1;
     mutable cell_cursor cursor_;
 };

@@ -202,16 +202,19 @@ int table::child_list_insert(element& child, int index) {
 
 bool table::child_list_remove(element& child) {
     invalidate_grid();
+    spans_end_with_rows_ = true;
     return block::child_list_remove(child);
 }
 
 void table::remove_child_at(int index) {
     invalidate_grid();
+    spans_end_with_rows_ = true;
     block::remove_child_at(index);
 }
 
 tool::handle<element> table::take_child_at(int index) {
     invalidate_grid();
+    spans_end_with_rows_ = true;
     return block::take_child_at(index);
 }
 

@@ -149,7 +149,7 @@ void table::set_row(html::tag row_tag, int number, const attribute_list& row_att
 }
 
 table_cell& table::add_cell(html::tag cell_tag, int number, const attribute_list& cell_attributes) {
-    grid_dirty = is_being_parsed_ = true;
+    grid_dirty = spans_end_with_rows_ = true;
     table_row& row = ensure_row(number);
     const auto cell = tool::make_handle<table_cell>(&row, cell_tag);
     row.set_cell(row.children.size(), *cell);
@@ -178,7 +178,7 @@ void table::normalize_grid() {
     longest_rowspan_ = 1;
     for (const placement& place : placer.placed()) {
         const int row = kept_rows.before(place.row), column = kept_columns.before(place.column);
-        const track added_rows = is_being_parsed_ ? 0 : std::max<track>(place.row_end - old_rows.size(), 0);
+        const track added_rows = spans_end_with_rows_ ? 0 : std::max<track>(place.row_end - old_rows.size(), 0);
         table_cell& cell = *place.cell;
         cell.colspan = kept_columns.before(place.column_end) - column;
         cell.rowspan = kept_rows.before(place.row_end) - row + static_cast<int>(added_rows);
@@ -197,7 +197,7 @@ void table::normalize_grid() {
     });
 
     invalidate_grid();
-    grid_dirty = is_being_parsed_ = false;
+    grid_dirty = spans_end_with_rows_ = false;
     dismiss_dropped(former, view());
 }
 

@@ -177,6 +177,9 @@ std::optional<int> line_layout::fill_line(int first) {
             place_float(i, line);
         } else {
             if (line.width + run.advance() > line.room.length()) {
+                // A blank that ends a line is trimmed, so it never pushes the words before it down.
+                if (collapses_blanks_ && text.starts_with(L' ') && may_wrap_at(view_, run))
+                    return i;
                 if (break_point)
                     return break_point;
                 if (line.room != room_.whole()) {

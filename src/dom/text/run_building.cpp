@@ -110,27 +110,36 @@ std::vector<text_run> build_runs(view::view& view, text_block& block) {
 }
 
 void measure_intrinsic_widths(view::view& view, text_block& block, std::span<const text_run> runs) {
-    int widest_word = 0, widest_line = 0, word = 0, line = 0;
-    bool break_before = true;
+    // As the lines do, blanks that open a line take no room, and a space that ends one is trimmed.
+    const bool collapses_blanks = !block.preserves_white_space();
+    const auto trailing_space = [&](const text_run& run) {
+        return run.text().ends_with(L' ') ? element_measure_graphics(view, *run.element).text_width(L" ") : 0;
+    };
+    int widest_word = 0, widest_line = 0, word = 0, line = 0, trimmed = 0;
+    bool break_before = true, at_line_start = collapses_blanks;
     for (const text_run& run : runs) {
         if (run.kind == run_kind::floating) {
             const auto [least, most] = outer_widths_of(view, *run.element, true);
             widest_word = std::max(widest_word, least);
             widest_line += most;
         } else if (run.text().starts_with(L'\r')) {
-            widest_line = std::max(widest_line, line);
-            line = word = 0;
-        } else {
-            const int width =
-                run.kind == run_kind::box ? outer_widths_of(view, *run.element, false).first : run.natural_width;
+            widest_line = std::max(widest_line, line - trimmed);
+            line = word = trimmed = 0;
+            at_line_start = collapses_blanks;
+        } else if (run.kind != run_kind::positioned && run.kind != run_kind::popup) {
+            at_line_start = at_line_start && run.text().starts_with(L' ');
+            const int width = at_line_start               ? 0
+                              : run.kind == run_kind::box ? outer_widths_of(view, *run.element, false).first
+                                                          : run.natural_width;
+            trimmed = std::min(trailing_space(run), width);
             word = break_before ? width : word + width;
-            widest_word = std::max(widest_word, word);
+            widest_word = std::max(widest_word, word - trimmed);
             line += width;
             break_before = (!run.is_text() || allows_break_after(run.text())) && may_wrap_at(view, run);
         }
     }
     block.intrinsic.min_width = widest_word;
-    block.intrinsic.max_width = std::max(widest_line, line);
+    block.intrinsic.max_width = std::max(widest_line, line - trimmed);
 }
 
 bool may_wrap_at(view::view& view, const text_run& run) {

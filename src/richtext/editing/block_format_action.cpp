@@ -7,14 +7,18 @@
 namespace richtext {
 namespace {
 
+/// Null when the document has no such child: the history was kept for another tree, and nothing is changed.
 tool::handle<element> take(const node_path& place, const document& whole) {
     const bookmark gap = place.to_bookmark(whole);
+    if (!gap.element || !gap.element->child_at(gap.offset))
+        return nullptr;
     return gap.element->take_children(gap.offset, gap.offset + 1).front();
 }
 
 void put(tool::handle<element> block, const node_path& place, const document& whole) {
     const bookmark gap = place.to_bookmark(whole);
-    gap.element->insert_child(gap.offset, std::move(block));
+    if (block && gap.element && gap.offset >= 0 && gap.offset <= gap.element->child_count())
+        gap.element->insert_child(gap.offset, std::move(block));
 }
 
 /// Exchanges the tag and the attributes of a text block for those that it holds.
@@ -24,9 +28,12 @@ public:
         : place_(node_path::from_element(block)), tag_(id), attributes_(std::move(attributes)) {}
 
     void apply(const document& whole) override {
-        text_block& block = *place_.to_element(whole)->as<text_block>();
-        block.set_tag(std::exchange(tag_, block.tag()));
-        block.set_attributes(std::exchange(attributes_, block.attributes()));
+        element* found = place_.to_element(whole);
+        text_block* block = found ? found->as<text_block>() : nullptr;
+        if (!block)
+            return;
+        block->set_tag(std::exchange(tag_, block->tag()));
+        block->set_attributes(std::exchange(attributes_, block->attributes()));
     }
     void revert(const document& whole) override { apply(whole); }
 

@@ -169,13 +169,12 @@ void move_blocks(block_format_action& action, const element_list& blocks, comman
     }
 }
 
-/// A container's alignment resets that of everything in it, so it takes a snapshot to bring them back.
+/// Every selected element is told; those that keep no alignment of their own ignore it. A container's alignment
+/// resets that of everything in it, so each takes a snapshot to bring them back.
 std::unique_ptr<edit_action> align(editor& target, const element_list& blocks, css::alignment wanted) {
     auto action = std::make_unique<snapshot_action>(target, L"change char style");
     target.current_alignment = wanted == target.current_alignment ? css::alignment::unset : wanted;
     for (element* block : blocks) {
-        if (block->accepts_text())
-            continue;
         action->snapshots.prepend(*block);
         block->set_horizontal_alignment(target.current_alignment);
         block->reset_layout(true);

@@ -1,5 +1,6 @@
 #include "richtext/editing/caret_context.h"
 
+#include "richtext/document/range_cover.h"
 #include "richtext/document/text/text_block.h"
 
 #include <algorithm>
@@ -15,18 +16,39 @@ element* object_at(const bookmark& position) {
     return position.has_char() ? position.element->element_at(position.offset) : nullptr;
 }
 
-/// In each field, what `value_of` answers for all characters from the walker's position on; 0 where it differs.
+/// In each field, what `value_of` answers for the character at `start` and all those up to `end`; 0 where it differs.
+/// It goes block by block, and stops as soon as nothing is common.
 template <class Projection>
-format_word common_format(caret_walker& walker, Projection value_of) {
-    const format_word first = walker.position().format_word();
+format_word common_format(const bookmark& start, const bookmark& end, Projection value_of) {
+    const format_word first = start.format_word();
     format_word common = {value_of(first.format_a), value_of(first.format_b)};
-    while (common != format_word() && walker.next_char_position().element) {
-        const format_word format = walker.position().format_word();
-        for (const auto field : {&format_word::format_a, &format_word::format_b}) {
-            if (value_of(format.*field) != common.*field)
-                common.*field = 0;
+    const auto differs = [&](const text_block& block, int from, int to) {
+        for (int offset = from; offset < to && common != format_word(); ++offset) {
+            const format_word format = block.format_at(offset);
+            for (const auto field : {&format_word::format_a, &format_word::format_b}) {
+                if (value_of(format.*field) != common.*field)
+                    common.*field = 0;
+            }
+        }
+        return common == format_word();
+    };
+
+    const range_cover cover = cover_of(start, end);
+    if (cover.head &&
+        differs(*cover.head, cover.head_offset, cover.head == cover.tail ? cover.tail_offset : cover.head->length()))
+        return common;
+    for (const auto& [parent, from, to] : cover.spans) {
+        for (int index = from; index < to; ++index) {
+            const auto in_block = [&](element& node) {
+                const text_block* block = node.as<text_block>();
+                return block && differs(*block, 0, block->length());
+            };
+            if (element* child = parent->child_at(index); child && child->visit(in_block))
+                return common;
         }
     }
+    if (cover.tail && cover.tail != cover.head)
+        differs(*cover.tail, 0, cover.tail_offset);
     return common;
 }
 
@@ -106,8 +128,8 @@ inline_formats inline_format_tags(const editor& source) {
     if (current.empty())
         return {tag_of(source.pending_format().format_a), tag_of(source.pending_format().format_b)};
 
-    caret_walker walker = current.walker();
-    const format_word tags = common_format(walker, [&](int index) { return static_cast<int>(tag_of(index)); });
+    const format_word tags =
+        common_format(current.start(), current.end(), [&](int index) { return static_cast<int>(tag_of(index)); });
     return {static_cast<tag>(tags.format_a), static_cast<tag>(tags.format_b)};
 }
 
@@ -147,8 +169,7 @@ std::vector<tool::handle<const attribute_holder>> current_objects(const editor& 
     } else if (start.element != end.element) {
         innermost = element::common_ancestor(*start.element, *end.element);
     } else if (!current.empty()) {
-        caret_walker walker = current.walker();
-        format = common_format(walker, std::identity());
+        format = common_format(start, end, std::identity());
     } else if (start.has_char()) {
         if (const element* object = object_at(start))
             objects.push_back(object);

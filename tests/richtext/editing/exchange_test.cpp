@@ -50,6 +50,18 @@ TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td></tr></table>");
          },
          "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y</td></tr></table>"},
+        {"<table><tr><td colspan=2>a|</td></tr><tr><td>b</td><td>c</td></tr></table>",
+         [](test_editor& subject) {
+             move_caret(subject, caret_move::right);
+             insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td><td>z</td></tr></table>");
+         },
+         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z</td></tr>"
+         "<tr><td>b</td><td>c</td><td></td></tr></table>"},
+        {"<p>a|b</p>",
+         [](test_editor& subject) {
+             insert_html(subject, {}, "<html><body><p>x</p><!--StartFragment--><p>y</p><p>z</p></body></html>");
+         },
+         "<p>ax</p><p>y</p><p>z</p><p>|b</p>"},
     });
 }
 
@@ -129,6 +141,18 @@ TEST(editor_clipboard, takes_a_copy_as_html_and_as_text) {
     EXPECT_EQ(subject.html(), "<i>a</i>");
     subject.read_only = true;
     EXPECT_FALSE(paste(subject));
+}
+
+TEST(editor_clipboard, takes_a_copy_of_cells) {
+    test_editor source("<table><tr><td>a</td><td>b</td><td>c</td></tr></table>");
+    select_cells(source, source.table(), {0, 0}, {0, 1});
+    copy(source);
+    EXPECT_EQ(clipboard::get_text(), L"a\r\nb");
+    const tool::string html = *clipboard::get_html();
+    const std::optional<html_format_parts> parts = parse_html_format(html);
+    ASSERT_TRUE(parts);
+    EXPECT_NE(parts->fragment.find("a</td>"), std::string_view::npos);
+    EXPECT_EQ(parts->fragment.find("c</td>"), std::string_view::npos);
 }
 
 TEST(editor_clipboard, gives_a_link_that_cannot_break_out_of_its_markup) {

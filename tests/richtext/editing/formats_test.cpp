@@ -29,6 +29,13 @@ TEST(character_formats, toggle_in_two_fields) {
         {"[a]", toggles({tag::strong, tag::strong}), "[a]"},
         {"[a]", toggles({tag::strong, tag::em, tag::code}), "[<code><em>a]</em></code>"},
         {"[<b>a</b>b]", [](test_editor& subject) { change_char_style(subject, command::clear_format_a); }, "[ab]"},
+        {"<p>[ab]</p>",
+         [](test_editor& subject) {
+             toggle(subject, tag::strong);
+             subject.history()->undo();
+             subject.history()->redo();
+         },
+         "<p>[<strong>ab]</strong></p>"},
         {"<table><tr><td>[a</td><td>b]</td><td>c</td></tr></table>", toggles({tag::u}),
          "<table><tr><td><u>a</u></td><td><u>b</u></td><td>c</td></tr></table>"},
     });

@@ -187,6 +187,11 @@ TEST(caret_context, tells_the_formats_that_the_selection_shares) {
 
     EXPECT_EQ(inline_format_tags(test_editor("<p><em>[a</em></p><p><em class=x>b]</em></p>")).format_a, tag::em);
     EXPECT_EQ(inline_format_tags(test_editor("<em>[a</em>b<em>c]</em>")).format_a, tag::unknown);
+    EXPECT_EQ(
+        inline_format_tags(test_editor("<p><em>[a</em></p><ul><li><em>b</em></li></ul><p><em>c]</em>d</p>")).format_a,
+        tag::em);
+    EXPECT_EQ(inline_format_tags(test_editor("<p><em>[a</em></p><ul><li>b</li></ul><p><em>c]</em></p>")).format_a,
+              tag::unknown);
     EXPECT_TRUE(is_all_selected(test_editor("<p>[a</p><p>b]</p>")));
     EXPECT_FALSE(is_all_selected(test_editor("<p>[a</p><p>]b</p>")));
 }
@@ -209,6 +214,11 @@ TEST(plain_text, offsets_and_indexes_lead_back_to_their_positions) {
         EXPECT_EQ(offset_to_position(whole, offset), position);
         EXPECT_EQ(position_at_index(whole, position_index(whole, {first, 1}, position)), position);
     }
+    // Counted from the end, the last position is 0; from the start, the first is.
+    EXPECT_EQ(position_index(whole, {first, 0}, {second, 1}), 0);
+    EXPECT_EQ(position_index(whole, {first, 0}, {second, 0}), -1);
+    EXPECT_EQ(position_at_index(whole, 0), (bookmark{second, 1}));
+    EXPECT_EQ(position_at_index(whole, 2), (bookmark{first, 0}));
     EXPECT_EQ(offset_to_position(whole, 3), second->end_position());
     EXPECT_EQ(offset_to_position(whole, 99), second->end_position());
 }

@@ -1,0 +1,126 @@
+#include "boxes.h"
+
+#include "dom/text_block.h"
+
+#include <random>
+
+namespace {
+
+using namespace test;
+
+constexpr const char* sheet = "html{overflow:hidden;background-color:white;color:black}"
+                              ".f{float:left;width:40px;height:30px;background-color:red}"
+                              ".r{float:right;width:30px;height:20px;background-color:blue}"
+                              "img{width:20px;height:10px;background-color:lime}";
+
+/// A document with a bit of every flow: floats beside text, a list, shares in a row, a grid, a positioned box.
+constexpr const char* document =
+    "<div id=a style='width:300px'>"
+    "<div class=f></div><p id=b>one two three <b>four five</b> six seven eight nine ten</p>"
+    "<div class=r></div><div id=c style='clear:left;height:12px;background-color:blue'></div>"
+    "<ul><li>item one<li id=d>item two<img><li>item three</ul>"
+    "</div>"
+    "<div id=e style='flow:horizontal;height:30px'><div style='width:1*;background-color:red'></div>"
+    "<div id=f style='width:2*;background-color:lime'></div><div style='width:50px'>x</div></div>"
+    "<div id=g style='flow:grid;border-spacing:4px'><div style='left:1#;top:1#;width:30px;height:10px'></div>"
+    "<div style='left:2#;top:1#;width:1*;height:10px;background-color:blue'></div></div>"
+    "<div id=h style='position:relative;height:40px'><div style='position:absolute;left:10px;top:5px;"
+    "width:20px;height:20px;background-color:red'></div><p>under</p></div>";
+
+constexpr const char* styles[] = {
+    "width:200px",
+    "width:auto",
+    "height:50px",
+    "float:left;width:60px;height:20px",
+    "float:right;width:50px",
+    "clear:both",
+    "margin-top:15px",
+    "margin:0 1*",
+    "display:none",
+    "flow:horizontal",
+    "flow:h-flow",
+    "text-align:right",
+    "padding:3px",
+    "border:2px solid red",
+    "position:relative;left:5px",
+    "white-space:nowrap",
+    "direction:rtl",
+    "overflow:auto;height:40px",
+    "height:1*",
+    "",
+};
+
+constexpr const char* contents[] = {
+    "<div class=f></div>text beside",
+    "a few words that wrap around here and again",
+    "<img><img> and <i>more</i>",
+    "",
+    "<div style='height:25px;background-color:lime'></div>",
+    "<table><tr><td>a<td rowspan=2>b<tr><td>c</table>",
+    "<ol start=3><li>x<li>y</ol>",
+};
+
+/// The border boxes of the elements that are shown. One that is not, or whose box is empty, has nothing to compare;
+/// markup writes the cells that a table makes up for its gaps, so that they come back as real ones.
+std::vector<gfx::rect> shown_boxes(page& page) {
+    page.flush();
+    std::vector<gfx::rect> found;
+    for (const auto& element : page.all("body *")) {
+        bool shown = true;
+        for (dom::element* node = element; node && shown; node = node->parent)
+            shown = !node->is_collapsed_in(page.view());
+        if (const gfx::rect box = element->border_box_in_view(); shown && !box.empty())
+            found.push_back(box);
+    }
+    return found;
+}
+
+/// The smallest rectangle around the pixels that differ.
+gfx::rect differing_area(const picture& a, const picture& b) {
+    gfx::rect area;
+    for (int y = 0; y < page::default_size.height; ++y) {
+        for (int x = 0; x < page::default_size.width; ++x) {
+            if (a.at({x, y}) != b.at({x, y}))
+                area |= gfx::rect({x, y}, gfx::size{1, 1});
+        }
+    }
+    return area;
+}
+
+TEST(relayout, after_random_changes_equals_a_fresh_load) {
+    for (const unsigned seed : {1, 2, 3}) {
+        std::mt19937 random(seed);
+        const auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
+        box_page changed;
+        changed.load_body(sheet, document);
+        for (int step = 0; step < 150; ++step) {
+            const dom::element_list all = changed.all("body *");
+            dom::element& target = *all[static_cast<int>(random() % all.size())];
+            // The text of a block that has other children is wrapped in an element that markup does not write.
+            if (target.tag == html::tag::text)
+                continue;
+            const unsigned change = random() % 4;
+            const std::string before = changed.html_of("body");
+            const char* text = change < 2 ? pick(styles) : change == 2 ? pick(contents) : "";
+            if (change == 0 || change == 1) {
+                target.set_attribute(html::attr::style, tool::ustring::from_utf8(text));
+            } else if (change == 2 && target.is_block_level() && target.tag != html::tag::img) {
+                changed.view().set_element_html(target, text, view::html_placement::content);
+            } else if (&target != &changed["#a"] && target.parent != &changed["body"]) {
+                dom::element::detach(&target);
+            }
+
+            const std::string markup = changed.html_of("body");
+            page fresh(sheet, markup);
+            const std::string context = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " change " +
+                                        std::to_string(change) + " " + text + " on " + outline_of(target) +
+                                        " before: " + before + " after: " + markup;
+            // Blocks get their scroll bars when they are first painted.
+            const picture changed_shown = changed.paint(), fresh_shown = fresh.paint();
+            ASSERT_EQ(differing_area(changed_shown, fresh_shown), gfx::rect()) << context;
+            ASSERT_EQ(shown_boxes(changed), shown_boxes(fresh)) << context;
+        }
+    }
+}
+
+} // namespace

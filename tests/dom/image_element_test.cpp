@@ -1,0 +1,63 @@
+#include "boxes.h"
+
+namespace {
+
+using namespace test;
+
+/// A page that serves "wide.png", 40 x 20 pixels.
+class picture_page : public box_page {
+public:
+    explicit picture_page(std::string_view shorthand) {
+        serve_png(*this, "wide.png", {40, 20},
+                  [](gfx::bitmap_graphics& surface) { surface.fill_rect(box(0, 0, 40, 20), red); });
+        show(shorthand);
+    }
+};
+
+TEST(image_element, keeps_the_ratio_of_its_picture_for_the_side_that_is_left_open) {
+    const struct {
+        const char* attributes;
+        gfx::size expected;
+    } cases[] = {
+        {"", {40, 20}},
+        {"width=80", {80, 40}},
+        {"height=10", {20, 10}},
+        {"width=30 height=30", {30, 30}},
+        {"width=''", {40, 20}},
+        {"height=tall", {40, 20}},
+        {"height=10px", {20, 10}},
+        {"style='height:30px'", {60, 30}},
+        {"style='width:20px'", {20, 10}},
+        {"width=50% style='vertical-align:top'", {200, 100}},
+    };
+    for (const auto& [attributes, expected] : cases) {
+        picture_page page(std::string("<img src=wide.png ") + attributes + ">");
+        EXPECT_EQ(page.content_box_of("img").size(), expected) << attributes;
+    }
+}
+
+TEST(image_element, draws_its_picture_in_its_box) {
+    picture_page page("<img src=wide.png style='margin:5px;width:80px'>");
+    EXPECT_EQ(page.paint().bounds_of(red), box(5, 5, 80, 40));
+}
+
+TEST(picture_element, asks_for_an_address_once_until_it_changes) {
+    box_page page;
+    page.serve("bad.png", "not a picture");
+    page.serve("wide.png", "still not one");
+    page.show("<picture src=bad.png style='width:10px;height:10px'></picture>");
+    for (int i = 0; i < 3; ++i) {
+        page["picture"].set_style_text("width", i % 2 ? L"20px" : L"30px");
+        page.paint();
+    }
+    const auto asked = [&](std::string_view name) {
+        return std::ranges::count_if(page.view().requested_urls,
+                                     [&](const std::string& url) { return url.ends_with(name); });
+    };
+    EXPECT_EQ(asked("bad.png"), 1);
+    page["picture"].set_attribute(html::attr::src, L"wide.png");
+    page.paint();
+    EXPECT_EQ(asked("wide.png"), 1);
+}
+
+} // namespace
