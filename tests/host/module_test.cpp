@@ -1,8 +1,6 @@
 #include "host/host.h"
 #include "runner/scratch_folder.h"
 
-#include <cstdio>
-
 namespace test {
 namespace {
 
@@ -103,13 +101,39 @@ TEST(module, hands_out_the_print_functions) {
     print->destroy(print, job);
 }
 
-/// Runs the viewer; answers its standard output, or nothing when it fails.
+/// Runs the viewer, started directly rather than through a command shell; answers its standard output, or nothing
+/// when it fails.
 std::optional<std::string> view(const std::string& arguments) {
-    FILE* const pipe = _popen(((binary_folder() / "viewer.exe").string() + " " + arguments).c_str(), "rb");
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE read_end = nullptr, write_end = nullptr;
+    if (!CreatePipe(&read_end, &write_end, &inherited, 0))
+        return std::nullopt;
+    SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+
+    std::wstring command =
+        L"\"" + (binary_folder() / "viewer.exe").wstring() + L"\" " + std::wstring(arguments.begin(), arguments.end());
+    STARTUPINFOW startup{sizeof startup};
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write_end;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process{};
+    const bool started =
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(write_end);
     std::string output;
-    for (int c; (c = std::fgetc(pipe)) != EOF;)
-        output += static_cast<char>(c);
-    return _pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+    char buffer[4096];
+    for (DWORD read = 0; started && ReadFile(read_end, buffer, sizeof buffer, &read, nullptr) && read > 0;)
+        output.append(buffer, read);
+    CloseHandle(read_end);
+    if (!started)
+        return std::nullopt;
+    DWORD status = 1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status == 0 ? std::optional(output) : std::nullopt;
 }
 
 TEST(viewer, prints_boxes_and_writes_a_screenshot) {

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes the benchmark documents: make_documents.py FOLDER.
+
+The output is the same on every run. Each growing document comes in two sizes,
+NAME-1x.htm and NAME-10x.htm, so that the growth of cost can be read as a ratio.
+Only HTML 4 and CSS 2.1 are used, so any engine can be timed on the same bytes.
+The subfolder "own" holds what only this engine is timed on: one paragraph for the
+editor, and nested horizontal flows and grids, which are its own layouts.
+"""
+import pathlib
+import random
+import sys
+
+WORDS = ("the of window layout scan update setting file network account history report status item "
+         "schedule protection automatic backup complete warning detail option general advanced").split()
+
+
+def words(rng, count):
+    return " ".join(rng.choice(WORDS) for _ in range(count))
+
+
+def page(css, body):
+    return ("<html><head><style>\nbody{font-family:Arial;font-size:13px;margin:8px}\n"
+            f"{css}\n</style></head><body>\n{body}\n</body></html>\n")
+
+
+def dialog(rng, groups):
+    """A settings page: the size of a typical application window."""
+    css = (".group{border:1px solid #99a;margin:6px 0;padding:6px;background-color:#f4f6fa}\n"
+           ".group h3{margin:0 0 4px 0;font-size:14px;color:#224}\n"
+           ".name{width:200px;font-weight:bold} .state{color:#070;text-align:right} .hint{color:#666}")
+    row = '<tr><td class="name">{}</td><td class="hint">{} <a href="#">more</a></td><td class="state">{}</td></tr>'
+    return page(css, "\n".join(
+        f'<div class="group"><h3>{words(rng, 3)}</h3><table width="100%">'
+        + "".join(row.format(words(rng, 2), words(rng, 8), words(rng, 1)) for _ in range(5))
+        + "</table></div>" for _ in range(groups)))
+
+
+def article(rng, paragraphs):
+    """Running text with inline markup."""
+    return page("p{margin:6px 0}", "\n".join(
+        f'<p>{words(rng, 30)} <b>{words(rng, 3)}</b> {words(rng, 20)} <i>{words(rng, 4)}</i> '
+        f'<a href="#">{words(rng, 2)}</a> {words(rng, 20)}</p>' for _ in range(paragraphs)))
+
+
+def table(rng, rows):
+    """An automatically sized table of eight columns."""
+    body = "\n".join("<tr>" + "".join(f"<td>{words(rng, rng.randint(1, 3))}</td>" for _ in range(8)) + "</tr>"
+                     for _ in range(rows))
+    return page("td{border:1px solid #ccc;padding:2px}", f'<table width="100%">\n{body}\n</table>')
+
+
+def styled(rng, items):
+    """A list under a sheet of 1,000 class, child and descendant rules."""
+    css = "\n".join(f".c{i}{{color:#{rng.randrange(0x1000):03x};padding-left:{i % 9}px}}\n"
+                    f".list .c{i} span{{font-weight:bold}}\n"
+                    f"div.c{i} > em{{color:#{rng.randrange(0x1000):03x}}}\n"
+                    f"#n{i}{{background-color:#eef}}" for i in range(250))
+    body = "\n".join(f'<div id="n{i}" class="c{rng.randrange(250)}"><span>{words(rng, 2)}</span> '
+                     f"<em>{words(rng, 3)}</em></div>" for i in range(items))
+    return page(css, f'<div class="list">\n{body}\n</div>')
+
+
+def nested(rng, depth):
+    """Tables inside tables: exponential for an engine that re-measures at every level."""
+    body = words(rng, 5)
+    for _ in range(depth):
+        body = f"<table><tr><td>{words(rng, 2)}</td><td>{body}</td></tr></table>"
+    return page("td{padding:1px}", body)
+
+
+def nested_flows(flow, cells):
+    """Boxes of a flow inside boxes of the same flow, as deep as the nested tables."""
+    def make(rng, depth):
+        body = words(rng, 5)
+        for _ in range(depth):
+            body = f'<div class="nest"><div{cells[0]}>{words(rng, 2)}</div><div{cells[1]}>{body}</div></div>'
+        return page(f".nest{{flow:{flow};padding:1px}}", body)
+    return make
+
+
+def own_documents(folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    jobs = [("paragraph", article, 1)]
+    for flow, cells in (("horizontal", ("", "")), ("grid", (' style="left:1#;top:1#"', ' style="left:2#;top:1#"'))):
+        jobs += [(f"nested-{flow}-{depth}", nested_flows(flow, cells), depth) for depth in (8, 16)]
+    for name, make, size in jobs:
+        (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
+
+
+def main(folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    jobs = [("dialog", dialog, 8), ("nested-8", nested, 8), ("nested-16", nested, 16)]
+    for make, size in ((article, 500), (table, 250), (styled, 1000)):
+        jobs += [(f"{make.__name__}-1x", make, size), (f"{make.__name__}-10x", make, size * 10)]
+    for name, make, size in jobs:
+        (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
+    own_documents(folder / "own")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    main(pathlib.Path(sys.argv[1]))

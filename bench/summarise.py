@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Prints the figures of a bench run and the targets that they meet or miss: summarise.py BENCH.TSV."""
+import sys
+
+COLUMNS = [("load", "load", "ms"), ("chromium-load", "Chromium", "ms"), ("resize", "resize", "ms"),
+           ("chromium-resize", "Chromium", "ms"), ("repaint", "repaint", "ms"), ("update", "update", "ms"),
+           ("update-paints", "paints", ""), ("memory", "memory", "MB"), ("keystroke", "keystroke", "ms")]
+GROWING = ("article", "table", "styled")
+MEMORY_LIMITS = {"article-10x": 60, "table-10x": 30, "styled-10x": 30, "dialog": 2}
+NESTED = ("nested", "nested-horizontal", "nested-grid")
+
+
+def targets(figures):
+    """Yields (what, figure, limit) for each target; either is None where its figures are not all there."""
+    def figure(name, metric):
+        return figures.get((name, metric))
+
+    def target(what, value, limit):
+        return what, value, limit
+    for kind in GROWING:
+        for size in ("1x", "10x"):
+            name = f"{kind}-{size}"
+            yield target(f"load {name} <= Chromium's", figure(name, "load"), figure(name, "chromium-load"))
+        yield target(f"resize {kind}-10x <= Chromium's", figure(f"{kind}-10x", "resize"),
+                     figure(f"{kind}-10x", "chromium-resize"))
+    chromium_dialog = figure("dialog", "chromium-load")
+    yield target("load dialog <= 2 x Chromium's", figure("dialog", "load"),
+                 chromium_dialog and 2 * chromium_dialog)
+    for kind in GROWING:
+        for metric, factor in (("repaint", 1.5), ("update", 2)):
+            small = figure(f"{kind}-1x", metric)
+            yield target(f"{metric} {kind}-10x <= {factor} x -1x", figure(f"{kind}-10x", metric),
+                         small and factor * small)
+    for name, limit in MEMORY_LIMITS.items():
+        yield target(f"memory {name} (MB)", figure(name, "memory"), limit)
+    for kind in GROWING:
+        big, small = figure(f"{kind}-10x", "load"), figure(f"{kind}-1x", "load")
+        yield target(f"growth {kind}: load -10x / -1x", big and small and big / small, 12)
+    for kind in NESTED:
+        deep, shallow = figure(f"{kind}-16", "load"), figure(f"{kind}-8", "load")
+        yield target(f"nesting {kind}: load 16 / 8", deep and shallow and deep / shallow, 4)
+    article, paragraph = figure("article-1x", "keystroke"), figure("paragraph", "keystroke")
+    yield target("keystroke article-1x (ms)", article, 16)
+    yield target("keystroke article-1x <= 3 x one paragraph", article, paragraph and 3 * paragraph)
+    sizes = [figure(module, "stripped-size") for module in ("pelorid.dll", "tmL80U.dll")]
+    yield target("stripped DLLs together (MB)", None if None in sizes else sum(sizes), 4)
+    for name in sorted({name for name, metric in figures if metric == "idle-timers"}):
+        yield target(f"idle {name}: timer messages in a second", figure(name, "idle-timers"), 0)
+
+
+def main(path):
+    figures = {}
+    with open(path, encoding="ascii") as lines:
+        for line in lines:
+            name, metric, value = line.rstrip("\n").split("\t")
+            figures[name, metric] = float(value)
+
+    def figure(name, metric):
+        return figures.get((name, metric))
+
+    names = list(dict.fromkeys(name for name, metric in figures if metric in {key for key, _, _ in COLUMNS}))
+    width = max(map(len, names + ["document"])) + 2
+    print("document".ljust(width) + "".join(f"{title:>11}" for _, title, _ in COLUMNS))
+    print(" " * width + "".join(f"{unit:>11}" for _, _, unit in COLUMNS))
+    for name in names:
+        cells = (figure(name, key) for key, _, _ in COLUMNS)
+        print(name.ljust(width) + "".join(f"{'' if cell is None else f'{cell:.2f}':>11}" for cell in cells))
+    for (name, metric), value in figures.items():
+        if metric in ("startup", "stripped-size"):
+            print(f"{name} {metric}: {value:.2f} {'ms' if metric == 'startup' else 'MB'}")
+
+    print()
+    print(f"{'target':<58}{'figure':>10}{'limit':>10}  result")
+    for what, value, limit in targets(figures):
+        if value is None or limit is None:
+            print(f"{what:<58}{'':>10}{'':>10}  not measured")
+        else:
+            print(f"{what:<58}{value:>10.2f}{limit:>10.2f}  {'met' if value <= limit else 'MISSED'}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    main(sys.argv[1])
