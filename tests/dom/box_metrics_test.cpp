@@ -217,6 +217,14 @@ TEST(box_metrics, shift_inline_boxes_by_their_alignment) {
     EXPECT_EQ(page["#super"].baseline_shift(page.view()), base - third);
 }
 
+TEST(box_metrics, keep_a_huge_length_within_the_coordinates) {
+    page page("div { margin: 0 }",
+              "<div#a style='width:99999999999px;height:5092233720368547758070px'>one</div><div#b>two</div>");
+    EXPECT_EQ(page.box_of("#a"), rect({0, 0}, {1 << 24, 1 << 24}));
+    EXPECT_EQ(page.box_of("#b").top, 1 << 24);
+    page.paint();
+}
+
 TEST(element_boxes, grow_out_of_the_content_box) {
     page page("#x{width:10px;height:10px;padding:1px;border:2px solid red;margin:4px 4px 4px -3px;hit-margin:5px;"
               "outline:1px solid red;background-repeat:no-repeat;background-position-top:-10px}",

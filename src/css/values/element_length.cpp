@@ -47,11 +47,11 @@ gfx::size percent_base(dom::element& element) {
 } // namespace
 
 int length::pixels_x(dom::element& element, int base) const {
-    return pixels(*this, element, base, axis::horizontal);
+    return std::clamp(pixels(*this, element, base, axis::horizontal), -largest_element_pixels, largest_element_pixels);
 }
 
 int length::pixels_y(dom::element& element, int base) const {
-    return pixels(*this, element, base, axis::vertical);
+    return std::clamp(pixels(*this, element, base, axis::vertical), -largest_element_pixels, largest_element_pixels);
 }
 
 int length::pixels_x_in(dom::element& element) const {

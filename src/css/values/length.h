@@ -65,6 +65,9 @@ enum class percent_basis : std::int32_t { none = 0, width = 1, height = 2 };
 
 inline constexpr int one_share = 100;
 
+/// What a length gives an element at most, so that boxes, edges, positions and their sums stay in the int range.
+inline constexpr int largest_element_pixels = 1 << 24;
+
 /// A size as a style sheet writes it. A default-made length is unset.
 struct length {
     length_unit unit = length_unit::none;
@@ -113,7 +116,8 @@ struct length {
     /// The pixels of a length that needs no font, base or element; `fallback` for the others.
     int absolute_pixels(int fallback = 0) const;
 
-    /// The pixels along one axis for `element`: its font, its intrinsic sizes, and percentages of `base`.
+    /// The pixels along one axis for `element`: its font, its intrinsic sizes, and percentages of `base`. They are
+    /// at most `largest_element_pixels` either way.
     int pixels_x(dom::element& element, int base) const;
     int pixels_y(dom::element& element, int base) const;
 
