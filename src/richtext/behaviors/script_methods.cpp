@@ -42,7 +42,7 @@ struct method {
 /// Whether the page that the element belongs to came from a server, whose scripts may not reach files or the clipboard.
 bool is_served_page(const dom::element& element) {
     const view::document* page = const_cast<dom::element&>(element).document();
-    return page && net::is_server_url(page->location.to_string().view());
+    return page && page->is_served();
 }
 
 embedding_level level_of(std::wstring_view keyword) {
