@@ -187,11 +187,18 @@ inline constexpr std::uint32_t to_position = 6;
 /// Commands of behaviour events. Each behaviour documents the ones that it sends.
 namespace behavior_code {
 inline constexpr std::uint32_t button_click = 0;
+inline constexpr std::uint32_t button_press = 1;  ///< Before the click; a spin button's step.
+inline constexpr std::uint32_t state_changed = 2; ///< The value or state of a check, radio or slider.
 inline constexpr std::uint32_t edit_value_changing = 3;
 inline constexpr std::uint32_t edit_value_changed = 4;
+/// The selection of a list or drop-down, or the date of a calendar or date field. The text selection is
+/// `selection_changed`.
+inline constexpr std::uint32_t selection_or_date_changed = 5;
+inline constexpr std::uint32_t content_changed = 6; ///< A list's group opened or closed; a calendar turned a page.
 inline constexpr std::uint32_t popup_request = 7;
 inline constexpr std::uint32_t popup_ready = 8;
 inline constexpr std::uint32_t popup_dismissed = 9;
+inline constexpr std::uint32_t menu_item_active = 10; ///< A menu item became the current one.
 inline constexpr std::uint32_t menu_item_click = 11;
 inline constexpr std::uint32_t context_menu_setup = 15;
 inline constexpr std::uint32_t context_menu_request = 16;
@@ -202,11 +209,18 @@ inline constexpr std::uint32_t row_click = 130;    ///< The reason is the row's 
 inline constexpr std::uint32_t row_double_click = 131;
 inline constexpr std::uint32_t item_collapsed = 144;
 inline constexpr std::uint32_t item_expanded = 145;
-inline constexpr std::uint32_t activate_item = 146; ///< Asks a list or tabs to activate the heir.
-inline constexpr std::uint32_t refill_rows = 147;   ///< Makes a virtual grid start again at its first data row.
-inline constexpr std::uint32_t row_request = 148;   ///< From a virtual grid to its data source.
-inline constexpr std::uint32_t selection_changed = 149;
+inline constexpr std::uint32_t activate_item = 146;     ///< Asks a list or tabs to activate the heir.
+inline constexpr std::uint32_t refill_rows = 147;       ///< Makes a virtual grid start again at its first data row.
+inline constexpr std::uint32_t row_request = 148;       ///< From a virtual grid to its data source.
+inline constexpr std::uint32_t selection_changed = 149; ///< The text selection or caret.
+inline constexpr std::uint32_t form_submit = 150;       ///< The data is the form's value.
+inline constexpr std::uint32_t form_reset = 151;        ///< The data is the values to put back.
 inline constexpr std::uint32_t document_complete = 152;
+inline constexpr std::uint32_t history_push = 153;
+inline constexpr std::uint32_t history_drop = 154;
+inline constexpr std::uint32_t go_back = 155;
+inline constexpr std::uint32_t go_forward = 156;
+inline constexpr std::uint32_t history_changed = 157;
 inline constexpr std::uint32_t make_window_opaque = 0xDFE; ///< From a host to "region-window".
 } // namespace behavior_code
 

@@ -121,6 +121,7 @@ bool offer(const script_call& call, auto&& receiver) {
     block.name = name.c_str();
     block.argument_count = static_cast<std::uint32_t>(call.arguments.size());
     block.arguments = call.arguments.data();
+    block.from_page = true;
     if (!receiver(block))
         return false;
     call.result = std::move(block.result);

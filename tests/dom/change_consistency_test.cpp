@@ -88,7 +88,7 @@ gfx::rect differing_area(const picture& a, const picture& b) {
 }
 
 TEST(relayout, after_random_changes_equals_a_fresh_load) {
-    for (const unsigned seed : {1, 2, 3}) {
+    for (const unsigned seed : {1, 2, 3, 41, 55}) {
         std::mt19937 random(seed);
         const auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
         box_page changed;
@@ -120,6 +120,41 @@ TEST(relayout, after_random_changes_equals_a_fresh_load) {
             ASSERT_EQ(differing_area(changed_shown, fresh_shown), gfx::rect()) << context;
             ASSERT_EQ(shown_boxes(changed), shown_boxes(fresh)) << context;
         }
+    }
+}
+
+TEST(relayout, in_place_equals_a_fresh_load) {
+    const struct {
+        const char* body;
+        const char* target;
+        const char* style;
+        const char* content;
+    } cases[] = {
+        // The row of an emptied cell is sized anew, although the table has no room in the flow.
+        {"<div style='flow:h-flow'><table><tr style='padding:3px'><td>c</td></tr></table></div>", "td", nullptr, ""},
+        {"<table><tr><td>a<td>b</table><div style='height:20px'></div>", "td", nullptr,
+         "<div style='height:50px'></div>"},
+        // Bars that a wider cell called for while the table was laid out in place go when the flow gives it room.
+        {"<div style='flow:horizontal;height:30px'><table style='overflow:auto;height:40px'><tr><td>a<td rowspan=2>b"
+         "<tr style='white-space:nowrap'><td id=t>c</table></div>",
+         "#t", "float:right;width:50px", nullptr},
+        // Each bar holds the other up until the content shrinks to fit the whole block.
+        {"<div style='overflow:auto;width:100px;height:40px'><div id=t style='width:95px;height:100px'></div></div>",
+         "#t", "width:95px;height:30px", nullptr},
+    };
+    for (const auto& [body, target, style, content] : cases) {
+        box_page changed;
+        changed.load_body(sheet, body);
+        changed.paint();
+        if (style)
+            changed[target].set_attribute(html::attr::style, tool::ustring::from_utf8(style));
+        if (content)
+            changed.view().set_element_html(changed[target], content, view::html_placement::content);
+        const std::string markup = changed.html_of("body");
+        page fresh(sheet, markup);
+        const picture changed_shown = changed.paint(), fresh_shown = fresh.paint();
+        EXPECT_EQ(differing_area(changed_shown, fresh_shown), gfx::rect()) << markup;
+        EXPECT_EQ(shown_boxes(changed), shown_boxes(fresh)) << markup;
     }
 }
 

@@ -118,6 +118,20 @@ TEST(line_layout, asks_for_no_room_for_blanks_that_the_lines_drop) {
     EXPECT_GT(page.content_box_of("#a").width(), 0);
 }
 
+TEST(line_layout, gives_the_line_feed_of_a_cr_lf_break_no_room) {
+    // Text that a program broke with CR LF: the CR ends the line, and the LF opens the next as a blank would.
+    box_page page("a{float:left}[x] b{float:left}[x]");
+    page["#a"].set_text(L"and\r\nor");
+    page["#b"].set_text(L"and\ror");
+    EXPECT_EQ(page.content_box_of("#a").width(), page.content_box_of("#b").width());
+
+    const int width = page.content_box_of("#b").width();
+    box_page narrow("<p id=p style='margin:0;width:" + std::to_string(width) + "px'>x</p>");
+    narrow["#p"].set_text(L"and\r\nand");
+    narrow.flush();
+    EXPECT_EQ(narrow["#p"].as_text_block()->lines.size(), 2u);
+}
+
 TEST(line_layout, lets_a_blank_hang_at_the_end_of_a_full_line) {
     box_page page("<p id=a style='float:left;margin:0'>x</p>");
     page["#a"].set_text(L" and ");

@@ -1,3 +1,4 @@
+#include "dom/text_block.h"
 #include "product_behaviors/kinsoku_shori.h"
 #include "product_behaviors/product_page.h"
 #include "product_behaviors/small_behaviors.h"
@@ -57,6 +58,21 @@ TEST(kinsoku, wraps_at_the_first_paint_in_the_element_font) {
     std::erase(text, L'\r');
     std::erase(text, L'\n');
     EXPECT_EQ(text, L"one two three four five six seven");
+}
+
+TEST(kinsoku, lays_out_the_lines_that_it_chose) {
+    test::product_page page("#k { behavior: kinsoku-shori; width: 170px; font: 9pt \"WenQuanYi Micro Hei\" }",
+                            "<p id=\"k\">&#x543E;&#x8F29;&#x306F;&#x732B;&#x3067;&#x3042;&#x308B;&#x3002;&#x540D;"
+                            "&#x524D;&#x306F;&#x307E;&#x3060;&#x7121;&#x3044;&#x3002;&#x3069;&#x3053;&#x3067;&#x751F;"
+                            "&#x308C;&#x305F;&#x304B;&#x3068;&#x3093;&#x3068;&#x898B;&#x5F53;&#x304C;&#x3064;&#x304B;"
+                            "&#x306C;&#x3002;</p>");
+    page.paint();
+    page.paint();
+    const std::wstring text(page["#k"].inner_text().view());
+    const auto breaks = static_cast<std::size_t>(std::ranges::count(text, L'\r'));
+    EXPECT_GT(breaks, 0u);
+    page.flush();
+    EXPECT_EQ(page["#k"].as_text_block()->lines.size(), breaks + 1);
 }
 
 TEST(link_kovd, copies_the_text_of_the_element_that_it_names) {

@@ -5,6 +5,8 @@
 #include "tool/entities.h"
 #include "tool/numbers.h"
 
+#include <mutex>
+
 namespace behavior {
 namespace {
 
@@ -20,15 +22,23 @@ constexpr int saturday = 5;
 constexpr int columns = 4, far_page_cells = 3 * columns, last_cell = far_page_cells - 1;
 constexpr int own_cells = 10;
 
-/// The word of the system's own month calendar, in the language of the system.
+/// The word of the system's own month calendar, in the language of the system. Once read it stays for the life of the
+/// process; while the library or its string is missing, "Today" stands in and the next page tries again.
 ustring today_caption() {
-    constexpr UINT today_string_id = 4163;
-    wchar_t text[128];
-    const HMODULE controls = platform::system_library("comctl32.dll");
-    int length = controls ? LoadStringW(controls, today_string_id, text, std::size(text)) : 0;
-    if (length > 0 && text[length - 1] == L':')
-        --length;
-    return length > 0 ? ustring(text, length) : L"Today";
+    static std::mutex guard;
+    static ustring cached;
+    const std::lock_guard lock(guard);
+    if (cached.empty()) {
+        constexpr UINT today_string_id = 4163;
+        wchar_t text[128];
+        const HMODULE controls = platform::system_library("comctl32.dll");
+        int length = controls ? LoadStringW(controls, today_string_id, text, std::size(text)) : 0;
+        if (length > 0 && text[length - 1] == L':')
+            --length;
+        if (length > 0)
+            cached = ustring(text, length);
+    }
+    return cached.empty() ? ustring(L"Today") : cached;
 }
 
 ustring status_bar_markup(calendar_date today) {

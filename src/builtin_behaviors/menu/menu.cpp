@@ -47,6 +47,7 @@ void close_enclosing_menus(view::view& view, dom::element& innermost) {
             if (!node->find_behavior("menu"))
                 return;
             view.hide_popup(*node);
+            view.stop_element_timer(*node, popup_timer);
         }
         node = outer;
     }

@@ -4,6 +4,9 @@
 
 namespace behavior {
 
+/// The element timer of a shown popup that the popup's own handlers may run; closing the popup stops it.
+inline constexpr int popup_timer = 0;
+
 /// A vertical menu, mostly shown as a popup. Its submenus open and close after short delays, so that the pointer can
 /// cut across other items on its way into one.
 class menu final : public event_handler {

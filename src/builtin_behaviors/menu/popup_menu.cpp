@@ -1,5 +1,6 @@
 #include "builtin_behaviors/menu/popup_menu.h"
 
+#include "builtin_behaviors/menu/menu.h"
 #include "builtin_behaviors/menu/menu_items.h"
 #include "dom/behavior/method_call.h"
 #include "view/element_search.h"
@@ -128,8 +129,10 @@ bool popup_menu::on_key(view::view& view, dom::element& owner, view::key_event& 
 
 bool popup_menu::on_focus(view::view& view, dom::element& owner, view::focus_event& event) {
     const element_handle popup = event.code() == view::focus_code::lost ? find_popup(owner) : nullptr;
-    if (is_shown_popup(popup) && !lies_in(event.target, popup))
+    if (is_shown_popup(popup) && !lies_in(event.target, popup)) {
         view.hide_popup(*popup);
+        view.stop_element_timer(*popup, popup_timer);
+    }
     return false;
 }
 

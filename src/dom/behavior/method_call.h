@@ -74,6 +74,8 @@ struct script_call : method_call {
     std::uint32_t argument_count = 0;
     const tool::value* arguments = nullptr;
     tool::value result;
+    /// A script of the page makes the call, and not the host.
+    bool from_page = false;
 };
 
 } // namespace behavior

@@ -3,7 +3,6 @@
 #include "dom/child_walks.h"
 #include "dom/layout/box_sharing.h"
 #include "dom/layout/float_context.h"
-#include "dom/table/table.h"
 #include "view/view.h"
 
 namespace dom {
@@ -49,8 +48,8 @@ bool is_passed_over(view::view& view, element& box) {
     if (kind == css::display::inline_ || kind == css::display::inline_block || box.is_text_block() ||
         box.content_kind() == content_kind::cell || box.has_flag(element_flags::box_restyled))
         return true;
-    if (box.content_kind() == content_kind::row && box.parent && box.parent->is_table() &&
-        static_cast<table*>(box.parent)->grid_dirty)
+    // A row asks for no height of its own, so it could never tell that its cells outgrew it: its table sizes it.
+    if (box.content_kind() == content_kind::row)
         return true;
     return box.computed_style(view).total_share_weight() != 0;
 }

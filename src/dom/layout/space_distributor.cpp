@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
 namespace dom {
 namespace {
@@ -30,23 +31,30 @@ int space_distributor::distribute(int available, share_mode mode) {
     const long long phantom = mode == share_mode::percentages ? std::max(whole_percent - share_total_, 0LL) : 0;
     long long unfrozen_weight = share_total_ + phantom;
 
-    std::span<space_item> open = storage();
-    for (std::size_t passes = open.size(); passes > 0; --passes) {
-        while (!open.empty() && open.front().share == 0)
-            open = open.subspan(1);
+    // Each pass walks only the items that still share, so that a restart after a freeze skips the fixed ones.
+    const std::span<space_item> all = storage();
+    const std::span<std::size_t> indices = open_indices();
+    std::size_t open_count = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].share != 0)
+            indices[open_count++] = i;
 
+    for (std::size_t passes = all.size(); passes > 0; --passes) {
         long long weight = unfrozen_weight;
-        for (space_item& item : open) {
-            if (item.share == 0)
-                continue;
+        for (std::size_t k = 0; k < open_count; ++k) {
             if (weight <= phantom)
                 break;
+            space_item& item = all[indices[k]];
             const int portion = saturated(1LL * item.share * remaining_ / weight);
             item.size = std::clamp(portion, item.min, item.max != 0 ? item.max : INT_MAX);
             if (item.size != portion) {
                 fixed_total_ = saturated(0LL + fixed_total_ + item.size);
                 unfrozen_weight -= item.share;
                 item.share = 0;
+                std::copy(indices.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                          indices.begin() + static_cast<std::ptrdiff_t>(open_count),
+                          indices.begin() + static_cast<std::ptrdiff_t>(k));
+                --open_count;
                 break;
             }
             remaining_ = saturated(0LL + remaining_ - portion);

@@ -53,6 +53,8 @@ protected:
 
     virtual void append(const space_item& item) = 0;
     virtual std::span<space_item> storage() = 0;
+    /// Room for one index per item, for `distribute` to list the items that still share.
+    virtual std::span<std::size_t> open_indices() = 0;
 
 private:
     long long share_total_ = 0;
@@ -72,8 +74,10 @@ private:
         items_[count_++] = item;
     }
     std::span<space_item> storage() override { return items_; }
+    std::span<std::size_t> open_indices() override { return open_; }
 
     std::array<space_item, 7> items_{};
+    std::array<std::size_t, 7> open_{};
     std::size_t count_ = 0;
 };
 
@@ -87,8 +91,13 @@ public:
 private:
     void append(const space_item& item) override { items_.push_back(item); }
     std::span<space_item> storage() override { return items_; }
+    std::span<std::size_t> open_indices() override {
+        open_.resize(items_.size());
+        return open_;
+    }
 
     std::vector<space_item> items_;
+    std::vector<std::size_t> open_;
 };
 
 } // namespace dom

@@ -26,6 +26,12 @@ struct scroll_range {
         const std::int64_t last = std::int64_t{extent.last} - page + 1;
         return static_cast<int>(std::max<std::int64_t>(std::min(wanted, last), extent.first));
     }
+
+    /// Whether the content reaches beyond a page that is `extra` pixels longer.
+    bool overflows(int extra = 0) const {
+        const auto [low, high] = extent;
+        return low < high && std::int64_t{page} + extra < std::int64_t{high} - low;
+    }
 };
 
 scroll_range range_of(const scroll_info& info, bool vertical) {
@@ -56,8 +62,7 @@ bool configure_bar(behavior::scrollbar_pair& bars, bool vertical, css::overflow 
                    bool stick_to_end) {
     std::shared_ptr<styled_scrollbar>& bar = vertical ? bars.vertical : bars.horizontal;
     const auto [low, high] = range.extent;
-    const bool overflows = low < high && range.page < std::int64_t{high} - low;
-    const bool is_needed = overflow == css::overflow::scroll || (overflow == css::overflow::auto_ && overflows);
+    const bool is_needed = overflow == css::overflow::scroll || (overflow == css::overflow::auto_ && range.overflows());
     const bool changes = is_needed != (bar != nullptr);
     if (changes) {
         bar = is_needed ? std::make_shared<styled_scrollbar>(vertical, stick_to_end) : nullptr;
@@ -156,6 +161,14 @@ void block::update_scrollbars(view::view& view, bool reset) {
     const auto self = keep_alive(*this);
     scrollbars.refresh(view, *this);
     dom::scroll_info info = scroll_info(view);
+    // Bars are only ever added while they settle, so bars that content fitting the whole block no longer needs go
+    // first: the block then has the bars that it would have been given from the start.
+    if (const bool has_bars = scrollbars.vertical || scrollbars.horizontal;
+        has_bars && across != css::overflow::scroll && down != css::overflow::scroll) {
+        const bool overflows_across = range_of(info, false).overflows(scrollbars.vertical_width(view, *this));
+        const bool overflows_down = range_of(info, true).overflows(scrollbars.horizontal_height(view, *this));
+        reset = reset || (!overflows_across && !overflows_down);
+    }
     const bool lost_bars = reset && (scrollbars.vertical || scrollbars.horizontal);
     if (reset)
         scrollbars = {};

@@ -245,6 +245,9 @@ void table::layout(view::view& view) {
         for_each_row([](table_row& row) { row.measured_height = 0; });
         intrinsic.height = 0;
     }
+    // Until the table is placed its rows stand at what they need, and keep nothing of an earlier layout.
+    const int row_width = layout_width(view);
+    for_each_row([&](table_row& row) { row.size = {row_width, row.takes_part(view) ? row.measured_height : 0}; });
     if (computed_style(view).grows_y())
         size.height = intrinsic.height.value_or(0);
     last_layout = scrollbar_client_rect(view).size();
@@ -320,8 +323,10 @@ bool table_row::relayout_in_place(view::view& view) {
     const tool::handle<table> owner = owner_table();
     if (!owner || owner->grid_dirty)
         return false;
-    const bool sizes_tracks = owner->fixed_layout && index < table_fixed_layout::sampled_row_count(*owner);
-    return element::relayout_in_place(view) && !sizes_tracks;
+    // Only the uniform rows of a fixed table keep their height whatever their cells hold; any other row's height
+    // comes from its cells and from the spans of the rows around it, which only the table weighs.
+    const bool is_uniform = owner->fixed_layout && index >= table_fixed_layout::sampled_row_count(*owner);
+    return element::relayout_in_place(view) && is_uniform;
 }
 
 gfx::rect table_row::ink_box_in_parent() {

@@ -165,7 +165,7 @@ std::optional<int> line_layout::fill_line(int first) {
     for (int i = first; i < std::ssize(runs); ++i) {
         text_run& run = runs[i];
         const std::wstring_view text = run.text();
-        at_line_start = at_line_start && text.starts_with(L' ');
+        at_line_start = at_line_start && run.opens_with_blank();
         run.width = at_line_start ? 0 : run.natural_width;
         follow_clearance(i, line);
 

@@ -127,7 +127,7 @@ void measure_intrinsic_widths(view::view& view, text_block& block, std::span<con
             line = word = trimmed = 0;
             at_line_start = collapses_blanks;
         } else if (run.kind != run_kind::positioned && run.kind != run_kind::popup) {
-            at_line_start = at_line_start && run.text().starts_with(L' ');
+            at_line_start = at_line_start && run.opens_with_blank();
             const int width = at_line_start               ? 0
                               : run.kind == run_kind::box ? outer_widths_of(view, *run.element, false).first
                                                           : run.natural_width;

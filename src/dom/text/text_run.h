@@ -44,6 +44,13 @@ struct text_run {
         const std::wstring_view units = element->text();
         return is_text() && start < std::ssize(units) ? units.substr(start, length) : std::wstring_view();
     }
+
+    /// Whether the run opens with white space that a line which collapses blanks drops at its start: a space, or the
+    /// line feed of a CR LF pair, whose CR has ended the line before.
+    bool opens_with_blank() const {
+        const std::wstring_view units = text();
+        return units.starts_with(L' ') || units.starts_with(L'\n') || units.starts_with(L'\t');
+    }
 };
 
 struct line_box {

@@ -65,12 +65,7 @@ bool plaintext_behavior::on_method_call(view::view& view, dom::element& element,
     }
     case method_kind::set_selection: {
         const auto& block = static_cast<const behavior::selection_params&>(call);
-        if (!whole)
-            return true;
-        const bookmark from = offset_to_position(*whole, block.start), to = offset_to_position(*whole, block.end);
-        current.set_caret(from);
-        if (to != from)
-            current.set_caret(to, true);
+        select_offsets(*this, static_cast<int>(block.start), static_cast<int>(block.end));
         return true;
     }
     case method_kind::replace_selection: {
@@ -85,11 +80,8 @@ bool plaintext_behavior::on_method_call(view::view& view, dom::element& element,
         return true;
     }
     case method_kind::get_selected_text: {
-        if (whole) {
-            caret_walker walker;
-            walker.set_range(current.start(), current.end());
-            static_cast<behavior::text_callback_params&>(call).emit(plain_text(walker));
-        }
+        if (whole)
+            static_cast<behavior::text_callback_params&>(call).emit(selected_plain_text(*this));
         return true;
     }
     default: return richtext_behavior::on_method_call(view, element, call);

@@ -1,6 +1,7 @@
 #include "richtext/behaviors/richtext_behavior.h"
 
 #include "css/values/url_attribute.h"
+#include "dom/behavior/method_call.h"
 #include "richtext/behaviors/script_methods.h"
 #include "richtext/behaviors/tools_behavior.h"
 #include "richtext/editing/caret_context.h"
@@ -26,6 +27,16 @@ constexpr std::string_view generator = "k-drift:richtext";
 constexpr int unbounded_height = 0x7FFFFFF0;
 constexpr std::string_view blank_document = "<html><body></body></html>";
 constexpr int scroll_steps_per_view = 10;
+
+/// The item of a map under a string key. A missing key is added with an undefined item, which whoever handed the map
+/// over sees afterwards, as callers of a load by script know it.
+tool::value find_or_add_item(tool::value& map, tool::ustring key) {
+    const tool::value name(std::move(key));
+    tool::value item = map.find_item(name);
+    if (item.is_undefined())
+        map.set_item(name, {});
+    return item;
+}
 
 html::attr attribute(std::string_view name) {
     return dom::attribute_name_atom(name);
@@ -238,8 +249,9 @@ bool richtext_behavior::on_mouse(view::view& view, dom::element& element, view::
     return false;
 }
 
-bool richtext_behavior::on_timer(view::view&, dom::element&, int) {
-    return editor::on_timer(caret_blink_timer);
+/// The caret's timer is the element's timer 0; the page's own timers on the element are left to the page.
+bool richtext_behavior::on_timer(view::view&, dom::element&, int timer_id) {
+    return timer_id == 0 && editor::on_timer(caret_blink_timer);
 }
 
 bool richtext_behavior::on_data_arrived(view::view& view, dom::element&, view::data_request& request) {
@@ -269,6 +281,15 @@ void richtext_behavior::on_size(view::view& view, dom::element& element) {
     const gfx::size wanted = {client.width(), grows ? unbounded_height : client.height()};
     if (wanted != editor::view_size())
         set_view_size(wanted);
+}
+
+bool richtext_behavior::handle_method_call(view::view& view, dom::element& element, behavior::method_call& call) {
+    const bool from_page =
+        call.kind == behavior::method_kind::script && static_cast<behavior::script_call&>(call).from_page;
+    const bool outer = std::exchange(page_call_, from_page);
+    const bool handled = event_handler::handle_method_call(view, element, call);
+    page_call_ = outer;
+    return handled;
 }
 
 bool richtext_behavior::on_script_call(view::view& view, dom::element& element, std::string_view name,
@@ -390,9 +411,11 @@ bool richtext_behavior::is_editable() const {
 
 bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind) {
     if (pending_resources_.is_map()) {
-        const tool::value entry = pending_resources_.find_item(tool::value(tool::ustring::from_utf8(url.view())));
-        const tool::value data = entry.find_item(tool::value(L"data"));
-        if (entry.is_map() && data.is_bytes()) {
+        tool::value entry = find_or_add_item(pending_resources_, tool::ustring::from_utf8(url.view()));
+        const tool::value data = entry.is_map() ? find_or_add_item(entry, L"data") : tool::value();
+        if (entry.is_map())
+            find_or_add_item(entry, L"content-disposition");
+        if (data.is_bytes()) {
             // The entry is stored under the URL that the document asks for, whatever name it carries.
             set_style_data(url, kind, data.as_bytes());
             return true;
@@ -459,7 +482,8 @@ void richtext_behavior::caret_context_changed(bool forced) {
         view->post_behavior_event({element_, element_, event_code::text_selection_changed, 0}, true);
     }
     if (dom::element* parent = element_->parent) {
-        const gfx::rect caret = selection().caret_rect() + element_->position_in_document();
+        // Where the caret shows in the element, which may have scrolled the document inside it.
+        const gfx::rect caret = to_view_rect(selection().caret_rect()) + element_->position_in_document();
         if (dom::element* container = parent->scroll_container(true))
             view::scroll_into_view(*view, *container, caret, false, dom::scroll_mode::plain);
     }

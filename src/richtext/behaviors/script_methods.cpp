@@ -9,6 +9,7 @@
 #include "richtext/editing/movement.h"
 #include "richtext/editing/plain_text.h"
 #include "richtext/editing/selection.h"
+#include "richtext/editing/table_editing.h"
 #include "view/data_request.h"
 #include "view/document.h"
 #include "view/view.h"
@@ -39,10 +40,11 @@ struct method {
     bool (*run)(const call& on);
 };
 
-/// Whether the page that the element belongs to came from a server, whose scripts may not reach files or the clipboard.
-bool is_served_page(const dom::element& element) {
-    const view::document* page = const_cast<dom::element&>(element).document();
-    return page && page->is_served();
+/// Whether a script of a page that came from a server makes the call: it may not reach files or the clipboard. The
+/// host, and the scripts of local pages, may.
+bool is_served_page(const call& on) {
+    const view::document* page = on.element.document();
+    return on.editor.is_page_call() && page && page->is_served();
 }
 
 embedding_level level_of(std::wstring_view keyword) {
@@ -207,10 +209,8 @@ dom::attribute_list object_attributes(richtext_behavior& editor, int kind) {
     const auto found = std::ranges::find(kinds, context(kind));
     if (found == std::end(kinds))
         return {};
-    if (*found == context::cell && editor.selection().mode() == selection_mode::cells) {
-        const element_list cells = editor.selection().selected_cells();
-        return cells.empty() ? dom::attribute_list() : cells.front()->get_attributes();
-    }
+    if (*found == context::cell)
+        return current_cell_attributes(editor).value_or(dom::attribute_list());
     const element* object = current_object(editor, *found);
     return object ? object->get_attributes() : dom::attribute_list();
 }
@@ -227,7 +227,7 @@ constexpr method formatted_methods[] = {
     {"copy", 1, [](const call& on) { return run_or_ask(on, command::copy, L"richtext:copy"); }},
     {"cut", 1, [](const call& on) { return run_or_ask(on, command::cut, L"richtext:cut"); }},
     {"paste", 1,
-     [](const call& on) { return !is_served_page(on.element) && run_or_ask(on, command::paste, L"richtext:paste"); }},
+     [](const call& on) { return !is_served_page(on) && run_or_ask(on, command::paste, L"richtext:paste"); }},
     {"selectAll", 1,
      [](const call& on) {
          if (on.arguments[0].to_bool())
@@ -290,14 +290,14 @@ constexpr method formatted_methods[] = {
     {"loadHTML", 2, [](const call& on) { return load_html(on, on.narrow_argument(1).view()); }},
     {"loadFile", 1,
      [](const call& on) {
-         if (is_served_page(on.element))
+         if (is_served_page(on))
              return false;
          on.result = tool::value(load_file_url(on.editor, on.path_argument().view()));
          return true;
      }},
     {"saveFile", 1,
      [](const call& on) {
-         if (is_served_page(on.element))
+         if (is_served_page(on))
              return false;
          on.result = tool::value(save_file(on.editor, on.path_argument(), true));
          return true;
@@ -341,17 +341,6 @@ constexpr method formatted_methods[] = {
 
 constexpr int whole_text = 0xFFFFFFF;
 
-void select_offsets(richtext_behavior& target, int start, int end) {
-    document* whole = target.document();
-    if (!whole)
-        return;
-    selection& current = target.selection();
-    const bookmark from = offset_to_position(*whole, start), to = offset_to_position(*whole, end);
-    current.set_caret(from);
-    if (to != from)
-        current.set_caret(to, true);
-}
-
 bool insert_plain(const call& on, bool at_end) {
     if (!on.editor.history() || !on.editor.document())
         return true;
@@ -385,11 +374,8 @@ constexpr method plain_methods[] = {
      }},
     {"selectionText", 0,
      [](const call& on) {
-         if (!on.editor.document())
-             return true;
-         caret_walker walker;
-         walker.set_range(on.editor.selection().start(), on.editor.selection().end());
-         on.result = tool::value(plain_text(walker));
+         if (on.editor.document())
+             on.result = tool::value(selected_plain_text(on.editor));
          return true;
      }},
     {"setSelection", 0,

@@ -217,6 +217,8 @@ void block_element::reset_layout(bool deep) {
 element::intrinsic_widths block_element::measure(gfx::graphics& surface) {
     intrinsic_widths widths;
     for (element* child : children_) {
+        if (!child)
+            continue;
         const int around = child->outer_edges().horizontal();
         widths.min = std::max(widths.min, child->min_width(surface) + around);
         widths.max = std::max(widths.max, child->max_width(surface) + around);
@@ -231,8 +233,14 @@ void block_element::layout_content(gfx::graphics& surface, int width) {
     vertical_stack stack(0);
     int item_count = 0;
     for (element* child : children_) {
-        if (child->tag() == tag::li && child->accepts_text())
-            child->as<text_block>()->set_item_number(++item_count);
+        if (!child)
+            continue;
+        // Every LI counts, also one that paints no marker of its own.
+        if (child->tag() == tag::li) {
+            if (text_block* item = child->as<text_block>())
+                item->set_item_number(item_count + 1);
+            ++item_count;
+        }
         child->position_ = {child->outer_edges().left, stack.begin(*child)};
         layout_child(surface, *child);
         if (child->is_floating())
@@ -258,6 +266,8 @@ void block_element::realign_children(int height) {
                          : alignment == css::alignment::bottom ? free
                                                                : 0);
     for (element* child : children_) {
+        if (!child)
+            continue;
         const int y = stack.begin(*child);
         if (!child->is_floating())
             child->position_.y = y;
@@ -272,6 +282,8 @@ void block_element::paint(gfx::graphics& surface, paint_context& context, gfx::p
     floats_.paint(surface, context, origin);
     const gfx::span visible_rows = surface.clip_box().rows();
     for (element* child : children_) {
+        if (!child)
+            continue;
         // Only the rows are tested, because a list marker lies to the left of its item's box.
         const gfx::point child_origin = origin + child->position();
         if (child->near_floats_ || child->margin_rect_at(child_origin).rows().overlaps(visible_rows))

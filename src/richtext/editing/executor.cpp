@@ -57,10 +57,11 @@ bool paste_as(editor& target, paste_mode mode) {
     return true;
 }
 
+/// Lists, indents and preformatted text would put blocks into a table's grid: those answer false there.
 bool format_blocks(editor& target, command code, const command_argument& argument) {
-    change_block_format(target, code, argument.attributes);
+    const bool changed = change_block_format(target, code, argument.attributes);
     target.caret_context_changed(false);
-    return true;
+    return changed;
 }
 
 bool find_from_caret(editor& target, command, const command_argument& argument) {

@@ -2,6 +2,7 @@
 
 #include "platform/win32.h"
 #include "richtext/document/document.h"
+#include "richtext/editing/editor.h"
 #include "richtext/editing/selection.h"
 
 namespace richtext {
@@ -59,6 +60,14 @@ tool::ustring plain_text(document& whole) {
     return plain_text(walker);
 }
 
+tool::ustring selected_plain_text(const editor& source) {
+    if (!source.document())
+        return {};
+    caret_walker walker;
+    walker.set_range(source.selection().start(), source.selection().end());
+    return plain_text(walker);
+}
+
 std::optional<int> position_to_offset(document& whole, const bookmark& position) {
     caret_walker walker;
     return walk_offsets(walker, whole, [&](const bookmark& met, int) { return met == position; });
@@ -70,12 +79,32 @@ bookmark offset_to_position(document& whole, int offset) {
     return walk_offsets(walker, whole, is_wanted) ? walker.position() : last_caret_stop(whole);
 }
 
+namespace {
+
+/// Puts the walker on the document's last position, which is index 0 counted from the end.
+void to_last_position(caret_walker& walker) {
+    walker.to_end();
+    walker.prev();
+}
+
+} // namespace
+
+void select_offsets(editor& target, int anchor, int caret) {
+    document* whole = target.document();
+    if (!whole)
+        return;
+    const bookmark from = offset_to_position(*whole, anchor), to = offset_to_position(*whole, caret);
+    target.selection().set_caret(from);
+    if (to != from)
+        target.selection().set_caret(to, true);
+}
+
 int position_index(document& whole, const bookmark& reference, const bookmark& position) {
     caret_walker walker;
     walker.walk_document(whole);
     const bool forward = position.is_before(reference);
     if (!forward)
-        walker.to_end();
+        to_last_position(walker);
     int index = 0;
     for (; walker.is_valid() && walker.position() != position; index += forward ? 1 : -1)
         forward ? walker.next() : walker.prev();
@@ -85,8 +114,8 @@ int position_index(document& whole, const bookmark& reference, const bookmark& p
 bookmark position_at_index(document& whole, int index) {
     caret_walker walker;
     walker.walk_document(whole);
-    if (index < 0)
-        walker.to_end();
+    if (index <= 0)
+        to_last_position(walker);
     for (; index > 0 && walker.is_valid(); --index)
         walker.next();
     for (; index < 0 && walker.is_valid(); ++index)

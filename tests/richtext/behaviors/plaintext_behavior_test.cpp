@@ -86,6 +86,19 @@ TEST_F(plaintext_element, counts_a_line_end_as_two_in_selection_offsets) {
     EXPECT_EQ(call("selectionStart")->to_int(), 1);
     EXPECT_EQ(call("selectionEnd")->to_int(), 5);
 
+    // The selected text unit by unit; selected markup is not offered.
+    struct collecting : behavior::text_callback_params {
+        std::wstring units;
+    } selected;
+    selected.kind = method_kind::get_selected_text;
+    selected.callback = [](behavior::text_callback_params* block, std::uint32_t unit) {
+        static_cast<collecting*>(block)->units += static_cast<wchar_t>(unit);
+    };
+    EXPECT_TRUE(area().on_method_call(page.view(), selected));
+    EXPECT_EQ(selected.units, L"b\r\nc");
+    selected.kind = method_kind::get_selected_html;
+    EXPECT_FALSE(area().on_method_call(page.view(), selected));
+
     set_selection(4, 4);
     EXPECT_EQ(get_selection(), std::pair(4, 4));
 

@@ -20,8 +20,11 @@ using behavior::method_kind;
 constexpr std::string_view editor_sheet =
     "richtext, plaintext, textarea { width: 300px; height: 200px; padding: 0; border: none; font-family: monospace }";
 
-std::optional<tool::value> call(dom::element& element, const char* name, std::vector<tool::value> arguments = {}) {
+/// A call by the host, or else by a script of the page.
+std::optional<tool::value> call(dom::element& element, const char* name, std::vector<tool::value> arguments = {},
+                                bool from_page = false) {
     behavior::script_call block;
+    block.from_page = from_page;
     block.name = name;
     block.arguments = arguments.data();
     block.argument_count = static_cast<std::uint32_t>(arguments.size());
@@ -219,6 +222,37 @@ TEST_F(richtext_element, scrolls_a_twelfth_of_its_height_per_wheel_notch) {
     EXPECT_EQ(editor.scroll_position().y, 0);
 }
 
+TEST_F(richtext_element, brings_the_caret_into_view_where_the_element_shows_it) {
+    std::string paragraphs;
+    for (int line = 0; line < 40; ++line)
+        paragraphs += "<p>line</p>";
+    richtext::richtext_behavior& editor = load("<div#outer style='overflow:auto; height:150px'><richtext#e "
+                                               "style='height:100px'>" +
+                                               paragraphs + "</richtext><div style='height:2000px'></div></div>");
+    page.focus("#e");
+    page.press(VK_END, view::key_modifier::control);
+    page.flush();
+    ASSERT_GT(editor.scroll_position().y, 0);
+    // The editor scrolls itself to the caret; the page has only to show the editor, which it does already.
+    EXPECT_EQ(page["#outer"].scroll_position(), gfx::point());
+}
+
+TEST_F(richtext_element, grows_with_its_content_when_its_height_follows_it) {
+    load("<richtext#e style='height:max-intrinsic'><p>a</p></richtext>");
+    const int before = page.content_box_of("#e").height();
+    page.focus("#e");
+    page.press(VK_END, view::key_modifier::control);
+    for (int line = 0; line < 5; ++line)
+        page.press(VK_RETURN);
+    page.flush();
+    EXPECT_GT(page.content_box_of("#e").height(), before + 4 * 10);
+    // The page scrolls instead.
+    view::mouse_event wheel(view::mouse_code::wheel, &page["#e"]);
+    wheel.position = {5, 5};
+    wheel.buttons = 1;
+    EXPECT_FALSE(editor_of(page["#e"]).on_mouse(page.view(), page["#e"], wheel));
+}
+
 TEST_F(richtext_element, takes_its_style_sheet_from_content_style) {
     page.serve("look.css", "p { color: #FF0000 }");
     load("<richtext#e content-style='look.css'><p>MMMM</p></richtext>");
@@ -245,9 +279,17 @@ TEST_F(richtext_element, saves_and_loads_files_for_scripts_of_local_pages) {
 TEST_F(richtext_element, refuses_files_to_scripts_of_served_pages) {
     page.load(test::document_with_body(editor_sheet, "<richtext#e><p>a</p></richtext>"), "http://example.org/page.htm");
     page.flush();
-    EXPECT_FALSE(call(page["#e"], "saveFile", {tool::value(L"C:\\out.htm")}));
-    EXPECT_FALSE(call(page["#e"], "loadFile", {tool::value(L"C:\\out.htm")}));
-    EXPECT_TRUE(call(page["#e"], "saveHTML"));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const tool::ustring path = tool::ustring(folder) + L"richtext-served-test.htm";
+    for (const char* name : {"saveFile", "loadFile", "paste"})
+        EXPECT_FALSE(call(page["#e"], name, {tool::value(path)}, true)) << name;
+    EXPECT_TRUE(call(page["#e"], "saveHTML", {}, true));
+    // The host may.
+    EXPECT_TRUE(call(page["#e"], "saveFile", {tool::value(path)})->to_bool());
+    EXPECT_TRUE(call(page["#e"], "loadFile", {tool::value(path)})->to_bool());
+    EXPECT_TRUE(call(page["#e"], "paste", {tool::value(false)}));
+    DeleteFileW(path.c_str());
 }
 
 TEST_F(richtext_element, saves_and_loads_a_document_with_its_images) {
@@ -277,9 +319,34 @@ TEST_F(richtext_element, saves_and_loads_a_document_with_its_images) {
     EXPECT_TRUE(loaded->to_bool());
     EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), blue);
 
+    // A URL that the map lacks is added to it, undefined, as callers know it.
+    tool::value lacking = tool::value::make_map(), held = tool::value::make_map();
+    held.set_item(tool::value(L"other.png"), tool::value(1));
+    lacking.set_item(tool::value(L"html"), tool::value(L"<p><img src='missing.png'></p>"));
+    lacking.set_item(tool::value(L"resources"), held);
+    EXPECT_TRUE(call(other["#e"], "load", {lacking}));
+    EXPECT_EQ(held.item_count(), 2);
+
     // Anything but a map leaves the blank document.
     EXPECT_FALSE(call(other["#e"], "load", {tool::value(L"<p>x</p>")}));
     EXPECT_EQ(other.paint().count_of(css::rgb(0, 0, 255)), 0);
+}
+
+TEST_F(richtext_element, gives_scripts_the_attributes_of_the_object_at_the_caret) {
+    richtext::richtext_behavior& editor =
+        load("<richtext#e><table width=120><tr><td id=x align=right>a</td><td>b</td></tr></table></richtext>");
+    page.focus("#e");
+    richtext::caret_to_point(editor, editor.root()->child_at(0)->document_content_rect().origin() + gfx::point{4, 4},
+                             false);
+    const auto attribute = [&](int kind, const wchar_t* name) {
+        const std::optional<tool::value> map = call(page["#e"], "getCurrentObjectAttributes", {tool::value(kind)});
+        return map ? map->find_item(tool::value(name)).to_text() : tool::ustring(L"-");
+    };
+    EXPECT_EQ(attribute(64, L"id"), L"x");
+    EXPECT_EQ(attribute(64, L"align"), L"right");
+    EXPECT_EQ(attribute(32, L"width"), L"120");
+    EXPECT_EQ(call(page["#e"], "getCurrentObjectAttributes", {tool::value(16)})->item_count(), 0);
+    EXPECT_EQ(call(page["#e"], "getCurrentObjectAttributes", {tool::value(1)})->item_count(), 0);
 }
 
 TEST_F(richtext_element, marks_its_context_menu_for_cells) {

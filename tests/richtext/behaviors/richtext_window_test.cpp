@@ -30,6 +30,8 @@ TEST(richtext_window, edits_through_window_messages) {
     // The caret blinks while the editor has the focus: its timer ticks and is answered.
     auto& editor = *static_cast<richtext::richtext_behavior*>(window["#e"].find_behavior("richtext"));
     EXPECT_TRUE(editor.on_timer(window.view(), window["#e"], 0));
+    // Another timer of the element is the page's.
+    EXPECT_FALSE(editor.on_timer(window.view(), window["#e"], 7));
 }
 
 } // namespace

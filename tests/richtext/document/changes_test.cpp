@@ -192,6 +192,11 @@ TEST(rich_tables, change_their_grid) {
              t.split_cells({0, 0}, {1, 1}, false);
          },
          "tr[td:2x1[(a)] td[(b)] td[()]] tr[- td:1x2[(c)] -]"},
+        {[](auto& t) {
+             const rich_page pasted("<table><td>x<td>y<td>z</table>");
+             t.merge_rows(0, true, pasted.table());
+         },
+         "tr[td[(a)] td[(b)] td[()]] tr[td[(x)] td[(y)] td[(z)]] tr[td[()] td[(c)] td[()]]"},
         {merge({0, 1}, {0, 1}, true), "tr[td[(a) (b) (c)]]"},
         {merge({0, 1}, {1, 1}, false), "tr[td[(a)] td[()]]"},
         {merge({0, 0}, {0, 1}, true), "tr[td:2x1[(a)] td[(b)]] tr[- td[(c)]]"},

@@ -152,6 +152,23 @@ TEST(rich_tables, share_their_width_among_columns) {
     }
 }
 
+TEST(rich_tables, share_row_heights_among_spanned_rows) {
+    rich_page page(
+        with_boxes("<table><tr height=''><td>{9x40}<td rowspan=2>{9x100}<tr><td>{9x10}<tr height=50><td>{9x10}<td>"),
+        bare);
+    page.layout();
+    const table_element& table = page.table();
+    const auto height_of = [&](int row, int column) { return table.cell_at(row, column)->content_height(); };
+    const int tall = height_of(0, 1);
+    std::vector<int> rows;
+    for (const ruler_segment& row : table.row_edges().segments)
+        rows.push_back(row.extent.length());
+    EXPECT_EQ(rows,
+              (std::vector<int>{std::max(height_of(0, 0), tall / 2), std::max(height_of(1, 0), tall - tall / 2), 50}));
+    EXPECT_GT(rows[0], height_of(0, 0));
+    EXPECT_EQ(table.cell_at(0, 1)->height(), rows[0] + rows[1]);
+}
+
 TEST(rich_tables, float_when_aligned) {
     rich_page page(with_boxes("<table><td>{40x40}</table>{10x20}"), bare);
     page.table().set_horizontal_alignment(css::alignment::left);
@@ -233,6 +250,27 @@ TEST(rich_painting, numbers_list_items) {
         }
     }
     EXPECT_GT(ink, 0);
+}
+
+TEST(rich_painting, outlines_the_borderless_cells_of_the_current_table) {
+    struct second_cell_selected : paint_context {
+        bool is_current_table(table_element&) override { return true; }
+        bool is_selected_cell(cell_element& cell) override { return cell.index() == 1; }
+    };
+    const css::color highlight = GetSysColor(COLOR_HIGHLIGHT);
+    rich_page page("<table><td>a<td>b</table><table border=1><td>c</table>");
+    EXPECT_TRUE(bounds_of(*page.picture({200, 100}), highlight).empty());
+
+    const auto picture = page.picture({200, 100}, second_cell_selected());
+    const rect outlined = page.at({0, 0, 0}).document_content_rect(),
+               selected = page.at({0, 0, 1}).document_content_rect();
+    EXPECT_NE(row_text(*picture, outlined.top - 1, highlight).substr(outlined.left, outlined.width()).find('#'),
+              std::string::npos);
+    EXPECT_EQ(row_text(*picture, selected.top - 1, highlight).substr(selected.left, selected.width()).find('#'),
+              std::string::npos);
+    EXPECT_NE(row_text(*picture, selected.center().y, highlight).substr(selected.left, selected.width()).find('#'),
+              std::string::npos);
+    EXPECT_LT(bounds_of(*picture, highlight).bottom, page.at({1}).document_border_rect().top);
 }
 
 TEST(rich_painting, highlights_the_selection_in_cells_too) {

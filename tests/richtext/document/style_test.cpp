@@ -1,5 +1,6 @@
 #include "platform/debug_output.h"
 #include "rich_page.h"
+#include "richtext/document/style/default_styles.h"
 
 #include <gmock/gmock.h>
 
@@ -23,6 +24,8 @@ TEST(rich_styles, cascade_by_tag_and_class) {
         {L"div .x{color:red}", red, unset, ""},
         {L"body{color:blue} p{color:red} .x{color:inherit}", blue, red, ""},
         {L"@media screen{p{color:lime}} p{color:red}", red, red, "bad css selector"},
+        {L"} p{color:red}", red, red, "bad css selector"},
+        {L"{p{color:lime}} p{color:red}", red, red, "bad css selector"},
         {L"p{color:red;;color:lime}", red, red, "bad css selector"},
         {L"p{color} p{color:lime} .x{color:red}", red, unset, "bad attribute declaration syntax"},
         {L"p{margin:1px,2px;color:red}", red, red, "bad attribute syntax, ignored"},
@@ -57,6 +60,30 @@ TEST(rich_styles, read_shorthands) {
     EXPECT_EQ(p.border_styles[side::right], css::border_style::dashed);
     EXPECT_FALSE(p.width.is_set());
     EXPECT_EQ(page.at({1}).computed_style().get_font(), page.at({}).computed_style().get_font());
+}
+
+TEST(rich_styles, start_each_tag_from_its_default) {
+    dom::attribute_list plain, linked;
+    linked.set(html::attr::href, L"x");
+    style bold;
+    bold.font_weight = css::font_weight_bold;
+    EXPECT_TRUE(tag_default_style(tag::b, plain).equals(bold));
+    for (const tag id : {tag::text, tag::font, tag::a})
+        EXPECT_TRUE(tag_default_style(id, plain).equals(empty_style())) << tag_name(id);
+
+    const style& link = tag_default_style(tag::a, linked);
+    EXPECT_EQ(link.text_decoration, css::text_decoration::underline);
+    EXPECT_EQ(link.color, blue);
+    EXPECT_EQ(&tag_default_style(static_cast<tag>(-5), plain), &tag_default_style(tag::unknown, plain));
+    EXPECT_EQ(&tag_default_style(static_cast<tag>(200), plain), &tag_default_style(tag::cells, plain));
+}
+
+TEST(rich_styles, give_a_record_without_family_and_size_the_default_font) {
+    const gfx::font* font = style().get_font();
+    EXPECT_EQ(font->face_list(), "Verdana");
+    EXPECT_EQ(font->size(), 100);
+    EXPECT_FALSE(font->bold() || font->italic());
+    EXPECT_EQ(style().get_font(), font);
 }
 
 TEST(rich_styles, of_runs_follow_both_formats_and_a_new_sheet) {

@@ -148,6 +148,18 @@ TEST(executor, formats_blocks_and_edits_tables) {
     });
 }
 
+TEST(executor, refuses_lists_indents_and_preformatting_on_a_grid) {
+    using enum command;
+    for (const command code : {unordered_list, ordered_list, increase_indent, toggle_preformatted}) {
+        test_editor subject("<table><tr><td>a</td><td>b</td></tr></table>");
+        select_cells(subject, subject.table(), {0, 0}, {0, 1});
+        const std::string before = subject.html();
+        EXPECT_FALSE(execute(subject, code)) << int(code);
+        EXPECT_FALSE(subject.has_history()) << int(code);
+        EXPECT_EQ(subject.html(), before);
+    }
+}
+
 TEST(executor, aligns_blocks) {
     using enum command;
     const std::pair<command, css::alignment> cases[] = {{align_center, css::alignment::center},

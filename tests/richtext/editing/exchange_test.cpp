@@ -143,6 +143,18 @@ TEST(editor_clipboard, takes_a_copy_as_html_and_as_text) {
     EXPECT_FALSE(paste(subject));
 }
 
+TEST(editor_clipboard, takes_a_copy_of_cells) {
+    test_editor source("<table><tr><td>a</td><td>b</td><td>c</td></tr></table>");
+    select_cells(source, source.table(), {0, 0}, {0, 1});
+    copy(source);
+    EXPECT_EQ(clipboard::get_text(), L"a\r\nb");
+    const tool::string html = *clipboard::get_html();
+    const std::optional<html_format_parts> parts = parse_html_format(html);
+    ASSERT_TRUE(parts);
+    EXPECT_NE(parts->fragment.find("a</td>"), std::string_view::npos);
+    EXPECT_EQ(parts->fragment.find("c</td>"), std::string_view::npos);
+}
+
 TEST(editor_clipboard, gives_a_link_that_cannot_break_out_of_its_markup) {
     offer(RegisterClipboardFormatW(L"UniformResourceLocator"), "http://a/\"><b>\xE9");
     test_editor subject("x|y");

@@ -214,6 +214,11 @@ TEST(plain_text, offsets_and_indexes_lead_back_to_their_positions) {
         EXPECT_EQ(offset_to_position(whole, offset), position);
         EXPECT_EQ(position_at_index(whole, position_index(whole, {first, 1}, position)), position);
     }
+    // Counted from the end, the last position is 0; from the start, the first is.
+    EXPECT_EQ(position_index(whole, {first, 0}, {second, 1}), 0);
+    EXPECT_EQ(position_index(whole, {first, 0}, {second, 0}), -1);
+    EXPECT_EQ(position_at_index(whole, 0), (bookmark{second, 1}));
+    EXPECT_EQ(position_at_index(whole, 2), (bookmark{first, 0}));
     EXPECT_EQ(offset_to_position(whole, 3), second->end_position());
     EXPECT_EQ(offset_to_position(whole, 99), second->end_position());
 }

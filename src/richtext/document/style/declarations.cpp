@@ -96,8 +96,13 @@ void set_border(style& s, term_list terms) {
 }
 
 void set_background_color(style& s, term_list terms) {
-    for (std::size_t corner = 0; corner < s.background_colors.size(); ++corner)
-        parse_color(s.background_colors[corner], terms[terms.size() == 4 ? corner : 0]);
+    if (terms.size() == 4) {
+        for (std::size_t corner = 0; corner < s.background_colors.size(); ++corner)
+            parse_color(s.background_colors[corner], terms[corner]);
+    } else {
+        parse_color(s.background_colors[0], terms[0]);
+        s.background_colors = all_sides(s.background_colors[0]);
+    }
 }
 
 void set_background_repeat(style& s, term_list terms) {

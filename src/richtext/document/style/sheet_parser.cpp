@@ -40,6 +40,9 @@ public:
                 group_line = lexer_.line();
                 if (read_rule_set())
                     continue;
+            } else {
+                // Skipping starts at the token itself, so that a stray brace ends it.
+                lexer_.put_back();
             }
             skip_block(0);
             report(bad_selector, group_line, start);
