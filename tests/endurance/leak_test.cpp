@@ -1,5 +1,6 @@
 #include "endurance/gallery_client.h"
 #include "endurance/process_census.h"
+#include "runner/crash_report.h"
 
 #include <iostream>
 
@@ -48,6 +49,7 @@ process_census settled_census(const process_census& expected) {
 
 TEST(leaks, gallery_windows_give_back_what_they_take) {
     const int rounds = rounds_from_environment("PELORID_ENDURANCE_ROUNDS", 3);
+    set_deadline(std::chrono::seconds(60 + 5 * rounds));
     const library module;
     visit_the_gallery(module);
     visit_the_gallery(module);
@@ -62,6 +64,7 @@ TEST(leaks, gallery_windows_give_back_what_they_take) {
 
 TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
     const int loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 3);
+    set_deadline(std::chrono::seconds(60 + 5 * loads));
     const auto run_once = [] {
         const library module;
         visit_the_gallery(module);
