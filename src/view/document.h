@@ -33,6 +33,8 @@ public:
     ~document() override;
 
     tool::url location;
+    /// Whether the page came from a server, whose scripts may reach no file and not the clipboard.
+    bool is_served() const { return net::is_server_url(location.to_string().view()); }
     ::view::view* owner_view = nullptr; ///< Not counted; null for a document that no view shows directly.
     bool holds_master_sheet = false;
     int pending_requests = 0; ///< Images, sheets, cursors and scripts that are on their way.

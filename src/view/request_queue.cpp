@@ -28,9 +28,9 @@ tool::handle<data_request> request_queue::pop_finished() {
     return oldest;
 }
 
-void request_queue::wait_for_finished() {
+bool request_queue::wait_for_finished(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock guard(finished_lock_);
-    has_finished_.wait(guard, [this] { return !finished_.empty(); });
+    return has_finished_.wait_until(guard, deadline, [this] { return !finished_.empty(); });
 }
 
 document* request_queue::counter_of(const data_request& request) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "view/data_request.h"
 #include "view/document.h"
 
@@ -23,8 +25,8 @@ public:
     /// The request that finished first, or null.
     tool::handle<data_request> pop_finished();
 
-    /// Blocks until a request has finished; one must be on its way.
-    void wait_for_finished();
+    /// Blocks until a request has finished, or until `deadline`; false when the deadline came first.
+    bool wait_for_finished(std::chrono::steady_clock::time_point deadline);
 
     /// The document that waits for the request, if one does.
     document* counter_of(const data_request& request) const;

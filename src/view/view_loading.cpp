@@ -2,6 +2,7 @@
 
 #include "view/view.h"
 
+#include "platform/options.h"
 #include "tool/mm_file.h"
 #include "tool/narrow_url.h"
 #include "view/html/parser.h"
@@ -112,15 +113,16 @@ bool view::build_document(document& fresh, tool::byte_range bytes) {
     return true;
 }
 
-/// No message is pumped meanwhile, so that the document never shows without its styles.
+/// No message is pumped meanwhile, so that the document never shows without its styles. A server that falls silent
+/// holds the window no longer than the connection time-out; its sheets are applied if they arrive later.
 void view::wait_for_sheets(document& fresh) {
     const arrival_batch batch(*this);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::options.connect_timeout.load());
     while (document_.get() == &fresh) {
         if (const tool::handle<data_request> request = requests_.pop_finished())
             data_arrived(*request);
-        else if (fresh.pending_sheets > 0)
-            requests_.wait_for_finished();
-        else
+        else if (fresh.pending_sheets <= 0 || !requests_.wait_for_finished(deadline))
             break;
     }
 }

@@ -33,6 +33,8 @@ struct alignas(alignment) header {
 };
 
 std::atomic<std::size_t> live_blocks;
+/// The blocks of the ordinary heap that this program holds, live or held back.
+std::atomic<std::size_t> ordinary_blocks;
 std::atomic<long> allowance;
 
 SRWLOCK heap_lock = SRWLOCK_INIT;
@@ -104,6 +106,8 @@ void hold_back(header* block) {
     }
     if (block && !all_bytes_are(block + 1, block->size, freed_byte))
         crash("a heap block was written after it was freed");
+    if (block)
+        --ordinary_blocks;
     std::free(block);
 }
 
@@ -112,8 +116,11 @@ void* allocate(std::size_t size) {
         return nullptr;
     const std::size_t whole = sizeof(header) + padded(size);
     void* memory = map_guarded(whole);
-    if (!memory && !(memory = std::malloc(whole + alignment)))
-        return nullptr;
+    if (!memory) {
+        if (!(memory = std::malloc(whole + alignment)))
+            return nullptr;
+        ++ordinary_blocks;
+    }
     auto* block = new (memory) header{size, live_mark};
     auto* bytes = reinterpret_cast<char*>(block + 1);
     std::memset(bytes, fresh_byte, std::min(size, largest_quarantined));
@@ -141,6 +148,10 @@ void release(void* bytes) {
 
 std::size_t live_heap_blocks() {
     return live_blocks;
+}
+
+std::size_t ordinary_heap_blocks() {
+    return ordinary_blocks;
 }
 
 void renew_guard_allowance() {

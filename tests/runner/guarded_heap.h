@@ -11,6 +11,10 @@ namespace test {
 /// The number of blocks that have been allocated and not freed.
 std::size_t live_heap_blocks();
 
+/// The blocks of the ordinary heap that `operator new` holds, live or held back after they were freed. A count of the
+/// process's heap blocks less these is what the rest of the program holds.
+std::size_t ordinary_heap_blocks();
+
 /// Gives the next test its allowance of guarded blocks. Each costs two system calls, so a test that has used up its
 /// allowance goes on with the ordinary heap.
 void renew_guard_allowance();

@@ -71,6 +71,9 @@ bool edit::on_script_call(view::view& view, dom::element& element, std::string_v
     // An action is run with true, and with false only asked whether it is possible.
     if (const auto found = std::ranges::find(actions(), name, &action::method);
         found != actions().end() && arguments.size() == 1) {
+        // A page from a server may not read the clipboard.
+        if (const view::document* page = element.document(); name == "paste" && page && page->is_served())
+            return false;
         if (!arguments[0].to_bool()) {
             result = found->is_possible(*this, element);
         } else if (name == "selectAll") {

@@ -44,7 +44,7 @@ struct method {
 /// host, and the scripts of local pages, may.
 bool is_served_page(const call& on) {
     const view::document* page = on.element.document();
-    return on.editor.is_page_call() && page && net::is_server_url(page->location.to_string().view());
+    return on.editor.is_page_call() && page && page->is_served();
 }
 
 embedding_level level_of(std::wstring_view keyword) {

@@ -40,8 +40,13 @@ HINTERNET open_session() {
     if (!session) {
         const auto agent = tool::string::format("tessaform 3.2; %s; pelorid )", windows_name(api::os_version_code()));
         session = InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-        if (DWORD timeout = static_cast<DWORD>(platform::options.connect_timeout); session)
-            InternetSetOptionA(session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
+        // A server that accepts and then falls silent is given no longer than one that never answers: a document
+        // waits for its sheets without pumping messages.
+        DWORD timeout = static_cast<DWORD>(platform::options.connect_timeout);
+        for (const DWORD option :
+             {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+            if (session)
+                InternetSetOptionA(session, option, &timeout, sizeof timeout);
     }
     return session;
 }

@@ -1,0 +1,84 @@
+#include "endurance/gallery_client.h"
+#include "endurance/process_census.h"
+#include "runner/crash_report.h"
+
+#include <iostream>
+
+namespace test {
+namespace {
+
+/// One window for each gallery page: made, shown, used a little and destroyed.
+void visit_the_gallery(const library& module) {
+    for (const std::string& page : gallery_pages()) {
+        const Ref<gallery_client> document(new gallery_client(page));
+        const host_window window(module, document.Get());
+        use_a_little(window);
+        pump_until([] { return true; });
+        window->DestroyWindow();
+    }
+}
+
+/// Heap blocks that a round may leave behind without failing: the module's per-thread run-time storage (one set of
+/// small blocks for each thread that ran its code, a few dozen at most) is not freed when the module is unloaded while
+/// the thread lives on, and Wine's own caches settle slowly. Any other leak of a round shows well above these.
+constexpr long heap_blocks_per_window_round = 4;
+constexpr long heap_blocks_per_load = 32;
+
+/// `now` holds what `before` held, give or take `heap_slack` blocks of the heap that were not given back.
+void expect_given_back(const process_census& before, const process_census& now, long heap_slack) {
+    EXPECT_EQ(now.gdi_objects, before.gdi_objects) << now;
+    EXPECT_EQ(now.windows, before.windows) << now;
+    EXPECT_EQ(now.threads, before.threads) << now;
+    EXPECT_LE(now.heap_blocks, before.heap_blocks + heap_slack) << before << " before, " << now << " after";
+    EXPECT_GE(now.heap_blocks, before.heap_blocks - heap_slack) << before << " before, " << now << " after";
+}
+
+/// Threads and windows may take a moment to end once they are told to.
+process_census settled_census(const process_census& expected) {
+    process_census now = process_census::take();
+    pump_until([&] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        now = process_census::take();
+        return now.threads == expected.threads && now.windows == expected.windows &&
+               now.gdi_objects == expected.gdi_objects;
+    });
+    return now;
+}
+
+TEST(leaks, gallery_windows_give_back_what_they_take) {
+    const int rounds = rounds_from_environment("PELORID_ENDURANCE_ROUNDS", 3);
+    set_deadline(std::chrono::seconds(60 + 5 * rounds));
+    const library module;
+    visit_the_gallery(module);
+    visit_the_gallery(module);
+    const process_census before = settled_census(process_census::take());
+    for (int round = 0; round < rounds; ++round) {
+        visit_the_gallery(module);
+        EXPECT_EQ(module.object_count(), 0) << "round " << round;
+    }
+    expect_given_back(before, settled_census(before), rounds * heap_blocks_per_window_round);
+    std::cout << rounds << " rounds: " << before << " before, " << process_census::take() << " after\n";
+}
+
+TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
+    const int loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 3);
+    set_deadline(std::chrono::seconds(60 + 5 * loads));
+    const auto run_once = [] {
+        const library module;
+        visit_the_gallery(module);
+    };
+    run_once();
+    run_once();
+    const process_census before = settled_census(process_census::take());
+    for (int load = 0; load < loads; ++load) {
+        run_once();
+        EXPECT_EQ(GetModuleHandleW((binary_folder() / "pelorid.dll").c_str()), nullptr) << "load " << load;
+    }
+    expect_given_back(before, settled_census(before), loads * heap_blocks_per_load);
+    std::cout << loads << " loads: " << before << " before, " << process_census::take() << " after\n";
+}
+
+} // namespace
+} // namespace test
