@@ -225,6 +225,22 @@ TEST(box_metrics, keep_a_huge_length_within_the_coordinates) {
     page.paint();
 }
 
+TEST(box_metrics, keep_a_huge_row_height_within_the_coordinates) {
+    const std::string huge = "5050505050505050505050";
+    for (const std::string& row : {"<tr#r height=" + huge + "><td#c>", "<tr#r style='height:" + huge + "px'><td#c>",
+                                   "<tr#r><td#c height=" + huge + ">"}) {
+        page page("p { margin: 0 }", "<table>" + row + "x</td></tr></table><p#after>after</p>");
+        for (const char* selector : {"#r", "#c", "#after"}) {
+            const rect box = page.box_of(selector);
+            EXPECT_GE(box.top, 0) << row << selector;
+            EXPECT_LE(box.bottom, 1 << 25) << row << selector;
+        }
+        EXPECT_GE(page.box_of("#r").height(), 1 << 24) << row;
+        EXPECT_GT(page.box_of("#after").top, page.box_of("#c").bottom) << row;
+        page.paint();
+    }
+}
+
 TEST(element_boxes, grow_out_of_the_content_box) {
     page page("#x{width:10px;height:10px;padding:1px;border:2px solid red;margin:4px 4px 4px -3px;hit-margin:5px;"
               "outline:1px solid red;background-repeat:no-repeat;background-position-top:-10px}",

@@ -30,6 +30,11 @@ std::int64_t make_up_shortfall(std::span<table_column> columns, int table_column
     return added;
 }
 
+/// A row's height in pixels, within what a length gives any element.
+int bounded_pixels(int pixels) {
+    return std::clamp(pixels, -css::largest_element_pixels, css::largest_element_pixels);
+}
+
 void divide_among(std::span<table_column> columns, const css::length& width) {
     int rest = width.is_percent() ? width.percentage() : width.value;
     auto unserved = static_cast<int>(columns.size());
@@ -109,7 +114,8 @@ int table_auto_layout::measure_row(table_row& row, cell_list& spanning) {
     if (const style& computed = row.computed_style(view_); computed.height.is_share())
         row.height_basis = computed.height;
     else if (computed.height.is_set())
-        row.height_basis = css::length::px(css::length_to_pixels(computed.height, computed.font_size, 0));
+        row.height_basis =
+            css::length::px(bounded_pixels(css::length_to_pixels(computed.height, computed.font_size, 0)));
 
     row.for_each_cell([&](table_cell& cell) {
         if (!is_displayed(cell))
@@ -124,7 +130,8 @@ int table_auto_layout::measure_row(table_row& row, cell_list& spanning) {
             return;
         row.height_basis = cell.height_attribute;
         if (row.height_basis.is_px())
-            row.height_basis.value = saturated_pixels(std::int64_t{row.height_basis.value} + attribute_frame());
+            row.height_basis.value =
+                bounded_pixels(saturated_pixels(std::int64_t{row.height_basis.value} + attribute_frame()));
     });
     return std::max(row.measured_height, row.height_basis.absolute_pixels());
 }
