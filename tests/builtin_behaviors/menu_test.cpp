@@ -1,6 +1,7 @@
 #include "event_log.h"
 #include "support/live_window.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,3 +154,16 @@ TEST(menu_bar, opens_the_menus_of_its_items_in_turn) {
 }
 
 } // namespace
+
+// Every level of the cascade tells all the levels below it when it is shown, and each of those notices bubbles up
+// through the whole cascade; a notice must not also climb the tree again at each step.
+TEST(popup_selector, opens_a_deeply_nested_menu_at_once) {
+    std::string html = "<button#b type=selector value=2>";
+    for (int level = 0; level < 120; ++level)
+        html += "<menu><li#i1 value=12>";
+    page shown("", html);
+    const auto started = std::chrono::steady_clock::now();
+    shown.click("#b");
+    EXPECT_TRUE(shown.view().has_popups());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}

@@ -6,22 +6,41 @@
 
 namespace view::routing {
 
+/// Whether an element that was in its view when a pass began is still there. Taking an element out of its view marks
+/// its whole subtree, so the question costs nothing, where finding the view again would climb the whole tree at each
+/// step of every route.
+inline bool stays_in_view(const dom::element& element) {
+    return !element.has_flag(dom::element_flags::left_view);
+}
+
+namespace detail {
+
+template <typename Offer>
+void sink_from_root(dom::element* element, const dom::element* stop, const Offer& offer) {
+    if (!element || element == stop || !stays_in_view(*element))
+        return;
+    const tool::handle<dom::element> held = element;
+    sink_from_root(element->parent, stop, offer);
+    if (stays_in_view(*element))
+        offer(*element);
+}
+
+} // namespace detail
+
 /// Calls `offer(element)` for the ancestors of `element` below `stop`, the topmost first, and then for itself. An
 /// element that has left its view, also through what an earlier one did, is not asked.
 template <typename Offer>
 void sinking_pass(dom::element* element, const dom::element* stop, const Offer& offer) {
-    if (!element || element == stop || !element->view())
-        return;
-    const tool::handle<dom::element> held = element;
-    sinking_pass(element->parent, stop, offer);
-    if (element->view())
-        offer(*element);
+    if (element && element->view())
+        detail::sink_from_root(element, stop, offer);
 }
 
 /// Calls `offer(element)` from `element` upwards, until `stop` or an element that has left its view.
 template <typename Offer>
 void bubbling_pass(tool::handle<dom::element> element, const dom::element* stop, const Offer& offer) {
-    for (; element && element.get() != stop && element->view(); element = element->parent)
+    if (!element || !element->view())
+        return;
+    for (; element && element.get() != stop && stays_in_view(*element); element = element->parent)
         offer(*element);
 }
 
