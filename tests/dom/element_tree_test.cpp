@@ -26,7 +26,7 @@ TEST(attributes, read_as_numbers_in_any_base) {
     }
 }
 
-TEST(attributes, keep_their_order_and_drive_the_disabled_state) {
+TEST(attributes, keep_their_order_and_drive_the_state_of_being_disabled) {
     const auto box = create_element(tag::div);
     box->set_attribute(attr::id, L"a");
     EXPECT_TRUE(box->set_attribute(attr::disabled, L"false"));

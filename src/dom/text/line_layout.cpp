@@ -114,7 +114,7 @@ void line_layout::prepare_child(text_run& run) {
         run.natural_width = margin_box_width(child);
         return;
     }
-    // Where the content has changed, only a layout tells the width that it asks for now.
+    // Where the content has changed, only a layout tells the width that it asks for at present.
     child.layout_if_width_changed(view_);
     child.size.width = child.width_in_container(view_);
     lay_out_box(run);

@@ -164,34 +164,38 @@ bool merge_cells(editor& target, bool keep_content) {
     return edit.record();
 }
 
-bool remove_columns(editor& target) {
+namespace {
+
+/// Removes the columns or the rows that the cell selection spans, as one step of the history, and selects the whole
+/// line that takes the place of the first.
+template <typename Lines, typename Remove, typename Select>
+bool remove_lines(editor& target, const wchar_t* action_name, Lines lines_of, Remove remove, Select select) {
     if (!can_edit(target))
         return false;
     const tool::handle<table_element> table = target.selection().cell_range_table();
     if (!table)
         return false;
 
-    grid_edit edit(target, *table, L"remove column(s)");
-    const gfx::span columns = target.selection().column_range();
+    grid_edit edit(target, *table, action_name);
+    const gfx::span lines = lines_of(target.selection());
     drop_selection(target);
-    table->remove_columns(columns);
-    select_whole_column(target, *table, columns.first);
+    remove(*table, lines);
+    select(target, *table, lines.first);
     return edit.record();
 }
 
-bool remove_rows(editor& target) {
-    if (!can_edit(target))
-        return false;
-    const tool::handle<table_element> table = target.selection().cell_range_table();
-    if (!table)
-        return false;
+} // namespace
 
-    grid_edit edit(target, *table, L"remove row(s)");
-    const gfx::span rows = target.selection().row_range();
-    drop_selection(target);
-    table->remove_rows(rows);
-    select_whole_row(target, *table, rows.first);
-    return edit.record();
+bool remove_columns(editor& target) {
+    return remove_lines(
+        target, L"remove column(s)", [](const auto& selection) { return selection.column_range(); },
+        [](table_element& table, gfx::span columns) { table.remove_columns(columns); }, select_whole_column);
+}
+
+bool remove_rows(editor& target) {
+    return remove_lines(
+        target, L"remove row(s)", [](const auto& selection) { return selection.row_range(); },
+        [](table_element& table, gfx::span rows) { table.remove_rows(rows); }, select_whole_row);
 }
 
 bool record_grid_sizes(editor& target, size_record before) {

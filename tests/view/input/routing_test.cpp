@@ -44,7 +44,7 @@ TEST_F(routing, goes_down_and_up_and_on_after_a_true_answer) {
     EXPECT_EQ(log, "wv av bv cv! c^! b^! a^! w^! ");
 }
 
-TEST_F(routing, ends_above_a_disabled_subtree) {
+TEST_F(routing, ends_above_a_subtree_that_is_disabled) {
     p["#b"].store_state(dom::element_state::disabled);
     p["#c"].store_state(dom::element_state::disabled);
     EXPECT_FALSE(send_key_to_c());
