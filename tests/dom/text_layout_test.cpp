@@ -1,5 +1,6 @@
 #include "boxes.h"
 
+#include "dom/bookmark.h"
 #include "dom/text_block.h"
 
 #include <numeric>
@@ -219,6 +220,51 @@ TEST(line_layout, justifies_by_widening_the_blanks_one_pixel_a_pass) {
             EXPECT_EQ(last.x + last.width, 100);
         }
     }
+}
+
+TEST(text_positions, step_through_the_runs_and_answer_points_in_the_order_shown) {
+    box_page page("<p id=a style='margin:0;width:120px'>abc <b>def</b> ghi jkl mno pqr stu</p>"
+                  "<p id=r style='margin:0;direction:rtl'>x</p><p id=e style='margin:0'></p>");
+    dom::text_block& text = text_of(page, "#a");
+    ASSERT_EQ(text.lines.size(), 2u);
+    dom::element& bold = page["b"];
+
+    // Over the end of a run the step goes on at the start of the next; past the last it stays at the end.
+    std::vector<dom::bookmark> steps{{&text, 2}};
+    for (int i = 0; i < 4; ++i) {
+        dom::bookmark place = steps.back();
+        EXPECT_TRUE(text.step_forward(place));
+        steps.push_back(place);
+    }
+    EXPECT_EQ(steps, (std::vector<dom::bookmark>{{&text, 2}, {&text, 3}, {&bold, 0}, {&bold, 1}, {&bold, 2}}));
+    dom::bookmark end;
+    text.to_last_position(end);
+    EXPECT_EQ(end, (dom::bookmark{&text, static_cast<int>(text.text().size())}));
+    dom::bookmark past = end;
+    EXPECT_FALSE(text.step_forward(past));
+    EXPECT_EQ(past, end);
+
+    // Left of a line is its start; right of a line that wraps is before its break, right of the last the very end.
+    const dom::line_box& first = text.lines.front();
+    const dom::text_run& broken = text.runs[first.last_run];
+    EXPECT_EQ(text.find_positioned_at(page.view(), {-5, 2}), (dom::bookmark{&text, 0}));
+    EXPECT_EQ(text.find_positioned_at(page.view(), {119, 2}), (dom::bookmark{&text, broken.end() - 1}));
+    EXPECT_EQ(text.find_positioned_at(page.view(), {119, text.lines.back().y + 2}), end);
+
+    // In a right-to-left run a step forward lowers the offset, and the ends of its range are exchanged.
+    dom::text_block& mirrored = text_of(page, "#r");
+    mirrored.set_text(L"\x05D0\x05D1\x05D2");
+    page.flush();
+    dom::bookmark inside{&mirrored, 1};
+    EXPECT_TRUE(mirrored.step_forward(inside));
+    EXPECT_EQ(inside.offset, 0);
+    const std::optional<dom::bookmark_range> range = mirrored.run_range_at(1);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->start.offset, 3);
+    EXPECT_EQ(range->end.offset, 0);
+
+    dom::text_block& empty = text_of(page, "#e");
+    EXPECT_EQ(empty.caret_rect(page.view(), {&empty, 0}), gfx::rect({0, 0}, {2, empty.line_height}));
 }
 
 } // namespace
