@@ -257,4 +257,32 @@ TEST(deep_trees, are_laid_out_painted_and_hit_on_a_small_stack_in_every_flow) {
     }
 }
 
+TEST(deep_trees, of_inline_elements_tables_and_lists_are_laid_out_painted_and_hit_on_a_small_stack) {
+    const auto nested = [](const char* level, int count) {
+        std::string markup;
+        for (int i = 0; i < count; ++i)
+            markup += level;
+        return markup + "<b id=a style='display:inline-block;width:9px;height:9px;background-color:red'></b>";
+    };
+    const struct {
+        std::string markup, sheet;
+    } cases[] = {
+        {"<p>" + nested("<span>x ", 235), ""},
+        {"<p>" + nested("<span>x ", 235), "span { position: relative; border: 1px solid blue; outline: 1px solid; }"},
+        {nested("<table><tr><td>", 78), ""},
+        {nested("<ol><li>", 118), "ol { margin: 0; padding-left: 2px; }"},
+    };
+    for (const auto& [markup, sheet] : cases) {
+        on_small_stack([&] {
+            box_page page(markup, sheet);
+            ASSERT_GT(page["#a"].depth(), dom::max_tree_depth - 20);
+            const gfx::rect innermost = page.box_of("#a");
+            EXPECT_EQ(page.id_at(innermost.center()), "a") << sheet;
+            EXPECT_NE(page.pixel(innermost.center()), white) << sheet;
+            page["#a"].set_style_text("width", L"20px");
+            EXPECT_EQ(page.box_of("#a").width(), 20) << sheet;
+        });
+    }
+}
+
 } // namespace
