@@ -196,6 +196,19 @@ TEST(column_flow, breaks_columns_at_its_height) {
         "[id] { width: 40px; height: 60px; }");
 }
 
+TEST(column_flow, is_as_high_as_its_children_are_at_the_width_of_their_column) {
+    // The text is first laid out when it is placed in its column, as narrow as its longest word.
+    constexpr const char* words = "a{flow:v-flow}[<p id=b style='margin:0'>a few words that wrap around here</p>]";
+    box_page page(words);
+    const gfx::rect text = page.content_box_of("#b");
+    EXPECT_GT(text.height(), 30);
+    EXPECT_EQ(page.content_box_of("#a").height(), text.height());
+
+    box_page restyled("a{}[<p id=b style='margin:0'>a few words that wrap around here</p>]");
+    restyled["#a"].set_style_text("flow", L"v-flow");
+    EXPECT_EQ(restyled.content_boxes_of("[id]"), page.content_boxes_of("[id]"));
+}
+
 TEST(grid_flow, sizes_tracks_from_the_cells_that_name_them) {
     expect_boxes({
         {"{flow:grid;border-spacing:10px;height:100px}[a{left:1#;top:1#;width:50px;height:20px}"

@@ -72,6 +72,8 @@ void column_flow::finish_column(const column& current, int end) {
             place_in_column(*child, current.width, y + block_.vertical_gap(view_, previous, child).pixels);
             y = child->position.y + child->size.height + child->padding.bottom + child->border.bottom;
             previous = child;
+            // Laid out at the width of its column, it may need more room than it did before.
+            tallest_ = std::max(tallest_, child->outer_min_height(view_));
         }
     }
     column_x_ += current.width;
