@@ -39,7 +39,7 @@ int screen_dpi(bool refresh = false);
 /// found. Positions are in the context's logical coordinates.
 class graphics {
 public:
-    /// Without a device context the surface takes the screen's.
+    /// Without a device context the surface measures on a memory context compatible with the screen.
     explicit graphics(HDC dc = nullptr);
     graphics(const graphics&) = delete;
     graphics& operator=(const graphics&) = delete;
@@ -181,7 +181,7 @@ private:
     void draw_dashes(const rect& band, bool horizontal, css::color color, int dash_length, int period);
     device_font* shared_measurements();
 
-    std::optional<window_dc> screen_;
+    std::optional<screen_compatible_dc> screen_;
     HDC dc_;
 
     struct {
