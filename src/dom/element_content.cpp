@@ -137,6 +137,9 @@ bool element::detach(element* child, bool force) {
         child->detach_from_view(*view);
 
     parent.child_list_remove(*child);
+    // An anonymous text element is there only for what it holds: markup names none, and a fresh load makes none.
+    if (parent.tag == html::tag::text && parent.text().empty() && parent.parent)
+        return detach(&parent, force);
     parent.drop_style(true);
     parent.notified_size = {};
     parent.request_update(true);

@@ -47,7 +47,7 @@ constexpr random_document documents[] = {
      "<table style='width:300px'><tr><td>one<td colspan=2>two<tr><td rowspan=2>three<td>four<td>five"
      "<tr><td>six<td><img></table>"
      "<ul><li>outer<ul><li>nested<li>again</ul><li>last</ul>",
-     {1, 4, 5, 6, 7}},
+     {1, 2, 4, 5, 12}},
 };
 
 constexpr const char* styles[] = {
@@ -164,6 +164,7 @@ TEST(relayout, in_place_equals_a_fresh_load) {
         const char* target;
         const char* style;
         const char* content;
+        bool remove = false;
     } cases[] = {
         // The row of an emptied cell is sized anew, although the table has no room in the flow.
         {"<div style='flow:h-flow'><table><tr style='padding:3px'><td>c</td></tr></table></div>", "td", nullptr, ""},
@@ -180,8 +181,12 @@ TEST(relayout, in_place_equals_a_fresh_load) {
         // Each bar holds the other up until the content shrinks to fit the whole block.
         {"<div style='overflow:auto;width:100px;height:40px'><div id=t style='width:95px;height:100px'></div></div>",
          "#t", "width:95px;height:30px", nullptr},
+        // The text element that held only the image goes with it, and takes no room in the row.
+        {"<div style='flow:h-flow;width:250px'><div style='width:80px;height:15px'></div><img>"
+         "<div style='width:90px;height:10px;background-color:lime'></div><div style='width:100px'>x</div></div>",
+         "img", nullptr, nullptr, true},
     };
-    for (const auto& [body, target, style, content] : cases) {
+    for (const auto& [body, target, style, content, remove] : cases) {
         box_page changed;
         changed.load_body(sheet, body);
         changed.paint();
@@ -189,6 +194,8 @@ TEST(relayout, in_place_equals_a_fresh_load) {
             changed[target].set_attribute(html::attr::style, tool::ustring::from_utf8(style));
         if (content)
             changed.view().set_element_html(changed[target], content, view::html_placement::content);
+        if (remove)
+            dom::element::detach(&changed[target]);
         const std::string markup = changed.html_of("body");
         page fresh(sheet, markup);
         const picture changed_shown = changed.paint(), fresh_shown = fresh.paint();
