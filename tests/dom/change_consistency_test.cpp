@@ -47,7 +47,7 @@ constexpr random_document documents[] = {
      "<table style='width:300px'><tr><td>one<td colspan=2>two<tr><td rowspan=2>three<td>four<td>five"
      "<tr><td>six<td><img></table>"
      "<ul><li>outer<ul><li>nested<li>again</ul><li>last</ul>",
-     {1, 2, 4, 5, 12}},
+     {2, 3, 6, 12, 58}},
 };
 
 constexpr const char* styles[] = {
@@ -122,8 +122,9 @@ std::string first_difference(const char* body, unsigned seed) {
     for (int step = 0; step < 150; ++step) {
         const dom::element_list all = changed.all("body *");
         dom::element& target = *all[static_cast<int>(random() % all.size())];
-        // The text of a block that has other children is wrapped in an element that markup does not write.
-        if (target.tag == html::tag::text)
+        // The text of a block that has other children is wrapped in an element that markup does not write, and so is
+        // the line of an empty cell.
+        if (target.tag == html::tag::text || target.tag == html::tag::unknown)
             continue;
         const unsigned change = random() % 4;
         const std::string before = changed.html_of("body");
@@ -185,6 +186,9 @@ TEST(relayout, in_place_equals_a_fresh_load) {
         {"<div style='flow:h-flow;width:250px'><div style='width:80px;height:15px'></div><img>"
          "<div style='width:90px;height:10px;background-color:lime'></div><div style='width:100px'>x</div></div>",
          "img", nullptr, nullptr, true},
+        // An emptied cell holds a line again, on which the marker of the item stands.
+        {"<ol><li><table style='overflow:auto;height:40px'><tr><td><table id=t></table></table></ol>", "#t", nullptr,
+         nullptr, true},
     };
     for (const auto& [body, target, style, content, remove] : cases) {
         box_page changed;
