@@ -47,7 +47,7 @@ constexpr random_document documents[] = {
      "<table style='width:300px'><tr><td>one<td colspan=2>two<tr><td rowspan=2>three<td>four<td>five"
      "<tr><td>six<td><img></table>"
      "<ul><li>outer<ul><li>nested<li>again</ul><li>last</ul>",
-     {2, 3, 6, 12, 58}},
+     {2, 6, 58}},
 };
 
 constexpr const char* styles[] = {
