@@ -88,7 +88,7 @@ gfx::rect differing_area(const picture& a, const picture& b) {
 }
 
 TEST(relayout, after_random_changes_equals_a_fresh_load) {
-    for (const unsigned seed : {1, 2, 3, 41, 55}) {
+    for (const unsigned seed : {1, 2, 3, 41, 54, 55}) {
         std::mt19937 random(seed);
         const auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
         box_page changed;
