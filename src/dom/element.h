@@ -642,8 +642,9 @@ public:
     gfx::rect padding_box();
     gfx::rect border_box(); ///< Negative margins enlarge it.
     gfx::rect margin_box();
-    gfx::rect ink_box();     ///< All that the element paints, but for outlines.
-    gfx::rect repaint_box(); ///< With outlines.
+    gfx::rect ink_box();                         ///< All that the element paints, but for outlines.
+    gfx::rect repaint_box();                     ///< With outlines.
+    gfx::rect repaint_box(const gfx::rect& ink); ///< The same, from the ink box.
     gfx::rect hit_box();
 
     // ---- Boxes in other coordinates ----

@@ -95,7 +95,10 @@ gfx::rect element::ink_box() {
 }
 
 gfx::rect element::repaint_box() {
-    const gfx::rect ink = ink_box();
+    return repaint_box(ink_box());
+}
+
+gfx::rect element::repaint_box(const gfx::rect& ink) {
     const int inner_reach = children.size() < outline_search_limit ? descendant_outline_reach() : 0;
     gfx::rect box = ink.inflated(inner_reach, inner_reach);
     if (const dom::style& computed = computed_style(); computed.has_outline()) {

@@ -96,9 +96,9 @@ void block::draw_descendant_outlines(gfx::graphics& surface, view::view& view, g
         if (computed.is_positioned() || !computed.is_shown())
             return;
 
-        // The repaint box, which holds the ink box, takes a walk through the whole subtree to find.
         const gfx::point place = origin + child.position;
-        if (!(child.ink_box() + place).overlaps(clip) && !(child.repaint_box() + place).overlaps(clip))
+        if (const gfx::rect ink = child.ink_box();
+            !(ink + place).overlaps(clip) && !(child.repaint_box(ink) + place).overlaps(clip))
             return;
         child.draw_outline(surface, view, place);
         if (!child.computed_style(view).clips())
