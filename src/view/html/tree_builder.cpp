@@ -116,12 +116,12 @@ void tree_builder::pop_unwrap(const dom::element& element) {
     if (block.get() != &element || !parent || block->child_count() != 1 || block->children[0]->tag != tag::text)
         return;
 
-    const tool::handle<dom::element> text = block->children.pop();
+    const tool::handle<dom::element> text = block->edit_children().pop();
     text->tag = block->tag;
     text->index = block->index;
     text->parent = std::exchange(block->parent, nullptr);
     text->set_attributes(block->attributes);
-    parent->children[text->index] = text;
+    parent->edit_children()[text->index] = text;
 }
 
 // ---- Text ----
