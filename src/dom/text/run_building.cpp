@@ -106,6 +106,8 @@ std::pair<int, int> outer_widths_of(view::view& view, element& child, bool is_fl
 std::vector<text_run> build_runs(view::view& view, text_block& block) {
     run_builder builder(view, block.line_height);
     builder.add_content(block);
+    // A block keeps its runs for as long as it is shown, and a text has a run for each word and each blank.
+    builder.runs.shrink_to_fit();
     return std::move(builder.runs);
 }
 

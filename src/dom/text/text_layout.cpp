@@ -109,6 +109,7 @@ bool text_block::lay_out_lines(view::view& view) {
 
     runs = std::move(flow->runs);
     lines = std::move(flow->lines);
+    lines.shrink_to_fit();
     intrinsic.height = size.height = height;
     flowed_width_ = size.width;
     flowed_beside_floats_ = meets_outer_floats();
