@@ -29,7 +29,7 @@ bool bar_already(HWND window, int bar, const SCROLLINFO& wanted) {
     SCROLLINFO known = scroll_fields(SIF_RANGE | SIF_PAGE);
     if (!GetScrollInfo(window, bar, &known))
         return false;
-    const bool needed = wanted.nPage <= static_cast<UINT>(wanted.nMax - wanted.nMin);
+    const bool needed = std::int64_t{wanted.nPage} <= std::int64_t{wanted.nMax} - wanted.nMin;
     const bool shown = needed || (wanted.fMask & SIF_DISABLENOSCROLL) != 0;
     return known.nMin == wanted.nMin && known.nMax == wanted.nMax && known.nPage == wanted.nPage &&
            bar_shown(window, bar) == shown;

@@ -63,7 +63,7 @@ void text_block::measure_intrinsic(view::view& view) {
         const element_list held = elements_of(built, *this);
         measure_intrinsic_widths(view, *this, built);
         if (revision == flow_revision_) {
-            has_rtl_runs = std::ranges::any_of(built, &text_run::rtl);
+            has_rtl_runs = std::ranges::any_of(built, [](const text_run& run) { return run.rtl != 0; });
             runs = std::move(built);
             return;
         }
