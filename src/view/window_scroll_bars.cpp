@@ -1,5 +1,7 @@
 #include "view/window_scroll_bars.h"
 
+#include "view/host/window_queries.h"
+
 namespace view {
 namespace {
 
@@ -18,12 +20,6 @@ int bar_position(HWND window, int bar) {
     return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
 }
 
-/// Whether the window shows the bar.
-bool bar_shown(HWND window, int bar) {
-    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    return (style & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
-}
-
 /// Whether setting `wanted` would leave the bar as it is. Setting a bar redraws it even so, which costs much more.
 bool bar_already(HWND window, int bar, const SCROLLINFO& wanted) {
     SCROLLINFO known = scroll_fields(SIF_RANGE | SIF_PAGE);
@@ -32,7 +28,7 @@ bool bar_already(HWND window, int bar, const SCROLLINFO& wanted) {
     const bool needed = std::int64_t{wanted.nPage} <= std::int64_t{wanted.nMax} - wanted.nMin;
     const bool shown = needed || (wanted.fMask & SIF_DISABLENOSCROLL) != 0;
     return known.nMin == wanted.nMin && known.nMax == wanted.nMax && known.nPage == wanted.nPage &&
-           bar_shown(window, bar) == shown;
+           has_style(window, bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL) == shown;
 }
 
 void set_bar_position(HWND window, int bar, int position) {
