@@ -782,6 +782,10 @@ protected:
     /// Sets the index of every child from `first` on.
     void renumber_children(int first);
 
+    /// Puts `adopted`, taken from another element, among the children at `index`, lets `replaced` go, and gives the
+    /// newcomers their states.
+    void insert_adopted_children(view::view& view, const element_list& adopted, int index, element* replaced);
+
 private:
     const dom::style& resolve_style(view::view& view, bool notify);
     const dom::style& resolve_style_in_view();
