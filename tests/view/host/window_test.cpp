@@ -208,6 +208,26 @@ TEST(host_window, asks_once_for_a_cursor_and_keeps_its_id_without_one) {
     EXPECT_EQ(view::cursor_by_id(id), nullptr);
 }
 
+TEST(host_window, owns_each_font_that_it_is_given) {
+    const auto make_font = [] { return CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial"); };
+    const HFONT first = make_font(), second = make_font();
+    const auto give = [](HWND window, HFONT font) {
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    };
+    {
+        live_window window("", "<p>x</p>");
+        give(window.handle(), first);
+        give(window.handle(), first);
+        EXPECT_NE(GetObjectType(first), 0u);
+        EXPECT_EQ(SendMessageW(window.handle(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(first));
+
+        give(window.handle(), second);
+        EXPECT_EQ(GetObjectType(first), 0u);
+        EXPECT_EQ(SendMessageW(window.handle(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(second));
+    }
+    EXPECT_EQ(GetObjectType(second), 0u);
+}
+
 class host_controls : public testing::Test {
 protected:
     host_controls() {
