@@ -259,75 +259,100 @@ const WPARAM keys[] = {VK_TAB, VK_LEFT, VK_RIGHT,  VK_UP,    VK_DOWN, VK_RETURN,
                        VK_END, VK_BACK, VK_DELETE, VK_PRIOR, VK_NEXT, VK_APPS,   VK_F4,     'A',      'Z'};
 const wchar_t characters[] = {L'a', L'1', L' ', L'\r', L'\b', L'\x05D0', L'\x4E2D'};
 
-/// What a user and a host do to a window, chosen in proportion to how often each comes.
-const step steps[] = {
-    [](session& s) { send(s, WM_MOUSEMOVE, 0, position(s.choices)); },
-    [](session& s) { send(s, WM_MOUSEMOVE, 0, position(s.choices)); },
-    [](session& s) {
-        const LPARAM at = position(s.choices);
-        send(s, WM_MOUSEMOVE, 0, at);
-        send(s, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        send(s, WM_LBUTTONUP, 0, at);
-    },
-    [](session& s) {
-        const LPARAM at = position(s.choices);
-        send(s, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        send(s, WM_LBUTTONUP, 0, at);
-        send(s, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        send(s, WM_LBUTTONUP, 0, at);
-    },
-    [](session& s) {
-        const LPARAM at = position(s.choices);
-        send(s, WM_RBUTTONDOWN, MK_RBUTTON, at);
-        send(s, WM_RBUTTONUP, 0, at);
-    },
-    [](session& s) {
-        send(s, WM_LBUTTONDOWN, MK_LBUTTON, position(s.choices));
-        for (int moves = s.choices.below(6); moves >= 0; --moves)
-            send(s, WM_MOUSEMOVE, MK_LBUTTON, position(s.choices));
-        send(s, WM_LBUTTONUP, 0, position(s.choices));
-    },
-    [](session& s) {
-        POINT at{s.choices.coordinate(frame_width), s.choices.coordinate(frame_height)};
-        ClientToScreen(s.handle, &at);
-        const short delta = short(WHEEL_DELTA * (s.choices.below(2) ? 1 : -1) * (1 + s.choices.below(3)));
-        send(s, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(at.x, at.y));
-    },
-    [](session& s) { send(s, WM_MOUSELEAVE); },
-    [](session& s) {
-        const WPARAM key = s.choices.one_of(keys);
-        send(s, WM_KEYDOWN, key, 1);
-        send(s, WM_KEYUP, key, 0xC0000001);
-    },
-    [](session& s) {
-        const WPARAM key = s.choices.one_of(keys);
-        send(s, WM_KEYDOWN, key, 1);
-        send(s, WM_KEYUP, key, 0xC0000001);
-    },
-    [](session& s) { send(s, WM_CHAR, s.choices.one_of(characters), 1); },
-    [](session& s) {
-        const int width = s.choices.below(frame_width * 2), height = s.choices.below(frame_height * 2);
-        if (s.alive())
-            s.window->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    },
-    call_an_element,
-    call_an_element,
-    [](session& s) { s.armed = handler_action(1 + s.choices.below(int(handler_action::count) - 1)); },
-    [](session& s) {
-        if (s.alive())
-            s.window->LoadHtml(Ref(new random_client(s, s.page_url())).Get());
-    },
-    [](session& s) {
-        if (s.alive())
-            s.window->UpdateWindow();
-    },
-    [](session& s) {
-        const ULONGLONG until = GetTickCount64() + 5 * s.choices.below(8);
-        do
-            handle_pending();
-        while (GetTickCount64() < until && MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT) != WAIT_FAILED);
-    },
+void move_mouse(session& s) {
+    send(s, WM_MOUSEMOVE, 0, position(s.choices));
+}
+
+/// A button's messages, and those of its double click.
+struct button_messages {
+    UINT down, up, double_click;
+    WPARAM held;
 };
+constexpr button_messages left_button{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, MK_LBUTTON};
+constexpr button_messages right_button{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, MK_RBUTTON};
+
+/// Presses a button where the mouse is moved to and lets it go, once more as a double click when `twice`.
+void press_button(session& s, const button_messages& button, bool twice = false) {
+    const LPARAM at = position(s.choices);
+    send(s, WM_MOUSEMOVE, 0, at);
+    send(s, button.down, button.held, at);
+    send(s, button.up, 0, at);
+    if (twice) {
+        send(s, button.double_click, button.held, at);
+        send(s, button.up, 0, at);
+    }
+}
+
+void click(session& s) {
+    press_button(s, left_button);
+}
+void double_click(session& s) {
+    press_button(s, left_button, true);
+}
+void right_click(session& s) {
+    press_button(s, right_button);
+}
+
+void drag(session& s) {
+    send(s, WM_LBUTTONDOWN, MK_LBUTTON, position(s.choices));
+    for (int moves = s.choices.below(6); moves >= 0; --moves)
+        send(s, WM_MOUSEMOVE, MK_LBUTTON, position(s.choices));
+    send(s, WM_LBUTTONUP, 0, position(s.choices));
+}
+
+void turn_wheel(session& s) {
+    POINT at{s.choices.coordinate(frame_width), s.choices.coordinate(frame_height)};
+    ClientToScreen(s.handle, &at);
+    const short delta = short(WHEEL_DELTA * (s.choices.below(2) ? 1 : -1) * (1 + s.choices.below(3)));
+    send(s, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(at.x, at.y));
+}
+
+void leave(session& s) {
+    send(s, WM_MOUSELEAVE);
+}
+
+void press_key(session& s) {
+    const WPARAM key = s.choices.one_of(keys);
+    send(s, WM_KEYDOWN, key, 1);
+    send(s, WM_KEYUP, key, 0xC0000001);
+}
+
+void type_character(session& s) {
+    send(s, WM_CHAR, s.choices.one_of(characters), 1);
+}
+
+void resize(session& s) {
+    const int width = s.choices.below(frame_width * 2), height = s.choices.below(frame_height * 2);
+    if (s.alive())
+        s.window->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void arm_handlers(session& s) {
+    s.armed = handler_action(1 + s.choices.below(int(handler_action::count) - 1));
+}
+
+void load_another_page(session& s) {
+    if (s.alive())
+        s.window->LoadHtml(Ref(new random_client(s, s.page_url())).Get());
+}
+
+void paint(session& s) {
+    if (s.alive())
+        s.window->UpdateWindow();
+}
+
+/// Lets timers and animations run for a moment.
+void wait(session& s) {
+    const ULONGLONG until = GetTickCount64() + 5 * s.choices.below(8);
+    do
+        handle_pending();
+    while (GetTickCount64() < until && MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT) != WAIT_FAILED);
+}
+
+/// What a user and a host do to a window, each as often as it stands here.
+const step steps[] = {move_mouse,      move_mouse,      click,        double_click,      right_click,    drag,
+                      turn_wheel,      leave,           press_key,    press_key,         type_character, resize,
+                      call_an_element, call_an_element, arm_handlers, load_another_page, paint,          wait};
 
 } // namespace
 

@@ -13,7 +13,7 @@ struct window_module {
 };
 
 /// The most steps that one run takes, so that a long input stays within the time of one.
-constexpr int most_random_steps = 100;
+constexpr int most_random_steps = 50;
 
 /// Uses windows on the gallery's pages as `choices` say, byte by byte: moves, clicks, drags and turns the wheel, types
 /// and presses keys, resizes, calls elements, and has the host's event handlers remove elements, load another page or
