@@ -132,7 +132,8 @@ void handle_pending(int most = messages_per_step) {
     }
 }
 
-/// Throws unless the window, when it is still there, paints, finds what is under a point and has a document.
+/// Throws unless the window, when it is still there, paints, tells what is under a point (the documents calls may have
+/// hidden all there is) and has a document.
 void expect_answering(session& shared) {
     if (!shared.alive())
         return;
@@ -141,9 +142,8 @@ void expect_answering(session& shared) {
     RECT client{};
     GetClientRect(shared.handle, &client);
     const POINT middle{client.right / 2, client.bottom / 2};
-    const bool empty = IsRectEmpty(&client);
-    if (shared.window->RenderToBitmap(picture.bitmap, nullptr) != S_OK ||
-        (!empty && shared.window->FindElement(&middle, found.Put()) != S_OK) ||
+    const HRESULT hit = shared.window->FindElement(&middle, found.Put());
+    if (shared.window->RenderToBitmap(picture.bitmap, nullptr) != S_OK || (hit != S_OK && hit != E_INVALIDARG) ||
         shared.window->GetRootElement(root.Put()) != S_OK)
         throw std::runtime_error("the window stopped answering");
 }
