@@ -40,7 +40,7 @@ bool any_child(element& parent, const element_test& skip, Walk walk) {
 
 } // namespace
 
-element::element(anonymous, html::tag tag) : tag(tag), previous_style(&unresolved_style()), style_(previous_style) {}
+element::element(anonymous, html::tag tag) : tag(tag), previous_style_(&unresolved_style()), style_(previous_style_) {}
 
 element::element(element* parent, html::tag tag) : element(anonymous{}, tag) {
     this->parent = parent;

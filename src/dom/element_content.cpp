@@ -33,7 +33,7 @@ void prepare_for_new_place(element& root) {
             node.set_flag(element_flags::left_view, false);
             if (text_block* text = node.as_text_block())
                 text->begin_edit();
-            node.previous_style = &unresolved_style();
+            node.set_previous_style(&unresolved_style());
         }
         node.forget_style();
         return false;
@@ -111,7 +111,7 @@ bool exchange_slots(element& first, element& second) {
     std::swap(first.index, second.index);
     for (const auto& moved : both) {
         if (moved->parent)
-            moved->parent->children[moved->index] = moved;
+            moved->parent->edit_children()[moved->index] = moved;
     }
     for (const auto& moved : both) {
         if (!are_siblings && moved->parent)
@@ -137,6 +137,12 @@ bool element::detach(element* child, bool force) {
         child->detach_from_view(*view);
 
     parent.child_list_remove(*child);
+    // An anonymous text element is there only for what it holds: markup names none, and a fresh load makes none.
+    if (parent.tag == html::tag::text && parent.text().empty() && parent.parent)
+        return detach(&parent, force);
+    // A cell that is emptied holds a line again, as one that is loaded empty does.
+    if (parent.content_kind() == content_kind::cell)
+        give_a_line(parent);
     parent.drop_style(true);
     parent.notified_size = {};
     parent.request_update(true);
@@ -179,7 +185,7 @@ void element::drop_content() {
 void element::release_children() {
     if (text_block* text = as_text_block())
         text->begin_edit();
-    const element_list released = std::move(children);
+    const element_list released = std::move(edit_children());
     for (const auto& child : released) {
         if (child && child->parent == this)
             child->parent = nullptr;
@@ -189,7 +195,7 @@ void element::release_children() {
 void element::swap_content(view::view& view, element& other) {
     const auto self = keep_alive(*this);
     detach_children(*this, view);
-    children.swap(other.children);
+    edit_children().swap(other.edit_children());
     edit_text().swap(other.edit_text());
     for (element* holder : {this, &other})
         for_each_child(*holder, [&](element& child) { child.parent = holder; });
@@ -214,7 +220,7 @@ void element::adopt_children_at(view::view& view, element& other, int index, boo
     reset_intrinsic_sizes();
     for (const auto& child : adopted)
         child->parent = this;
-    renumber_children(children.insert_range(replace ? index + 1 : index, adopted));
+    renumber_children(edit_children().insert_range(replace ? index + 1 : index, adopted));
     if (replaced) {
         replaced->detach_from_view(view);
         child_list_remove(*replaced);
@@ -240,11 +246,16 @@ void element::copy_content_from(element& source) {
         units = plain_text(units) + std::wstring(copies.size(), placeholder);
 
     drop_content();
-    children = std::move(copies);
+    edit_children() = std::move(copies);
     for (const auto& child : children)
         child->parent = this;
     renumber_children(0);
     edit_text() = std::move(units);
+}
+
+element_list& element::edit_children() {
+    forget_outlines();
+    return children.items_;
 }
 
 void element::renumber_children(int first) {
@@ -261,7 +272,7 @@ int element::child_list_append(element& child) {
 int element::child_list_insert(element& child, int index) {
     reset_intrinsic_sizes();
     child.parent = this;
-    const int place = children.insert(index, &child);
+    const int place = edit_children().insert(index, &child);
     renumber_children(place);
     return place;
 }
@@ -271,7 +282,7 @@ bool element::child_list_remove(element& child) {
     if (child.parent != this || element::child_at(child.index) != &child)
         return false;
     child.parent = nullptr;
-    const tool::handle<element> removed = children.remove(child.index);
+    const tool::handle<element> removed = edit_children().remove(child.index);
     renumber_children(removed->index);
     return true;
 }

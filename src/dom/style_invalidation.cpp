@@ -51,7 +51,7 @@ void element::reset_children_styles(bool deep, int last_index) {
 
 void element::reset_style_and_previous(bool deep) {
     forget_style();
-    retired_style_ = std::exchange(previous_style, style_);
+    retired_style_ = set_previous_style(style_);
     if (deep || floats)
         for_each_dependent_child(*this, [&](element& child) { child.reset_style_and_previous(deep); });
 }

@@ -22,7 +22,7 @@ void text_block::begin_edit() {
     reset_flows();
     if (untransformed_text)
         edit_text() = *std::exchange(untransformed_text, std::nullopt);
-    if (previous_style->rewrites_text()) {
+    if (previous_style().rewrites_text()) {
         set_flag(element_flags::text_restored);
         forget_style();
     }
@@ -108,7 +108,7 @@ void text_block::adopt_children_at(view::view& view, element& other, int index, 
     edit_text().insert(std::max(position, 0), units);
     for (const auto& child : adopted)
         child->parent = this;
-    renumber_children(children.insert_range(index, adopted));
+    renumber_children(edit_children().insert_range(index, adopted));
     if (replaced) {
         replaced->detach_from_view(view);
         child_list_remove(*replaced);
@@ -156,6 +156,11 @@ void text_block::reset_style_deep() {
 void text_block::reset_intrinsic_sizes() {
     element::reset_intrinsic_sizes();
     drop_lines();
+}
+
+void give_a_line(element& container) {
+    if (container.is_container() && container.children.empty())
+        container.child_list_append(*tool::make_handle<text_block>(&container, html::tag::unknown));
 }
 
 } // namespace dom

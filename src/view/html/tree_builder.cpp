@@ -27,12 +27,6 @@ void remove_last_units(dom::element& element, std::size_t count) {
         element.edit_text().resize(element.text().size() - count);
 }
 
-/// An empty block of a table still holds a line.
-void give_a_line(dom::element& element) {
-    if (element.is_container() && element.children.empty())
-        element.child_list_append(*tool::make_handle<dom::text_block>(&element, tag::unknown));
-}
-
 } // namespace
 
 tree_builder::tree_builder(view::document& root, int extra_depth) : root_(root) {
@@ -122,12 +116,12 @@ void tree_builder::pop_unwrap(const dom::element& element) {
     if (block.get() != &element || !parent || block->child_count() != 1 || block->children[0]->tag != tag::text)
         return;
 
-    const tool::handle<dom::element> text = block->children.pop();
+    const tool::handle<dom::element> text = block->edit_children().pop();
     text->tag = block->tag;
     text->index = block->index;
     text->parent = std::exchange(block->parent, nullptr);
     text->set_attributes(block->attributes);
-    parent->children[text->index] = text;
+    parent->edit_children()[text->index] = text;
 }
 
 // ---- Text ----
@@ -147,6 +141,8 @@ void tree_builder::close_text_flow(bool remove_when_empty) {
         const tool::handle<dom::element> closed = &top();
         open_.pop_back();
         remove_last_units(*closed, trailing_space_count(*closed));
+        // The text grew a piece at a time, and stays as it is now for as long as the document does.
+        closed->edit_text().shrink_to_fit();
         if (is_inline_tag(*closed))
             continue;
         if (remove_when_empty && closed->text().empty() && top().child_count() > 1)
@@ -257,7 +253,7 @@ void tree_builder::open_cell(tag id, int row_number, const dom::attribute_list& 
 
 void tree_builder::close_cell() {
     for (; !is_at_root() && !top().is_table(); open_.pop_back())
-        give_a_line(top());
+        dom::give_a_line(top());
 }
 
 void tree_builder::close_table() {
