@@ -225,6 +225,13 @@ TEST(box_metrics, keep_a_huge_length_within_the_coordinates) {
     page.paint();
 }
 
+TEST(box_metrics, keep_a_huge_line_height_within_the_coordinates) {
+    page page("div { margin: 0 }", "<div#a style='line-height:40000000000000000000000px'>one</div><div#b>two</div>");
+    EXPECT_EQ(page.box_of("#a").height(), 1 << 24);
+    EXPECT_EQ(page.box_of("#b").top, 1 << 24);
+    page.paint();
+}
+
 TEST(box_metrics, keep_a_huge_row_height_within_the_coordinates) {
     const std::string huge = "5050505050505050505050";
     for (const std::string& row : {"<tr#r height=" + huge + "><td#c>", "<tr#r style='height:" + huge + "px'><td#c>",
