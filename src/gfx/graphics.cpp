@@ -57,7 +57,8 @@ void graphics::detach() {
     while (!clips_.empty())
         pop_clip();
     SetTextAlign(dc_, found_.text_align);
-    set_origin(found_.origin);
+    // Only the origin: a surface that also clips at its origin must not leave that clip behind.
+    graphics::set_origin(found_.origin);
     SelectObject(dc_, found_.pen);
     SelectObject(dc_, found_.brush);
     SelectObject(dc_, found_.font);

@@ -44,6 +44,9 @@ class ThreadOwner;
 struct WorkItem {
     virtual void Run(void* context) = 0;
     virtual void Destroy() = 0;
+
+protected:
+    ~WorkItem() = default;
 };
 
 /// Accompanies a worker thread from start to end; all three operations run on that thread.
@@ -51,6 +54,9 @@ struct ThreadItem {
     virtual void OnStart() = 0;
     virtual void OnStop() = 0;
     virtual void Destroy() = 0;
+
+protected:
+    ~ThreadItem() = default;
 };
 
 /// Called on the posting thread before a worker thread starts; may answer null.

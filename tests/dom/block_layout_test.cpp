@@ -196,6 +196,19 @@ TEST(column_flow, breaks_columns_at_its_height) {
         "[id] { width: 40px; height: 60px; }");
 }
 
+TEST(column_flow, is_as_high_as_its_children_are_at_the_width_of_their_column) {
+    // The text is first laid out when it is placed in its column, as narrow as its longest word.
+    constexpr const char* words = "a{flow:v-flow}[<p id=b style='margin:0'>a few words that wrap around here</p>]";
+    box_page page(words);
+    const gfx::rect text = page.content_box_of("#b");
+    EXPECT_GT(text.height(), 30);
+    EXPECT_EQ(page.content_box_of("#a").height(), text.height());
+
+    box_page restyled("a{}[<p id=b style='margin:0'>a few words that wrap around here</p>]");
+    restyled["#a"].set_style_text("flow", L"v-flow");
+    EXPECT_EQ(restyled.content_boxes_of("[id]"), page.content_boxes_of("[id]"));
+}
+
 TEST(grid_flow, sizes_tracks_from_the_cells_that_name_them) {
     expect_boxes({
         {"{flow:grid;border-spacing:10px;height:100px}[a{left:1#;top:1#;width:50px;height:20px}"
@@ -253,6 +266,34 @@ TEST(deep_trees, are_laid_out_painted_and_hit_on_a_small_stack_in_every_flow) {
             EXPECT_NE(page.pixel(innermost.center()), white) << declarations;
             page["#a"].set_style_text("width", L"20px");
             EXPECT_EQ(page.box_of("#a").width(), 20) << declarations;
+        });
+    }
+}
+
+TEST(deep_trees, of_inline_elements_tables_and_lists_are_laid_out_painted_and_hit_on_a_small_stack) {
+    const auto nested = [](const char* level, int count) {
+        std::string markup;
+        for (int i = 0; i < count; ++i)
+            markup += level;
+        return markup + "<b id=a style='display:inline-block;width:9px;height:9px;background-color:red'></b>";
+    };
+    const struct {
+        std::string markup, sheet;
+    } cases[] = {
+        {"<p>" + nested("<span>x ", 235), ""},
+        {"<p>" + nested("<span>x ", 235), "span { position: relative; border: 1px solid blue; outline: 1px solid; }"},
+        {nested("<table><tr><td>", 78), ""},
+        {nested("<ol><li>", 118), "ol { margin: 0; padding-left: 2px; }"},
+    };
+    for (const auto& [markup, sheet] : cases) {
+        on_small_stack([&] {
+            box_page page(markup, sheet);
+            ASSERT_GT(page["#a"].depth(), dom::max_tree_depth - 20);
+            const gfx::rect innermost = page.box_of("#a");
+            EXPECT_EQ(page.id_at(innermost.center()), "a") << sheet;
+            EXPECT_NE(page.pixel(innermost.center()), white) << sheet;
+            page["#a"].set_style_text("width", L"20px");
+            EXPECT_EQ(page.box_of("#a").width(), 20) << sheet;
         });
     }
 }

@@ -138,6 +138,10 @@ TEST(relayout, in_place_equals_a_fresh_load) {
         {"<div style='flow:horizontal;height:30px'><table style='overflow:auto;height:40px'><tr><td>a<td rowspan=2>b"
          "<tr style='white-space:nowrap'><td id=t>c</table></div>",
          "#t", "float:right;width:50px", nullptr},
+        // A row that clips keeps no height of its own: a cell that asks for more passes it on to the table.
+        {"<div style='width:300px'><table><tr style='overflow:hidden'><td>a<td id=t colspan=2>b<tr><td>c<td>d<td>e"
+         "</table></div>",
+         "#t", "overflow:auto;height:40px", nullptr},
         // Each bar holds the other up until the content shrinks to fit the whole block.
         {"<div style='overflow:auto;width:100px;height:40px'><div id=t style='width:95px;height:100px'></div></div>",
          "#t", "width:95px;height:30px", nullptr},

@@ -1,5 +1,6 @@
 #include "boxes.h"
 
+#include "dom/bookmark.h"
 #include "dom/text_block.h"
 
 #include <numeric>
@@ -137,6 +138,133 @@ TEST(line_layout, lets_a_blank_hang_at_the_end_of_a_full_line) {
     page["#a"].set_text(L" and ");
     page.flush();
     EXPECT_EQ(page["#a"].as_text_block()->lines.size(), 1u);
+}
+
+TEST(line_layout, keeps_an_empty_block_one_line_high_only_where_blanks_count) {
+    for (const std::string mode : {"normal", "nowrap", "pre", "prewrap"}) {
+        box_page page("<p id=a style='margin:0;white-space:" + mode + "'></p>");
+        const int expected = mode.starts_with("pre") ? text_of(page, "#a").line_height : 0;
+        EXPECT_EQ(page.content_box_of("#a").height(), expected) << mode;
+    }
+}
+
+TEST(line_layout, breaks_after_closing_and_joining_marks_and_between_ideographs) {
+    const struct {
+        const wchar_t* text;
+        std::size_t lines;
+    } cases[] = {
+        {L"aaaa)bbbb", 2},  {L"aaaa-bbbb", 2}, {L"aaaa/bbbb", 2},
+        {L"aaaa\\bbbb", 2}, {L"aaaa!bbbb", 2}, {L"aaaa?bbbb", 2},
+        {L"aaaa(bbbb", 1},  {L"aaaa,bbbb", 1}, {L"\x4E00\x4E01\x4E02\x4E03\x4E04\x4E05", 2},
+    };
+    for (const auto& [text, lines] : cases) {
+        box_page page("<p id=a style='margin:0;width:40px;font-family:Arial;font-size:12px'>x</p>");
+        page["#a"].set_text(text);
+        page.flush();
+        EXPECT_EQ(text_of(page, "#a").lines.size(), lines) << testing::PrintToString(std::wstring(text));
+    }
+}
+
+TEST(line_layout, gives_narrow_spaces_their_share_of_the_line_height) {
+    box_page page("<p id=a style='margin:0;font-size:11px;line-height:18px'>x</p>");
+    page["#a"].set_text(L"a\x2004"
+                        L"b\x2005"
+                        L"c\x2009"
+                        L"d\x200B"
+                        L"e");
+    page.flush();
+    const dom::text_block& text = text_of(page, "#a");
+    ASSERT_EQ(text.line_height, 18);
+    std::vector<int> widths;
+    for (const dom::text_run& run : text.runs) {
+        if (run.text().size() == 1 && run.text().front() > 0x2000)
+            widths.push_back(run.width);
+    }
+    EXPECT_EQ(widths, (std::vector{5, 4, 1, 0}));
+}
+
+TEST(line_layout, lowers_the_baseline_by_half_of_a_taller_line_height) {
+    box_page plain("<p id=a style='margin:0'>abc</p>"), tall("<p id=a style='margin:0;line-height:40px'>abc</p>");
+    const dom::text_block &low = text_of(plain, "#a"), &high = text_of(tall, "#a");
+    EXPECT_EQ(high.line_height, 40);
+    EXPECT_EQ(high.lines.front().baseline, low.lines.front().baseline + (40 - low.line_height) / 2);
+    box_page short_lines("<p id=a style='margin:0;line-height:2px'>abc</p>");
+    EXPECT_EQ(text_of(short_lines, "#a").line_height, low.line_height);
+}
+
+TEST(line_layout, justifies_by_widening_the_blanks_one_pixel_a_pass) {
+    box_page page("<p id=a style='margin:0;width:100px;text-align:justify'>aa bb cc dd ee ff gg hh ii jj kk</p>");
+    const dom::text_block& text = text_of(page, "#a");
+    ASSERT_EQ(text.lines.size(), 2u);
+    for (std::size_t number = 0; number < text.lines.size(); ++number) {
+        const dom::line_box& line = text.lines[number];
+        int widened = 0, least = INT_MAX, most = 0;
+        for (int i = line.first_run; i < line.last_run; ++i) {
+            const dom::text_run& run = text.runs[i];
+            const int added = run.width - run.natural_width;
+            if (!run.text().ends_with(L' ')) {
+                EXPECT_EQ(added, 0);
+                continue;
+            }
+            widened += added;
+            least = std::min(least, added);
+            most = std::max(most, added);
+        }
+        // The last line keeps its natural blanks; the others share the slack evenly, the first ones taking more.
+        if (number + 1 == text.lines.size()) {
+            EXPECT_EQ(widened, 0);
+        } else {
+            EXPECT_GT(widened, 0);
+            EXPECT_LE(most - least, 1);
+            const dom::text_run& last = text.runs[line.last_run];
+            EXPECT_EQ(last.x + last.width, 100);
+        }
+    }
+}
+
+TEST(text_positions, step_through_the_runs_and_answer_points_in_the_order_shown) {
+    box_page page("<p id=a style='margin:0;width:120px'>abc <b>def</b> ghi jkl mno pqr stu</p>"
+                  "<p id=r style='margin:0;direction:rtl'>x</p><p id=e style='margin:0'></p>");
+    dom::text_block& text = text_of(page, "#a");
+    ASSERT_EQ(text.lines.size(), 2u);
+    dom::element& bold = page["b"];
+
+    // Over the end of a run the step goes on at the start of the next; past the last it stays at the end.
+    std::vector<dom::bookmark> steps{{&text, 2}};
+    for (int i = 0; i < 4; ++i) {
+        dom::bookmark place = steps.back();
+        EXPECT_TRUE(text.step_forward(place));
+        steps.push_back(place);
+    }
+    EXPECT_EQ(steps, (std::vector<dom::bookmark>{{&text, 2}, {&text, 3}, {&bold, 0}, {&bold, 1}, {&bold, 2}}));
+    dom::bookmark end;
+    text.to_last_position(end);
+    EXPECT_EQ(end, (dom::bookmark{&text, static_cast<int>(text.text().size())}));
+    dom::bookmark past = end;
+    EXPECT_FALSE(text.step_forward(past));
+    EXPECT_EQ(past, end);
+
+    // Left of a line is its start; right of a line that wraps is before its break, right of the last the very end.
+    const dom::line_box& first = text.lines.front();
+    const dom::text_run& broken = text.runs[first.last_run];
+    EXPECT_EQ(text.find_positioned_at(page.view(), {-5, 2}), (dom::bookmark{&text, 0}));
+    EXPECT_EQ(text.find_positioned_at(page.view(), {119, 2}), (dom::bookmark{&text, broken.end() - 1}));
+    EXPECT_EQ(text.find_positioned_at(page.view(), {119, text.lines.back().y + 2}), end);
+
+    // In a right-to-left run a step forward lowers the offset, and the ends of its range are exchanged.
+    dom::text_block& mirrored = text_of(page, "#r");
+    mirrored.set_text(L"\x05D0\x05D1\x05D2");
+    page.flush();
+    dom::bookmark inside{&mirrored, 1};
+    EXPECT_TRUE(mirrored.step_forward(inside));
+    EXPECT_EQ(inside.offset, 0);
+    const std::optional<dom::bookmark_range> range = mirrored.run_range_at(1);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->start.offset, 3);
+    EXPECT_EQ(range->end.offset, 0);
+
+    dom::text_block& empty = text_of(page, "#e");
+    EXPECT_EQ(empty.caret_rect(page.view(), {&empty, 0}), gfx::rect({0, 0}, {2, empty.line_height}));
 }
 
 } // namespace

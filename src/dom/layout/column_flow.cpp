@@ -55,7 +55,9 @@ bool column_flow::try_to_add(column& current, int index) {
     current.weights = weights;
     max_left_margin_ = std::max(max_left_margin_, child.margin.left);
     max_right_margin_ = std::max(max_right_margin_, child.margin.right);
-    tallest_ = std::max(tallest_, child.outer_min_height(view_));
+    // Until the child is placed in its column, only a measure of it is known.
+    if (block_.is_measuring())
+        tallest_ = std::max(tallest_, child.outer_min_height(view_));
     return true;
 }
 
@@ -72,6 +74,8 @@ void column_flow::finish_column(const column& current, int end) {
             place_in_column(*child, current.width, y + block_.vertical_gap(view_, previous, child).pixels);
             y = child->position.y + child->size.height + child->padding.bottom + child->border.bottom;
             previous = child;
+            // Laid out at the width of its column, it takes the room that it needs there.
+            tallest_ = std::max(tallest_, child->outer_min_height(view_));
         }
     }
     column_x_ += current.width;

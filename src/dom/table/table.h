@@ -121,6 +121,8 @@ public:
     // Layout. The table sizes its rows, which ask for nothing themselves.
     void reset_layout_sizes() override;
     bool needs_measure() override { return false; }
+    /// Whatever its overflow, its height follows its cells.
+    bool has_content_independent_size(view::view&) override { return false; }
     int width_in_container(view::view&) override { return size.width; }
     int height_in_container(view::view&) override { return size.height; }
     int min_intrinsic_width(view::view&) override { return 0; }

@@ -23,6 +23,8 @@ public:
     HRESULT FindModule(const wchar_t* name, const wchar_t* type, HMODULE* out) override;
 
 protected:
+    ~CHtmlClient() = default;
+
     HRESULT EnableElement(const char* id, bool enable);
 
 private:
@@ -37,6 +39,8 @@ public:
     HRESULT AdjustTemplate(DialogTemplate*) override { return S_OK; }
 
 protected:
+    ~CDialogClient() = default;
+
     Ref<IWindowControl> WindowControl();
 
 private:

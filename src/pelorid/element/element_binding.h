@@ -17,6 +17,8 @@ public:
     HRESULT SetWindow(IWindow* window) override;
 
 protected:
+    ~CElementBinding() = default;
+
     HRESULT HandOutWindow(IWindow** out, const wchar_t* prefix);
 
     /// `NeedsMarshaling` for an object that has a window. Once that window is gone, calls run where they are made.

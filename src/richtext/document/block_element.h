@@ -114,10 +114,18 @@ class fieldset_element final : public block_element {
 public:
     static constexpr element_kind class_kind = element_kind::fieldset;
 
-    fieldset_element() : block_element(tag::fieldset) {}
+    /// The marker of a field set that was read from markup; the editor follows the mouse over it.
+    static constexpr std::uint32_t read_marker = 0;
+    /// The marker of a field set that an empty element or a copy was made from.
+    static constexpr std::uint32_t made_marker = 255;
+
+    explicit fieldset_element(std::uint32_t marker) : block_element(tag::fieldset), marker_(marker) {}
 
     element_kind kind() const override { return class_kind; }
-    bool is_hot() const override { return true; }
+    bool is_hot() const override { return marker_ != made_marker; }
+
+private:
+    std::uint32_t marker_;
 };
 
 } // namespace richtext

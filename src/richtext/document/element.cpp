@@ -32,7 +32,7 @@ tool::handle<element> create_element(element_kind kind) {
     case element_kind::image: return tool::make_handle<image_element>();
     case element_kind::object: return tool::make_handle<object_element>();
     case element_kind::rule: return tool::make_handle<rule_element>();
-    case element_kind::fieldset: return tool::make_handle<fieldset_element>();
+    case element_kind::fieldset: return tool::make_handle<fieldset_element>(fieldset_element::made_marker);
     }
     return nullptr;
 }

@@ -111,6 +111,8 @@ private:
     void on_kill_focus(HWND next);
     bool on_transfer_focus(bool forward, bool from_child);
     bool on_key_down(WPARAM key, LPARAM flags);
+    bool on_system_key_down(WPARAM key, LPARAM flags);
+    answer on_key_up(UINT message, WPARAM key, LPARAM flags);
     bool on_char(wchar_t character);
     void on_scroll_message(int bar, WPARAM wparam);
     void on_theme_changed();
@@ -126,6 +128,8 @@ private:
     std::atomic<bool> wake_posted_ = false;
     bool layered_refresh_posted_ = false;
     bool redraw_off_ = false;
+    /// A key that the document took while Alt was down, whose release the default handling has not seen yet.
+    WPARAM alt_chord_key_ = 0;
     gfx::size client_size_; ///< As of the last WM_SIZE.
 
     mouse_messages mouse_{*this};

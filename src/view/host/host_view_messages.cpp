@@ -134,10 +134,10 @@ host_view::answer host_view::on_input_message(UINT message, WPARAM wparam, LPARA
     case WM_KILLFOCUS: on_kill_focus(handle_in<HWND>(wparam)); return by_default;
     case WM_GETDLGCODE: return DLGC_WANTTAB | DLGC_WANTALLKEYS;
 
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: return zero_if(on_key_down(wparam, lparam));
+    case WM_KEYDOWN: return zero_if(on_key_down(wparam, lparam));
+    case WM_SYSKEYDOWN: return zero_if(on_system_key_down(wparam, lparam));
     case WM_KEYUP:
-    case WM_SYSKEYUP: return zero_if(key_input(key_code::up, static_cast<int>(wparam), current_key_state()));
+    case WM_SYSKEYUP: return on_key_up(message, wparam, lparam);
     case WM_CHAR: return zero_if(on_char(LOWORD(wparam)));
     case WM_UNICHAR: return zero_if(wparam != UNICODE_NOCHAR && on_char(LOWORD(wparam)));
     case WM_SYSCHAR: return zero_if(key_input(key_code::character, LOWORD(wparam), key_modifier::alt));
@@ -272,6 +272,27 @@ bool host_view::on_key_down(WPARAM key, LPARAM flags) {
     NMKEY record{.nVKey = static_cast<UINT>(key), .uFlags = HIWORD(flags)};
     return !notify_host(NM_KEYDOWN, record.hdr) &&
            key_input(key_code::down, static_cast<int>(record.nVKey), current_key_state());
+}
+
+// Windows opens the window's menu when Alt goes up and its default handling has seen no other key since Alt went down,
+// or when F10 goes up. It must therefore see a key that the document took with Alt, or at least its release: else a
+// document's Alt+Left would leave the window's menu open for the next key.
+bool host_view::on_system_key_down(WPARAM key, LPARAM flags) {
+    const bool taken = on_key_down(key, flags);
+    if (key != VK_MENU)
+        alt_chord_key_ = taken ? key : 0;
+    return taken;
+}
+
+host_view::answer host_view::on_key_up(UINT message, WPARAM key, LPARAM flags) {
+    const bool taken = key_input(key_code::up, static_cast<int>(key), current_key_state());
+    if (key == VK_MENU && alt_chord_key_ && window_)
+        DefWindowProcW(window_, WM_SYSKEYUP, std::exchange(alt_chord_key_, 0), flags);
+    if (message == WM_KEYUP || key == VK_MENU || key == VK_F10)
+        return zero_if(taken);
+    if (key == alt_chord_key_)
+        alt_chord_key_ = 0;
+    return by_default;
 }
 
 bool host_view::on_char(wchar_t character) {

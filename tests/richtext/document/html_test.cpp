@@ -58,6 +58,16 @@ TEST(html_reader, builds_the_tree_of_its_dialect) {
         EXPECT_EQ(rich_page(input).outline(), expected) << input;
 }
 
+TEST(html_reader, makes_field_sets_that_the_mouse_follows_and_copies_that_it_does_not) {
+    const rich_page page("<fieldset>x</fieldset><div>y</div>");
+    const element& read = page.at({0});
+    ASSERT_EQ(read.kind(), element_kind::fieldset);
+    EXPECT_TRUE(read.is_hot());
+    EXPECT_FALSE(read.clone()->is_hot());
+    EXPECT_FALSE(create_element(element_kind::fieldset)->is_hot());
+    EXPECT_FALSE(page.at({1}).is_hot());
+}
+
 TEST(html_reader, decodes_character_sets) {
     const text_case cases[] = {
         {"<html><meta http-equiv=Content-Type content='text/html; Charset=windows-1251'><p>\xCF\xF0&euro;", "p(Пр€)"},

@@ -126,6 +126,39 @@ TEST(host_window, turns_real_input_into_events) {
     EXPECT_EQ(typed, L"bd");
 }
 
+int menu_keys = 0;
+
+LRESULT CALLBACK count_menu_keys(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_KEYMENU) {
+        ++menu_keys;
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST(host_window, opens_the_window_menu_on_alt_alone_and_not_after_a_key_that_it_took_with_alt) {
+    live_window window("div { height: 100px; }", "<div tabindex=0></div>");
+    window.view().set_focus(&window["div"]);
+    test::spy::on(window["div"]).key = [](dom::element&, view::key_event& event) {
+        return !event.is(view::key_code::character) && event.key == VK_DOWN;
+    };
+    SetWindowLongPtrW(window.frame(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&count_menu_keys));
+    const auto keys = [&](std::initializer_list<std::pair<int, DWORD>> strokes) {
+        menu_keys = 0;
+        for (const auto& [key, change] : strokes)
+            keybd_event(static_cast<BYTE>(key), 0, change, 0);
+        window.settle();
+        return menu_keys;
+    };
+
+    EXPECT_EQ(keys({{VK_MENU, 0}, {VK_MENU, KEYEVENTF_KEYUP}}), 1);
+    EXPECT_EQ(keys({{VK_MENU, 0}, {VK_DOWN, 0}, {VK_DOWN, KEYEVENTF_KEYUP}, {VK_MENU, KEYEVENTF_KEYUP}}), 0);
+    EXPECT_EQ(keys({{VK_MENU, 0}, {VK_DOWN, 0}, {VK_MENU, KEYEVENTF_KEYUP}, {VK_DOWN, KEYEVENTF_KEYUP}}), 0);
+    EXPECT_EQ(keys({{VK_MENU, 0}, {VK_MENU, KEYEVENTF_KEYUP}}), 1);
+    EXPECT_EQ(keys({{VK_MENU, 0}, {VK_UP, 0}, {VK_UP, KEYEVENTF_KEYUP}, {VK_MENU, KEYEVENTF_KEYUP}}), 0);
+    SetWindowLongPtrW(window.frame(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+}
+
 TEST(host_window, asks_for_a_context_menu_by_keyboard_only_at_minus_one) {
     std::vector<std::string> asked;
     live_window window("div { height: 100px; }", "<div id=a></div><div id=b tabindex=0></div>",
@@ -192,6 +225,26 @@ TEST(host_window, asks_once_for_a_cursor_and_keeps_its_id_without_one) {
     EXPECT_EQ(window.view().cursor_for_url("res:one.cur"), id);
     EXPECT_THAT(window.notices, ElementsAre(api::nc_load_data, api::nc_load_data));
     EXPECT_EQ(view::cursor_by_id(id), nullptr);
+}
+
+TEST(host_window, owns_each_font_that_it_is_given) {
+    const auto make_font = [] { return CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial"); };
+    const HFONT first = make_font(), second = make_font();
+    const auto give = [](HWND window, HFONT font) {
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    };
+    {
+        live_window window("", "<p>x</p>");
+        give(window.handle(), first);
+        give(window.handle(), first);
+        EXPECT_NE(GetObjectType(first), 0u);
+        EXPECT_EQ(SendMessageW(window.handle(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(first));
+
+        give(window.handle(), second);
+        EXPECT_EQ(GetObjectType(first), 0u);
+        EXPECT_EQ(SendMessageW(window.handle(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(second));
+    }
+    EXPECT_EQ(GetObjectType(second), 0u);
 }
 
 class host_controls : public testing::Test {

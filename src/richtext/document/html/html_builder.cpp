@@ -122,7 +122,8 @@ void html_builder::begin_body(tag id, const dom::attribute_list& attributes) {
 }
 
 void html_builder::begin_container(tag id, const dom::attribute_list& attributes) {
-    const tool::handle<block_element> opened = id == tag::fieldset ? new fieldset_element : new block_element(id);
+    const tool::handle<block_element> opened =
+        id == tag::fieldset ? new fieldset_element(fieldset_element::read_marker) : new block_element(id);
     append(opened, attributes);
     enter(*opened);
 }

@@ -1,0 +1,101 @@
+#include "boxes.h"
+
+namespace {
+
+using namespace test;
+
+constexpr std::string_view text_sheet = "p { margin: 0; font-family: Arial; font-size: 16px; color: black; }";
+
+/// The rows in which every pixel of `columns` has the colour.
+std::vector<int> full_rows(const picture& shown, gfx::span columns, gfx::span rows, css::color color) {
+    std::vector<int> found;
+    for (int y = rows.first; y <= rows.last; ++y) {
+        bool is_full = true;
+        for (int x = columns.first; x <= columns.last && is_full; ++x)
+            is_full = shown.at({x, y}) == color;
+        if (is_full)
+            found.push_back(y);
+    }
+    return found;
+}
+
+TEST(text_painting, draws_the_decorations_of_the_element_and_of_its_ancestors) {
+    box_page page(
+        "<p style='text-decoration:line-through'>mmmm <span style='text-decoration:underline'>mmmm</span></p>",
+        text_sheet);
+    const picture shown = page.paint();
+    const gfx::rect line = page.content_box_of("p");
+    const gfx::rect span = page.content_box_of("span");
+    const std::vector<int> struck = full_rows(shown, {line.left + 1, span.left - 4}, line.rows(), black);
+    const std::vector<int> both = full_rows(shown, {span.left + 1, span.right - 1}, line.rows(), black);
+    ASSERT_EQ(struck.size(), 1u);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both.front(), struck.front());
+    EXPECT_GT(both.back(), struck.front());
+}
+
+TEST(text_painting, shows_a_soft_hyphen_only_at_the_end_of_a_line) {
+    const picture joined = box_page("<p>mmmm&shy;mmmm</p>", text_sheet).paint();
+    EXPECT_EQ(joined, box_page("<p>mmmmmmmm</p>", text_sheet).paint());
+
+    box_page broken("<p style='width:60px'>mmmm&shy;mmmm</p>", text_sheet);
+    box_page plain("<p style='width:60px'>mmmm<br>mmmm</p>", text_sheet);
+    ASSERT_EQ(broken.content_box_of("p"), plain.content_box_of("p"));
+    const gfx::rect first_line{0, 0, 399, plain.content_box_of("p").height() / 2 - 1};
+    const auto ink_right = [&](box_page& page) {
+        const picture shown = page.paint();
+        int right = -1;
+        for (int y = first_line.top; y <= first_line.bottom; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (shown.at({x, y}) != white)
+                    right = std::max(right, x);
+        return right;
+    };
+    EXPECT_GT(ink_right(broken), ink_right(plain));
+}
+
+TEST(text_painting, ends_a_line_that_passes_the_box_with_dots_inside_it) {
+    constexpr std::string_view words = "mmmm nnnn oooo pppp qqqq";
+    const std::string cut_off = "width:100px;white-space:nowrap;text-overflow:ellipsis;overflow:hidden";
+    const picture cut = box_page("<p style='" + cut_off + "'>" + std::string(words) + "</p>", text_sheet).paint();
+    EXPECT_LE(cut.bounds_of(black).right, 99);
+
+    // The line shows the start of the text, and three dots right after it.
+    bool shows_start_and_dots = false;
+    for (std::size_t kept = 0; kept <= words.size() && !shows_start_and_dots; ++kept) {
+        std::string shown;
+        for (const char unit : words.substr(0, kept))
+            shown += unit == ' ' ? std::string("&nbsp;") : std::string(1, unit);
+        shows_start_and_dots =
+            box_page("<p style='white-space:nowrap'>" + shown + "...</p>", text_sheet).paint() == cut;
+    }
+    EXPECT_TRUE(shows_start_and_dots);
+
+    // Right to left, the block stands at the right, and the dots at its left end.
+    const picture mirrored =
+        box_page("<p style='direction:rtl;" + cut_off + "'>" + std::string(words) + "</p>", text_sheet).paint();
+    const gfx::rect ink = mirrored.bounds_of(black);
+    EXPECT_GE(ink.left, 300);
+    const picture dots = box_page("<p>...</p>", text_sheet).paint();
+    const gfx::rect dot_ink = dots.bounds_of(black);
+    for (int x = dot_ink.left; x <= dot_ink.right; ++x) {
+        for (int y = dot_ink.top; y <= dot_ink.bottom; ++y)
+            ASSERT_EQ(mirrored.at({ink.left + x - dot_ink.left, y}), dots.at({x, y})) << x << ", " << y;
+    }
+}
+
+TEST(text_painting, borders_an_inline_element_at_its_first_and_its_last_fragment_only) {
+    box_page page("<p style='width:50px'><span style='border-left:3px solid red;border-right:3px solid blue'>"
+                  "mm mm mm</span></p>",
+                  text_sheet);
+    const picture shown = page.paint();
+    const int line_height = page.content_box_of("p").height() / 3;
+    ASSERT_GT(line_height, 10);
+    const gfx::rect left = shown.bounds_of(red), right = shown.bounds_of(blue);
+    EXPECT_EQ(left.width(), 3);
+    EXPECT_EQ(right.width(), 3);
+    EXPECT_LT(left.bottom, line_height);
+    EXPECT_GE(right.top, 2 * line_height);
+}
+
+} // namespace
