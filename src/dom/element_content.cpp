@@ -137,6 +137,12 @@ bool element::detach(element* child, bool force) {
         child->detach_from_view(*view);
 
     parent.child_list_remove(*child);
+    // An anonymous text element is there only for what it holds: markup names none, and a fresh load makes none.
+    if (parent.tag == html::tag::text && parent.text().empty() && parent.parent)
+        return detach(&parent, force);
+    // A cell that is emptied holds a line again, as one that is loaded empty does.
+    if (parent.content_kind() == content_kind::cell)
+        give_a_line(parent);
     parent.drop_style(true);
     parent.notified_size = {};
     parent.request_update(true);

@@ -158,4 +158,9 @@ void text_block::reset_intrinsic_sizes() {
     drop_lines();
 }
 
+void give_a_line(element& container) {
+    if (container.is_container() && container.children.empty())
+        container.child_list_append(*tool::make_handle<text_block>(&container, html::tag::unknown));
+}
+
 } // namespace dom

@@ -167,4 +167,7 @@ gfx::point inline_offset(element* inner, const element& flow);
 /// Where the own coordinates of an inline element start among the runs of its flow block.
 gfx::point text_origin(element& inner, const element& flow);
 
+/// A container of a table that has no children gets an empty line, which gives it a height and a first line.
+void give_a_line(element& container);
+
 } // namespace dom

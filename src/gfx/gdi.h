@@ -18,6 +18,7 @@ using platform::scoped_setting;
 using platform::scoped_stretch_mode;
 using platform::scoped_text_align;
 using platform::scoped_text_color;
+using platform::screen_compatible_dc;
 using platform::window_dc;
 
 } // namespace gfx

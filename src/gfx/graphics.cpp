@@ -62,6 +62,7 @@ void graphics::detach() {
     SelectObject(dc_, found_.pen);
     SelectObject(dc_, found_.brush);
     SelectObject(dc_, found_.font);
+    pending_font_ = nullptr;
     pen_.reset();
     brush_.reset();
     screen_.reset();
@@ -123,6 +124,8 @@ void graphics::select_stock_pen_and_brush() {
 
 bool graphics::push_clip(const rect& area) {
     select_stock_pen_and_brush();
+    // The saved context holds the font that the saved text state names.
+    realize_font();
     clips_.push_back({SaveDC(dc_), text_});
     // GDI would turn an inside-out rectangle around, and so let drawing through.
     const RECT bounds = area.empty() ? RECT{} : to_win32(area);
@@ -136,6 +139,7 @@ bool graphics::pop_clip() {
     select_stock_pen_and_brush();
     RestoreDC(dc_, clips_.back().saved_state);
     text_ = clips_.back().text;
+    pending_font_ = nullptr;
     clips_.pop_back();
     return true;
 }

@@ -39,7 +39,7 @@ int screen_dpi(bool refresh = false);
 /// found. Positions are in the context's logical coordinates.
 class graphics {
 public:
-    /// Without a device context the surface takes the screen's.
+    /// Without a device context the surface measures on a memory context compatible with the screen.
     explicit graphics(HDC dc = nullptr);
     graphics(const graphics&) = delete;
     graphics& operator=(const graphics&) = delete;
@@ -47,7 +47,11 @@ public:
 
     /// Gives the device context back before the surface dies.
     void detach();
-    HDC dc() const { return dc_; }
+    /// With the selected font in it.
+    HDC dc() const {
+        realize_font();
+        return dc_;
+    }
 
     /// The bitmap into whose pixels images may be composited directly, if any.
     virtual bitmap* target_bitmap() const { return nullptr; }
@@ -120,7 +124,9 @@ public:
 
     // Text. Narrow text is in the ANSI code page.
 
-    /// Nothing for null. The font must outlive its use on this surface.
+    /// Nothing for null. The font must outlive its use on this surface. On a surface that measures as the screen does,
+    /// the font goes into the device context only when something needs it there, which measuring a text that the font
+    /// already knows does not.
     void select_font(font* font);
     font* selected_font() const { return text_.font; }
     font_metrics text_metrics();
@@ -179,9 +185,12 @@ private:
     void select_stock_pen_and_brush();
     void fill_pattern_areas(std::span<const rect> areas, css::color color, const pattern& rows, point brush_origin);
     void draw_dashes(const rect& band, bool horizontal, css::color color, int dash_length, int period);
+    bool measures_like_screen();
     device_font* shared_measurements();
+    /// Puts the selected font into the device context if it is not there yet.
+    void realize_font() const;
 
-    std::optional<window_dc> screen_;
+    std::optional<screen_compatible_dc> screen_;
     HDC dc_;
 
     struct {
@@ -199,6 +208,8 @@ private:
     COLORREF pen_color_ = 0;
     COLORREF text_color_ = 0;
     text_state text_;
+    /// The handle of the selected font while the device context may still hold another.
+    mutable HFONT pending_font_ = nullptr;
     std::optional<bool> measures_like_screen_;
 };
 

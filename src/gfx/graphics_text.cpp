@@ -5,6 +5,7 @@
 #include "gfx/script_string.h"
 
 #include <ranges>
+#include <utility>
 
 namespace gfx {
 
@@ -84,22 +85,31 @@ auto with_run(HDC dc, std::wstring_view text, bool right_to_left, Operation oper
 } // namespace
 
 // What a font remembers of its measurements holds for unscaled display contexts only.
-device_font* graphics::shared_measurements() {
-    if (!text_.font)
-        return nullptr;
+bool graphics::measures_like_screen() {
     if (!measures_like_screen_) {
         measures_like_screen_ = !is_printer() && GetDeviceCaps(dc_, TECHNOLOGY) == DT_RASDISPLAY &&
                                 GetMapMode(dc_) == MM_TEXT && GetGraphicsMode(dc_) == GM_COMPATIBLE &&
                                 GetTextCharacterExtra(dc_) == 0;
     }
-    return *measures_like_screen_ ? text_.font->device_.get() : nullptr;
+    return *measures_like_screen_;
+}
+
+device_font* graphics::shared_measurements() {
+    return text_.font && measures_like_screen() ? text_.font->device_.get() : nullptr;
 }
 
 void graphics::select_font(font* font) {
     if (!font)
         return;
-    // The context is asked, because hosts that draw on it may have selected a font of their own.
     const HFONT handle = font->handle(this);
+    if (handle && font->device_ && measures_like_screen()) {
+        if (font != text_.font)
+            text_ = {font, font->device_->screen_metrics()};
+        pending_font_ = handle;
+        return;
+    }
+    pending_font_ = nullptr;
+    // The context is asked, because hosts that draw on it may have selected a font of their own.
     if (GetCurrentObject(dc_, OBJ_FONT) != handle)
         SelectObject(dc_, handle);
     else if (font == text_.font)
@@ -109,9 +119,15 @@ void graphics::select_font(font* font) {
     text_.metrics = shared ? shared->screen_metrics() : read_font_metrics(dc_);
 }
 
+void graphics::realize_font() const {
+    // The context is asked, because hosts that draw on it may have selected a font of their own.
+    if (const HFONT handle = std::exchange(pending_font_, nullptr); handle && GetCurrentObject(dc_, OBJ_FONT) != handle)
+        SelectObject(dc_, handle);
+}
+
 font_metrics graphics::text_metrics() {
     if (text_.metrics.height == 0)
-        text_.metrics = read_font_metrics(dc_);
+        text_.metrics = read_font_metrics(dc());
     return text_.metrics;
 }
 
@@ -127,8 +143,9 @@ size graphics::text_extent(std::wstring_view text) {
     device_font* shared = shared_measurements();
     if (const auto known = shared ? shared->known_extent(text) : std::nullopt)
         return *known;
-    const size extent = measure(dc_, text);
-    if (shared && GetCurrentObject(dc_, OBJ_FONT) == shared->handle())
+    const HDC context = dc();
+    const size extent = measure(context, text);
+    if (shared && GetCurrentObject(context, OBJ_FONT) == shared->handle())
         shared->remember_extent(text, extent);
     return extent;
 }
@@ -137,18 +154,18 @@ size graphics::text_extent_narrow(std::string_view text) {
     if (text == "\n")
         text = " ";
     SIZE extent{};
-    GetTextExtentPoint32A(dc_, text.empty() ? "" : text.data(), length_of(text), &extent);
+    GetTextExtentPoint32A(dc(), text.empty() ? "" : text.data(), length_of(text), &extent);
     return from_win32(extent);
 }
 
 text_hit graphics::char_at_x(std::wstring_view text, int x, bool right_to_left) {
-    return with_run(dc_, text, right_to_left, [x](const auto& run) { return run.x_to_index(x); });
+    return with_run(dc(), text, right_to_left, [x](const auto& run) { return run.x_to_index(x); });
 }
 
 span graphics::char_x_range(std::wstring_view text, int index, bool right_to_left) {
     const int last = length_of(text) - 1;
     span range =
-        with_run(dc_, text, right_to_left, [&](const auto& run) { return run.index_range(std::min(index, last)); });
+        with_run(dc(), text, right_to_left, [&](const auto& run) { return run.index_range(std::min(index, last)); });
     if (index > last)
         range.first = range.last;
     return range;
@@ -157,44 +174,48 @@ span graphics::char_x_range(std::wstring_view text, int index, bool right_to_lef
 void graphics::draw_text(const rect& area, UINT format, std::wstring_view text) {
     if (text.empty())
         return;
-    const scoped_text_align alignment(dc_, TA_TOP);
-    SetBkMode(dc_, TRANSPARENT);
+    const HDC context = dc();
+    const scoped_text_align alignment(context, TA_TOP);
+    SetBkMode(context, TRANSPARENT);
     RECT bounds = to_win32(area);
-    DrawTextW(dc_, text.data(), length_of(text), &bounds, format | plain_text_format);
+    DrawTextW(context, text.data(), length_of(text), &bounds, format | plain_text_format);
 }
 
 void graphics::draw_text_narrow(const rect& area, UINT format, std::string_view text) {
     if (text.empty())
         return;
-    const scoped_text_align alignment(dc_, TA_TOP);
-    SetBkMode(dc_, TRANSPARENT);
+    const HDC context = dc();
+    const scoped_text_align alignment(context, TA_TOP);
+    SetBkMode(context, TRANSPARENT);
     RECT bounds = to_win32(area);
-    DrawTextA(dc_, text.data(), length_of(text), &bounds, format | plain_text_format);
+    DrawTextA(context, text.data(), length_of(text), &bounds, format | plain_text_format);
 }
 
 void graphics::text_out(point baseline, std::wstring_view text) {
     if (!text.empty() && text[0] > L' ')
-        put_text(dc_, baseline, text);
+        put_text(dc(), baseline, text);
 }
 
 void graphics::text_out_narrow(point baseline, std::string_view text) {
     if (!text.empty() && static_cast<unsigned char>(text[0]) > ' ')
-        TextOutA(dc_, baseline.x, baseline.y, text.data(), length_of(text));
+        TextOutA(dc(), baseline.x, baseline.y, text.data(), length_of(text));
 }
 
 bool graphics::draw_text_run(point baseline, std::wstring_view text, bool right_to_left) {
     if (text.empty())
         return true;
+    const HDC context = dc();
     std::optional<scoped_text_align> reading_order;
     if (right_to_left)
-        reading_order.emplace(dc_, GetTextAlign(dc_) | TA_RTLREADING);
-    put_text(dc_, baseline, text);
+        reading_order.emplace(context, GetTextAlign(context) | TA_RTLREADING);
+    put_text(context, baseline, text);
     return true;
 }
 
 void graphics::draw_text_selected(point top_left, std::wstring_view text, int start, int end, bool right_to_left) {
-    const scoped_text_align alignment(dc_, right_to_left ? TA_RTLREADING : TA_TOP);
-    with_run(dc_, text, right_to_left, [&](const auto& run) { run.draw_selected(top_left, start, end); });
+    const HDC context = dc();
+    const scoped_text_align alignment(context, right_to_left ? TA_RTLREADING : TA_TOP);
+    with_run(context, text, right_to_left, [&](const auto& run) { run.draw_selected(top_left, start, end); });
 }
 
 } // namespace gfx

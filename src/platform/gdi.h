@@ -38,6 +38,19 @@ private:
     HDC dc_;
 };
 
+/// A memory device context compatible with the screen, with no bitmap of its own. It measures text as the screen's
+/// context does, and selecting a font into it costs less.
+class screen_compatible_dc : pinned {
+public:
+    screen_compatible_dc() : dc_(CreateCompatibleDC(nullptr)) {}
+    ~screen_compatible_dc() { DeleteDC(dc_); }
+
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
 /// A memory device context that holds a borrowed bitmap for its life. It is compatible with `like`, or with the screen.
 class memory_dc : pinned {
 public:

@@ -130,6 +130,48 @@ TEST_F(sheets, follow_states_and_attributes) {
     EXPECT_EQ(page.property_of("p", "width"), "100%%");
 }
 
+TEST_F(sheets, leave_out_a_rule_only_when_no_ancestor_can_match_it) {
+    const struct {
+        const char *rule, *body, *color;
+    } cases[] = {
+        {".a span", "<div class='b a'><p><span>t</span></p></div>", red},
+        {".a span", "<div class=ab><span>t</span></div>", blue},
+        {".A span", "<div class=a><span>t</span></div>", blue},
+        {".a span", "<div><i class=a></i><span>t</span></div>", blue},
+        {"#q span", "<div id=q><span>t</span></div>", red},
+        {"#q span", "<div id=Q><span>t</span></div>", blue},
+        {"p.a > span", "<p class=a><span>t</span></p>", red},
+        {"div.a > span", "<p class=a><span>t</span></p>", blue},
+        {"html body div span", "<div><span>t</span></div>", red},
+        {"div div span", "<div><span>t</span></div>", blue},
+        {".a + span", "<div><i class=a></i><span>t</span></div>", red},
+        {".a + p span", "<div><p class=a>t</p><p><span>t</span></p></div>", red},
+        {":not(.a) > span", "<div><span>t</span></div>", red},
+        {"[class*=a] span", "<div class=xay><span>t</span></div>", red},
+        {"[class~=a] span", "<div class='x a'><span>t</span></div>", red},
+    };
+    for (const auto& [rule, body, color] : cases) {
+        page.load_body("span{color:blue} " + std::string(rule) + "{color:red}", body);
+        EXPECT_EQ(page.property_of("span", "color"), color) << rule << " " << body;
+    }
+}
+
+TEST_F(sheets, match_the_ancestors_that_an_element_has_now) {
+    page.load_body("span{color:blue} .a span{color:red} .h:hover span{color:green}",
+                   "<div><span>t</span></div><div id=to></div><div id=h class=h></div>");
+    dom::element::insert_child(&page["#to"], 0, &page["span"]);
+    EXPECT_EQ(page.property_of("span", "color"), blue);
+    page["#to"].set_attribute(html::attr::class_, L"b a");
+    EXPECT_EQ(page.property_of("span", "color"), red);
+    page["#to"].set_attribute(html::attr::class_, L"b");
+    EXPECT_EQ(page.property_of("span", "color"), blue);
+
+    dom::element::insert_child(&page["#h"], 0, &page["span"]);
+    EXPECT_EQ(page.property_of("span", "color"), blue);
+    page["#h"].set_state(page.view(), dom::element_state::hover);
+    EXPECT_EQ(page.property_of("span", "color"), green);
+}
+
 TEST_F(sheets, record_which_attributes_can_change_the_layout) {
     page.load_body("[p] [q]{color:red} [q]{width:1px} [q]{color:blue} [r]{top:1px !important} @set s{[s]{width:1px}}",
                    "");

@@ -83,6 +83,34 @@ TEST(text, is_measured_in_the_font_that_the_context_holds) {
     EXPECT_GT(screen.text_width(L"another word"), 4 * small);
 }
 
+TEST(text, puts_its_font_into_the_context_before_anything_uses_it_there) {
+    graphics screen;
+    font* small = plain_font("Tahoma", 100);
+    font* large = plain_font("Tahoma", 300);
+    const auto held_font = [&] { return GetCurrentObject(screen.dc(), OBJ_FONT); };
+    screen.select_font(small);
+    const int width = screen.text_width(L"word");
+    screen.select_font(large);
+    EXPECT_GT(screen.text_width(L"word"), 2 * width);
+    screen.select_font(small);
+    EXPECT_EQ(screen.text_width(L"word"), width);
+    EXPECT_EQ(held_font(), small->handle());
+
+    // A host may have drawn on the context with a font of its own.
+    SelectObject(screen.dc(), GetStockObject(SYSTEM_FONT));
+    screen.select_font(small);
+    EXPECT_EQ(held_font(), small->handle());
+
+    screen.select_font(large);
+    {
+        const scoped_clip clip(screen, {0, 0, 9, 9});
+        screen.select_font(small);
+        EXPECT_EQ(held_font(), small->handle());
+    }
+    EXPECT_EQ(screen.selected_font(), large);
+    EXPECT_EQ(held_font(), large->handle());
+}
+
 TEST(text, hits_turn_at_the_middle_of_each_character) {
     graphics screen;
     screen.select_font(plain_font("Tahoma"));

@@ -1,6 +1,7 @@
 #include "css/cascade/rule_index.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dom/element.h"
 #include "tool/token_splitter.h"
@@ -10,9 +11,11 @@ namespace css {
 rule_index::rule_index(std::vector<tool::handle<rule>> rules) : rules_(std::move(rules)) {
     std::ranges::sort(rules_, [](const rule* a, const rule* b) { return a->precedes(*b); });
 
+    ancestor_keys_.reserve(rules_.size());
     for (std::size_t place = 0; place < rules_.size(); ++place) {
         const selector& filed = rules_[place]->selector;
         bucket_for(filed.head()).push_back(place);
+        ancestor_keys_.push_back(ancestor_keys(filed));
 
         dom::element_state tested{};
         for (const compound& part : filed.parts)
@@ -32,9 +35,17 @@ rule_index::bucket& rule_index::bucket_for(const compound& subject) {
 
 std::vector<const rule*> rule_index::candidates_for(const dom::element& element) const {
     bucket places;
-    const auto take = [&places](const auto& buckets, const auto& key) {
-        if (const auto found = buckets.find(key); found != buckets.end())
-            places.insert(places.end(), found->second.begin(), found->second.end());
+    std::optional<ancestor_filter> ancestors;
+    const auto take = [&](const auto& buckets, const auto& key) {
+        const auto found = buckets.find(key);
+        if (found == buckets.end())
+            return;
+        for (const std::size_t place : found->second) {
+            const std::vector<ancestor_key>& wanted = ancestor_keys_[place];
+            if (!wanted.empty() && !(ancestors ? *ancestors : ancestors.emplace(element)).may_hold_all(wanted))
+                continue;
+            places.push_back(place);
+        }
     };
     take(by_tag_, html::tag::unknown);
     take(by_tag_, element.tag);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "css/cascade/rule.h"
+#include "css/selectors/ancestor_filter.h"
 
 namespace css {
 
@@ -16,7 +17,8 @@ public:
 
     const std::vector<tool::handle<rule>>& rules() const { return rules_; }
 
-    /// In precedence order: all the rules that match `element`, and some that don't.
+    /// In precedence order: all the rules that match `element`, and some that don't. Those whose ancestor parts ask for
+    /// a tag, id or class that no ancestor of the element has are left out.
     std::vector<const rule*> candidates_for(const dom::element& element) const;
 
     /// The rules that test any state, and the states that they test.
@@ -30,6 +32,7 @@ private:
     bucket& bucket_for(const compound& subject);
 
     std::vector<tool::handle<rule>> rules_;
+    std::vector<std::vector<ancestor_key>> ancestor_keys_;           ///< By place in `rules_`.
     std::unordered_map<std::wstring_view, bucket> by_id_, by_class_; ///< The keys are the rules' own texts.
     std::unordered_map<html::tag, bucket> by_tag_;                   ///< `html::tag::unknown` has all the others.
     std::vector<const rule*> state_rules_;

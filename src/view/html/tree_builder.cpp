@@ -27,12 +27,6 @@ void remove_last_units(dom::element& element, std::size_t count) {
         element.edit_text().resize(element.text().size() - count);
 }
 
-/// An empty block of a table still holds a line.
-void give_a_line(dom::element& element) {
-    if (element.is_container() && element.children.empty())
-        element.child_list_append(*tool::make_handle<dom::text_block>(&element, tag::unknown));
-}
-
 } // namespace
 
 tree_builder::tree_builder(view::document& root, int extra_depth) : root_(root) {
@@ -257,7 +251,7 @@ void tree_builder::open_cell(tag id, int row_number, const dom::attribute_list& 
 
 void tree_builder::close_cell() {
     for (; !is_at_root() && !top().is_table(); open_.pop_back())
-        give_a_line(top());
+        dom::give_a_line(top());
 }
 
 void tree_builder::close_table() {
