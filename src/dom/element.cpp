@@ -183,14 +183,6 @@ std::vector<int> element::index_path() const {
     return path;
 }
 
-std::vector<element*> element::ancestor_chain() {
-    std::vector<element*> chain;
-    for (element* node = this; node; node = node->parent)
-        chain.push_back(node);
-    std::ranges::reverse(chain);
-    return chain;
-}
-
 bool element::visit(const element_test& action, const element_test& skip, int max_depth) {
     return action(*this) || (max_depth > 0 && any_child(*this, skip, [&](element& child) {
                                  return child.visit(action, skip, max_depth - 1);

@@ -171,9 +171,6 @@ public:
     /// The root's index, and then the position of each element in its parent down to this one.
     std::vector<int> index_path() const;
 
-    /// The elements from the root down to this one.
-    std::vector<element*> ancestor_chain();
-
     /// Offers this element and then its descendants, in document order, until `action` answers true. A child that
     /// `skip` accepts is left out with all that it holds.
     bool visit(const element_test& action, const element_test& skip = {}, int max_depth = INT_MAX);
@@ -336,9 +333,6 @@ public:
     void forget_style() { set_held_style(unresolved_style()); }
     void resolve_subtree_styles(view::view& view);
 
-    /// Resolves the elements of the subtree that have a state anew; true as soon as a style changes the layout.
-    bool restyle_subtree(view::view& view);
-
     /// Runs the cascade into `target`.
     void apply_style_rules(view::view& view, view::document& document, dom::style& target);
     void enum_style_rules(style_source_visitor& visitor);
@@ -411,7 +405,6 @@ public:
     virtual void reset_layout_sizes() { last_layout = {}; }
     void reset_children_styles(bool deep, int last_index = INT_MAX);
     void reset_style_and_previous(bool deep);
-    void reset_styles_below(bool force);
 
     /// Drops the styles from here up to the first element with an overflow.
     void content_changed();
@@ -799,6 +792,10 @@ protected:
 
     /// Sets the index of every child from `first` on.
     void renumber_children(int first);
+
+    /// Puts `adopted`, taken from another element, among the children at `index`, lets `replaced` go, and gives the
+    /// newcomers their states.
+    void insert_adopted_children(view::view& view, const element_list& adopted, int index, element* replaced);
 
 private:
     const dom::style& resolve_style(view::view& view, bool notify);

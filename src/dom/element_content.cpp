@@ -218,9 +218,14 @@ void element::adopt_children_at(view::view& view, element& other, int index, boo
 
     drop_style(true);
     reset_intrinsic_sizes();
+    insert_adopted_children(view, adopted, replace ? index + 1 : index, replaced.get());
+    forget_sizes(*this);
+}
+
+void element::insert_adopted_children(view::view& view, const element_list& adopted, int index, element* replaced) {
     for (const auto& child : adopted)
         child->parent = this;
-    renumber_children(edit_children().insert_range(replace ? index + 1 : index, adopted));
+    renumber_children(edit_children().insert_range(index, adopted));
     if (replaced) {
         replaced->detach_from_view(view);
         child_list_remove(*replaced);
@@ -230,7 +235,6 @@ void element::adopt_children_at(view::view& view, element& other, int index, boo
         if (child->parent == this)
             child->init_states_from_attributes(view);
     }
-    forget_sizes(*this);
 }
 
 void element::copy_content_from(element& source) {

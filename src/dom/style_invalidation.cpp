@@ -56,14 +56,6 @@ void element::reset_style_and_previous(bool deep) {
         for_each_dependent_child(*this, [&](element& child) { child.reset_style_and_previous(deep); });
 }
 
-void element::reset_styles_below(bool force) {
-    if (is_style_unresolved())
-        return;
-    if (force || any(state) || tag == html::tag::text)
-        drop_style(false);
-    drop_child_styles(*this, true);
-}
-
 void element::content_changed() {
     for (element* node = this; node && !node->is_style_unresolved(); node = node->parent) {
         const bool has_overflow = node->held_style().max_overflow() > css::overflow::none;

@@ -214,18 +214,4 @@ void element::resolve_subtree_styles(view::view& view) {
     for_each_child(*this, [&](element& child) { child.resolve_subtree_styles(view); });
 }
 
-bool element::restyle_subtree(view::view& view) {
-    bool changed = false;
-    visit([&](element& node) {
-        if (node.is_style_unresolved())
-            return true;
-        if (!any(node.state))
-            return false;
-        const style_handle before = node.style_;
-        node.forget_style();
-        return changed = !before->same_layout(node.computed_style(view));
-    });
-    return changed;
-}
-
 } // namespace dom
