@@ -10,6 +10,7 @@
 #include "view/view.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace view {
 namespace {
@@ -237,20 +238,29 @@ void document::update_scrollbars(::view::view& view, bool reset) {
 /// end.
 bool document::fit_window_scroll_bars(::view::view& view, HWND window) {
     const dom::style_handle style = &computed_style(view);
+    // The extent walks the whole tree; it holds until the next layout.
+    std::optional<gfx::rect> extent;
+    const auto laid_out_extent = [&] {
+        if (!extent)
+            extent = content_extent(view);
+        return *extent;
+    };
     const auto lay_out_if_resized = [&](gfx::size client) {
         const gfx::size before = std::exchange(size, client);
-        if (client != before)
+        if (client != before) {
             lay_out_at(view, client);
+            extent.reset();
+        }
         size = client;
         return client != before;
     };
     const auto set_horizontal = [&] {
-        return lay_out_if_resized(set_horizontal_scroll_bar(window, content_extent(view).columns(),
-                                                            style->overflow_x == css::overflow::scroll));
+        return lay_out_if_resized(
+            set_horizontal_scroll_bar(window, laid_out_extent().columns(), style->overflow_x == css::overflow::scroll));
     };
     const auto set_vertical = [&] {
         return lay_out_if_resized(
-            set_vertical_scroll_bar(window, content_extent(view).rows(), style->overflow_y == css::overflow::scroll));
+            set_vertical_scroll_bar(window, laid_out_extent().rows(), style->overflow_y == css::overflow::scroll));
     };
 
     for (int pass = 0; pass < scroll_bar_passes; ++pass) {

@@ -59,6 +59,21 @@ TEST(host_window, shows_scroll_bars_after_a_load_and_a_resize) {
     EXPECT_TRUE(view::has_style(window.handle(), WS_VSCROLL));
 }
 
+// The horizontal bar takes height from a block as tall as the window, which then still fits without a vertical bar.
+TEST(host_window, fits_its_bars_to_the_extent_of_the_latest_layout) {
+    live_window window("html, body { margin: 0; height: 100%; } div { width: 600px; height: 100%; }", "<div/>");
+    MoveWindow(window.handle(), 0, 0, 400, 300, TRUE);
+    window.settle();
+    EXPECT_TRUE(view::has_style(window.handle(), WS_HSCROLL));
+    EXPECT_FALSE(view::has_style(window.handle(), WS_VSCROLL));
+    EXPECT_EQ(window["div"].size.height, 300 - GetSystemMetrics(SM_CYHSCROLL));
+
+    // Taller by the bar's height, the block needs both bars.
+    window.load_body("html, body { margin: 0; } div { width: 600px; height: 290px; }", "<div/>");
+    EXPECT_TRUE(view::has_style(window.handle(), WS_HSCROLL));
+    EXPECT_TRUE(view::has_style(window.handle(), WS_VSCROLL));
+}
+
 /// Each bar of a window too low for both takes the room of the other, which must not go on from one paint to the next.
 TEST(host_window, settles_its_scroll_bars_when_it_is_too_small_for_both) {
     for (const gfx::size size : {gfx::size{106, 18}, gfx::size{18, 106}, gfx::size{19, 19}, gfx::size{1, 1}}) {
