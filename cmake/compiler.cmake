@@ -22,9 +22,11 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Werror;-Wno-missin
 # With the run-time libraries linked in, a module imports only Windows's own DLLs.
 add_link_options(-static)
 
-# The checked programs are large and linked often, and LLD does that many times faster.
-if(CMAKE_BUILD_TYPE STREQUAL "Checked")
-    add_link_options(-B${CMAKE_CURRENT_LIST_DIR}/lld -fno-use-linker-plugin)
+# LLD links the large programs many times faster, and drops the inline and template functions that nothing calls,
+# which takes some 0.3 MB off the engine's DLL.
+add_link_options(-B${CMAKE_CURRENT_LIST_DIR}/lld -fno-use-linker-plugin)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    add_link_options(-Wl,--gc-sections)
 endif()
 
 # Paths are made relative, so that checkouts share their objects.

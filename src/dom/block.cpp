@@ -36,7 +36,7 @@ void block::copy_content_from(element& source) {
 void block::remove_child_at(int index) {
     if (!children.has_index(index))
         return;
-    const tool::handle<element> removed = children.remove(index);
+    const tool::handle<element> removed = edit_children().remove(index);
     if (removed)
         removed->parent = nullptr;
     renumber_children(index);
@@ -46,12 +46,12 @@ tool::handle<element> block::take_child_at(int index) {
     if (!element::child_at(index))
         return {};
     children[index]->parent = nullptr;
-    return std::move(children[index]);
+    return std::move(edit_children()[index]);
 }
 
 bool block::insert_child_at(int index, element& child) {
     const bool appended = !children.has_index(index);
-    const int place = children.insert(appended ? children.size() : index, &child);
+    const int place = edit_children().insert(appended ? children.size() : index, &child);
     child.parent = this;
     renumber_children(place);
     if (!appended)
@@ -67,7 +67,7 @@ int block::move_children_from(int index, element& source, int from, int to) {
             moved.push(child);
         }
     }
-    const int first = children.insert_range(index, moved);
+    const int first = edit_children().insert_range(index, moved);
     renumber_children(first);
     restyle_children(*this, first);
     return first + moved.size();

@@ -40,7 +40,7 @@ bool any_child(element& parent, const element_test& skip, Walk walk) {
 
 } // namespace
 
-element::element(anonymous, html::tag tag) : tag(tag), previous_style(&unresolved_style()), style_(previous_style) {}
+element::element(anonymous, html::tag tag) : tag(tag), previous_style_(&unresolved_style()), style_(previous_style_) {}
 
 element::element(element* parent, html::tag tag) : element(anonymous{}, tag) {
     this->parent = parent;
@@ -181,14 +181,6 @@ std::vector<int> element::index_path() const {
         path.push_back(node->parent ? node->parent->index_of_child(*node) : node->index);
     std::ranges::reverse(path);
     return path;
-}
-
-std::vector<element*> element::ancestor_chain() {
-    std::vector<element*> chain;
-    for (element* node = this; node; node = node->parent)
-        chain.push_back(node);
-    std::ranges::reverse(chain);
-    return chain;
 }
 
 bool element::visit(const element_test& action, const element_test& skip, int max_depth) {

@@ -2,6 +2,7 @@
 
 #include "dom/attribute_list.h"
 #include "dom/behavior/handler_chain.h"
+#include "dom/child_list.h"
 #include "dom/dictionary.h"
 #include "dom/element_state.h"
 #include "dom/fwd.h"
@@ -13,6 +14,7 @@
 #include "tool/object.h"
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,14 +96,13 @@ public:
     element* parent = nullptr; ///< Not counted; cleared when the element leaves its parent.
     int uid = 0;
     html::tag tag;
-    int index = -1;        ///< Among the parent's children.
-    element_list children; ///< A slot may be null, and every walk skips those.
+    int index = -1;      ///< Among the parent's children.
+    child_list children; ///< A slot may be null, and every walk skips those.
     attribute_list attributes;
     element_state state = element_state::none; ///< The stored bits. Writing them directly restyles nothing.
     element_flags flags = element_flags::none;
 
     // Styles and attachments.
-    style_handle previous_style;             ///< The style that the behaviours were last brought up to date with.
     tool::handle<dom::style> inline_style;   ///< The declarations set at run time, or null.
     behavior::handler_chain behaviors;       ///< Changed through `attach_behavior` and its kin only.
     tool::handle<view::animation> animation; ///< The running animation, or null.
@@ -170,9 +171,6 @@ public:
     /// The root's index, and then the position of each element in its parent down to this one.
     std::vector<int> index_path() const;
 
-    /// The elements from the root down to this one.
-    std::vector<element*> ancestor_chain();
-
     /// Offers this element and then its descendants, in document order, until `action` answers true. A child that
     /// `skip` accepts is left out with all that it holds.
     bool visit(const element_test& action, const element_test& skip = {}, int max_depth = INT_MAX);
@@ -225,6 +223,10 @@ public:
 
     /// Moves the source's positions from `from` up to `to` here; answers the index after the last one.
     virtual int move_children_from(int /*index*/, element& /*source*/, int /*from*/, int /*to*/) { return 0; }
+
+    /// The children for changing. What was worked out about the subtrees of this element and its ancestors is
+    /// forgotten.
+    element_list& edit_children();
 
     /// Releases the children and the text.
     virtual void drop_content();
@@ -322,12 +324,14 @@ public:
     void set_held_style(const dom::style& record);
     bool is_style_unresolved() const { return style_.get() == &unresolved_style(); }
 
+    /// The style that the behaviours were last brought up to date with.
+    const dom::style& previous_style() const { return *previous_style_; }
+    /// Answers the style that it replaces.
+    style_handle set_previous_style(style_handle record);
+
     /// Makes this element's style unresolved, and nothing else.
     void forget_style() { set_held_style(unresolved_style()); }
     void resolve_subtree_styles(view::view& view);
-
-    /// Resolves the elements of the subtree that have a state anew; true as soon as a style changes the layout.
-    bool restyle_subtree(view::view& view);
 
     /// Runs the cascade into `target`.
     void apply_style_rules(view::view& view, view::document& document, dom::style& target);
@@ -401,7 +405,6 @@ public:
     virtual void reset_layout_sizes() { last_layout = {}; }
     void reset_children_styles(bool deep, int last_index = INT_MAX);
     void reset_style_and_previous(bool deep);
-    void reset_styles_below(bool force);
 
     /// Drops the styles from here up to the first element with an overflow.
     void content_changed();
@@ -632,8 +635,9 @@ public:
     gfx::rect padding_box();
     gfx::rect border_box(); ///< Negative margins enlarge it.
     gfx::rect margin_box();
-    gfx::rect ink_box();     ///< All that the element paints, but for outlines.
-    gfx::rect repaint_box(); ///< With outlines.
+    gfx::rect ink_box();                         ///< All that the element paints, but for outlines.
+    gfx::rect repaint_box();                     ///< With outlines.
+    gfx::rect repaint_box(const gfx::rect& ink); ///< The same, from the ink box.
     gfx::rect hit_box();
 
     // ---- Boxes in other coordinates ----
@@ -706,6 +710,13 @@ public:
 
     /// Whether the element or a descendant has an outline.
     bool has_outline(view::view& view);
+
+    /// The farthest that the outline of a descendant reaches beyond its box, by the styles that were last painted.
+    int descendant_outline_reach();
+
+    /// Makes the element and its ancestors work out their outline answers again: call it when the styles or the
+    /// children below them change.
+    void forget_outlines();
 
     // ---- What painting shows ----
 
@@ -782,6 +793,10 @@ protected:
     /// Sets the index of every child from `first` on.
     void renumber_children(int first);
 
+    /// Puts `adopted`, taken from another element, among the children at `index`, lets `replaced` go, and gives the
+    /// newcomers their states.
+    void insert_adopted_children(view::view& view, const element_list& adopted, int index, element* replaced);
+
 private:
     const dom::style& resolve_style(view::view& view, bool notify);
     const dom::style& resolve_style_in_view();
@@ -789,11 +804,17 @@ private:
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);
 
+    /// What `has_outline` answered, while nothing below has changed since.
+    enum class outline_answer : std::uint8_t { unknown, working, absent, present };
+
+    style_handle previous_style_;
     style_handle style_;
     style_handle retired_style_; ///< The one before `previous_style`, which a caller up the stack may still be reading.
     std::wstring text_;
     unsigned text_revision_ = 0;
     HWND own_window_ = nullptr;
+    int outline_reach_below_ = -1; ///< What `descendant_outline_reach` answered, or -1.
+    outline_answer outline_answer_ = outline_answer::unknown;
 };
 
 /// A new element of the class that the tag's content kind asks for. It is not yet a child of `parent`.

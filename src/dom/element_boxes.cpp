@@ -27,22 +27,6 @@ gfx::point outline_shift(const style& computed) {
     return {pixels(computed.outline_shift_x, computed), pixels(computed.outline_shift_y, computed)};
 }
 
-/// The farthest that an outline reaches beyond a descendant. It goes by the styles last computed, which are those that
-/// were painted.
-int descendant_outline_reach(const element& root) {
-    int reach = 0;
-    for (const auto& child : root.children) {
-        if (!child)
-            continue;
-        if (const style& painted = *child->previous_style; painted.has_outline()) {
-            const gfx::point shift = outline_shift(painted);
-            reach = std::max(reach, outline_reach(painted) + std::max(std::abs(shift.x), std::abs(shift.y)));
-        }
-        reach = std::max(reach, descendant_outline_reach(*child));
-    }
-    return reach;
-}
-
 gfx::rect with_list_marker(element& item, gfx::rect box) {
     if (item.computed_style().has_list_marker())
         item.list_marker_extent(box);
@@ -65,6 +49,24 @@ bool is_fixed_row(const element& row) {
 }
 
 } // namespace
+
+// It goes by the styles last computed, which are those that were painted.
+int element::descendant_outline_reach() {
+    if (outline_reach_below_ >= 0)
+        return outline_reach_below_;
+    int reach = 0;
+    for (const auto& child : children) {
+        if (!child)
+            continue;
+        if (const style& painted = child->previous_style(); painted.has_outline()) {
+            const gfx::point shift = outline_shift(painted);
+            reach = std::max(reach, outline_reach(painted) + std::max(std::abs(shift.x), std::abs(shift.y)));
+        }
+        reach = std::max(reach, child->descendant_outline_reach());
+    }
+    outline_reach_below_ = reach;
+    return reach;
+}
 
 gfx::rect element::content_box() {
     return gfx::rect(size);
@@ -93,8 +95,11 @@ gfx::rect element::ink_box() {
 }
 
 gfx::rect element::repaint_box() {
-    const gfx::rect ink = ink_box();
-    const int inner_reach = children.size() < outline_search_limit ? descendant_outline_reach(*this) : 0;
+    return repaint_box(ink_box());
+}
+
+gfx::rect element::repaint_box(const gfx::rect& ink) {
+    const int inner_reach = children.size() < outline_search_limit ? descendant_outline_reach() : 0;
     gfx::rect box = ink.inflated(inner_reach, inner_reach);
     if (const dom::style& computed = computed_style(); computed.has_outline()) {
         const int reach = outline_reach(computed);

@@ -33,7 +33,7 @@ void prepare_for_new_place(element& root) {
             node.set_flag(element_flags::left_view, false);
             if (text_block* text = node.as_text_block())
                 text->begin_edit();
-            node.previous_style = &unresolved_style();
+            node.set_previous_style(&unresolved_style());
         }
         node.forget_style();
         return false;
@@ -111,7 +111,7 @@ bool exchange_slots(element& first, element& second) {
     std::swap(first.index, second.index);
     for (const auto& moved : both) {
         if (moved->parent)
-            moved->parent->children[moved->index] = moved;
+            moved->parent->edit_children()[moved->index] = moved;
     }
     for (const auto& moved : both) {
         if (!are_siblings && moved->parent)
@@ -185,7 +185,7 @@ void element::drop_content() {
 void element::release_children() {
     if (text_block* text = as_text_block())
         text->begin_edit();
-    const element_list released = std::move(children);
+    const element_list released = std::move(edit_children());
     for (const auto& child : released) {
         if (child && child->parent == this)
             child->parent = nullptr;
@@ -195,7 +195,7 @@ void element::release_children() {
 void element::swap_content(view::view& view, element& other) {
     const auto self = keep_alive(*this);
     detach_children(*this, view);
-    children.swap(other.children);
+    edit_children().swap(other.edit_children());
     edit_text().swap(other.edit_text());
     for (element* holder : {this, &other})
         for_each_child(*holder, [&](element& child) { child.parent = holder; });
@@ -218,9 +218,14 @@ void element::adopt_children_at(view::view& view, element& other, int index, boo
 
     drop_style(true);
     reset_intrinsic_sizes();
+    insert_adopted_children(view, adopted, replace ? index + 1 : index, replaced.get());
+    forget_sizes(*this);
+}
+
+void element::insert_adopted_children(view::view& view, const element_list& adopted, int index, element* replaced) {
     for (const auto& child : adopted)
         child->parent = this;
-    renumber_children(children.insert_range(replace ? index + 1 : index, adopted));
+    renumber_children(edit_children().insert_range(index, adopted));
     if (replaced) {
         replaced->detach_from_view(view);
         child_list_remove(*replaced);
@@ -230,7 +235,6 @@ void element::adopt_children_at(view::view& view, element& other, int index, boo
         if (child->parent == this)
             child->init_states_from_attributes(view);
     }
-    forget_sizes(*this);
 }
 
 void element::copy_content_from(element& source) {
@@ -246,11 +250,16 @@ void element::copy_content_from(element& source) {
         units = plain_text(units) + std::wstring(copies.size(), placeholder);
 
     drop_content();
-    children = std::move(copies);
+    edit_children() = std::move(copies);
     for (const auto& child : children)
         child->parent = this;
     renumber_children(0);
     edit_text() = std::move(units);
+}
+
+element_list& element::edit_children() {
+    forget_outlines();
+    return children.items_;
 }
 
 void element::renumber_children(int first) {
@@ -267,7 +276,7 @@ int element::child_list_append(element& child) {
 int element::child_list_insert(element& child, int index) {
     reset_intrinsic_sizes();
     child.parent = this;
-    const int place = children.insert(index, &child);
+    const int place = edit_children().insert(index, &child);
     renumber_children(place);
     return place;
 }
@@ -277,7 +286,7 @@ bool element::child_list_remove(element& child) {
     if (child.parent != this || element::child_at(child.index) != &child)
         return false;
     child.parent = nullptr;
-    const tool::handle<element> removed = children.remove(child.index);
+    const tool::handle<element> removed = edit_children().remove(child.index);
     renumber_children(removed->index);
     return true;
 }

@@ -307,7 +307,7 @@ int element::tab_index() {
     if (has_state(element_state::focusable) || behaviors_want_focus(*this))
         return 0;
     // A selector may ask while the style is being resolved, so the last one has to do until there is a new one.
-    const dom::style& computed = is_style_unresolved() ? *previous_style : held_style();
+    const dom::style& computed = is_style_unresolved() ? previous_style() : held_style();
     const bool has_focus_script = computed.script(event_script::focus_on) || computed.script(event_script::focus_off);
     return computed.max_overflow() > css::overflow::hidden || has_focus_script ? 0 : no_tab_index;
 }

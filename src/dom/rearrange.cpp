@@ -64,7 +64,7 @@ bool sort_children(element& parent, int first, int end, const std::function<bool
     for (int index = first; const slot& child : sorted) {
         if (child)
             child->index = index;
-        parent.children[index++] = child;
+        parent.edit_children()[index++] = child;
     }
     parent.request_update(true);
     return true;

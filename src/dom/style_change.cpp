@@ -65,7 +65,7 @@ void post_assigned_script(view::view& view, element& styled) {
 void element::sync_style_behaviors(view::view& view) {
     const auto self = keep_alive(*this);
     const style_handle new_style = style_;
-    const style_handle old_style = std::exchange(previous_style, new_style);
+    const style_handle old_style = set_previous_style(new_style);
     if (old_style != new_style)
         retired_style_ = old_style;
 

@@ -51,17 +51,9 @@ void element::reset_children_styles(bool deep, int last_index) {
 
 void element::reset_style_and_previous(bool deep) {
     forget_style();
-    retired_style_ = std::exchange(previous_style, style_);
+    retired_style_ = set_previous_style(style_);
     if (deep || floats)
         for_each_dependent_child(*this, [&](element& child) { child.reset_style_and_previous(deep); });
-}
-
-void element::reset_styles_below(bool force) {
-    if (is_style_unresolved())
-        return;
-    if (force || any(state) || tag == html::tag::text)
-        drop_style(false);
-    drop_child_styles(*this, true);
 }
 
 void element::content_changed() {

@@ -63,7 +63,7 @@ bool is_private(const element& styled, const style& computed) {
     if (!is_private(styled, computed))
         return document.style_sheet().style_cache.intern(computed);
 
-    const style& previous = *styled.previous_style;
+    const style& previous = styled.previous_style();
     if (&previous != &unresolved_style() && previous.equals(computed) &&
         previous.attribute_declarations == computed.attribute_declarations)
         return &previous;
@@ -72,10 +72,24 @@ bool is_private(const element& styled, const style& computed) {
     return record;
 }
 
+/// Whether a change of style from `old` to `now` can change what `has_outline` answers.
+bool changes_outlines(const style& old, const style& now) {
+    return &old != &now &&
+           (&old == &unresolved_style() || &now == &unresolved_style() || old.has_outline() || now.has_outline());
+}
+
 } // namespace
 
 void element::set_held_style(const dom::style& record) {
+    if (changes_outlines(*style_, record))
+        forget_outlines();
     style_ = &record;
+}
+
+style_handle element::set_previous_style(style_handle record) {
+    if (changes_outlines(*previous_style_, *record))
+        forget_outlines();
+    return std::exchange(previous_style_, std::move(record));
 }
 
 const style& element::resolve_style_in_view() {
@@ -98,16 +112,16 @@ const style& element::resolve_style(view::view& view, bool notify) {
         const bool was_incomplete = has_state(element_state::incomplete);
         const dom::style* shared = style_of_like_sibling();
         const style_handle computed = shared ? style_handle(shared) : run_cascade(view, *document, *this);
-        style_ = computed;
+        set_held_style(*computed);
 
         // Even under the same style, the containing block may be another one by now.
         if (notify)
             out_of_flow_list::enlist(*this);
-        if (notify && (style_ != previous_style || has_flag(element_flags::text_restored) ||
+        if (notify && (style_ != previous_style_ || has_flag(element_flags::text_restored) ||
                        was_incomplete != has_state(element_state::incomplete)))
             sync_style_behaviors(view);
         if (round == max_resolution_rounds && is_style_unresolved())
-            style_ = computed;
+            set_held_style(*computed);
     }
     return *style_;
 }
@@ -198,20 +212,6 @@ void element::resolve_subtree_styles(view::view& view) {
         return;
     computed_style(view);
     for_each_child(*this, [&](element& child) { child.resolve_subtree_styles(view); });
-}
-
-bool element::restyle_subtree(view::view& view) {
-    bool changed = false;
-    visit([&](element& node) {
-        if (node.is_style_unresolved())
-            return true;
-        if (!any(node.state))
-            return false;
-        const style_handle before = node.style_;
-        node.forget_style();
-        return changed = !before->same_layout(node.computed_style(view));
-    });
-    return changed;
 }
 
 } // namespace dom

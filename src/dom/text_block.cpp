@@ -22,7 +22,7 @@ void text_block::begin_edit() {
     reset_flows();
     if (untransformed_text)
         edit_text() = *std::exchange(untransformed_text, std::nullopt);
-    if (previous_style->rewrites_text()) {
+    if (previous_style().rewrites_text()) {
         set_flag(element_flags::text_restored);
         forget_style();
     }
@@ -106,18 +106,7 @@ void text_block::adopt_children_at(view::view& view, element& other, int index, 
     index = std::clamp(index, 0, children.size());
     const int position = index < children.size() ? index_of_child(*children[index]) : last_position() + 1;
     edit_text().insert(std::max(position, 0), units);
-    for (const auto& child : adopted)
-        child->parent = this;
-    renumber_children(children.insert_range(index, adopted));
-    if (replaced) {
-        replaced->detach_from_view(view);
-        child_list_remove(*replaced);
-    }
-
-    for (const auto& child : adopted) {
-        if (child->parent == this)
-            child->init_states_from_attributes(view);
-    }
+    insert_adopted_children(view, adopted, index, replaced.get());
 }
 
 int text_block::append_text_run(std::wstring_view units) {

@@ -15,8 +15,10 @@ public:
 
     int line_height = 0; ///< Of one line in the block's own font; `cached_baseline` is that line's baseline.
     bool has_rtl_runs = false;
-    std::vector<text_run> runs; ///< In logical order when built, in visual order within each line after layout.
-    std::vector<line_box> lines;
+    bool has_box_runs = false;
+    std::vector<text_run> runs;  ///< In logical order when built, in visual order within each line after layout.
+    std::vector<line_box> lines; ///< From the top down, each below the one before.
+    int tallest_line = 0;        ///< The greatest height among `lines`.
 
     /// Of an inline element: the first and the last of its flow's runs that lie in it.
     gfx::span flowed_runs;

@@ -20,7 +20,7 @@ bool trigger_access_key(const element& root, std::wstring_view name);
 
 class behavior_accesskeys final : public custom_behavior {
 public:
-    behavior_accesskeys() : custom_behavior(0x2) {}
+    behavior_accesskeys() : custom_behavior(api::event_group::key) {}
 
     bool on_key(element_handle element, element_handle target, std::uint32_t command, std::uint32_t key,
                 std::uint32_t keys) override;

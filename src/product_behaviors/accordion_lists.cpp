@@ -11,6 +11,10 @@ namespace {
 
 namespace state = api::element_state;
 
+/// The event groups that the lists hear: the mouse, keys and focus, and for most of them behaviour events too.
+constexpr std::uint32_t item_events = api::event_group::mouse | api::event_group::key | api::event_group::focus;
+constexpr std::uint32_t list_events = item_events | api::event_group::behavior_event;
+
 enum class click_rule { activate, post_activation, activate_item_only };
 
 /// The item whose ".caption" holds the target, or null.
@@ -34,7 +38,7 @@ struct behavior_accordion_list::options {
     std::uint32_t mask;
     bool toggles;          ///< A second activation collapses the item.
     bool any_depth;        ///< Current and expanded items are looked for below the list's children too.
-    bool reports_events;   ///< Posts 144 and 145.
+    bool reports_events;   ///< Posts `item_expanded` and `item_collapsed`.
     bool scrolls;          ///< Scrolls the item into view.
     bool notifies;         ///< Sends the item's command notice after a change.
     bool notifies_on_keys; ///< Sends the list's command notice on Up and Down.
@@ -46,12 +50,12 @@ struct behavior_accordion_list::options {
 
 const behavior_accordion_list::options& behavior_accordion_list::traits_of(family kind) {
     static constexpr std::array<options, 6> table{{
-        {0x107, false, false, true, false, false, false, false, click_rule::activate, false, false},
-        {0x107, true, false, true, true, false, false, false, click_rule::activate, false, false},
-        {0x107, false, true, false, false, true, false, true, click_rule::post_activation, false, true},
-        {0x107, true, true, false, false, true, false, true, click_rule::post_activation, false, true},
-        {0x7, false, true, false, false, false, true, false, click_rule::activate_item_only, false, true},
-        {0x7, true, true, false, false, false, true, false, click_rule::activate_item_only, true, true},
+        {list_events, false, false, true, false, false, false, false, click_rule::activate, false, false},
+        {list_events, true, false, true, true, false, false, false, click_rule::activate, false, false},
+        {list_events, false, true, false, false, true, false, true, click_rule::post_activation, false, true},
+        {list_events, true, true, false, false, true, false, true, click_rule::post_activation, false, true},
+        {item_events, false, true, false, false, false, true, false, click_rule::activate_item_only, false, true},
+        {item_events, true, true, false, false, false, true, false, click_rule::activate_item_only, true, true},
     }};
     return table[static_cast<std::size_t>(kind)];
 }

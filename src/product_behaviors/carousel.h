@@ -13,7 +13,10 @@ public:
     /// The event that asks for a layout pass; it is posted to the list.
     static constexpr std::uint32_t layout_request = 0xFFFF;
 
-    behavior_carousel() : custom_behavior(0x33B) {}
+    behavior_carousel()
+        : custom_behavior(api::event_group::mouse | api::event_group::key | api::event_group::scroll |
+                          api::event_group::timer | api::event_group::size | api::event_group::behavior_event |
+                          api::event_group::method_call) {}
 
     void attached(element_handle element) override;
     bool on_mouse(element_handle element, element_handle target, std::uint32_t command, POINT, std::uint32_t,

@@ -16,7 +16,8 @@ public:
         sortable_ex, ///< "sortable-grid-ex": the same, sorting without regard to case
     };
 
-    explicit behavior_grid(family kind) : custom_behavior(0x7), kind_(kind) {}
+    explicit behavior_grid(family kind)
+        : custom_behavior(api::event_group::mouse | api::event_group::key | api::event_group::focus), kind_(kind) {}
 
     void header_click(const element& table, const element& cell) const;
 

@@ -11,7 +11,7 @@ namespace product {
 /// Clicks its element after the mouse rested on it for "delay" ms; closes the popup inside when the mouse leaves.
 class behavior_hover_click final : public custom_behavior {
 public:
-    behavior_hover_click() : custom_behavior(0x11) {}
+    behavior_hover_click() : custom_behavior(api::event_group::mouse | api::event_group::timer) {}
 
     bool on_mouse(element_handle element, element_handle target, std::uint32_t command, POINT, std::uint32_t,
                   std::uint32_t) override;
@@ -21,7 +21,7 @@ public:
 /// Shows its popup child below itself on a button down.
 class behavior_dropdown final : public custom_behavior {
 public:
-    behavior_dropdown() : custom_behavior(0x101) {}
+    behavior_dropdown() : custom_behavior(api::event_group::mouse | api::event_group::behavior_event) {}
 
     bool on_mouse(element_handle element, element_handle target, std::uint32_t command, POINT, std::uint32_t,
                   std::uint32_t) override;
@@ -30,7 +30,8 @@ public:
 /// Closes the popup that it is in on a button up, a click of a button or link inside, and when the focus leaves.
 class behavior_popup final : public custom_behavior {
 public:
-    behavior_popup() : custom_behavior(0x105) {}
+    behavior_popup()
+        : custom_behavior(api::event_group::mouse | api::event_group::focus | api::event_group::behavior_event) {}
 
     bool on_mouse(element_handle element, element_handle target, std::uint32_t command, POINT, std::uint32_t,
                   std::uint32_t) override;
@@ -41,7 +42,9 @@ public:
 /// A menu item whose popup child opens on hover at its right, or at its left where the screen ends.
 class behavior_popup_side_to_side_ex final : public custom_behavior {
 public:
-    behavior_popup_side_to_side_ex() : custom_behavior(0x117) {}
+    behavior_popup_side_to_side_ex()
+        : custom_behavior(api::event_group::mouse | api::event_group::key | api::event_group::focus |
+                          api::event_group::timer | api::event_group::behavior_event) {}
 
     void attached(element_handle element) override;
     bool on_mouse(element_handle element, element_handle target, std::uint32_t command, POINT, std::uint32_t buttons,
@@ -58,7 +61,7 @@ private:
 /// Shows its previous sibling only while the element itself is shown.
 class behavior_associate_prev final : public custom_behavior {
 public:
-    behavior_associate_prev() : custom_behavior(0x100) {}
+    behavior_associate_prev() : custom_behavior(api::event_group::behavior_event) {}
 
     void attached(element_handle element) override;
     bool on_behavior_event(element_handle element, element_handle heir, std::uint32_t command,

@@ -11,7 +11,7 @@ namespace product {
 /// A left-button press drags the element's parent.
 class behavior_gripper final : public custom_behavior {
 public:
-    behavior_gripper() : custom_behavior(0x1) {}
+    behavior_gripper() : custom_behavior(api::event_group::mouse) {}
 
     bool unpack_mouse(element_handle element, api::mouse_params& params) override;
 };
@@ -19,14 +19,14 @@ public:
 /// The entry of "sizer": each element gets a `behavior_sizer` of its own.
 class sizer_entry final : public custom_behavior {
 public:
-    sizer_entry() : custom_behavior(0x1) {}
+    sizer_entry() : custom_behavior(api::event_group::mouse) {}
     std::shared_ptr<custom_behavior> instance_for(element_handle) override;
 };
 
 /// Dragging the element's icon resizes it; "-resize" ("resize" first) keeps it to "horizontal" or "vertical".
 class behavior_sizer final : public custom_behavior {
 public:
-    behavior_sizer() : custom_behavior(0x1) {}
+    behavior_sizer() : custom_behavior(api::event_group::mouse) {}
 
     void attached(element_handle) override { tracking_ = false; }
     bool unpack_mouse(element_handle element, api::mouse_params& params) override;
@@ -39,7 +39,7 @@ private:
 /// A bar between two panes, its siblings; dragging it resizes the smaller one.
 class behavior_splitter final : public custom_behavior {
 public:
-    behavior_splitter() : custom_behavior(0x1) {}
+    behavior_splitter() : custom_behavior(api::event_group::mouse) {}
 
     bool on_mouse(element_handle element, element_handle target, std::uint32_t command, POINT position,
                   std::uint32_t buttons, std::uint32_t) override;
@@ -53,7 +53,7 @@ private:
 /// Moving the pointer over the element scrolls it vertically in proportion to the pointer's height.
 class behavior_scroller final : public custom_behavior {
 public:
-    behavior_scroller() : custom_behavior(0x1) {}
+    behavior_scroller() : custom_behavior(api::event_group::mouse) {}
 
     bool on_mouse(element_handle element, element_handle target, std::uint32_t command, POINT position,
                   std::uint32_t buttons, std::uint32_t) override;

@@ -11,7 +11,7 @@ namespace product {
 /// Reports a press and release inside the element to its window as a command notice with its "id".
 class behavior_command final : public custom_behavior {
 public:
-    behavior_command() : custom_behavior(0x1) {}
+    behavior_command() : custom_behavior(api::event_group::mouse) {}
 
     bool on_mouse(element_handle element, element_handle target, std::uint32_t command, POINT position, std::uint32_t,
                   std::uint32_t) override;
@@ -35,7 +35,7 @@ private:
 /// Paints the element's text in one line, with an ellipsis in the middle of a path that does not fit.
 class behavior_path final : public custom_behavior {
 public:
-    behavior_path() : custom_behavior(0x40) {}
+    behavior_path() : custom_behavior(api::event_group::draw) {}
 
     bool on_draw(element_handle element, std::uint32_t layer, HDC dc, const RECT& area) override;
 };
@@ -44,13 +44,14 @@ public:
 /// instance that keeps that list filled.
 class current_objects_entry final : public custom_behavior {
 public:
-    current_objects_entry() : custom_behavior(0x100) {}
+    current_objects_entry() : custom_behavior(api::event_group::behavior_event) {}
     std::shared_ptr<custom_behavior> instance_for(element_handle element) override;
 };
 
 class behavior_richtext_current_objects final : public custom_behavior {
 public:
-    explicit behavior_richtext_current_objects(element list) : custom_behavior(0x100), list_(std::move(list)) {}
+    explicit behavior_richtext_current_objects(element list)
+        : custom_behavior(api::event_group::behavior_event), list_(std::move(list)) {}
 
     bool on_behavior_event(element_handle element, element_handle heir, std::uint32_t command, std::uint32_t) override;
 

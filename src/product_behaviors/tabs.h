@@ -9,7 +9,9 @@ namespace product {
 
 class behavior_tabs final : public custom_behavior {
 public:
-    behavior_tabs() : custom_behavior(0x107) {}
+    behavior_tabs()
+        : custom_behavior(api::event_group::mouse | api::event_group::key | api::event_group::focus |
+                          api::event_group::behavior_event) {}
 
     void attached(element_handle tabs) override;
     bool on_mouse(element_handle tabs, element_handle target, std::uint32_t command, POINT, std::uint32_t,

@@ -11,13 +11,15 @@ namespace product {
 /// The entry of "virtual-grid": each element gets a `behavior_virtual_grid` of its own.
 class virtual_grid_entry final : public custom_behavior {
 public:
-    virtual_grid_entry() : custom_behavior(0x100) {}
+    virtual_grid_entry() : custom_behavior(api::event_group::behavior_event) {}
     std::shared_ptr<custom_behavior> instance_for(element_handle) override;
 };
 
 class behavior_virtual_grid final : public custom_behavior {
 public:
-    behavior_virtual_grid() : custom_behavior(0x10F) {}
+    behavior_virtual_grid()
+        : custom_behavior(api::event_group::mouse | api::event_group::key | api::event_group::focus |
+                          api::event_group::scroll | api::event_group::behavior_event) {}
 
     /// Asks the data source for the rows from `first_row` on.
     void fill_rows(const element& grid);
@@ -39,7 +41,7 @@ private:
 /// Answers every row request with 300 rows whose cells say "row R, col C".
 class behavior_sample_data_source final : public custom_behavior {
 public:
-    behavior_sample_data_source() : custom_behavior(0x100) {}
+    behavior_sample_data_source() : custom_behavior(api::event_group::behavior_event) {}
 
     bool on_behavior_event(element_handle element, element_handle heir, std::uint32_t command,
                            std::uint32_t reason) override;

@@ -35,7 +35,7 @@ void arrange(view::view& view, dom::element& parent, int position, const dom::el
             !parent.children.has_index(element->index) || parent.children[element->index] != element)
             return;
         if (const int old_position = element->index; old_position != position) {
-            std::swap(parent.children[old_position], parent.children[position]);
+            std::swap(parent.edit_children()[old_position], parent.edit_children()[position]);
             element->index = position;
             if (dom::element* displaced = parent.children[old_position])
                 displaced->index = old_position;

@@ -1,5 +1,7 @@
 #include "view/window_scroll_bars.h"
 
+#include "view/host/window_queries.h"
+
 namespace view {
 namespace {
 
@@ -18,6 +20,25 @@ int bar_position(HWND window, int bar) {
     return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
 }
 
+/// Whether setting `wanted` would leave the bar as it is. Setting a bar redraws it even so, which costs much more.
+bool bar_already(HWND window, int bar, const SCROLLINFO& wanted) {
+    SCROLLINFO known = scroll_fields(SIF_RANGE | SIF_PAGE);
+    if (!GetScrollInfo(window, bar, &known))
+        return false;
+    const bool needed = std::int64_t{wanted.nPage} <= std::int64_t{wanted.nMax} - wanted.nMin;
+    const bool shown = needed || (wanted.fMask & SIF_DISABLENOSCROLL) != 0;
+    return known.nMin == wanted.nMin && known.nMax == wanted.nMax && known.nPage == wanted.nPage &&
+           has_style(window, bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL) == shown;
+}
+
+void set_bar_position(HWND window, int bar, int position) {
+    if (bar_position(window, bar) == position)
+        return;
+    SCROLLINFO info = scroll_fields(SIF_POS);
+    info.nPos = position;
+    SetScrollInfo(window, bar, &info, TRUE);
+}
+
 gfx::size client_size(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
@@ -32,6 +53,8 @@ gfx::size set_bar(HWND window, int bar, gfx::span range, bool keep_visible) {
         info.nMin = range.first;
         info.nMax = range.last;
         info.nPage = static_cast<UINT>(bar == SB_HORZ ? client.width : client.height);
+        if (bar_already(window, bar, info))
+            return client;
     }
     SetScrollInfo(window, bar, &info, has_room);
     return client_size(window);
@@ -44,11 +67,8 @@ gfx::point get_scroll_positions(HWND window) {
 }
 
 void set_scroll_positions(HWND window, gfx::point positions) {
-    SCROLLINFO info = scroll_fields(SIF_POS);
-    info.nPos = positions.y;
-    SetScrollInfo(window, SB_VERT, &info, TRUE);
-    info.nPos = positions.x;
-    SetScrollInfo(window, SB_HORZ, &info, TRUE);
+    set_bar_position(window, SB_VERT, positions.y);
+    set_bar_position(window, SB_HORZ, positions.x);
 }
 
 void clear_scroll_bars(HWND window) {

@@ -294,6 +294,45 @@ TEST(element_boxes, repaint_the_outlines_of_descendants_only_below_many_children
     }
 }
 
+TEST(element_boxes, follow_the_outlines_of_descendants_as_they_change) {
+    constexpr const char* sheet = "div{width:20px;height:10px}";
+    page changed(sheet, "<div#top><div#mid><div#deep><div#leaf></div></div></div><div#side></div></div>"
+                        "<div#away><div></div></div>");
+    changed.paint();
+    const auto outline = [](int width) {
+        return tool::ustring::from_utf8(std::string_view("outline:" + std::to_string(width) + "px solid red"));
+    };
+    const std::function<void()> steps[] = {
+        [&] { changed["#leaf"].set_attribute(html::attr::style, outline(2)); },
+        [&] { changed["#leaf"].set_attribute(html::attr::style, outline(5)); },
+        [&] {
+            changed.view().set_element_html(changed["#side"], "<div style='outline:7px solid red'></div>",
+                                            view::html_placement::append);
+        },
+        [&] { changed["#leaf"].remove_attribute(html::attr::style); },
+        [&] { dom::element::detach(changed["#side"].child_at(0)); },
+        [&] { changed["#deep"].set_attribute(html::attr::style, outline(3)); },
+        [&] { dom::element::insert_child(&changed["#away"], 0, &changed["#deep"]); },
+        [&] { dom::element::insert_child(&changed["#side"], 0, &changed["#deep"]); },
+        [&] { changed.view().set_element_html(changed["#top"], "<div></div>", view::html_placement::content); },
+    };
+    int step = 0;
+    for (const auto& change : steps) {
+        change();
+        changed.paint();
+        const std::string markup = changed.html_of("body");
+        page fresh(sheet, markup);
+        fresh.paint();
+        for (const char* name : {"#top", "#away"}) {
+            EXPECT_EQ(changed[name].repaint_box(), fresh[name].repaint_box()) << step << " " << name << " " << markup;
+            EXPECT_EQ(changed[name].has_outline(changed.view()), fresh[name].has_outline(fresh.view()))
+                << step << " " << name << " " << markup;
+        }
+        EXPECT_TRUE(changed.paint() == fresh.paint()) << step << " " << markup;
+        ++step;
+    }
+}
+
 TEST(element_boxes, find_the_box_that_positions_them) {
     const struct {
         const char* declarations;

@@ -32,7 +32,7 @@ constexpr random_document documents[] = {
      "<div style='left:2#;top:1#;width:1*;height:10px;background-color:blue'></div></div>"
      "<div id=h style='position:relative;height:40px'><div style='position:absolute;left:10px;top:5px;"
      "width:20px;height:20px;background-color:red'></div><p>under</p></div>",
-     {1, 2, 3, 41, 55}},
+     {1, 2, 3, 41, 54, 55, 87}},
     // Columns, a wrapping row, a grid of list items, right-to-left text, spanning cells and nested lists.
     {"<div id=a style='flow:v-flow;width:300px'><div style='height:20px;background-color:red'></div>"
      "<p>down one two three</p><div style='height:1*;background-color:lime'></div></div>"

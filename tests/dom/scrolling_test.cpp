@@ -38,6 +38,20 @@ TEST(block_scrolling, gives_the_room_of_a_bar_up_while_it_is_needed) {
     EXPECT_EQ(page.box_of("#b"), box(0, 0, 200, 200));
 }
 
+TEST(block_scrolling, repaints_a_bar_when_it_changes_and_only_then) {
+    scrolling_page page;
+    dom::block& a = *page["#a"].as_block();
+    const gfx::rect bar = a.scrollbars.vertical->area() + a.position_in_view();
+    page.view().invalid_area = {};
+    a.update_scrollbars(page.view());
+    EXPECT_TRUE(page.view().invalid_area.empty());
+
+    page["#b"].set_style_text("height", L"800px");
+    page.paint();
+    EXPECT_EQ(a.scrollbars.vertical->values().max, 800);
+    EXPECT_TRUE(page.view().invalid_area.contains(bar));
+}
+
 TEST(block_scrolling, shows_the_bars_that_overflow_and_content_ask_for) {
     const struct {
         const char *overflow, *content;

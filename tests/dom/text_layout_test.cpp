@@ -65,6 +65,17 @@ TEST(line_layout, gives_unbreakable_text_beside_a_float_one_place) {
     }
 }
 
+TEST(line_layout, lets_leading_blanks_beside_a_float_make_no_line) {
+    // The float leaves no room beside it; blanks that collapse take none, so the words go below it as they would alone.
+    for (const char* content : {"and", " and", " and ", "  and", " <b> and</b>"}) {
+        box_page page(std::string("{width:30px}[{float:left;width:40px;height:20px}<p id=p style='margin:0'>") +
+                      content + "</p>]");
+        const dom::text_block& text = text_of(page, "#p");
+        ASSERT_EQ(text.lines.size(), 1u) << content;
+        EXPECT_EQ(text.lines[0].y, 20) << content;
+    }
+}
+
 TEST(line_layout, holds_long_text_and_each_unit_in_one_run) {
     box_page page("{width:200px;overflow:hidden}[<p id=p style='margin:0;white-space:nowrap'>" +
                   std::string(100000, 'x') + "</p>]");

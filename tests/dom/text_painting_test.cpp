@@ -98,4 +98,28 @@ TEST(text_painting, borders_an_inline_element_at_its_first_and_its_last_fragment
     EXPECT_GE(right.top, 2 * line_height);
 }
 
+TEST(text_painting, paints_each_strip_as_a_whole_paint_does) {
+    // Lines of three heights, and marks that reach below their line; a block out of sight above and below.
+    const std::string body = "<div style='height:40px;background-color:red'></div>"
+                             "<p style='margin:0;width:150px;font-size:12px'>one two <u>three four</u> five six "
+                             "<span style='font-size:30px'>Seven</span> eight nine <i>ten eleven</i> twelve "
+                             "<span style='font-size:20px;text-decoration:underline'>thirteen</span> fourteen fifteen "
+                             "sixteen seventeen</p><div style='height:40px;background-color:blue'></div>";
+    page text("p{color:black}", body);
+    page empty("html{background-color:lime}", "");
+    const picture whole = text.paint();
+    const int bottom = text.box_of("p").bottom + 40;
+    for (const int height : {1, 3, 17}) {
+        for (int y = 30; y <= bottom; y += height) {
+            picture strip = empty.paint();
+            text.repaint(strip, gfx::rect({0, y}, gfx::size{200, height}));
+            for (int row = y; row < y + height; ++row) {
+                for (int x = 0; x < 200; ++x)
+                    ASSERT_EQ(strip.at({x, row}), whole.at({x, row}))
+                        << x << ", " << row << " of " << y << "+" << height;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <initializer_list>
 
+#include "css/cascade/heading_defaults.h"
 #include "css/values/interned_text.h"
 #include "platform/critical_section.h"
 
@@ -63,16 +64,10 @@ void configure_phrases() {
 }
 
 void configure_headings() {
-    const struct {
-        tag id;
-        length margin, font_size;
-    } headings[] = {
-        {tag::h1, length::em(670), length::em(2000)},  {tag::h2, length::em(830), length::em(1500)},
-        {tag::h3, length::em(1000), length::em(1170)}, {tag::h4, length::px(10), {}},
-        {tag::h5, length::em(1670), length::em(830)},  {tag::h6, length::em(2330), length::em(670)},
-    };
-    for (const auto& heading : headings) {
-        style& it = *html::tag_style(heading.id);
+    constexpr tag headings[heading_levels] = {tag::h1, tag::h2, tag::h3, tag::h4, tag::h5, tag::h6};
+    for (std::size_t level = 0; level < heading_levels; ++level) {
+        const heading_default& heading = heading_defaults()[level];
+        style& it = *html::tag_style(headings[level]);
         set_vertical_margins(it, heading.margin);
         it.font_size = heading.font_size;
         it.font_weight = font_weight_bold;

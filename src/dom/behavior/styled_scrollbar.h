@@ -56,6 +56,7 @@ public:
 
     /// Takes the part styles anew and invalidates the bar.
     void refresh(view::view& view, dom::element& owner);
+    void refresh_styles(view::view& view, dom::element& owner);
 
     /// `area` is the bar's area on the surface.
     void paint(view::view& view, dom::element& owner, gfx::graphics& surface, const gfx::rect& area);
@@ -90,7 +91,6 @@ private:
 
     const dom::style* style_of(part which) const { return looks_[static_cast<std::size_t>(which)].style; }
     gfx::scrollbar_state state_of(part which) const;
-    void refresh_styles(view::view& view, dom::element& owner);
     void paint_part(view::view& view, gfx::graphics& surface, part which, const gfx::rect& area) const;
 
     part hit_test(gfx::point point) const;

@@ -57,6 +57,32 @@ bool asks_for_bar(css::overflow overflow) {
     return overflow == css::overflow::scroll || overflow == css::overflow::auto_;
 }
 
+/// What a bar shows and where. A bar that stays as it was needs no repaint.
+struct bar_state {
+    bool shown = false;
+    behavior::scroll_values values;
+    gfx::rect area;
+
+    friend bool operator==(const bar_state&, const bar_state&) = default;
+};
+
+std::array<bar_state, 2> states_of(const behavior::scrollbar_pair& bars) {
+    std::array<bar_state, 2> states;
+    for (std::size_t axis = 0; const auto& bar : {bars.vertical, bars.horizontal}) {
+        if (bar)
+            states[axis] = {true, bar->values(), bar->area()};
+        ++axis;
+    }
+    return states;
+}
+
+void refresh_bar_styles(view::view& view, block& owner) {
+    for (const auto& bar : {owner.scrollbars.vertical, owner.scrollbars.horizontal}) {
+        if (bar)
+            bar->refresh_styles(view, owner);
+    }
+}
+
 /// Makes, sets or deletes the bar of one axis, and answers whether it appeared or disappeared.
 bool configure_bar(behavior::scrollbar_pair& bars, bool vertical, css::overflow overflow, const scroll_range& range,
                    bool stick_to_end) {
@@ -159,7 +185,8 @@ void block::update_scrollbars(view::view& view, bool reset) {
         return;
 
     const auto self = keep_alive(*this);
-    scrollbars.refresh(view, *this);
+    const std::array<bar_state, 2> shown_before = states_of(scrollbars);
+    refresh_bar_styles(view, *this);
     dom::scroll_info info = scroll_info(view);
     // Bars are only ever added while they settle, so bars that content fitting the whole block no longer needs go
     // first: the block then has the bars that it would have been given from the start.
@@ -206,6 +233,12 @@ void block::update_scrollbars(view::view& view, bool reset) {
         }
         if (!horizontal_changed && !vertical_changed && info.extent.columns() == columns)
             break;
+    }
+    if (states_of(scrollbars) == shown_before)
+        return refresh_bar_styles(view, *this);
+    for (const bar_state& before : shown_before) {
+        if (before.shown && !before.area.empty())
+            view.refresh_element_rect(*this, before.area);
     }
     scrollbars.refresh(view, *this);
 }

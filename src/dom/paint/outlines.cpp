@@ -61,12 +61,30 @@ void element::draw_outline(gfx::graphics& surface, view::view& view, gfx::point 
 }
 
 bool element::has_outline(view::view& view) {
+    if (outline_answer_ == outline_answer::absent || outline_answer_ == outline_answer::present)
+        return outline_answer_ == outline_answer::present;
+
+    // Resolving a style on the way may change the subtree, which `forget_outlines` marks by taking the mark back.
+    const auto self = keep_alive(*this);
+    outline_answer_ = outline_answer::working;
     bool found = computed_style(view).has_outline();
     for (int i = children.size() - 1; i >= 0 && !found; --i) {
         const tool::handle<element> child = element::child_at(i);
         found = child && child->has_outline(view);
     }
+    if (outline_answer_ == outline_answer::working)
+        outline_answer_ = found ? outline_answer::present : outline_answer::absent;
     return found;
+}
+
+void element::forget_outlines() {
+    // An element that knows neither answer is below no element that knows one: the ancestors already forgot theirs.
+    for (element* node = this; node; node = node->parent) {
+        if (node->outline_reach_below_ < 0 && node->outline_answer_ == outline_answer::unknown)
+            return;
+        node->outline_reach_below_ = -1;
+        node->outline_answer_ = outline_answer::unknown;
+    }
 }
 
 void block::draw_descendant_outlines(gfx::graphics& surface, view::view& view, gfx::point origin) {
@@ -78,9 +96,9 @@ void block::draw_descendant_outlines(gfx::graphics& surface, view::view& view, g
         if (computed.is_positioned() || !computed.is_shown())
             return;
 
-        // The repaint box, which holds the ink box, takes a walk through the whole subtree to find.
         const gfx::point place = origin + child.position;
-        if (!(child.ink_box() + place).overlaps(clip) && !(child.repaint_box() + place).overlaps(clip))
+        if (const gfx::rect ink = child.ink_box();
+            !(ink + place).overlaps(clip) && !(child.repaint_box(ink) + place).overlaps(clip))
             return;
         child.draw_outline(surface, view, place);
         if (!child.computed_style(view).clips())

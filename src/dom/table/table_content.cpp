@@ -81,8 +81,8 @@ table_cell* table_row::cell_at(int column) const {
 
 void table_row::set_cell(int column, table_cell& cell) {
     if (column >= children.size())
-        children.resize(column + 1);
-    children[column] = &cell;
+        edit_children().resize(column + 1);
+    edit_children()[column] = &cell;
     cell.parent = this;
     cell.index = column;
 }
@@ -157,14 +157,14 @@ void table::copy_content_from(element& source) {
     element_list rows;
     original->for_each_row([&](table_row& row) {
         const tool::handle<table_row> copy = new table_row(row);
-        copy->children.resize(row.children.size());
+        copy->edit_children().resize(row.children.size());
         row.for_each_cell(
             [&](table_cell& cell) { copy->set_cell(cell.index, static_cast<table_cell&>(*cell.clone())); });
         copy->parent = this;
         copy->index = rows.push(copy);
     });
     drop_content();
-    children = std::move(rows);
+    edit_children() = std::move(rows);
     columns = original->columns;
     grid_dirty = original->grid_dirty;
     longest_rowspan_ = original->longest_rowspan_;

@@ -104,7 +104,7 @@ void fill_row(table_row& row, std::vector<int>& covered_until) {
         std::fill_n(covered_until.begin(), caption->colspan, row.index + caption->rowspan);
         caption->colspan = column_count;
         for (int column = 1; column < column_count; ++column)
-            row.children[column] = nullptr;
+            row.edit_children()[column] = nullptr;
         return;
     }
     for (int column = 0; column < column_count; ++column) {
@@ -159,7 +159,7 @@ table_cell& table::add_cell(html::tag cell_tag, int number, const attribute_list
 
 void table::normalize_grid() {
     const auto self = keep_alive(*this);
-    const element_list old_rows = std::move(children);
+    const element_list old_rows = std::move(edit_children());
     element_list former = old_rows;
 
     cell_placer placer;
@@ -168,10 +168,10 @@ void table::normalize_grid() {
         if (!row || row->content_kind() != content_kind::row ||
             !placer.place_row(static_cast<table_row&>(*row), number))
             continue;
-        former.append(element_list(std::move(row->children)));
+        former.append(element_list(std::move(row->edit_children())));
         if (children.size() != number)
             row->drop_style(true);
-        row->index = children.push(row);
+        row->index = edit_children().push(row);
     }
 
     const kept_tracks kept_rows(placer.placed(), &placement::row), kept_columns(placer.placed(), &placement::column);
@@ -192,7 +192,7 @@ void table::normalize_grid() {
     columns.resize(kept_columns.count());
     std::vector<int> covered_until(columns.size());
     for_each_row([&](table_row& row) {
-        row.children.resize(columns.size());
+        row.edit_children().resize(columns.size());
         fill_row(row, covered_until);
     });
 

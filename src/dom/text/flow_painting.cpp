@@ -54,8 +54,9 @@ public:
         inline_box_painter(surface_, view_, flow_, origin_).draw_backgrounds(scope_);
         visible_ = surface_.clip_box();
         revision_ = flow_.flow_revision();
-        for (std::size_t i = 0; is_current() && i < flow_.lines.size(); ++i)
-            draw_line(line_box(flow_.lines[i]));
+        const std::span<const line_box> lines = lines_to_walk();
+        for (std::size_t i = 0; is_current() && i < lines.size(); ++i)
+            draw_line(line_box(lines[i]));
     }
 
 private:
@@ -82,6 +83,20 @@ private:
     selection_text_painter::position logical_position(const bookmark& place) const {
         const run_position found = run_index_of(flow_, place);
         return {flow_.runs[found.run].order, found.offset};
+    }
+
+    /// The lines that may show. Without boxes, which may paint beyond their line, these are the lines whose text
+    /// reaches the clip with the margin that `draw_line` gives it, which is never more than the tallest line.
+    std::span<const line_box> lines_to_walk() const {
+        const std::span<const line_box> all = flow_.lines;
+        if (flow_.has_box_runs)
+            return all;
+        const int reach = flow_.tallest_line;
+        const auto first = std::ranges::partition_point(
+            all, [&](const line_box& line) { return origin_.y + line.y + line.height - 1 < visible_.top - reach; });
+        const auto end = std::ranges::partition_point(
+            first, all.end(), [&](const line_box& line) { return origin_.y + line.y <= visible_.bottom + reach; });
+        return {first, end};
     }
 
     /// The block's columns on the surface, as far as the nearest element that clips lets them show.

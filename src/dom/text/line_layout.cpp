@@ -176,7 +176,8 @@ std::optional<int> line_layout::fill_line(int first) {
         if (run.kind == run_kind::floating && block_.size.width > 0) {
             place_float(i, line);
         } else {
-            if (line.width + run.advance() > line.room.length()) {
+            // Blanks that collapse at the start of a line take no room: they neither overflow nor end the line.
+            if (!at_line_start && line.width + run.advance() > line.room.length()) {
                 // A blank that ends a line is trimmed, so it never pushes the words before it down.
                 if (collapses_blanks_ && text.starts_with(L' ') && may_wrap_at(view_, run))
                     return i;
@@ -191,7 +192,7 @@ std::optional<int> line_layout::fill_line(int first) {
             line.rows.include(extents_[i]);
             line.has_content = line.has_content || !text.starts_with(L' ');
         }
-        if ((!run.is_text() || allows_break_after(text)) && may_wrap_at(view_, run))
+        if (!at_line_start && (!run.is_text() || allows_break_after(text)) && may_wrap_at(view_, run))
             break_point = i;
     }
     return static_cast<int>(runs.size()) - 1;

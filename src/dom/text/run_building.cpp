@@ -51,12 +51,12 @@ private:
         while (position < std::ssize(units) && !is_placeholder(units[position])) {
             const int length = segment_length(units.substr(position));
             const std::wstring_view segment = units.substr(position, length);
-            runs.push_back({.element = &holder,
-                            .start = position,
-                            .length = length,
-                            .natural_width = width_of(surface, segment, keeps_blanks),
-                            .order = static_cast<int>(runs.size()),
-                            .rtl = is_rtl_segment(segment)});
+            runs.push_back(text_run{.element = &holder,
+                                    .start = position,
+                                    .length = static_cast<unsigned>(length),
+                                    .rtl = is_rtl_segment(segment),
+                                    .natural_width = width_of(surface, segment, keeps_blanks),
+                                    .order = static_cast<int>(runs.size())});
             position += length;
         }
         return position;
@@ -68,11 +68,11 @@ private:
             return;
         if (child.is_inline())
             return add_content(child);
-        runs.push_back({.element = &child,
-                        .start = position,
-                        .length = 1,
-                        .order = static_cast<int>(runs.size()),
-                        .kind = kind_of_child(view_, child)});
+        runs.push_back(text_run{.element = &child,
+                                .start = position,
+                                .length = 1,
+                                .kind = kind_of_child(view_, child),
+                                .order = static_cast<int>(runs.size())});
     }
 
     int width_of(gfx::graphics& surface, std::wstring_view segment, bool keeps_blanks) const {
@@ -106,6 +106,8 @@ std::pair<int, int> outer_widths_of(view::view& view, element& child, bool is_fl
 std::vector<text_run> build_runs(view::view& view, text_block& block) {
     run_builder builder(view, block.line_height);
     builder.add_content(block);
+    // A block keeps its runs for as long as it is shown, and a text has a run for each word and each blank.
+    builder.runs.shrink_to_fit();
     return std::move(builder.runs);
 }
 

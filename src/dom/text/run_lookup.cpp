@@ -16,7 +16,7 @@ std::optional<run_position> locate_position(text_block& flow, const bookmark& pl
         if (run.holder() == place.element && place.offset >= run.start && place.offset < run.end())
             return run_position{i, place.offset - run.start};
         if (run.holder() == place.element && place.offset == run.end())
-            at_end = {i, run.length};
+            at_end = {i, run.units()};
         else if (!run.is_text() && place.element->is_descendant_of(run.element, true))
             return run_position{i, 0};
     }
@@ -30,7 +30,7 @@ std::optional<run_position> locate_position(text_block& flow, const bookmark& pl
 
 run_position run_index_of(text_block& flow, const bookmark& place) {
     const std::optional<run_position> found = locate_position(flow, place);
-    return found.value_or(run_position{static_cast<int>(flow.runs.size()) - 1, flow.runs.back().length});
+    return found.value_or(run_position{static_cast<int>(flow.runs.size()) - 1, flow.runs.back().units()});
 }
 
 std::span<const line_box> lines_of_runs(const text_block& flow, gfx::span indexes) {

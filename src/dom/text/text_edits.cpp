@@ -62,7 +62,7 @@ text_block::fragment text_block::take_fragment(int from, int to) {
     for (const auto& child : taken.children)
         child->parent = nullptr;
     edit_text().erase(from, to - from);
-    children.remove_range(first_child, end_child - first_child);
+    edit_children().remove_range(first_child, end_child - first_child);
     renumber_children(first_child);
     return taken;
 }
@@ -72,7 +72,7 @@ int text_block::insert_fragment(int position, const fragment& content) {
     position = std::clamp(position, 0, last_position() + 1);
     for (const auto& child : content.children)
         child->parent = this;
-    renumber_children(children.insert_range(children_before(position), content.children));
+    renumber_children(edit_children().insert_range(children_before(position), content.children));
     edit_text().insert(position, content.units);
     return position + static_cast<int>(content.units.size());
 }

@@ -63,7 +63,8 @@ void text_block::measure_intrinsic(view::view& view) {
         const element_list held = elements_of(built, *this);
         measure_intrinsic_widths(view, *this, built);
         if (revision == flow_revision_) {
-            has_rtl_runs = std::ranges::any_of(built, &text_run::rtl);
+            has_rtl_runs = std::ranges::any_of(built, [](const text_run& run) { return run.rtl != 0; });
+            has_box_runs = std::ranges::any_of(built, [](const text_run& run) { return run.kind == run_kind::box; });
             runs = std::move(built);
             return;
         }
@@ -109,6 +110,8 @@ bool text_block::lay_out_lines(view::view& view) {
 
     runs = std::move(flow->runs);
     lines = std::move(flow->lines);
+    lines.shrink_to_fit();
+    tallest_line = lines.empty() ? 0 : std::ranges::max(lines, {}, &line_box::height).height;
     intrinsic.height = size.height = height;
     flowed_width_ = size.width;
     flowed_beside_floats_ = meets_outer_floats();

@@ -31,7 +31,7 @@ bool selection_text_painter::draw_run(gfx::graphics& surface, const text_run& ru
         return text_painter::draw_run(surface, run, place, text, columns, baseline);
 
     const int from = run.order == start_.first ? start_.second : 0;
-    const int to = run.order == end_.first ? std::min(end_.second, run.length) : run.length;
+    const int to = run.order == end_.first ? std::min(end_.second, run.units()) : run.units();
     surface.draw_text_selected({columns.first, baseline - surface.text_metrics().ascent}, text, from, to, run.rtl);
     return true;
 }

@@ -93,7 +93,7 @@ bookmark position_in_run(view::view& view, text_block& flow, const text_run& run
 
     const gfx::text_hit hit =
         element_measure_graphics(view, *run.element).char_at_x(run.text(), point.x - run.x, run.rtl);
-    const bookmark place{run.element, run.start + std::clamp(hit.index, 0, run.length)};
+    const bookmark place{run.element, run.start + std::clamp(hit.index, 0, run.units())};
     if (!hit.trailing || !place.is_closing() || run.element == &flow)
         return place;
 

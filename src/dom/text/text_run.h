@@ -4,7 +4,7 @@
 
 namespace dom {
 
-enum class run_kind : std::uint8_t {
+enum class run_kind : unsigned {
     text,       ///< Of the block itself, or of an inline element at any depth.
     box,        ///< A child that stands in the line as a whole: an inline block, an image, a control.
     floating,   ///< This and the following take no room in the line.
@@ -13,23 +13,25 @@ enum class run_kind : std::uint8_t {
 };
 
 /// A piece of a text block's inline content that is never broken: a stretch of one element's text, or one child that
-/// is no inline text.
+/// is no inline text. A block keeps one for each word and each blank that it shows, so the length, the kind and the
+/// direction share one word: a block flows at most 2^28 - 1 units.
 struct text_run {
     /// Whose text it shows, or the child that it stands for. Not counted, since it may be the block that owns the run;
     /// `text_block::begin_edit` drops the runs before any element leaves the flow.
     dom::element* element = nullptr;
     int start = 0; ///< In the text of `holder`.
-    int length = 0;
+    unsigned length : 28 = 0;
+    run_kind kind : 3 = run_kind::text;
+    unsigned rtl : 1 = false;
     int x = 0;             ///< Where the text starts, after `lead`, in the block's content box.
     int width = 0;         ///< As used in the line: collapsed, trimmed or justified.
     int natural_width = 0; ///< As measured.
     int lead = 0;          ///< The left edges of the inline elements that open here.
     int trail = 0;         ///< The right edges of those that close here.
     int order = 0;         ///< The run's place in logical order.
-    run_kind kind = run_kind::text;
-    bool rtl = false;
 
     bool is_text() const { return kind == run_kind::text; }
+    int units() const { return static_cast<int>(length); }
     int end() const { return start + length; }
     int advance() const { return lead + width + trail; }
 

@@ -125,11 +125,6 @@ element* element::common_ancestor(element& a, element& b) {
     return x;
 }
 
-element* element::common_ancestor_of_kind(element& a, element& b, element_kind wanted) {
-    element* ancestor = common_ancestor(a, b);
-    return ancestor ? ancestor->ancestor_of_kind(wanted) : nullptr;
-}
-
 bool element::visit(const std::function<bool(element&)>& visitor) {
     if (visitor(*this))
         return true;
@@ -171,14 +166,6 @@ element_list element::take_children(int from, int to) {
     link_children(from);
     relayout();
     return taken;
-}
-
-void element::replace_with(tool::handle<element> other) {
-    if (!parent_)
-        return;
-    parent_->set_child(index_, other);
-    other->reset_layout(true);
-    other->relayout();
 }
 
 void element::set_child(int index, tool::handle<element> child) {

@@ -143,7 +143,6 @@ public:
     bool is_inside(const element& ancestor, bool include_self) const;
     /// The deepest element on the way from both to the root, but the parent when both are the same.
     static element* common_ancestor(element& a, element& b);
-    static element* common_ancestor_of_kind(element& a, element& b, element_kind wanted);
 
     /// Calls `visitor` with this element and its descendants in document order, until it answers true.
     bool visit(const std::function<bool(element&)>& visitor);
@@ -161,8 +160,6 @@ public:
     /// Takes out the children from `from` up to but not including `to`, as `remove_child_raw` does.
     element_list take_children(int from, int to);
     void clear_children() { take_children(0, child_count()); }
-    /// Puts a detached element into this one's place. Nothing happens without a parent.
-    void replace_with(tool::handle<element> other);
 
     /// A detached deep copy with the same uids.
     tool::handle<element> clone() const;

@@ -119,11 +119,6 @@ node_snapshot_list::entry node_snapshot_list::copy_of(const element& source) {
     return {source.uid(), source.uid(), source.clone()->take_children(0, source.child_count()), 0};
 }
 
-void node_snapshot_list::append_range(caret_walker& walker) {
-    for (const element* touched : walker.collect_elements(true))
-        append(*touched);
-}
-
 bookmark node_snapshot_list::detach(element& removed) {
     const bookmark place = removed.position_in_parent();
     if (!place.element)

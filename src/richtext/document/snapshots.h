@@ -17,8 +17,6 @@ public:
 
     void append(const element& changing) { entries_.push_back(copy_of(changing)); }
     void prepend(const element& changing) { entries_.push_front(copy_of(changing)); }
-    /// Every element that the walker's range touches.
-    void append_range(caret_walker& walker);
 
     // Changes that the list makes itself, and prepends.
 

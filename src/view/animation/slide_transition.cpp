@@ -78,8 +78,8 @@ public:
         // Computing one style may compute those below it, so all the old ones are noted first.
         std::vector<std::pair<tool::handle<dom::element>, bool>> took_space;
         element.visit([&](dom::element& part) {
-            if (&part != &element && part.previous_style != &dom::unresolved_style())
-                took_space.emplace_back(&part, part.previous_style->takes_space());
+            if (&part != &element && &part.previous_style() != &dom::unresolved_style())
+                took_space.emplace_back(&part, part.previous_style().takes_space());
             return false;
         });
         for (const auto& [part, before] : took_space) {

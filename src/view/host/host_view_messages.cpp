@@ -196,7 +196,7 @@ host_view::answer host_view::on_paint() {
     if (redraw_off_ || layout_passes != 0) {
         const paint_session validated(window_);
     } else if (is_self_drawn(window_)) {
-        paint_session{window_};
+        paint_session{window_}; // Only validates: a layered window is drawn in one piece, outside the paint.
         update_layered(*this);
     } else if (has_extended_style(window_, WS_EX_COMPOSITED)) {
         const paint_session session(window_);

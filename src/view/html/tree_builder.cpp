@@ -116,12 +116,12 @@ void tree_builder::pop_unwrap(const dom::element& element) {
     if (block.get() != &element || !parent || block->child_count() != 1 || block->children[0]->tag != tag::text)
         return;
 
-    const tool::handle<dom::element> text = block->children.pop();
+    const tool::handle<dom::element> text = block->edit_children().pop();
     text->tag = block->tag;
     text->index = block->index;
     text->parent = std::exchange(block->parent, nullptr);
     text->set_attributes(block->attributes);
-    parent->children[text->index] = text;
+    parent->edit_children()[text->index] = text;
 }
 
 // ---- Text ----
@@ -141,6 +141,8 @@ void tree_builder::close_text_flow(bool remove_when_empty) {
         const tool::handle<dom::element> closed = &top();
         open_.pop_back();
         remove_last_units(*closed, trailing_space_count(*closed));
+        // The text grew a piece at a time, and stays as it is now for as long as the document does.
+        closed->edit_text().shrink_to_fit();
         if (is_inline_tag(*closed))
             continue;
         if (remove_when_empty && closed->text().empty() && top().child_count() > 1)

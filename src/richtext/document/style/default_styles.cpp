@@ -1,5 +1,7 @@
 #include "richtext/document/style/default_styles.h"
 
+#include "css/cascade/heading_defaults.h"
+
 namespace richtext {
 namespace {
 
@@ -56,18 +58,13 @@ private:
         for (tag id : {tag::p, tag::pre, tag::blockquote, tag::ul, tag::ol, tag::dl, tag::dir, tag::menu})
             set_vertical_margins(at(id), length::px(10));
 
-        const struct {
-            tag id;
-            length margin, font_size;
-        } headings[] = {
-            {tag::h1, length::em(670), length::em(2000)},  {tag::h2, length::em(830), length::em(1500)},
-            {tag::h3, length::em(1000), length::em(1170)}, {tag::h4, length::px(10), {}},
-            {tag::h5, length::em(1670), length::em(830)},  {tag::h6, length::em(2330), length::em(670)},
-        };
-        for (const auto& [id, margin, font_size] : headings) {
-            set_vertical_margins(at(id), margin);
-            at(id).font_size = font_size;
-            at(id).font_weight = css::font_weight_bold;
+        constexpr tag headings[css::heading_levels] = {tag::h1, tag::h2, tag::h3, tag::h4, tag::h5, tag::h6};
+        for (std::size_t level = 0; level < css::heading_levels; ++level) {
+            const css::heading_default& heading = css::heading_defaults()[level];
+            style& it = at(headings[level]);
+            set_vertical_margins(it, heading.margin);
+            it.font_size = heading.font_size;
+            it.font_weight = css::font_weight_bold;
         }
 
         style& rule = at(tag::hr);
