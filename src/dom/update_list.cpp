@@ -42,7 +42,7 @@ void forget_styles(element& entry) {
 bool restyle_moves_boxes(view::view& view, element& entry) {
     bool moves = false;
     const auto resolve = [&](element& node) {
-        const bool was_never_styled = node.previous_style == &unresolved_style();
+        const bool was_never_styled = &node.previous_style() == &unresolved_style();
         node.computed_style(view);
         moves = moves || was_never_styled || node.has_flag(element_flags::box_restyled);
     };
