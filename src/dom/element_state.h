@@ -60,6 +60,7 @@ enum class element_flags : std::uint32_t {
     left_view = 0x80,        ///< Its behaviours were detached, and are attached again when it is put back.
     box_restyled = 0x1000,  ///< Its style changed in a way that bears on layout, and its parent has not sized it since.
     beside_floats = 0x2000, ///< Floats of an ancestor reached down to it when it was last laid out.
+    restyle_only = 0x4000,  ///< Queued for a change of style alone, which may leave every box where it was.
 };
 DECLARE_BIT_SET(element_flags)
 

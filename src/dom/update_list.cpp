@@ -22,6 +22,46 @@ element* reset_layout_upwards(view::view& view, element* changed) {
     return changed;
 }
 
+/// Visits the element and all below it, but for the popups that are its own children, which are restyled apart.
+template <typename Visitor>
+void for_each_restyled(element& entry, Visitor& visit, bool is_entry = true) {
+    visit(entry);
+    for_each_child(entry, [&](element& child) {
+        if (!is_entry || !is_popup_positioned(child))
+            for_each_restyled(child, visit, false);
+    });
+}
+
+/// Forgets the styles of the entry and of all below it, and keeps their measures.
+void forget_styles(element& entry) {
+    const auto forget = [](element& node) { node.forget_style(); };
+    for_each_restyled(entry, forget);
+}
+
+/// Resolves the styles that were forgotten, and answers whether any of them places or sizes its box otherwise.
+bool restyle_moves_boxes(view::view& view, element& entry) {
+    bool moves = false;
+    const auto resolve = [&](element& node) {
+        const bool was_never_styled = &node.previous_style() == &unresolved_style();
+        node.computed_style(view);
+        moves = moves || was_never_styled || node.has_flag(element_flags::box_restyled);
+    };
+    for_each_restyled(entry, resolve);
+    return moves;
+}
+
+/// Forgets the measures that depend on the styles of all below the entry.
+void forget_measures_below(element& entry) {
+    const auto forget = [&](element& node) {
+        if (&node != &entry) {
+            node.last_layout = {};
+            node.element::reset_intrinsic_sizes();
+        }
+    };
+    for_each_restyled(entry, forget);
+    entry.last_layout = {-1, -1};
+}
+
 /// Drops the styles of an entry, and with them its measures if it was queued for that. Answers whether it was.
 bool drop_stale_styles(element& entry) {
     if (entry.has_flag(element_flags::remeasure_pending)) {
@@ -89,7 +129,19 @@ element* lay_out_around(view::view& view, element& start) {
 
 /// Answers the element whose subtree is now up to date, if that is known.
 tool::handle<element> update(view::view& view, element& entry) {
-    const bool relayout = drop_stale_styles(entry);
+    bool relayout = false;
+    if (entry.has_flag(element_flags::restyle_only)) {
+        // A change that leaves every box where it was, such as one of colour, is only painted anew.
+        entry.set_flag(element_flags::restyle_only, false);
+        forget_styles(entry);
+        if (!restyle_moves_boxes(view, entry)) {
+            view.refresh_element_area(entry);
+            return &entry;
+        }
+        forget_measures_below(entry);
+    } else {
+        relayout = drop_stale_styles(entry);
+    }
     const style_handle computed = &entry.computed_style(view);
 
     // One that has only just left the flow leaves a gap to close.
@@ -134,23 +186,30 @@ void update_list::request(view::view& view, element* stale, bool relayout) {
         entry = entry->parent;
 
     entry->set_flag(element_flags::remeasure_pending, relayout);
+    entry->set_flag(element_flags::restyle_only, !relayout);
     view.refresh_element_area(*entry);
     if (relayout)
         entry->drop_style(true);
     else
-        entry->reset_children_styles(true);
+        forget_styles(*entry);
 
     if (is_popup_positioned(*entry)) {
         if (!entries_.contains(entry))
             entries_.push(entry);
         return;
     }
-    if (is_covered(*entry))
+    if (is_covered(*entry)) {
+        // The element around it may be laid out, and with it all that this change may have resized.
+        if (!relayout)
+            forget_measures_below(*entry);
+        entry->set_flag(element_flags::restyle_only, false);
         return;
+    }
     if (element* limit = relayout ? reset_layout_upwards(view, entry) : nullptr) {
         // All that lies inside the limit is measured anew with it.
         entry->set_flag(element_flags::remeasure_pending, limit == entry);
         entry = limit;
+        entry->set_flag(element_flags::restyle_only, false);
         view.refresh_element_area(*entry);
     }
     places_[entry] = entries_.push(entry);
@@ -165,13 +224,13 @@ bool update_list::is_covered(const element& stale) const {
     return false;
 }
 
-/// Whether an element around the entry at `place` was queued, or laid out, after it was queued.
-bool update_list::is_superseded(int place) const {
-    for (const element* node = entries_[place]; node; node = node->parent) {
+/// The nearest element around the entry at `place` that was queued, or laid out, after it was queued.
+element* update_list::superseding(int place) const {
+    for (element* node = entries_[place]; node; node = node->parent) {
         if (const auto found = places_.find(node); found != places_.end() && found->second > place)
-            return true;
+            return node;
     }
-    return false;
+    return nullptr;
 }
 
 void update_list::flush(view::view& view) {
@@ -191,7 +250,13 @@ void update_list::flush(view::view& view) {
             const tool::handle<element> entry = entries_[place];
             if (entry->view() != &view)
                 continue;
-            if (is_superseded(place)) {
+            if (element* around = superseding(place)) {
+                // What waited for layout inside it is laid out with it.
+                if (!entry->has_flag(element_flags::restyle_only) && around->has_flag(element_flags::restyle_only)) {
+                    around->set_flag(element_flags::restyle_only, false);
+                    forget_measures_below(*around);
+                }
+                entry->set_flag(element_flags::restyle_only, false);
                 if (entry->has_flag(element_flags::remeasure_pending))
                     entry->drop_style(true);
                 entry->set_flag(element_flags::remeasure_pending, false);

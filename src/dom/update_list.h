@@ -30,7 +30,7 @@ public:
 private:
     void append(element& stale);
     bool is_covered(const element& stale) const;
-    bool is_superseded(int place) const;
+    element* superseding(int place) const;
 
     element_list entries_;
 

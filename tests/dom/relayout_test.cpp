@@ -40,4 +40,32 @@ TEST(relayout, only_restyles_inside_a_layout_pass) {
     EXPECT_EQ(child.size.height, 10);
 }
 
+TEST(relayout, leaves_the_boxes_of_a_table_alone_when_a_row_changes_colour) {
+    page page(".tall td { height: 30px; }", "<table><tr><td>a<td>b<tr id=r><td>c<td>d<tr><td>e<td>f</table>");
+    page.paint();
+    const std::vector<gfx::rect> before = page.boxes_of("td");
+    page.view().invalid_area = {};
+    page["#r"].set_style_text("color", L"red");
+    page.flush();
+    // Only the row is painted anew, and nothing beside it was laid out.
+    EXPECT_TRUE(page.box_of("#r").contains(page.view().invalid_area));
+    EXPECT_EQ(page.boxes_of("td"), before);
+    EXPECT_EQ(page.style_of("#r td").color, css::rgb(255, 0, 0));
+
+    // A class whose rules size the cells lays the table out again.
+    page["#r"].set_attribute(html::attr::class_, L"tall");
+    page.flush();
+    test::page fresh(".tall td { height: 30px; }", page.html_of("body"));
+    EXPECT_EQ(page.boxes_of("td"), fresh.boxes_of("td"));
+    EXPECT_NE(page.boxes_of("td"), before);
+}
+
+TEST(relayout, of_a_box_inside_one_that_changes_colour_afterwards) {
+    box_page page("o{}[f{height:50px}[a{height:10px}]]");
+    page["#a"].set_style_text("height", L"40px");
+    page["#o"].set_style_text("color", L"red");
+    page.flush();
+    EXPECT_EQ(page.content_box_of("#a"), box(0, 0, 400, 40));
+}
+
 } // namespace
