@@ -11,10 +11,10 @@ class block : public element {
 public:
     using element::element;
 
-    behavior::scrollbar_pair scrollbars;
-    gfx::point content_offset;   ///< Added to the scroll position; also aligns the content of a block with floats.
     bool has_met_floats = false; ///< The last width pass placed or cleared floats, so the children stay where they are.
     int flex_weight = 0;         ///< Non-zero while the children's heights wait for the height pass.
+    behavior::scrollbar_pair scrollbars;
+    gfx::point content_offset; ///< Added to the scroll position; also aligns the content of a block with floats.
 
     // Content.
     dom::content_kind content_kind() const override { return content_kind::block; }
@@ -105,10 +105,10 @@ private:
         int number = 0;
     };
 
-    bool measuring_ = false;
     int root_height_at_layout_ = 0;
-    std::optional<height_pass> settled_;         ///< The last height pass, while its results hold.
     std::optional<numbered_item> last_numbered_; ///< Kept during a width pass, which numbers the items in order.
+    std::optional<height_pass> settled_;         ///< The last height pass, while its results hold.
+    bool measuring_ = false;
 };
 
 } // namespace dom

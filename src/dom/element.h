@@ -93,8 +93,8 @@ public:
     ~element() override;
 
     // Identity and place.
-    element* parent = nullptr; ///< Not counted; cleared when the element leaves its parent.
     int uid = 0;
+    element* parent = nullptr; ///< Not counted; cleared when the element leaves its parent.
     html::tag tag;
     int index = -1;      ///< Among the parent's children.
     child_list children; ///< A slot may be null, and every walk skips those.
@@ -116,9 +116,9 @@ public:
     gfx::size notified_size;                 ///< The client size at the last size notice.
     gfx::size notified_intrinsic;            ///< The minimum intrinsic width and the intrinsic height at that notice.
     int cached_baseline = 0;                 ///< Each class keeps its own measure here; 0 until it does.
+    std::optional<gfx::point> flow_position; ///< Where the parent's flow would put this one, were it not out of flow.
     out_of_flow_list out_of_flow;            ///< The positioned elements that this one contains.
     out_of_flow_list* listed_in = nullptr;   ///< The list that holds this one; kept by that list.
-    std::optional<gfx::point> flow_position; ///< Where the parent's flow would put this one, were it not out of flow.
     std::unique_ptr<float_context> floats;   ///< Made when the first float is placed here.
 
     // ---- Class queries and copying ----
@@ -811,8 +811,8 @@ private:
     style_handle style_;
     style_handle retired_style_; ///< The one before `previous_style`, which a caller up the stack may still be reading.
     std::wstring text_;
-    unsigned text_revision_ = 0;
     HWND own_window_ = nullptr;
+    unsigned text_revision_ = 0;
     int outline_reach_below_ = -1; ///< What `descendant_outline_reach` answered, or -1.
     outline_answer outline_answer_ = outline_answer::unknown;
 };
