@@ -305,7 +305,7 @@ bool edit::height_at_width(view::view& view, dom::element& element, int& pixels)
 }
 
 bool edit::baseline(view::view& view, dom::element& element, int& pixels) {
-    pixels = element.outer_edges().top + dom::element_measure_graphics(view, element).text_metrics().ascent;
+    pixels = behavior::edit_baseline(view, element);
     return true;
 }
 

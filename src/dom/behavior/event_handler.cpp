@@ -2,6 +2,7 @@
 
 #include "dom/behavior/method_call.h"
 #include "dom/element.h"
+#include "gfx/graphics.h"
 
 namespace behavior {
 
@@ -41,6 +42,10 @@ bool is_read_only(const dom::element& element) {
 
 bool is_disabled(const dom::element& element) {
     return element.is_disabled();
+}
+
+int edit_baseline(view::view& view, dom::element& element) {
+    return element.outer_edges().top + dom::element_measure_graphics(view, element).text_metrics().ascent;
 }
 
 } // namespace behavior

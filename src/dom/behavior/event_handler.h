@@ -126,4 +126,7 @@ bool is_read_only(const dom::element& element);
 /// Whether the element or an ancestor is disabled.
 bool is_disabled(const dom::element& element);
 
+/// The baseline of a text control: its top margin, border and padding, then the ascent of its font.
+int edit_baseline(view::view& view, dom::element& element);
+
 } // namespace behavior

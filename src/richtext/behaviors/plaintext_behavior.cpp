@@ -126,7 +126,7 @@ bool plaintext_behavior::intrinsic_height(view::view& view, dom::element& elemen
 }
 
 bool plaintext_behavior::baseline(view::view& view, dom::element& element, int& pixels) {
-    pixels = element.outer_edges().top + dom::element_measure_graphics(view, element).text_metrics().ascent;
+    pixels = behavior::edit_baseline(view, element);
     return true;
 }
 

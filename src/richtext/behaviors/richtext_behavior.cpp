@@ -26,7 +26,6 @@ constexpr std::string_view generator = "k-drift:richtext";
 /// The height of a view whose element grows with its content.
 constexpr int unbounded_height = 0x7FFFFFF0;
 constexpr std::string_view blank_document = "<html><body></body></html>";
-constexpr int scroll_steps_per_view = 10;
 
 /// The item of a map under a string key. A missing key is added with an undefined item, which whoever handed the map
 /// over sees afterwards, as callers of a load by script know it.
@@ -44,20 +43,6 @@ html::attr attribute(std::string_view name) {
 
 bool is_intrinsic(const css::length& length) {
     return length.is_min_intrinsic() || length.is_max_intrinsic();
-}
-
-/// The new place on one axis of a scroll command.
-int scrolled_to(view::scroll_code code, int place, int content, int page, int position) {
-    switch (code) {
-    case view::scroll_code::to_start: return 0;
-    case view::scroll_code::to_end: return content;
-    case view::scroll_code::step_forward: return place + page / scroll_steps_per_view;
-    case view::scroll_code::step_back: return place - page / scroll_steps_per_view;
-    case view::scroll_code::page_forward: return place + page;
-    case view::scroll_code::page_back: return place - page;
-    case view::scroll_code::to_position: return position;
-    default: return place;
-    }
 }
 
 } // namespace
@@ -192,14 +177,7 @@ void richtext_behavior::refresh_toolbar() {
 bool richtext_behavior::on_scroll(view::view&, dom::element&, view::scroll_event& event) {
     if (!document() || (event.vertical && height_follows_content()))
         return false;
-    const gfx::size content = document()->content_size(), page = editor::view_size();
-    gfx::point place = scroll_position();
-    int& axis = event.vertical ? place.y : place.x;
-    axis = scrolled_to(event.code(), axis, event.vertical ? content.height : content.width,
-                       event.vertical ? page.height : page.width, event.position);
-    place.x = std::clamp(place.x, 0, std::max(content.width - page.width, 0));
-    place.y = std::clamp(place.y, 0, std::max(content.height - page.height, 0));
-    scroll_to(place);
+    scroll_by(event.vertical, event.code(), event.position);
     return true;
 }
 

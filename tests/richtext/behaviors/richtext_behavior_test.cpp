@@ -220,6 +220,19 @@ TEST_F(richtext_element, scrolls_a_twelfth_of_its_height_per_wheel_notch) {
     EXPECT_EQ(editor.scroll_position().y, 50);
     page.turn_wheel(middle, 1);
     EXPECT_EQ(editor.scroll_position().y, 0);
+
+    // Its scroll bar steps by a tenth of the view and pages by the view, within the content.
+    const int last = editor.document()->content_size().height - 600;
+    const std::pair<view::scroll_code, int> commands[] = {
+        {view::scroll_code::step_forward, 60},     {view::scroll_code::page_forward, 660},
+        {view::scroll_code::to_end, last},         {view::scroll_code::page_forward, last},
+        {view::scroll_code::step_back, last - 60}, {view::scroll_code::to_start, 0},
+        {view::scroll_code::step_back, 0}};
+    for (const auto& [code, expected] : commands) {
+        view::scroll_event scroll(code, &page["#e"], true);
+        EXPECT_TRUE(editor.on_scroll(page.view(), page["#e"], scroll));
+        EXPECT_EQ(editor.scroll_position().y, expected) << static_cast<int>(code);
+    }
 }
 
 TEST_F(richtext_element, brings_the_caret_into_view_where_the_element_shows_it) {

@@ -34,4 +34,35 @@ TEST(richtext_window, edits_through_window_messages) {
     EXPECT_FALSE(editor.on_timer(window.view(), window["#e"], 7));
 }
 
+/// A key pressed while Ctrl is held down on the real keyboard.
+void press_with_ctrl(test::live_window& window, int key) {
+    keybd_event(VK_CONTROL, 0, 0, 0);
+    window.settle();
+    window.press(key);
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    window.settle();
+}
+
+std::string value_of(dom::element& element) {
+    tool::value value;
+    element.get_value(value);
+    return value.to_text().to_utf8().c_str();
+}
+
+TEST(richtext_window, formats_and_undoes_with_ctrl_shortcuts) {
+    test::live_window window(sheet, "<richtext#e><p>xy</p></richtext>");
+    window.repaint();
+    window.click({2, 8});
+    press_with_ctrl(window, 'A');
+    press_with_ctrl(window, 'B');
+    EXPECT_NE(value_of(window["#e"]).find("<strong>xy</strong>"), std::string::npos) << value_of(window["#e"]);
+    press_with_ctrl(window, VK_NUMPAD1);
+    EXPECT_NE(value_of(window["#e"]).find("<h1>"), std::string::npos) << value_of(window["#e"]);
+    press_with_ctrl(window, 'Z');
+    press_with_ctrl(window, 'Z');
+    EXPECT_EQ(value_of(window["#e"]).find("strong"), std::string::npos) << value_of(window["#e"]);
+    // Ctrl with a letter types nothing.
+    EXPECT_EQ(text_of(window["#e"]), "xy");
+}
+
 } // namespace
