@@ -14,6 +14,8 @@ set(CMAKE_CXX_FLAGS_RELEASE
     "-O2 -DNDEBUG -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-maybe-uninitialized")
 set(CMAKE_CXX_FLAGS_CHECKED "-Og -g1 -D_GLIBCXX_ASSERTIONS -fsanitize=undefined -fsanitize-undefined-trap-on-error")
 
+option(PELORID_EDGE_COVERAGE "Count the edges that the engine's code takes, for the fuzzer" OFF)
+
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
 
 # Records are filled with designated initialisers that leave the other fields at their defaults.

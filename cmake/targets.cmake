@@ -38,6 +38,10 @@ function(pelorid_library name)
     target_link_libraries(${name} PUBLIC ${ARGN})
     # The core's libraries call each other, so a linker that reads archives in order needs several passes.
     set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 6 OPTIMIZE_DEPENDENCIES ON)
+    # In the fuzzer's build, the engine's code reports each edge it takes to the fuzzer, which alone links there.
+    if(PELORID_EDGE_COVERAGE)
+        target_compile_options(${name} PRIVATE -fsanitize-coverage=trace-pc)
+    endif()
 endfunction()
 
 # Makes the module `target` one of the product's DLLs, named `name`.dll, with a version resource.

@@ -1,7 +1,9 @@
 // The fuzzer. "fuzzer TARGET --seconds N --seed N --save FILE" mutates the target's seeds for N seconds, and writes
-// each input to FILE before it runs it, so that the input which crashes or hangs the program stays behind.
+// each input to FILE before it runs it, so that the input which crashes or hangs the program stays behind. An input
+// that reaches edges of the engine that none before reached is kept, and later inputs are mutated from it too.
 // "fuzzer TARGET --replay FILE" runs that one input again. An input that takes longer than its deadline is a hang.
 
+#include "fuzz/edge_map.h"
 #include "fuzz/mutator.h"
 #include "fuzz/targets.h"
 #include "runner/crash_report.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr std::chrono::seconds time_per_input{5};
 constexpr std::chrono::seconds time_to_start{120};
+constexpr std::chrono::seconds time_between_reports{60};
 constexpr int usage_error = 2;
 constexpr int input_failed = 1;
 
@@ -138,16 +141,30 @@ int fuzz(const target& fuzzed, const options& given) {
     std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::seconds(given.seconds);
+    auto next_report = start + time_between_reports;
+    edge_record edges;
     long long runs = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        const input bytes = mutations.next();
+    const auto report = [&](const char* ending) {
+        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: %lld inputs in %.0f s, %zu edges, %zu inputs kept%s\n", std::string(fuzzed.name).c_str(), runs,
+                    taken, edges.reached(), mutations.kept_count(), ending);
+        std::fflush(stdout);
+    };
+    for (auto now = start; now < end; now = std::chrono::steady_clock::now()) {
+        if (now >= next_report) {
+            report("");
+            next_report = now + time_between_reports;
+        }
+        input bytes = mutations.next();
         record.keep(bytes);
+        edges.start();
         if (!run_one(fuzzed, bytes))
             return input_failed;
         ++runs;
+        if (edges.reached_more())
+            mutations.keep(std::move(bytes));
     }
-    const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %lld inputs in %.0f s, no fault\n", std::string(fuzzed.name).c_str(), runs, taken);
+    report(", no fault");
     return 0;
 }
 

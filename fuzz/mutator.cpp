@@ -46,13 +46,20 @@ mutator::mutator(unsigned seed, std::vector<input> seeds, std::vector<std::strin
 }
 
 input mutator::next() {
-    input text = seeds_[below(seeds_.size())];
+    input text = any_start();
     const std::size_t count = 1 + below(most_mutations);
     for (std::size_t done = 0; done < count; ++done)
         (this->*operations[below(std::size(operations))])(text);
     if (text.size() > largest_input)
         text.resize(largest_input);
     return text;
+}
+
+/// Half of the inputs start from the kept ones, once there are any: they reach what the seeds did not.
+const input& mutator::any_start() {
+    if (!kept_.empty() && below(2))
+        return kept_[below(kept_.size())];
+    return seeds_[below(seeds_.size())];
 }
 
 const std::string& mutator::any_word() {
@@ -114,7 +121,7 @@ void mutator::repeat_range(input& text) {
 }
 
 void mutator::splice(input& text) {
-    const input& other = seeds_[below(seeds_.size())];
+    const input& other = any_start();
     if (other.empty())
         return;
     const std::size_t start = below(other.size());

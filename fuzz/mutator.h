@@ -15,10 +15,13 @@ class mutator {
 public:
     mutator(unsigned seed, std::vector<input> seeds, std::vector<std::string> words);
 
-    /// A seed changed by a few mutations at random.
+    /// A seed or a kept input, changed by a few mutations at random.
     input next();
+    /// Adds an input that reached new edges to those that later ones start from.
+    void keep(input found) { kept_.push_back(std::move(found)); }
 
     std::size_t seed_count() const { return seeds_.size(); }
+    std::size_t kept_count() const { return kept_.size(); }
     std::size_t word_count() const { return words_.size(); }
 
 private:
@@ -29,6 +32,7 @@ private:
     }
     std::size_t position(const input& text) { return below(text.size() + 1); }
     const std::string& any_word();
+    const input& any_start();
 
     void flip_bit(input& text);
     void set_byte(input& text);
@@ -46,6 +50,7 @@ private:
 
     std::mt19937 random_;
     std::vector<input> seeds_;
+    std::vector<input> kept_;
     std::vector<std::string> words_;
 };
 

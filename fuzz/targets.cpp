@@ -1,5 +1,7 @@
 #include "fuzz/targets.h"
 
+#include "fuzz/use_targets.h"
+
 #include "gfx/bitmap_graphics.h"
 #include "gfx/codecs/codecs.h"
 #include "gfx/svg/svg_image.h"
@@ -235,6 +237,8 @@ const target targets[] = {
     {"clipboard",
      run_clipboard_block,
      {{}, {}, {"tests/richtext", "tests/view", "tests/api"}, "Fragment", markup_words}},
+    {"use", run_window_use, {}, made_choices},
+    {"edit", run_random_edits, {}, made_choices},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "api/temp_buffers.h"
 
+#include "platform/slim_lock.h"
+
 #include <array>
 #include <mutex>
 
@@ -8,7 +10,7 @@ namespace {
 
 template <typename Text>
 Text& next_in_ring() {
-    static std::mutex lock;
+    static tool::slim_lock lock;
     static std::array<Text, 16> buffers;
     static std::size_t index = 0;
 

@@ -4,6 +4,7 @@
 
 #include "platform/module.h"
 #include "platform/os_version.h"
+#include "platform/slim_lock.h"
 #include "view/host/window_messages.h"
 #include "view/host/window_proc.h"
 #include "view/popup/popup_window.h"
@@ -98,7 +99,7 @@ public:
 
 private:
     std::span<const window_class<Char>> classes_;
-    std::mutex lock_;
+    tool::slim_lock lock_;
     bool registered_ = false;
 };
 

@@ -138,7 +138,9 @@ spacing element::own_margin(view::view& view, side which, int base) {
     const css::length length = computed.margins[which];
     if (length.is_calc())
         return {is_vertical(which) ? length.pixels_y(*this, base) : length.pixels_x(*this, base), 0};
-    return {css::length_to_pixels(length, computed.font_size, base), length.share_weight()};
+    // Within the sizes that boxes may have, as the margin that the box's edges hold.
+    const int pixels = css::length_to_pixels(length, computed.font_size, base);
+    return {std::clamp(pixels, -css::largest_element_pixels, css::largest_element_pixels), length.share_weight()};
 }
 
 bool element::margin_collapses(view::view& view, side which) {

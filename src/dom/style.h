@@ -251,14 +251,14 @@ public:
 
 using style_handle = tool::handle<const style>;
 
-/// The record, with every field unset, that an element holds until its style is computed. It is never freed.
+/// The record, with every field unset, that an element holds until its style is computed. It lives as long as the
+/// module, and holds a reference on itself, so that no release, however late, deletes it.
 inline const style& unresolved_style() {
-    static const style* const record = [] {
-        const auto* made = new style;
-        made->add_ref();
-        return made;
-    }();
-    return *record;
+    struct lasting_style : style {
+        lasting_style() { add_ref(); }
+    };
+    static const lasting_style record;
+    return record;
 }
 
 /// The computed styles of one document, each kept once, so that equal styles are the same record.

@@ -100,9 +100,15 @@ const style& element::resolve_style_in_view() {
 const style& element::resolve_style(view::view& view, bool notify) {
     const auto self = keep_alive(*this);
 
-    // The ancestors come first, so that the recursion runs through small frames only.
-    if (parent)
-        parent->computed_style(view);
+    // The ancestors come first, from the top down, so that a deep tree costs no deep recursion: resolving a style can
+    // attach a behaviour that resolves the styles below it, and a chain of such ancestors would nest once per level.
+    if (parent && parent->is_style_unresolved()) {
+        std::vector<tool::handle<element>> unresolved;
+        for (element* ancestor = parent; ancestor && ancestor->is_style_unresolved(); ancestor = ancestor->parent)
+            unresolved.emplace_back(ancestor);
+        for (auto ancestor = unresolved.rbegin(); ancestor != unresolved.rend(); ++ancestor)
+            (*ancestor)->computed_style(view);
+    }
 
     for (int round = 1; is_style_unresolved(); ++round) {
         view::document* document = this->document();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/font.h"
+#include "platform/slim_lock.h"
 
 #include <mutex>
 #include <string>
@@ -30,7 +31,7 @@ private:
 
     gdi_object<HFONT> handle_;
     font_metrics metrics_;
-    mutable std::mutex lock_;
+    mutable tool::slim_lock lock_;
     std::unordered_map<std::wstring, size, text_hash, std::equal_to<>> extents_;
 };
 

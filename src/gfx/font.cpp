@@ -3,6 +3,7 @@
 #include "gfx/device_font.h"
 #include "gfx/graphics.h"
 #include "platform/options.h"
+#include "platform/slim_lock.h"
 #include "tool/chars.h"
 
 #include <cstddef>
@@ -138,7 +139,7 @@ font* font_cache::get_font(const tool::string& face_list, int size, bool bold, b
     // that an animated font size cannot use up the process's handles.
     using font_key = std::tuple<int, bool, bool, int, std::string_view>;
     using device_key = std::pair<font_key, BYTE>;
-    static std::mutex lock;
+    static tool::slim_lock lock;
     static std::map<font_key, tool::handle<font>> fonts;
     static std::map<device_key, std::shared_ptr<device_font>> devices;
 

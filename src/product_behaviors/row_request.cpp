@@ -1,5 +1,7 @@
 #include "product_behaviors/row_request.h"
 
+#include "platform/thread_slot.h"
+
 #include <map>
 
 namespace product {
@@ -10,24 +12,25 @@ struct requests_in_flight {
     std::uint32_t last_token = 0;
 };
 
-thread_local requests_in_flight in_flight;
+tool::thread_object<requests_in_flight> in_flight;
 
 } // namespace
 
 row_request_scope::row_request_scope(row_request& request) {
     do {
-        token_ = ++in_flight.last_token;
-    } while (token_ == 0 || in_flight.requests.contains(token_));
-    in_flight.requests.emplace(token_, &request);
+        token_ = ++in_flight->last_token;
+    } while (token_ == 0 || in_flight->requests.contains(token_));
+    in_flight->requests.emplace(token_, &request);
 }
 
 row_request_scope::~row_request_scope() {
-    in_flight.requests.erase(token_);
+    in_flight->requests.erase(token_);
 }
 
 row_request* find_row_request(std::uint32_t token) {
-    const auto found = in_flight.requests.find(token);
-    return found != in_flight.requests.end() ? found->second : nullptr;
+    const auto& requests = in_flight->requests;
+    const auto found = requests.find(token);
+    return found != requests.end() ? found->second : nullptr;
 }
 
 } // namespace product

@@ -2,6 +2,7 @@
 
 #include "dom/script_runner.h"
 #include "platform/debug_output.h"
+#include "platform/thread_slot.h"
 #include "script/script_element.h"
 #include "script/script_global.h"
 #include "script/script_size_global.h"
@@ -13,8 +14,8 @@ namespace {
 // Scripts start other elements' scripts, which nest on the native stack and can multiply at each level.
 constexpr int max_run_depth = 32;
 constexpr int max_nested_runs = 100'000;
-thread_local int run_depth = 0;
-thread_local int nested_runs = 0;
+tool::thread_slot<int> run_depth;
+tool::thread_slot<int> nested_runs;
 
 /// One run of one program for one element, from the guard's consent to the cutting loose of its objects.
 class script_run {

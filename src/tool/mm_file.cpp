@@ -2,25 +2,45 @@
 
 #include "platform/kernel_handle.h"
 
+#include <string>
+
 namespace tool {
 
 namespace {
 
-template <class Opener, class Char>
-HANDLE open_for_reading(Opener create_file, const Char* path) {
-    return create_file(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+/// The full name of the file that `path` names from the current folder, or `path` itself when it names none.
+template <class Char, class Resolver>
+std::basic_string<Char> full_path(Resolver resolve, const Char* path) {
+    std::basic_string<Char> full(MAX_PATH, Char{});
+    for (;;) {
+        const DWORD length = resolve(path, static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            return path;
+        const bool fits = length < full.size();
+        full.resize(length);
+        if (fits)
+            return full;
+    }
+}
+
+/// A file is opened by its full name, which the system reads no further than its end. (A relative name of one
+/// character has been read past its terminator.)
+template <class Char, class Resolver, class Opener>
+HANDLE open_for_reading(Resolver resolve, Opener create_file, const Char* path) {
+    return create_file(full_path(resolve, path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 } // namespace
 
 const std::uint8_t* mm_file::open(const char* path) {
     close();
-    return map(open_for_reading(CreateFileA, path));
+    return map(open_for_reading(GetFullPathNameA, CreateFileA, path));
 }
 
 const std::uint8_t* mm_file::open(const wchar_t* path) {
     close();
-    return map(open_for_reading(CreateFileW, path));
+    return map(open_for_reading(GetFullPathNameW, CreateFileW, path));
 }
 
 const std::uint8_t* mm_file::map(void* opened) {

@@ -1,5 +1,7 @@
 #include "tool/value.h"
 
+#include "platform/thread_slot.h"
+
 namespace tool {
 
 namespace {
@@ -15,11 +17,10 @@ public:
 constexpr int max_array_growth = 1 << 20;
 
 value& scratch_value() {
-    // The value is never destroyed: a thread may outlive the module, and could not call its destructor then.
-    alignas(value) thread_local std::byte storage[sizeof(value)];
-    thread_local value* const scratch = ::new (storage) value();
-    scratch->clear();
-    return *scratch;
+    static thread_object<value> scratch;
+    value& own = scratch.get();
+    own.clear();
+    return own;
 }
 
 /// Destroys containers one after another instead of one inside another, so that no depth of nesting exhausts the stack.

@@ -2,6 +2,7 @@
 
 #include "css/selectors/selector.h"
 #include "platform/debug_output.h"
+#include "platform/slim_lock.h"
 #include "view/document.h"
 
 #include <memory>
@@ -31,7 +32,7 @@ public:
 private:
     static constexpr std::size_t capacity = 256;
 
-    std::mutex lock_;
+    tool::slim_lock lock_;
     int tag_count_ = 0;
     std::unordered_map<tool::ustring, std::shared_ptr<const css::selector_list>> lists_;
 };

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "platform/slim_condition.h"
 #include "view/data_request.h"
 #include "view/document.h"
 
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -47,8 +47,8 @@ private:
 
     std::unordered_map<const data_request*, started_request> started_;
 
-    std::mutex finished_lock_;
-    std::condition_variable has_finished_;
+    tool::slim_lock finished_lock_;
+    tool::slim_condition has_finished_;
     std::deque<tool::handle<data_request>> finished_;
 };
 

@@ -5,7 +5,8 @@
 namespace view {
 namespace {
 
-/// A client area that is smaller than this along either axis gets no bars.
+/// A client area that is smaller than this along either axis keeps its bars as they are: emptying them there would
+/// give back the room that they took, and the next layout would bring them back, from one paint to the next forever.
 constexpr int smallest_scrolled_extent = 2;
 
 SCROLLINFO scroll_fields(UINT mask) {
@@ -47,16 +48,15 @@ gfx::size client_size(HWND window) {
 
 gfx::size set_bar(HWND window, int bar, gfx::span range, bool keep_visible) {
     const gfx::size client = client_size(window);
-    const bool has_room = client.width >= smallest_scrolled_extent && client.height >= smallest_scrolled_extent;
+    if (client.width < smallest_scrolled_extent || client.height < smallest_scrolled_extent)
+        return client;
     SCROLLINFO info = scroll_fields(SIF_RANGE | SIF_PAGE | (keep_visible ? SIF_DISABLENOSCROLL : 0));
-    if (has_room) {
-        info.nMin = range.first;
-        info.nMax = range.last;
-        info.nPage = static_cast<UINT>(bar == SB_HORZ ? client.width : client.height);
-        if (bar_already(window, bar, info))
-            return client;
-    }
-    SetScrollInfo(window, bar, &info, has_room);
+    info.nMin = range.first;
+    info.nMax = range.last;
+    info.nPage = static_cast<UINT>(bar == SB_HORZ ? client.width : client.height);
+    if (bar_already(window, bar, info))
+        return client;
+    SetScrollInfo(window, bar, &info, TRUE);
     return client_size(window);
 }
 

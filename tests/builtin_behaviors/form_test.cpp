@@ -42,6 +42,16 @@ TEST(form, collects_the_first_defined_value_of_each_name) {
     EXPECT_EQ(site.value_of("form"), expected);
 }
 
+TEST(form, attaches_forms_nested_as_deep_as_a_tree_may_go) {
+    std::string nested;
+    for (int level = 0; level < dom::max_tree_depth / 2; ++level)
+        nested += "<form><div>";
+    page site("", nested + "<input name=a value=x>");
+    tool::value expected;
+    expected.set_item(L"a", L"x");
+    EXPECT_EQ(site.value_of("form"), expected);
+}
+
 TEST(form, submits_values_as_the_document_spells_them) {
     EXPECT_EQ(submission_of("<input name=a value='x y&amp;z'><input type=checkbox name=c value=010 checked>"
                             "<input type=checkbox name=off value=v><input type=radio name=g value=x>"

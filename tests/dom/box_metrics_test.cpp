@@ -225,6 +225,22 @@ TEST(box_metrics, keep_a_huge_length_within_the_coordinates) {
     page.paint();
 }
 
+TEST(box_metrics, keep_a_huge_margin_within_the_coordinates) {
+    page page("div { margin: 0 0 3922337203685477580px }", "<div#a>one</div><div#b>two</div><div#c>three</div>");
+    for (const auto& [above, below] : {std::pair{"#a", "#b"}, std::pair{"#b", "#c"}}) {
+        const rect upper = page.box_of(above);
+        EXPECT_EQ(page.box_of(below).top, upper.top + upper.height() + (1 << 24)) << below;
+    }
+    page.paint();
+}
+
+TEST(box_metrics, keep_a_huge_line_height_within_the_coordinates) {
+    page page("div { margin: 0 }", "<div#a style='line-height:40000000000000000000000px'>one</div><div#b>two</div>");
+    EXPECT_EQ(page.box_of("#a").height(), 1 << 24);
+    EXPECT_EQ(page.box_of("#b").top, 1 << 24);
+    page.paint();
+}
+
 TEST(box_metrics, keep_a_huge_row_height_within_the_coordinates) {
     const std::string huge = "5050505050505050505050";
     for (const std::string& row : {"<tr#r height=" + huge + "><td#c>", "<tr#r style='height:" + huge + "px'><td#c>",

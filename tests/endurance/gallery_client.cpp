@@ -26,16 +26,18 @@ std::vector<std::string> gallery_pages() {
     return pages;
 }
 
-gallery_client::gallery_client(const std::string& page)
-    : url_(std::wstring(gallery_base) + std::filesystem::path(page).wstring()) {}
+std::wstring gallery_url(const std::string& page) {
+    return std::wstring(gallery_base) + std::filesystem::path(page).wstring();
+}
+
+gallery_client::gallery_client(const std::string& page) : url_(gallery_url(page)) {}
 
 HRESULT gallery_client::GetUrl(const wchar_t** out) {
     *out = url_.c_str();
     return S_OK;
 }
 
-/// Files are read once and kept, so that later rounds don't count the disk's caches.
-HRESULT gallery_client::LoadData(const wchar_t* url, IResource* resource) {
+HRESULT gallery_files::load(const wchar_t* url, IResource* resource) {
     const std::wstring_view address(url);
     if (!address.starts_with(gallery_base))
         return S_FALSE;

@@ -18,11 +18,13 @@ void visit_the_gallery(const library& module) {
     }
 }
 
-/// Heap blocks that a round may leave behind without failing: the module's per-thread run-time storage (one set of
-/// small blocks for each thread that ran its code, a few dozen at most) is not freed when the module is unloaded while
-/// the thread lives on, and Wine's own caches settle slowly. Any other leak of a round shows well above these.
+/// Heap blocks that a round may leave behind without failing. The module keeps its per-thread values in slots that it
+/// gives back, but the run-time linked into it does not: the lock and key of its exception records, made when the
+/// module is loaded, and the record of each thread that threw inside it, stay when the module goes while the thread
+/// lives on, as do the system's per-thread copies of the module's thread data; and Wine's own caches settle slowly.
+/// That comes to about 19 blocks a load here; any leak of the module's own shows well above these.
 constexpr long heap_blocks_per_window_round = 4;
-constexpr long heap_blocks_per_load = 32;
+constexpr long heap_blocks_per_load = 24;
 
 /// `now` holds what `before` held, give or take `heap_slack` blocks of the heap that were not given back.
 void expect_given_back(const process_census& before, const process_census& now, long heap_slack) {

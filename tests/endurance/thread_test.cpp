@@ -84,7 +84,9 @@ int call_windows(std::array<shared_window, window_count>& windows, int number) {
                 ++answered;
             }
         }
-        const bool destroys = (number + call) % window_count % 2 == 1 && call >= 40 * window_count;
+        // Only a caller that has had an answer destroys a window, so that some calls are answered however the threads
+        // are scheduled.
+        const bool destroys = (number + call) % window_count % 2 == 1 && call >= 40 * window_count && answered > 0;
         if (destroys && !target.destroyed) {
             window->DestroyWindow();
             target.destroyed = true;

@@ -98,6 +98,23 @@ TEST(element, may_be_held_beyond_its_window) {
     EXPECT_TRUE(FAILED(kept->GetElementLocation(&box, 0)));
 }
 
+/// Once its window is gone no thread takes an element's calls in turn, so none of them runs, on any thread.
+TEST(element, refuses_calls_once_its_window_is_gone) {
+    const library module;
+    Ref<IElement> kept;
+    {
+        const host_window window(module, "<body><div></div>");
+        kept = window.find("div");
+        window->DestroyWindow();
+    }
+    const auto call = [&] {
+        const wchar_t* text = nullptr;
+        return std::pair(kept->SetAttributeValue("a", L"1"), kept->GetAttribute("a", &text));
+    };
+    EXPECT_EQ(call(), std::pair(E_UNEXPECTED, E_UNEXPECTED));
+    EXPECT_EQ(from_other_thread(call), std::pair(E_UNEXPECTED, E_UNEXPECTED));
+}
+
 TEST(element, reports_its_style_sources_in_the_engine_s_order) {
     const library module;
     const host_window window(module, "<html><head><style>\np.a { color:red }\n</style></head>"

@@ -77,6 +77,10 @@ TEST(loading, reads_files_and_keeps_the_document_when_one_is_missing) {
     const auto missing = request_for(nullptr, "C:/no-such.png", data_kind::image);
     EXPECT_FALSE(p.view().request_data(*missing, false));
     EXPECT_EQ(missing->status, ERROR_FILE_NOT_FOUND);
+
+    // Names of one character, which the system has read past.
+    p.load("<body><include src='file://='>one</include><include src='file:///C#:/x'>two</include></body>");
+    EXPECT_EQ(p.text_of("body"), "one\r\ntwo");
 }
 
 TEST(loading, lets_go_of_the_previous_document) {

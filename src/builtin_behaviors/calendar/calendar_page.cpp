@@ -1,5 +1,6 @@
 #include "builtin_behaviors/calendar/calendar_page.h"
 
+#include "platform/slim_lock.h"
 #include "platform/system_library.h"
 #include "tool/date_time.h"
 #include "tool/entities.h"
@@ -25,7 +26,7 @@ constexpr int own_cells = 10;
 /// The word of the system's own month calendar, in the language of the system. Once read it stays for the life of the
 /// process; while the library or its string is missing, "Today" stands in and the next page tries again.
 ustring today_caption() {
-    static std::mutex guard;
+    static tool::slim_lock guard;
     static ustring cached;
     const std::lock_guard lock(guard);
     if (cached.empty()) {

@@ -40,7 +40,9 @@ bool text_block::establishes_float_context() {
 void text_block::update_font_metrics(view::view& view) {
     const gfx::font_metrics font = element_measure_graphics(view, *this).text_metrics();
     const dom::style& computed = computed_style(view);
-    line_height = std::max(font.height, css::length_to_pixels(computed.line_height, computed.font_size, font.height));
+    // Like every other length that an element takes, the line's height stays within the sizes that boxes may have.
+    const int written = css::length_to_pixels(computed.line_height, computed.font_size, font.height);
+    line_height = std::max(font.height, std::min(written, css::largest_element_pixels));
     cached_baseline = font.ascent + (line_height - font.height) / 2;
 }
 

@@ -1,6 +1,7 @@
 #include "gfx/svg/markup_scanner.h"
 
 #include "tool/entities.h"
+#include "tool/utf8.h"
 
 #include <algorithm>
 
@@ -113,10 +114,12 @@ void markup_scanner::scan_entity() {
     const std::string_view written = window.substr(0, name.size() + 1);
     rest_.remove_prefix(written.size());
 
-    // Values are bytes, so only the low byte of a character's code is kept.
-    if (const auto code = tool::html_entity_code(name))
-        value_ += static_cast<char>(code);
-    else
+    // Values are bytes of an ASCII-compatible encoding: the character goes in whole, as its UTF-8 bytes.
+    if (const char32_t code = tool::html_entity_code_point(name)) {
+        tool::byte_array bytes;
+        tool::utf8_put(code, bytes);
+        value_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    } else
         value_.append("&").append(written);
 }
 

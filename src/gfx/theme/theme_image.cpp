@@ -2,6 +2,7 @@
 
 #include "gfx/graphics.h"
 #include "gfx/theme/theme_renderer.h"
+#include "platform/slim_lock.h"
 
 #include <map>
 #include <mutex>
@@ -13,7 +14,7 @@ namespace {
 /// The one image of each row of a table, made by `make` on first use.
 template <class Image, class Row, class Make>
 Image* shared_image(const Row& row, Make make) {
-    static std::mutex lock;
+    static tool::slim_lock lock;
     static std::map<const Row*, tool::handle<Image>> images;
     const std::lock_guard guard(lock);
     tool::handle<Image>& image = images[&row];

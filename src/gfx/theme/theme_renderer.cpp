@@ -1,5 +1,7 @@
 #include "gfx/theme/renderers.h"
 
+#include "platform/slim_lock.h"
+
 #include <vsstyle.h>
 
 #include <mutex>
@@ -7,7 +9,7 @@
 namespace gfx {
 
 tool::handle<theme_renderer> theme_renderer::instance(bool recreate) {
-    static std::mutex lock;
+    static tool::slim_lock lock;
     static tool::handle<theme_renderer> current;
     const std::lock_guard guard(lock);
     if (recreate || !current) {

@@ -29,8 +29,11 @@ HRESULT CElementBinding::CompareThreads() {
     HWND window = nullptr;
     if (const HRESULT result = window_->GetHwnd(&window); FAILED(result))
         return Fail(result);
+    // A window that is gone has no thread left to take the call in turn: run here, it would race with other callers.
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    return thread == 0 || thread == GetCurrentThreadId() ? on_window_thread : on_other_thread;
+    if (thread == 0)
+        return Fail(E_UNEXPECTED, known_point::call_without_window);
+    return thread == GetCurrentThreadId() ? on_window_thread : on_other_thread;
 }
 
 } // namespace pelorid

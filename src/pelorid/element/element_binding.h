@@ -21,7 +21,7 @@ protected:
 
     HRESULT HandOutWindow(IWindow** out, const wchar_t* prefix);
 
-    /// `NeedsMarshaling` for an object that has a window. Once that window is gone, calls run where they are made.
+    /// `NeedsMarshaling` for an object that has a window. Once that window is gone, calls are refused: E_UNEXPECTED.
     HRESULT CompareThreads();
 
     api::element_ref element_;

@@ -7,6 +7,12 @@
 #include "pelorid/tracing.h"
 #include "pelorid/window/window_classes.h"
 
+// The run-time's pool for exceptions thrown when memory runs out, which it makes when the module is loaded and would
+// otherwise keep after the module is gone.
+namespace __gnu_cxx {
+void __freeres();
+} // namespace __gnu_cxx
+
 namespace {
 
 /// The system also reports a detach after an attach that failed.
@@ -27,6 +33,7 @@ void DetachProcess() {
     if (engine_started)
         api::engine_attach_detach(nullptr, false);
     pelorid::UnregisterTracing();
+    __gnu_cxx::__freeres();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "pelorid/object_base.h"
 #include "platform/critical_section.h"
+#include "platform/thread_slot.h"
 
 #include <map>
 
@@ -15,7 +16,7 @@ public:
     /// While this lives, the thread's next unknown window that is looked up with `Adopt` goes to `object`.
     class Creation {
     public:
-        explicit Creation(Object& object) : outer_(std::exchange(being_created_, &object)) {}
+        explicit Creation(Object& object) : outer_(being_created_.exchange(&object)) {}
         Creation(const Creation&) = delete;
         Creation& operator=(const Creation&) = delete;
         ~Creation() { being_created_ = outer_; }
@@ -38,7 +39,7 @@ public:
         const tool::critical_section_guard guard(lock_);
         if (!being_created_ || !objects_.emplace(window, being_created_).second)
             return nullptr;
-        return std::exchange(being_created_, nullptr);
+        return being_created_.exchange(nullptr);
     }
 
     /// The window is gone.
@@ -59,7 +60,7 @@ public:
 private:
     static inline tool::critical_section lock_;
     static inline std::map<HWND, Object*> objects_;
-    static inline constinit thread_local Object* being_created_ = nullptr;
+    static inline constinit tool::thread_slot<Object*> being_created_;
 };
 
 } // namespace pelorid

@@ -1,5 +1,6 @@
 #include "richtext/editing/text_search.h"
 
+#include "platform/thread_slot.h"
 #include "richtext/editing/movement.h"
 #include "richtext/editing/plain_text.h"
 
@@ -36,42 +37,42 @@ struct word_check {
 };
 
 /// One check at a time on each thread, as the editors of a window share it.
-thread_local word_check current_check;
+tool::thread_object<word_check> current_check;
 
 /// The range of a limited check as it now stands in the document; nothing when an end has gone.
 std::optional<std::pair<bookmark, bookmark>> checked_range(const editor& target) {
-    element* start = target.root()->find_by_uid(current_check.start_uid);
-    element* end = target.root()->find_by_uid(current_check.end_uid);
+    element* start = target.root()->find_by_uid(current_check->start_uid);
+    element* end = target.root()->find_by_uid(current_check->end_uid);
     if (!start || !end)
         return std::nullopt;
-    return std::pair(bookmark{start, current_check.start_offset},
-                     bookmark{end, end->last_index() - current_check.end_distance});
+    return std::pair(bookmark{start, current_check->start_offset},
+                     bookmark{end, end->last_index() - current_check->end_distance});
 }
 
 void begin_check(editor& target, caret_walker& walker) {
-    current_check.running = true;
+    current_check->running = true;
     const selection& current = target.selection();
-    current_check.whole_document = current.mode() != selection_mode::range;
-    if (current_check.whole_document) {
+    current_check->whole_document = current.mode() != selection_mode::range;
+    if (current_check->whole_document) {
         walker.walk_document(*target.document());
         return;
     }
     const bookmark start = current.start(), end = current.end();
-    current_check.start_uid = start.element->uid();
-    current_check.start_offset = start.offset;
-    current_check.end_uid = end.element->uid();
-    current_check.end_distance = end.element->last_index() - end.offset;
+    current_check->start_uid = start.element->uid();
+    current_check->start_offset = start.offset;
+    current_check->end_uid = end.element->uid();
+    current_check->end_distance = end.element->last_index() - end.offset;
     walker.set_range(start, end);
 }
 
 void resume_check(editor& target, caret_walker& walker) {
     const std::optional<std::pair<bookmark, bookmark>> range =
-        current_check.whole_document ? std::nullopt : checked_range(target);
+        current_check->whole_document ? std::nullopt : checked_range(target);
     if (range)
         walker.set_range(range->first, range->second);
     else
         walker.walk_document(*target.document());
-    current_check.whole_document = !range;
+    current_check->whole_document = !range;
     walker.set_position(target.selection().caret_bookmark());
 }
 
@@ -116,14 +117,14 @@ bool find_text(editor& target, std::wstring_view text, bool match_case) {
 
 bool check_words(editor& target, bool restart) {
     if (restart) {
-        current_check = {};
+        current_check.get() = {};
         return true;
     }
     if (!target.root())
         return false;
 
     caret_walker walker;
-    if (current_check.running) {
+    if (current_check->running) {
         resume_check(target, walker);
     } else {
         begin_check(target, walker);
@@ -149,14 +150,14 @@ bool check_words(editor& target, bool restart) {
         }
     }
 
-    if (current_check.whole_document) {
+    if (current_check->whole_document) {
         walker.walk_document(*target.document());
         walker.to_end();
         caret_to_bookmark(target, walker.prev_char_position());
     } else if (const auto range = checked_range(target)) {
         select_between(target, range->first, range->second);
     }
-    current_check = {};
+    current_check.get() = {};
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tool/eval/vm.h"
 
+#include "platform/thread_slot.h"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -15,7 +17,7 @@ constexpr int max_frames = 1024;
 // Executions within each other use the native stack: enumerations and sorts, and the scripts of other elements that
 // a script starts, each with a machine of its own. So the bound is the thread's.
 constexpr int max_executions = 48;
-thread_local int executions = 0;
+tool::thread_slot<int> executions;
 
 /// One execution on the native stack, for as long as it lives.
 class execution_depth {

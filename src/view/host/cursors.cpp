@@ -1,5 +1,6 @@
 #include "view/host/cursors.h"
 
+#include "platform/slim_lock.h"
 #include "tool/hash_map.h"
 
 #include <mutex>
@@ -31,7 +32,7 @@ const LPCWSTR system_cursors[] = {
 };
 
 struct cursor_table {
-    std::mutex lock;
+    tool::slim_lock lock;
     tool::hash_map<HCURSOR> by_url;
 };
 

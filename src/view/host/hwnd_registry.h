@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/slim_lock.h"
 #include "view/host/host_view.h"
 
 #include <mutex>
@@ -19,7 +20,7 @@ public:
     void remove(HWND window);
 
 private:
-    mutable std::mutex lock_;
+    mutable tool::slim_lock lock_;
     std::unordered_map<HWND, tool::handle<host_view>> views_;
 };
 

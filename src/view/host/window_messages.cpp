@@ -1,13 +1,13 @@
 #include "view/host/window_messages.h"
 
-#include "tool/scoped_value.h"
+#include "platform/thread_slot.h"
 #include "view/host/window_queries.h"
 
 namespace view {
 namespace {
 
 /// Where the question that this thread is asking wants its answer.
-thread_local dom::element** awaited_slot = nullptr;
+tool::thread_slot<dom::element**> awaited_slot;
 
 } // namespace
 
@@ -25,14 +25,15 @@ dom::element* document_of_window(HWND window) {
     if (!is_window_of_this_thread(window))
         return nullptr;
     dom::element* element = nullptr;
-    const tool::scoped_value asking(awaited_slot, &element);
+    dom::element** const outer = awaited_slot.exchange(&element);
     const LRESULT answer = SendMessageA(window, whois_message(), 0, reinterpret_cast<LPARAM>(&element));
+    awaited_slot = outer;
     return answer == identification_answer ? element : nullptr;
 }
 
 LRESULT answer_whois(LPARAM slot, dom::element* element) {
-    if (awaited_slot && slot == reinterpret_cast<LPARAM>(awaited_slot))
-        *awaited_slot = element;
+    if (dom::element** const awaited = awaited_slot; awaited && slot == reinterpret_cast<LPARAM>(awaited))
+        *awaited = element;
     return identification_answer;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/options.h"
 #include "platform/os_version.h"
+#include "platform/slim_lock.h"
 #include "tool/narrow_url.h"
 #include "tool/numbers.h"
 #include "tool/url.h"
@@ -34,7 +35,7 @@ const char* windows_name(int version) {
 
 /// The Internet handle of the process, which is never closed; null while it cannot be opened.
 HINTERNET open_session() {
-    static std::mutex lock;
+    static tool::slim_lock lock;
     static HINTERNET session = nullptr;
     const std::lock_guard locked(lock);
     if (!session) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/slim_lock.h"
 #include "view/data_request.h"
 
 #include <atomic>
@@ -33,7 +34,7 @@ private:
     void* send(view::data_request& request, tool::byte_range preset_body, mode how);
     void read_body(void* response, view::data_request& request);
 
-    std::mutex lock_; ///< For the two handles, which `abort` closes.
+    tool::slim_lock lock_; ///< For the two handles, which `abort` closes.
     void* connection_ = nullptr;
     void* request_ = nullptr;
     std::atomic<bool> aborted_ = false;

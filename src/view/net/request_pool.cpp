@@ -1,10 +1,10 @@
 #include "view/net/request_pool.h"
 
+#include "platform/slim_condition.h"
 #include "view/net/http_exchange.h"
 
 #include <wininet.h>
 
-#include <condition_variable>
 #include <vector>
 
 namespace net {
@@ -124,7 +124,7 @@ private:
         changed_.notify_all();
     }
 
-    void run(const task& next, std::unique_lock<std::mutex>& locked) {
+    void run(const task& next, std::unique_lock<tool::slim_lock>& locked) {
         http_exchange exchange;
         running_.push_back(&exchange);
         locked.unlock();
@@ -139,8 +139,8 @@ private:
     }
 
     finished_callback on_finished_;
-    std::mutex lock_;
-    std::condition_variable changed_;
+    tool::slim_lock lock_;
+    tool::slim_condition changed_;
     std::vector<task> waiting_;
     std::vector<http_exchange*> running_;
     int live_threads_ = 0;

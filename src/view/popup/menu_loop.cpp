@@ -1,5 +1,6 @@
 #include "view/popup/menu_loop.h"
 
+#include "platform/thread_slot.h"
 #include "view/host/mouse_messages.h"
 #include "view/host/window_queries.h"
 
@@ -22,7 +23,7 @@ struct popup_stack {
     bool holds(HWND window) const { return std::ranges::find(windows, window) != windows.end(); }
 };
 
-thread_local popup_stack* open_popups = nullptr;
+tool::thread_slot<popup_stack*> open_popups;
 
 void redirect_to_owner(MSG& message, HWND owner) {
     const gfx::point point = map_point(message.hwnd, owner, message_point(message.lParam));
@@ -80,7 +81,7 @@ void forget_popup_window(HWND popup) {
         return;
     std::erase(open_popups->windows, popup);
     if (open_popups->windows.empty()) {
-        const auto ended = std::move(std::exchange(open_popups, nullptr)->self);
+        const auto ended = std::move(open_popups.exchange(nullptr)->self);
         PostMessageA(nullptr, WM_NULL, 0, 0); // Wakes the loop.
     }
 }

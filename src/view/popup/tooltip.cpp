@@ -1,6 +1,7 @@
 // Tooltips, and the container at the end of a document that holds them and the menus that were loaded for it.
 
 #include "view/popup/tooltip.h"
+#include "platform/thread_slot.h"
 
 #include "dom/simple_blocks.h"
 #include "view/html/source_text.h"
@@ -14,15 +15,15 @@ namespace {
 constexpr gfx::point cursor_clearance{0, 24};
 
 /// The thread's tooltip, counted by hand since a thread's variable can have no destructor here.
-thread_local dom::element* current_tooltip = nullptr;
+tool::thread_slot<dom::element*> current_tooltip;
 
 /// Where the mouse rested when it was shown.
-thread_local gfx::point tooltip_point;
+tool::thread_slot<gfx::point> tooltip_point;
 
 void set_current_tooltip(dom::element* tooltip) {
     if (tooltip)
         tooltip->add_ref();
-    if (dom::element* const previous = std::exchange(current_tooltip, tooltip))
+    if (dom::element* const previous = current_tooltip.exchange(tooltip))
         previous->release();
 }
 
@@ -108,7 +109,7 @@ void release_tooltip() {
 }
 
 void hide_tooltip(view&) {
-    const tool::handle<dom::element> tooltip = current_tooltip;
+    const tool::handle<dom::element> tooltip = current_tooltip.get();
     release_tooltip();
 
     // It may be that of another window of the thread.

@@ -82,14 +82,21 @@ int test_editor::redo_all() {
     return steps;
 }
 
-void test_editor::expect_reversible() {
+std::string test_editor::reversal_fault() {
     const std::string edited = state();
     for (int round = 0; round < 2; ++round) {
         undo_all();
-        EXPECT_EQ(state(), loaded_) << "after undoing";
+        if (const std::string undone = state(); undone != loaded_)
+            return "after undoing:\n" + undone + "\ninstead of\n" + loaded_;
         redo_all();
-        EXPECT_EQ(state(), edited) << "after redoing";
+        if (const std::string redone = state(); redone != edited)
+            return "after redoing:\n" + redone + "\ninstead of\n" + edited;
     }
+    return {};
+}
+
+void test_editor::expect_reversible() {
+    EXPECT_EQ(reversal_fault(), "");
 }
 
 tool::handle<gfx::bitmap> test_editor::picture() {

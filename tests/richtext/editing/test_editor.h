@@ -33,6 +33,8 @@ public:
     int redo_all();
     /// Expects that undoing everything gives the document as it was loaded, and redoing it the present one, twice.
     void expect_reversible();
+    /// The same, as what differs first; empty when both hold.
+    std::string reversal_fault();
 
     tool::handle<gfx::bitmap> picture();
 

@@ -59,6 +59,20 @@ TEST(host_window, shows_scroll_bars_after_a_load_and_a_resize) {
     EXPECT_TRUE(view::has_style(window.handle(), WS_VSCROLL));
 }
 
+/// Each bar of a window too low for both takes the room of the other, which must not go on from one paint to the next.
+TEST(host_window, settles_its_scroll_bars_when_it_is_too_small_for_both) {
+    for (const gfx::size size : {gfx::size{106, 18}, gfx::size{18, 106}, gfx::size{19, 19}, gfx::size{1, 1}}) {
+        live_window window("div { width: 300px; height: 300px; }", "<div/>", {{100, 100}, size});
+        MoveWindow(window.handle(), 0, 0, size.width, size.height, TRUE);
+        int paints = 0;
+        for (MSG message; paints < 20 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
+            paints += message.message == WM_PAINT;
+            DispatchMessageW(&message);
+        }
+        EXPECT_LT(paints, 20) << size.width << "x" << size.height;
+    }
+}
+
 TEST(host_window, scrolls_to_the_pixels_of_a_full_repaint) {
     live_window window(stripes_sheet, stripes(20));
     const auto expect_at = [&](int y) {
