@@ -12,7 +12,6 @@
 #include <bit>
 #include <cstdio>
 #include <cwctype>
-#include <ostream>
 
 namespace tool {
 
@@ -331,13 +330,5 @@ string basic_string<Char>::unique_id() requires is_narrow {
 
 template class basic_string<char>;
 template class basic_string<wchar_t>;
-
-std::ostream& operator<<(std::ostream& out, const string& text) {
-    return out << text.view();
-}
-
-std::ostream& operator<<(std::ostream& out, const ustring& text) {
-    return out << text.to_utf8();
-}
 
 } // namespace tool

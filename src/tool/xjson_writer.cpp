@@ -3,7 +3,6 @@
 #include "tool/numbers.h"
 
 #include <cwctype>
-#include <ostream>
 
 namespace tool::xjson {
 
@@ -135,7 +134,3 @@ ustring to_text(const value& source, bool body) {
 }
 
 } // namespace tool::xjson
-
-std::ostream& tool::operator<<(std::ostream& out, const value& shown) {
-    return out << xjson::to_text(shown);
-}
