@@ -21,7 +21,7 @@ void text_block::reset_flows() {
 void text_block::begin_edit() {
     reset_flows();
     if (untransformed_text)
-        edit_text() = std::move(*std::exchange(untransformed_text, nullptr));
+        edit_text() = *std::exchange(untransformed_text, std::nullopt);
     if (previous_style().rewrites_text()) {
         set_flag(element_flags::text_restored);
         forget_style();

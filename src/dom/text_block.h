@@ -13,20 +13,18 @@ class text_block : public element {
 public:
     using element::element;
 
+    int line_height = 0; ///< Of one line in the block's own font; `cached_baseline` is that line's baseline.
     bool has_rtl_runs = false;
     bool has_box_runs = false;
-    int line_height = 0;         ///< Of one line in the block's own font; `cached_baseline` is that line's baseline.
     std::vector<text_run> runs;  ///< In logical order when built, in visual order within each line after layout.
     std::vector<line_box> lines; ///< From the top down, each below the one before.
-
-    /// The text as it was written, while a `content` text or a `text-transform` is in force; null otherwise, as in
-    /// most text blocks, which is why it is kept apart.
-    std::unique_ptr<std::wstring> untransformed_text;
-
-    int tallest_line = 0; ///< The greatest height among `lines`.
+    int tallest_line = 0;        ///< The greatest height among `lines`.
 
     /// Of an inline element: the first and the last of its flow's runs that lie in it.
     gfx::span flowed_runs;
+
+    /// The text as it was written, while a `content` text or a `text-transform` is in force.
+    std::optional<std::wstring> untransformed_text;
 
     /// Comes before every change of the text or the children. It drops the runs that index them, here and in the text
     /// blocks around, and puts back the untransformed text; the next resolution of the style transforms it again.
@@ -160,8 +158,8 @@ private:
     bool flowed_beside_floats_ = false;
 
     // Where each child stands in the text, as found at one revision of it.
-    mutable unsigned indexed_revision_ = 0;
     mutable std::vector<int> placeholder_positions_;
+    mutable unsigned indexed_revision_ = 0;
 };
 
 /// How far `position: relative` moves the text of `inner` within its flow block: its offset and those of the inline
