@@ -94,6 +94,37 @@ TEST(accessibility, divides_text_among_runs_and_visible_inline_elements) {
     EXPECT_THAT(names, ElementsAre(L"Hello", L"big", L"wide world"));
 }
 
+/// The roles and names of all that a client reaches below `object`, depth first, without the text and the panes that
+/// hold it.
+std::vector<std::pair<long, std::wstring>> reached_below(const seen& object) {
+    std::vector<std::pair<long, std::wstring>> found;
+    for (const seen& child : object.children()) {
+        if (const long role = child.role(); role != ROLE_SYSTEM_STATICTEXT && role != ROLE_SYSTEM_PANE)
+            found.emplace_back(role, child.name());
+        std::ranges::move(reached_below(child), std::back_inserter(found));
+    }
+    return found;
+}
+
+TEST(accessibility, reaches_what_lies_inside_a_control_of_any_type) {
+    using reached = std::vector<std::pair<long, std::wstring>>;
+    const struct {
+        const char* markup;
+        reached below;
+    } cases[] = {
+        {"<form id=x><div><input name=who value=Ann></div><button>Send</button></form>",
+         {{ROLE_SYSTEM_TEXT, L"Ann"}, {ROLE_SYSTEM_PUSHBUTTON, L"Send"}}},
+        {"<select id=x type=select><option>One</option><option>Two</option></select>",
+         {{ROLE_SYSTEM_LISTITEM, L"One"}, {ROLE_SYSTEM_LISTITEM, L"Two"}}},
+        {"<button id=x><img alt=Logo></button>", {{ROLE_SYSTEM_GRAPHIC, L"Logo"}}},
+        {"<input id=x value=Ann>", {}},
+    };
+    for (const auto& [markup, below] : cases) {
+        page p("", markup);
+        EXPECT_EQ(reached_below(seen(p["#x"])), below) << markup;
+    }
+}
+
 TEST(accessibility, answers_a_client_through_the_window) {
     test::live_window window("div { margin: 10px 20px; width: 30px; height: 40px; }",
                              "<div title=box disabled><p/></div><hr style='display:none'>");
