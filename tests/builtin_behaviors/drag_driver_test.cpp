@@ -25,11 +25,11 @@ protected:
 
     /// Starts to drag the first item, and takes the steps within the drag's loop. That ends as if the capture were
     /// lost.
-    void drag(std::vector<step> steps, int key_state = 0) {
+    void drag(std::vector<step> steps, int key_state = 0, gfx::point first_move = {50, 15}) {
         std::size_t next = 0;
         page.view().next_drag_input = [&] { return next < steps.size() && (steps[next++](), true); };
         page.mouse_down({50, 10}, view::mouse_button::main, key_state);
-        page.move_mouse({50, 15}, key_state);
+        page.move_mouse(first_move, key_state);
         page.view().next_drag_input = nullptr;
         page.mouse_up({390, 290});
 
@@ -100,6 +100,24 @@ TEST_F(drag_driver, drops_as_the_styles_say) {
         load(rules);
         drag({move({50, 16}), move(to), release()}, key_state);
         EXPECT_EQ(lists(), expected) << rules << ' ' << to.x << ' ' << to.y;
+    }
+}
+
+TEST_F(drag_driver, starts_with_a_quick_move_off_the_item_and_keeps_it_where_it_was_grabbed) {
+    const struct {
+        gfx::point first_move, to;
+        const char* lists;
+    } cases[] = {
+        {{50, 55}, {50, 55}, "231|4"},
+        {{250, 8}, {250, 8}, "23|14"},
+        {{250, 8}, {50, 31}, "213|4"},
+    };
+    for (const auto& [first_move, to, expected] : cases) {
+        load();
+        gfx::point ghost;
+        drag({[&] { ghost = page.view().dragged_element()->position_in_view(); }, move(to), release()}, 0, first_move);
+        EXPECT_EQ(ghost, first_move - (gfx::point{50, 10}));
+        EXPECT_EQ(lists(), expected) << first_move.x << ' ' << first_move.y;
     }
 }
 

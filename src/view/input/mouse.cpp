@@ -102,7 +102,10 @@ private:
 
     bool act() {
         switch (input_.code) {
-        case mouse_code::leave: ask_window_handlers(); return event_.handled();
+        case mouse_code::leave:
+            view_.pressed_ = nullptr;
+            ask_window_handlers();
+            return event_.handled();
         case mouse_code::move: return on_move();
         case mouse_code::up: return on_up();
         case mouse_code::down: return on_down();
@@ -116,11 +119,13 @@ private:
     }
 
     bool on_move() {
-        if (!view_.drag_ && input_.buttons == mouse_button::main && target_ &&
-            target_->has_state(dom::element_state::pressed) &&
+        const tool::handle<dom::element> pressed = view_.pressed_;
+        if (!view_.drag_ && input_.buttons == mouse_button::main && pressed && pressed->view() == &view_ &&
             is_far_enough_to_drag(input_.point - view_.press_point_)) {
-            view_.press_point_ = input_.point;
-            if (dom::element* const source = find_drag_source(view_, target_)) {
+            const gfx::point grabbed = std::exchange(view_.press_point_, input_.point);
+            if (dom::element* const source = find_drag_source(view_, pressed)) {
+                // A quick move may have left the source already. The pointer then keeps hold where it pressed.
+                view_.grab_point_ = target_ && target_->is_descendant_of(source, true) ? input_.point : grabbed;
                 view_.start_drag(*source, event_);
                 return true;
             }
@@ -132,6 +137,8 @@ private:
     }
 
     bool on_up() {
+        if (input_.buttons == mouse_button::main)
+            view_.pressed_ = nullptr;
         const bool handled = route();
         if (!handled || event_.cursor != mouse_event::no_cursor)
             set_cursor();
@@ -140,6 +147,8 @@ private:
 
     bool on_down() {
         view_.press_point_ = input_.point;
+        if (input_.buttons == mouse_button::main)
+            view_.pressed_ = target_;
         view_.focus_moved = false;
         const bool handled = route_and_focus();
         if (handled)
@@ -171,6 +180,7 @@ private:
     bool start_requested_drag() {
         if (was_dragging_ || !event_.dragged || event_.dragging_mode == drag_mode::none)
             return false;
+        view_.grab_point_ = input_.point;
         view_.start_drag(*event_.dragged, event_);
         return true;
     }
