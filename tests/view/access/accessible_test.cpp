@@ -118,6 +118,8 @@ TEST(accessibility, reaches_what_lies_inside_a_control_of_any_type) {
          {{ROLE_SYSTEM_LISTITEM, L"One"}, {ROLE_SYSTEM_LISTITEM, L"Two"}}},
         {"<button id=x><img alt=Logo></button>", {{ROLE_SYSTEM_GRAPHIC, L"Logo"}}},
         {"<input id=x value=Ann>", {}},
+        {"<menu id=x><li>File<menu><li>Open</li></menu></li></menu>",
+         {{ROLE_SYSTEM_MENUITEM, L"File\r\nOpen"}, {ROLE_SYSTEM_MENUPOPUP, L"-"}, {ROLE_SYSTEM_MENUITEM, L"Open"}}},
     };
     for (const auto& [markup, below] : cases) {
         page p("", markup);
