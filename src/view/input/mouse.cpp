@@ -109,7 +109,7 @@ private:
         case mouse_code::move: return on_move();
         case mouse_code::up: return on_up();
         case mouse_code::down: return on_down();
-        case mouse_code::double_click: return route_and_focus();
+        case mouse_code::double_click: remember_press(); return route_and_focus();
         case mouse_code::wheel: view_.last_mouse_.buttons = 0; return route();
         case mouse_code::hold_tick:
         case mouse_code::idle: return route();
@@ -147,8 +147,7 @@ private:
 
     bool on_down() {
         view_.press_point_ = input_.point;
-        if (input_.buttons == mouse_button::main)
-            view_.pressed_ = target_;
+        remember_press();
         view_.focus_moved = false;
         const bool handled = route_and_focus();
         if (handled)
@@ -164,6 +163,12 @@ private:
                 set_cursor();
         }
         return true;
+    }
+
+    /// The main button, pressed once or twice, holds what moving far enough then drags.
+    void remember_press() {
+        if (input_.buttons == mouse_button::main)
+            view_.pressed_ = target_;
     }
 
     /// The focus follows the press, unless a listener has placed it.
