@@ -84,6 +84,15 @@ TEST(accessibility, gives_the_value_of_an_edit_but_nothing_of_a_password) {
     EXPECT_EQ(password.name(), L"pin");
     EXPECT_TRUE(password.state() & STATE_SYSTEM_PROTECTED);
     EXPECT_TRUE(password.children().empty());
+
+    // A password that keeps its characters in a child gives them to no client that walks down to it.
+    page held("", "<div id=x style='behavior:password'></div>");
+    tool::value typed(tool::ustring(L"sesame"));
+    held["#x"].set_value(typed);
+    ASSERT_FALSE(held["#x"].children.empty());
+    ASSERT_EQ(held["#x"].children[0]->text(), L"sesame");
+    const seen child = seen(held["#x"]).children().at(0);
+    EXPECT_EQ(child.name() + child.value(), L"--");
 }
 
 TEST(accessibility, divides_text_among_runs_and_visible_inline_elements) {
