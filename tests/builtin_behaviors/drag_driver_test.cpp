@@ -1,3 +1,4 @@
+#include "support/live_window.h"
 #include "support/page.h"
 #include "support/spy.h"
 
@@ -119,6 +120,32 @@ TEST_F(drag_driver, starts_with_a_quick_move_off_the_item_and_keeps_it_where_it_
         EXPECT_EQ(ghost, first_move - (gfx::point{50, 10}));
         EXPECT_EQ(lists(), expected) << first_move.x << ' ' << first_move.y;
     }
+}
+
+TEST(dragging, starts_from_real_input_that_leaves_a_small_item_at_once) {
+    test::live_window window("div { width: 100px; height: 200px; accept-drop: selector(p) }"
+                             "p { margin: 0; height: 20px; draggable: only-move }",
+                             "<div#home><p>1</p><p>2</p><p>3</p></div>");
+    std::vector<INPUT> batch;
+    const auto mouse = [&](DWORD change, gfx::point point = {}) {
+        const gfx::point on_screen = point + window.view().client_origin();
+        const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+        INPUT& input = batch.emplace_back(INPUT{.type = INPUT_MOUSE});
+        input.mi = {.dx = (on_screen.x * 65536 + width - 1) / width,
+                    .dy = (on_screen.y * 65536 + height - 1) / height,
+                    .dwFlags = change | MOUSEEVENTF_ABSOLUTE};
+    };
+    mouse(MOUSEEVENTF_MOVE, {50, 10});
+    mouse(MOUSEEVENTF_LEFTDOWN, {50, 10});
+    mouse(MOUSEEVENTF_MOVE, {50, 55});
+    mouse(MOUSEEVENTF_LEFTUP, {50, 55});
+    ASSERT_EQ(SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)), batch.size());
+    window.settle();
+
+    std::string order;
+    for (dom::element* item : window["#home"].children)
+        order += item->inner_text().to_utf8().c_str();
+    EXPECT_EQ(order, "231");
 }
 
 TEST_F(drag_driver, tells_the_targets_and_the_dropped_element) {

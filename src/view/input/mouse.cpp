@@ -316,6 +316,9 @@ bool view::start_drag(dom::element& element, const mouse_event& event) {
     attach_window_handler(*drag);
     {
         const modal_scope modal(*this);
+        // The move that started the drag is its first: a release that follows at once drops where the pointer is.
+        if (const mouse_state start = last_mouse_; start.code == mouse_code::move && drag->mode() != drag_mode::none)
+            mouse_input(mouse_code::move, start.buttons, start.key_state, start.point);
         run_drag_loop(*drag);
     }
     detach_window_handler(*drag);
