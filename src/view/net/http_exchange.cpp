@@ -122,6 +122,15 @@ std::uint32_t status_code(HINTERNET response) {
 
 } // namespace
 
+tool::handle<data_request> working_copy(const data_request& request) {
+    const auto copy = tool::make_handle<data_request>(request.url, request.kind);
+    copy->method = request.method;
+    copy->parameters = request.parameters;
+    copy->extra_headers = request.extra_headers;
+    copy->data = request.data;
+    return copy;
+}
+
 time_limits time_limits::current() {
     const std::chrono::milliseconds connect(std::max(1, platform::options.connect_timeout.load()));
     // A whole body may take a while longer than the answer's first byte, but not without end.
@@ -132,7 +141,7 @@ time_limits time_limits::current() {
 class http_exchange::wire {
 public:
     wire(view::data_request& request, http_exchange::mode how)
-        : request_(copy_of(request)), how_(how), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+        : request_(working_copy(request)), how_(how), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
     wire(const wire&) = delete;
     wire& operator=(const wire&) = delete;
     ~wire() { abort(); }
@@ -148,15 +157,6 @@ public:
     const time_limits& limits() const { return limits_; }
 
 private:
-    static tool::handle<data_request> copy_of(const data_request& request) {
-        const auto copy = tool::make_handle<data_request>(request.url, request.kind);
-        copy->method = request.method;
-        copy->parameters = request.parameters;
-        copy->extra_headers = request.extra_headers;
-        copy->data = request.data;
-        return copy;
-    }
-
     bool hold(HINTERNET& slot, HINTERNET opened);
     HINTERNET send(tool::byte_range preset_body);
     HINTERNET open(const tool::string& address, bool posts, tool::byte_range preset_body);

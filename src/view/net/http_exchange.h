@@ -30,6 +30,10 @@ struct time_limits {
     std::chrono::milliseconds whole() const { return connect + first_byte + body; }
 };
 
+/// What goes on the wire, without the elements and views of the request: a thread that performs an exchange must never
+/// be the last to hold them.
+tool::handle<view::data_request> working_copy(const view::data_request& request);
+
 /// One request and its response, over WinINet.
 ///
 /// WinINet goes on reading an answer that arrives slowly enough, whatever its handles' time-outs, and closing them
