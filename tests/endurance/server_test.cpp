@@ -244,6 +244,24 @@ TEST(servers, serve_each_imported_sheet_once_and_a_bounded_number_of_times) {
     }
 }
 
+/// Sheets that the host serves at once are fetched once in a load as well.
+TEST(servers, leave_the_host_asked_once_for_each_imported_sheet) {
+    constexpr int levels = 12;
+    const Ref<client> document(new client("<html><head><link rel=stylesheet href='s0.css'></head>"
+                                          "<body style='margin:0'><div id=s1 style='height:5px'></div></body></html>"));
+    for (int level = 0; level < levels; ++level) {
+        const std::string next = "@import url(s" + std::to_string(level + 1) + ".css);\n";
+        document->files[L"s" + std::to_wstring(level) + L".css"] =
+            next + next + "#s" + std::to_string(level) + " { width: 10px }";
+    }
+    document->files[L"s" + std::to_wstring(levels) + L".css"] = "";
+    const library module;
+    const host_window window(module, document.Get());
+    const auto box = box_of(*window.find("#s1"));
+    EXPECT_EQ(box[2] - box[0], 10);
+    EXPECT_LE(document->requests, levels + 2); // The page and each sheet.
+}
+
 /// The same page from the disk and from a server: only the first may read local files or the clipboard.
 TEST(servers, let_their_documents_read_no_local_file_and_no_clipboard) {
     scratch_folder folder;
