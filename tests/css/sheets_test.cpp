@@ -282,6 +282,20 @@ TEST_F(sheets, survive_a_sheet_that_imports_itself_and_nests_without_end) {
     EXPECT_EQ(page.property_of("b", "color"), blue);
 }
 
+TEST_F(sheets, read_a_bounded_amount_of_text_in_all) {
+    // Three sheets of 1.5 M characters each: the third finds the document's 4 M used up before its rule.
+    const std::string padding = "/*" + std::string(1'500'000, 'x') + "*/";
+    page.serve("a.css", padding + "p{width:1px}");
+    page.serve("b.css", padding + "p{height:2px}");
+    page.serve("c.css", padding + "p{color:red}");
+    load("<style>@import 'a.css';</style><link rel=stylesheet href='b.css'><style>" + padding +
+         "p{color:red}</style>"
+         "<link rel=stylesheet href='c.css'>");
+    EXPECT_EQ(page.property_of("p", "width"), "1px");
+    EXPECT_EQ(page.property_of("p", "height"), "2px");
+    EXPECT_NE(page.property_of("p", "color"), red);
+}
+
 // The master sheet lasts for the process, so these rules name classes of their own.
 TEST_F(sheets, lie_between_the_normal_and_important_rules_of_the_master) {
     css::set_master_style_sheet_text("@import 'none.css'; @media all{.m1{color:blue}} .m2{color:green !important}"

@@ -26,8 +26,27 @@ bool is_bare_tag_name(const selector& tested) {
 
 } // namespace
 
+namespace {
+
+/// The text up to `limit` characters, ending after the last rule that closes before it.
+template <class Char>
+std::basic_string_view<Char> cut_at_bound(std::basic_string_view<Char> text, std::size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    const std::size_t last_close = text.substr(0, limit).rfind(Char('}'));
+    return text.substr(0, last_close == text.npos ? limit : last_close + 1);
+}
+
+/// What the document may still read of this sheet's text.
+std::wstring_view text_within_document_bound(view::document& document, std::wstring_view text) {
+    text = bounded_sheet_text(text);
+    return cut_at_bound(text, document.sheet_imports().take_text(text.size()));
+}
+
+} // namespace
+
 parser::parser(sheet_source source, std::wstring_view text)
-    : source_(std::move(source)), lexer_(bounded_sheet_text(text), source_.url),
+    : source_(std::move(source)), lexer_(text_within_document_bound(source_.document, text), source_.url),
       order_key_(source_.place.order_key(0)) {}
 
 void parser::parse() {
@@ -287,24 +306,12 @@ void parse_utf8_sheet(const sheet_source& source, std::string_view utf8) {
     parser(source, text).parse();
 }
 
-namespace {
-
-template <class Char>
-std::basic_string_view<Char> cut_at_bound(std::basic_string_view<Char> text) {
-    if (text.size() <= max_sheet_text)
-        return text;
-    const std::size_t last_close = text.substr(0, max_sheet_text).rfind(Char('}'));
-    return text.substr(0, last_close == text.npos ? max_sheet_text : last_close + 1);
-}
-
-} // namespace
-
 std::wstring_view bounded_sheet_text(std::wstring_view text) {
-    return cut_at_bound(text);
+    return cut_at_bound(text, max_sheet_text);
 }
 
 std::string_view bounded_sheet_text(std::string_view utf8) {
-    return cut_at_bound(utf8);
+    return cut_at_bound(utf8, max_sheet_text);
 }
 
 } // namespace css

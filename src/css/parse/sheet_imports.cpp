@@ -1,5 +1,7 @@
 #include "css/parse/sheet_imports.h"
 
+#include <algorithm>
+
 namespace css {
 
 bool sheet_imports::take() {
@@ -7,6 +9,12 @@ bool sheet_imports::take() {
         return false;
     ++taken_;
     return true;
+}
+
+std::size_t sheet_imports::take_text(std::size_t length) {
+    const std::size_t taken = std::min(length, text_left_);
+    text_left_ -= taken;
+    return taken;
 }
 
 sheet_imports::entry* sheet_imports::find(std::string_view url) {
