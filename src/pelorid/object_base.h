@@ -57,11 +57,25 @@ public:
     std::size_t Release() override { return ReleaseReference(); }
 };
 
+/// Whether a caller passed a null pointer for an identifier. Hosts call the interfaces through their slots with plain
+/// pointers, so an identifier that is declared a reference may still be missing.
+bool IsNullId(const GUID& id) noexcept;
+
+/// `QueryAmong`, which answers a missing identifier as a bad argument and stores null.
+template <class Primary, class... Others, class Object>
+HRESULT QueryChecked(Object* object, const GUID& id, void** out) {
+    if (out && IsNullId(id)) {
+        *out = nullptr;
+        return object_result::bad_argument;
+    }
+    return QueryAmong<Primary, Others...>(object, id, out);
+}
+
 /// An object that answers exactly `Interfaces`, the first of them as its primary one.
 template <class... Interfaces>
 class CObject : public CCounted<Interfaces...> {
 public:
-    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<Interfaces...>(this, id, out); }
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryChecked<Interfaces...>(this, id, out); }
 };
 
 /// `Object` as a local of one call into a client: its counting does nothing.

@@ -101,6 +101,58 @@ TEST(module, hands_out_the_print_functions) {
     print->destroy(print, job);
 }
 
+/// Calls slot `slot` of `object` as a host that passes every identifier by pointer would.
+template <class... Arguments>
+HRESULT call_slot(void* object, int slot, Arguments... arguments) {
+    using method = HRESULT (*)(void*, Arguments...);
+    return (*static_cast<method* const*>(object))[slot](object, arguments...);
+}
+
+TEST(module, answers_a_missing_identifier_as_a_bad_argument) {
+    constexpr HRESULT bad_argument = 0x80010203;
+    const library module;
+    const auto get_factory = reinterpret_cast<HRESULT (*)(const GUID*, IClassFactory**)>(
+        reinterpret_cast<void*>(GetProcAddress(module.handle(), "GetFactory")));
+    auto* const garbage = reinterpret_cast<IClassFactory*>(1);
+    IClassFactory* factory = garbage;
+    EXPECT_EQ(get_factory(nullptr, &factory), bad_argument);
+    EXPECT_EQ(factory, nullptr);
+    EXPECT_EQ(get_factory(nullptr, nullptr), bad_argument);
+
+    const auto query_nothing = [&](IObject* object, const char* name) {
+        void* out = garbage;
+        EXPECT_EQ(call_slot(object, 0, static_cast<const GUID*>(nullptr), &out), bad_argument) << name;
+        EXPECT_EQ(out, nullptr) << name;
+        EXPECT_EQ(call_slot(object, 0, static_cast<const GUID*>(nullptr), static_cast<void**>(nullptr)),
+                  bad_argument)
+            << name;
+    };
+    for (const auto& [id, name] : {std::pair{class_id::dialog, "dialog"}, {class_id::window, "window"},
+                                   {class_id::element, "element"}, {class_id::edit_box, "edit box"},
+                                   {class_id::resource, "resource"}, {class_id::property_sheet, "property sheet"},
+                                   {class_id::behavior_manager, "behaviour manager"}}) {
+        Ref<IClassFactory> maker;
+        ASSERT_EQ(get_factory(&id, maker.Put()), 0x00010000);
+        query_nothing(maker.Get(), name);
+        const LONG objects = module.object_count();
+        void* made = garbage;
+        EXPECT_EQ(call_slot(maker.Get(), 3, static_cast<const GUID*>(nullptr), &made), bad_argument) << name;
+        EXPECT_EQ(made, nullptr) << name;
+        made = garbage;
+        EXPECT_EQ(call_slot(maker.Get(), 4, static_cast<const GUID*>(nullptr), &made, nullptr), bad_argument) << name;
+        EXPECT_EQ(made, nullptr) << name;
+        EXPECT_EQ(module.object_count(), objects) << name;
+
+        Ref<IObject> object;
+        ASSERT_EQ(maker->CreateInstance(IObject::iid, object.PutVoid()), 0x00010000) << name;
+        query_nothing(object.Get(), name);
+    }
+
+    const host_window window(module, "<body><input type=text></body>");
+    query_nothing(window.object.Get(), "shown window");
+    query_nothing(window.find("input").Get(), "shown element");
+}
+
 /// Runs the viewer, started directly rather than through a command shell; answers its standard output, or nothing
 /// when it fails.
 std::optional<std::string> view(const std::string& arguments) {

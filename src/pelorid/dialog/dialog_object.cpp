@@ -28,8 +28,8 @@ void CPeloridDialogImpl::Finalise() {
 }
 
 HRESULT CPeloridDialogImpl::QueryInterface(const GUID& id, void** out) {
-    if (!out || id != IWindow::iid)
-        return QueryAmong<IDialog, IWindowControl>(this, id, out);
+    if (!out || IsNullId(id) || id != IWindow::iid)
+        return QueryChecked<IDialog, IWindowControl>(this, id, out);
     *out = static_cast<IWindow*>(HostedWindow().Detach());
     return *out ? object_result::ok : object_result::no_interface;
 }
