@@ -1,6 +1,8 @@
 #include "host/host.h"
 #include "runner/scratch_folder.h"
 
+#include <png.h>
+
 namespace test {
 namespace {
 
@@ -123,13 +125,15 @@ TEST(module, answers_a_missing_identifier_as_a_bad_argument) {
         void* out = garbage;
         EXPECT_EQ(call_slot(object, 0, static_cast<const GUID*>(nullptr), &out), bad_argument) << name;
         EXPECT_EQ(out, nullptr) << name;
-        EXPECT_EQ(call_slot(object, 0, static_cast<const GUID*>(nullptr), static_cast<void**>(nullptr)),
-                  bad_argument)
+        EXPECT_EQ(call_slot(object, 0, static_cast<const GUID*>(nullptr), static_cast<void**>(nullptr)), bad_argument)
             << name;
     };
-    for (const auto& [id, name] : {std::pair{class_id::dialog, "dialog"}, {class_id::window, "window"},
-                                   {class_id::element, "element"}, {class_id::edit_box, "edit box"},
-                                   {class_id::resource, "resource"}, {class_id::property_sheet, "property sheet"},
+    for (const auto& [id, name] : {std::pair{class_id::dialog, "dialog"},
+                                   {class_id::window, "window"},
+                                   {class_id::element, "element"},
+                                   {class_id::edit_box, "edit box"},
+                                   {class_id::resource, "resource"},
+                                   {class_id::property_sheet, "property sheet"},
                                    {class_id::behavior_manager, "behaviour manager"}}) {
         Ref<IClassFactory> maker;
         ASSERT_EQ(get_factory(&id, maker.Put()), 0x00010000);
@@ -202,6 +206,31 @@ TEST(viewer, prints_boxes_and_writes_a_screenshot) {
     EXPECT_TRUE(fs::exists(picture));
     EXPECT_EQ(view(page + "x --boxes div"), std::nullopt);
     EXPECT_EQ(view(page + " --size 200"), std::nullopt);
+}
+
+TEST(viewer, opens_any_file_name_that_windows_allows) {
+    const scratch_folder folder;
+    for (const char* name : {"50% #1.htm", "%23%.htm", "a%20b#c.htm", "plain.htm"}) {
+        const std::string page = folder.write(name, "<body style='margin:0'><div style='height:30px'></div>").string();
+        EXPECT_EQ(view("\"" + page + "\" --size 200x150 --boxes div"), "0 0 200 30\n") << name;
+    }
+}
+
+TEST(viewer, shows_the_window_s_colour_where_the_document_paints_nothing) {
+    const scratch_folder folder;
+    const std::string page = folder.write("page.htm", "<body style='margin:0'><p>short</p>").string();
+    const fs::path picture = folder.path() / "out.png";
+    ASSERT_TRUE(view(page + " --size 200x150 --screenshot " + picture.string()));
+
+    png_image image{.version = PNG_IMAGE_VERSION};
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, picture.string().c_str()));
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<std::uint32_t> pixels(image.width * image.height);
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const std::uint32_t expected = 0xFF000000 | GetRValue(window) << 16 | GetGValue(window) << 8 | GetBValue(window);
+    for (const auto& [x, y] : {std::pair{199u, 0u}, {190u, 75u}, {185u, 149u}, {100u, 140u}})
+        EXPECT_EQ(pixels[y * image.width + x], expected) << x << ',' << y;
 }
 
 } // namespace
