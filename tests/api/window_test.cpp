@@ -58,6 +58,7 @@ TEST(start_up, registers_a_window_class_again_after_a_failure) {
     unregister_wide_classes();
     const HINSTANCE module = GetModuleHandleW(nullptr);
     const WNDCLASSEXW blocker{.cbSize = sizeof blocker,
+                              .style = CS_GLOBALCLASS,
                               .lpfnWndProc = DefWindowProcW,
                               .hInstance = module,
                               .lpszClassName = L"TESSAFORM-W3-lib"};

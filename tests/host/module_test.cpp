@@ -218,7 +218,9 @@ TEST(viewer, opens_any_file_name_that_windows_allows) {
 
 TEST(viewer, shows_the_window_s_colour_where_the_document_paints_nothing) {
     const scratch_folder folder;
-    const std::string page = folder.write("page.htm", "<body style='margin:0'><p>short</p>").string();
+    // Taller than the window: the document leaves room for a scroll bar.
+    const std::string page =
+        folder.write("page.htm", "<body style='margin:0'><div style='height:600px;background:#00ff00'></div>").string();
     const fs::path picture = folder.path() / "out.png";
     ASSERT_TRUE(view(page + " --size 200x150 --screenshot " + picture.string()));
 
@@ -229,7 +231,8 @@ TEST(viewer, shows_the_window_s_colour_where_the_document_paints_nothing) {
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     const std::uint32_t expected = 0xFF000000 | GetRValue(window) << 16 | GetGValue(window) << 8 | GetBValue(window);
-    for (const auto& [x, y] : {std::pair{199u, 0u}, {190u, 75u}, {185u, 149u}, {100u, 140u}})
+    EXPECT_EQ(pixels[75 * image.width + 20], 0xFF00FF00u);
+    for (const auto& [x, y] : {std::pair{199u, 0u}, {195u, 75u}, {190u, 149u}})
         EXPECT_EQ(pixels[y * image.width + x], expected) << x << ',' << y;
 }
 
