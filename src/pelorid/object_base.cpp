@@ -6,12 +6,6 @@
 
 namespace pelorid {
 
-bool IsNullId(const GUID& id) noexcept {
-    // Read through a volatile copy: a reference may not be null in C++, so the compiler would drop a plain test.
-    const GUID* volatile address = &id;
-    return address == nullptr;
-}
-
 HRESULT CObjectBase::AttachTracker(IModuleTracker* tracker) {
     if (tracker) {
         if (const HRESULT result = tracker->LockModule(api::module_handle()); FAILED(result))

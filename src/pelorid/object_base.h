@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pelorid/helpers.h"
+#include "runtime/identifiers.h"
 
 #include <atomic>
 
@@ -57,19 +58,8 @@ public:
     std::size_t Release() override { return ReleaseReference(); }
 };
 
-/// Whether a caller passed a null pointer for an identifier. Hosts call the interfaces through their slots with plain
-/// pointers, so an identifier that is declared a reference may still be missing.
-bool IsNullId(const GUID& id) noexcept;
-
-/// `QueryAmong`, which answers a missing identifier as a bad argument and stores null.
-template <class Primary, class... Others, class Object>
-HRESULT QueryChecked(Object* object, const GUID& id, void** out) {
-    if (out && IsNullId(id)) {
-        *out = nullptr;
-        return object_result::bad_argument;
-    }
-    return QueryAmong<Primary, Others...>(object, id, out);
-}
+using runtime::IsNullId;
+using runtime::QueryChecked;
 
 /// An object that answers exactly `Interfaces`, the first of them as its primary one.
 template <class... Interfaces>

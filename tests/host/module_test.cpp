@@ -155,6 +155,17 @@ TEST(module, answers_a_missing_identifier_as_a_bad_argument) {
     const host_window window(module, "<body><input type=text></body>");
     query_nothing(window.object.Get(), "shown window");
     query_nothing(window.find("input").Get(), "shown element");
+    Ref<IString> text;
+    ASSERT_EQ(window.find("input")->GetElementInnerText(text.Put()), S_OK);
+    query_nothing(text.Get(), "string");
+    Ref<IElement> root;
+    Ref<ICollection> found;
+    window->GetRootElement(root.Put());
+    ASSERT_EQ(root->Find("input", found.Put()), S_OK);
+    query_nothing(found.Get(), "collection");
+    void* item = garbage;
+    EXPECT_EQ(call_slot(found.Get(), 5, 0u, static_cast<const GUID*>(nullptr), &item), bad_argument);
+    EXPECT_EQ(item, nullptr);
 }
 
 /// Runs the viewer, started directly rather than through a command shell; answers its standard output, or nothing
