@@ -244,7 +244,7 @@ TEST_F(sheets, put_imports_between_the_rules_around_them) {
     EXPECT_EQ(page.property_of("p", "color"), blue);
     EXPECT_EQ(page.property_of("p", "width"), "5px");
     EXPECT_EQ(page.property_of("p", "left"), "1px");
-    EXPECT_EQ(page.property_of("p", "background-image"), "file:///C:/site/css/i.png");
+    EXPECT_EQ(page.property_of("p", "background-image"), "file://C:/site/css/i.png");
     EXPECT_THAT(page.view().requested_urls, testing::Not(testing::Contains(HasSubstr("no.css"))));
 }
 
@@ -263,7 +263,7 @@ TEST_F(sheets, keep_document_order_however_late_or_many) {
 }
 
 TEST_F(sheets, import_each_sheet_of_a_cycle_once) {
-    for (const std::string site : {"file:///C:/site/", "http://host/"}) {
+    for (const std::string site : {"file://C:/site/", "http://host/"}) {
         page.serve(site + "a.css", "@import 'a.css'; @import 'b.css'; p{color:red}");
         page.serve(site + "b.css", "@import 'a.css'; p{color:blue; width:1px}");
         page.view().requested_urls.clear();
