@@ -2,9 +2,11 @@
 
 #include "api/callback_bridge.h"
 
+#include "dom/behavior/method_call.h"
 #include "dom/child_walks.h"
 #include "gfx/graphics.h"
 #include "tool/narrow_url.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace api {
@@ -96,6 +98,10 @@ void callback_bridge::on_size(view::view&, dom::element& element) {
 }
 
 bool callback_bridge::on_method_call(view::view&, dom::element& element, behavior::method_call& call) {
+    // The host's functions answer the scripts of local pages alone.
+    if (call.kind == behavior::method_kind::script &&
+        !view::may_use(static_cast<behavior::script_call&>(call).caller, view::capability::host_methods))
+        return false;
     return forward(element, event_group::method_call, &call);
 }
 
