@@ -90,11 +90,12 @@ bool load_document(view::view& view, dom::element& frame, const tool::string& ur
     if (bytes.empty() || frame.view() != &view || frame.depth() >= dom::max_tree_depth)
         return true;
     const auto document = tool::make_handle<view::document>(url);
-    // A sheet holds scripts, which run with the origin of the document that they style; so a page styles only the
-    // frames that show a page of its own origin.
-    const tool::string content_style = frame.document() && frame.document()->page_origin() == document->page_origin()
-                                           ? content_style_of(frame)
-                                           : tool::string();
+    // A sheet holds scripts, which run with the origin of the document that they style; so a served page styles only
+    // the frames that show a page of its own origin.
+    const view::document* const owner = frame.document();
+    const bool may_style =
+        owner && (owner->page_origin().is_local() || owner->page_origin() == document->page_origin());
+    const tool::string content_style = may_style ? content_style_of(frame) : tool::string();
     const auto is_shown = [&] { return document->view() == &view; };
     if (const tool::ustring direction = frame.attributes.get(html::attr::dir); !direction.empty())
         document->attributes.set(html::attr::dir, direction);
