@@ -11,8 +11,9 @@
 
 namespace api {
 
-callback_bridge::callback_bridge(tool::string name, element_procedure procedure, void* tag, std::uint32_t subscription)
-    : name_(std::move(name)), procedure_(procedure), tag_(tag) {
+callback_bridge::callback_bridge(tool::string name, element_procedure procedure, void* tag, std::uint32_t subscription,
+                                 bool built_in)
+    : name_(std::move(name)), procedure_(procedure), tag_(tag), built_in_(built_in) {
     mask = behavior::event_group{subscription};
 }
 
@@ -99,7 +100,7 @@ void callback_bridge::on_size(view::view&, dom::element& element) {
 
 bool callback_bridge::on_method_call(view::view&, dom::element& element, behavior::method_call& call) {
     // The host's functions answer the scripts of local pages alone.
-    if (call.kind == behavior::method_kind::script &&
+    if (!built_in_ && call.kind == behavior::method_kind::script &&
         !view::may_use(static_cast<behavior::script_call&>(call).caller, view::capability::host_methods))
         return false;
     return forward(element, event_group::method_call, &call);
