@@ -43,7 +43,8 @@ dom::element_list windowed_descendants(dom::element& root) {
 }
 
 document::document(std::string_view url)
-    : block(nullptr, html::tag::html), location(url), style_sheet_(tool::make_handle<css::style_sheet>()) {
+    : block(nullptr, html::tag::html), location(url), origin_(origin::of_url(url)),
+      style_sheet_(tool::make_handle<css::style_sheet>()) {
     resources_.set({}, tool::make_handle<gfx::image>());
 }
 

@@ -4,6 +4,7 @@
 #include "tool/hash_map.h"
 #include "tool/url.h"
 #include "view/data_request.h"
+#include "view/origin.h"
 
 #include <functional>
 #include <memory>
@@ -35,8 +36,8 @@ public:
     ~document() override;
 
     tool::url location;
-    /// Whether the page came from a server, whose scripts may reach no file and not the clipboard.
-    bool is_served() const { return net::is_server_url(location.to_string().view()); }
+    /// Where the page came from, as its location said when it was made; what its scripts may reach depends on it.
+    const ::view::origin& page_origin() const { return origin_; }
     ::view::view* owner_view = nullptr; ///< Not counted; null for a document that no view shows directly.
     bool holds_master_sheet = false;
     int pending_requests = 0; ///< Images, sheets, cursors and scripts that are on their way.
@@ -122,6 +123,7 @@ private:
     bool fit_window_scroll_bars(::view::view& view, HWND window);
     gfx::rect window_client_rect() const;
 
+    ::view::origin origin_;
     tool::handle<css::style_sheet> style_sheet_;
     std::unique_ptr<css::sheet_imports> sheet_imports_;
     tool::chained_map resources_; ///< The images by URL. An entry is empty until its image has arrived.

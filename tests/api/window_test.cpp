@@ -246,5 +246,27 @@ TEST(callback_bridge, copies_the_host_s_changes_back) {
     EXPECT_EQ(window.view().focus_element(), &window["div"]);
 }
 
+/// The host's functions answer the scripts of local pages, and not those of a page from a server.
+TEST(callback_bridge, offers_the_calls_of_local_scripts_alone_to_the_host) {
+    for (const bool served : {false, true}) {
+        int calls = 0;
+        handler answer = [&](element_handle, std::uint32_t group, void* params) {
+            if (group != event_group::method_call ||
+                static_cast<method_params*>(params)->kind != method_id::script_call)
+                return false;
+            ++calls;
+            static_cast<script_method_params*>(params)->result = 7;
+            return true;
+        };
+        live_window window;
+        serve_behavior(window, answer, event_group::all);
+        window.load_body("div { behavior:own; height:50px; active-on!: self.r = self.seven(); }", "<div></div>",
+                         served ? "http://pages.example/page.htm" : test::page::default_url);
+        window.click({10, 10});
+        EXPECT_EQ(calls, served ? 0 : 1) << served;
+        EXPECT_EQ(window["div"].attributes.get_narrow(html::attribute_atom("r")), served ? "" : "7") << served;
+    }
+}
+
 } // namespace
 } // namespace test
