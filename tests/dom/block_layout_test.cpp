@@ -192,6 +192,23 @@ TEST(horizontal_flow, keeps_the_inline_content_it_holds_in_one_row) {
     EXPECT_GT(words.box_of("#r").width(), 40);
 }
 
+// Sizes are bounded, and the sums of many of them stop at the bound too.
+TEST(flows, bound_the_sums_of_their_children) {
+    constexpr int largest_sum = 1 << 29;
+    std::string wide, high;
+    for (int i = 0; i < 300; ++i) {
+        wide += "{width:16000000px;height:5px;margin:0 16000000px}";
+        high += "{height:16000000px;margin:16000000px 0}";
+    }
+    for (const char* flow : {"horizontal", "h-flow", "v-flow", "vertical", "grid"}) {
+        for (const std::string& children : {wide, high}) {
+            box_page page("a{flow:" + std::string(flow) + ";border-spacing:2147483647px}[" + children + "]");
+            const gfx::rect box = page.content_box_of("#a");
+            EXPECT_LE(std::max(box.width(), box.height()), largest_sum) << flow;
+        }
+    }
+}
+
 TEST(wrapping_flow, breaks_rows_at_its_width_at_a_whole_share_and_at_clearance) {
     expect_boxes(
         {
