@@ -219,6 +219,22 @@ TEST(list_markers, stand_before_the_start_of_the_first_line) {
     }
 }
 
+// A marker of one character of the author's choice is that character, wherever it stands in Unicode.
+TEST(list_markers, draw_a_character_of_any_code) {
+    const auto page_with = [](std::string marker) {
+        return std::make_unique<box_page>("<ul style='font-size:30px;list-style-type:\"" + marker + "\"'><li>a</ul>");
+    };
+    const auto question = page_with("?");
+    const std::pair<const char*, int> cases[] = {{"\u2192", 0x2192}, {"\u2605", 0x2605},      {"\u2713", 0x2713},
+                                                 {"\u00E9", 0xE9},   {"\U0001F600", 0x1F600}, {"*", '*'}};
+    for (const auto& [marker, code] : cases) {
+        const auto page = page_with(marker);
+        EXPECT_EQ(static_cast<int>(page->style_of("li").list_style_type), code) << code;
+        EXPECT_NE(page->paint(), question->paint()) << code;
+    }
+    EXPECT_NE(page_with("\u2192")->paint(), page_with("\u2190")->paint());
+}
+
 TEST(list_markers, centre_an_image_in_the_room_beside_the_item) {
     image_page page("<ul style='margin:0;padding-left:30px;list-style-image:url(dot.png)'>"
                     "<li style='line-height:40px'>a</ul>");
