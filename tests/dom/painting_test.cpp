@@ -43,11 +43,15 @@ TEST(element_painting, draws_background_borders_and_outline) {
 }
 
 TEST(element_painting, draws_dashes_and_gradients) {
-    const picture lines =
-        box_page("{width:54px;border-top:3px dashed red} {width:54px;border-top:2px dotted red}").paint();
-    for (int x = 0; x < 54; ++x) {
-        EXPECT_EQ(lines.at({x, 1}), x % 15 < 9 ? red : white) << x;
-        EXPECT_EQ(lines.at({x, 4}), x % 4 < 2 ? red : white) << x;
+    // Dots are as long as the border is wide and stand three widths apart; dashes are three widths long every five.
+    // Each band here holds a whole number of periods, and ends in a dot or a dash.
+    const picture lines = box_page("{width:54px;border-top:3px dashed red} {width:56px;border-top:2px dotted red}"
+                                   "{width:54px;height:57px;border-left:3px dotted red}")
+                              .paint();
+    for (int i = 0; i < 54; ++i) {
+        EXPECT_EQ(lines.at({i, 1}), i % 15 < 9 ? red : white) << i;
+        EXPECT_EQ(lines.at({i, 4}), i % 6 < 2 ? red : white) << i;
+        EXPECT_EQ(lines.at({1, 5 + i}), i % 9 < 3 ? red : white) << i;
     }
 
     const picture shaded = box_page("{height:100px;background-color:red red blue blue}").paint();
