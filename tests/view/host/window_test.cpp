@@ -320,4 +320,36 @@ TEST_F(host_controls, are_hidden_and_destroyed_with_their_element) {
     EXPECT_EQ(GetObjectType(font), 0u);
 }
 
+// The window that the host made gives the element its intrinsic size: its height where the style sets none, and its
+// width where the style asks for the content's.
+TEST(host_control_sizes, follow_the_window_where_the_style_sets_none) {
+    const struct {
+        const char* sheet;
+        gfx::size size;
+    } cases[] = {
+        {"", {400, 30}},
+        {"widget { width: max-intrinsic }", {80, 30}},
+        {"widget { width: min-intrinsic; margin-left: 1* }", {80, 30}},
+        {"div { flow: horizontal } widget { width: max-intrinsic }", {80, 30}},
+        {"widget { width: 120px; height: 50px }", {120, 50}},
+    };
+    for (const auto& [sheet, size] : cases) {
+        live_window window;
+        HWND control = nullptr;
+        window.on_notice = [&](NMHDR& record) {
+            if (record.code == api::nc_create_control) {
+                auto& request = reinterpret_cast<api::control_notification&>(record);
+                request.control = control =
+                    CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
+            }
+            return 0;
+        };
+        window.load_body(sheet, "<div><widget type=native></widget></div><p>after</p>");
+        ASSERT_TRUE(control) << sheet;
+        EXPECT_EQ(window["widget"].content_box_in_view().size(), size) << sheet;
+        EXPECT_EQ(view::window_rect_of(control).size(), size) << sheet;
+        EXPECT_GE(window["p"].content_box_in_view().top, window["widget"].content_box_in_view().bottom) << sheet;
+    }
+}
+
 } // namespace
