@@ -276,17 +276,22 @@ TEST(host_window, owns_each_font_that_it_is_given) {
     EXPECT_EQ(GetObjectType(second), 0u);
 }
 
+/// Makes the window answer each request for a control with an edit box of 80 x 30 pixels, kept in `control`.
+void host_edit_controls(live_window& window, HWND& control) {
+    window.on_notice = [&control](NMHDR& record) {
+        if (record.code == api::nc_create_control) {
+            auto& request = reinterpret_cast<api::control_notification&>(record);
+            request.control = control =
+                CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
+        }
+        return 0;
+    };
+}
+
 class host_controls : public testing::Test {
 protected:
     host_controls() {
-        window.on_notice = [this](NMHDR& record) {
-            if (record.code == api::nc_create_control) {
-                auto& request = reinterpret_cast<api::control_notification&>(record);
-                request.control = control =
-                    CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
-            }
-            return 0;
-        };
+        host_edit_controls(window, control);
         window.load_body("widget { margin: 10px 20px; width: 90px; height: 40px; background: red; }"
                          ".gone { display: none; }",
                          "<div><widget type=native></widget></div>");
@@ -336,14 +341,7 @@ TEST(host_control_sizes, follow_the_window_where_the_style_sets_none) {
     for (const auto& [sheet, size] : cases) {
         live_window window;
         HWND control = nullptr;
-        window.on_notice = [&](NMHDR& record) {
-            if (record.code == api::nc_create_control) {
-                auto& request = reinterpret_cast<api::control_notification&>(record);
-                request.control = control =
-                    CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
-            }
-            return 0;
-        };
+        host_edit_controls(window, control);
         window.load_body(sheet, "<div><widget type=native></widget></div><p>after</p>");
         ASSERT_TRUE(control) << sheet;
         EXPECT_EQ(window["widget"].content_box_in_view().size(), size) << sheet;
