@@ -78,6 +78,22 @@ TEST_F(element_scripts, calc_follows_its_container) {
     EXPECT_EQ(shown.box_of("p").width(), 390);
 }
 
+// A percentage in calc() has the base that a plain one has, so a parent that grew to the first result does not make it
+// grow again at the next layout.
+TEST_F(element_scripts, calc_percentages_refer_to_what_plain_percentages_do) {
+    const std::pair<const char*, int> cases[] = {
+        {"150%", 450}, {"calc(150%)", 450}, {"calc(100% + 200px)", 500}, {"calc(50% - 10px)", 140}};
+    for (const auto& [width, expected] : cases) {
+        page shown(std::string("p{margin:0;height:10px;width:") + width + "}",
+                   "<div style='width:300px;height:100px'><p></p></div>");
+        for (int layout = 0; layout < 3; ++layout) {
+            EXPECT_EQ(shown.box_of("p").width(), expected) << width << " " << layout;
+            EXPECT_EQ(shown.box_of("div").width(), 300) << width << " " << layout;
+            shown.resize({400 + layout * 10, 300});
+        }
+    }
+}
+
 TEST_F(element_scripts, expressions_see_the_tree) {
     const std::pair<const char*, const char*> cases[] = {
         {"@k", "5"},

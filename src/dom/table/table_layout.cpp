@@ -193,7 +193,8 @@ void table_layout::arrange_rows() {
 // ---- Tables ----
 
 int table::cell_spacing(view::view& view) {
-    return computed_style(view).border_spacing.absolute_pixels(default_spacing);
+    const int spacing = computed_style(view).border_spacing.absolute_pixels(default_spacing);
+    return std::clamp(spacing, -css::largest_element_pixels, css::largest_element_pixels);
 }
 
 int table::layout_width(view::view& view) {

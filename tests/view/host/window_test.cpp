@@ -334,17 +334,22 @@ TEST(host_window, owns_each_font_that_it_is_given) {
     EXPECT_EQ(GetObjectType(second), 0u);
 }
 
+/// Makes the window answer each request for a control with an edit box of 80 x 30 pixels, kept in `control`.
+void host_edit_controls(live_window& window, HWND& control) {
+    window.on_notice = [&control](NMHDR& record) {
+        if (record.code == api::nc_create_control) {
+            auto& request = reinterpret_cast<api::control_notification&>(record);
+            request.control = control =
+                CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
+        }
+        return 0;
+    };
+}
+
 class host_controls : public testing::Test {
 protected:
     host_controls() {
-        window.on_notice = [this](NMHDR& record) {
-            if (record.code == api::nc_create_control) {
-                auto& request = reinterpret_cast<api::control_notification&>(record);
-                request.control = control =
-                    CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
-            }
-            return 0;
-        };
+        host_edit_controls(window, control);
         window.load_body("widget { margin: 10px 20px; width: 90px; height: 40px; background: red; }"
                          ".gone { display: none; }",
                          "<div><widget type=native></widget></div>");
@@ -376,6 +381,31 @@ TEST_F(host_controls, are_hidden_and_destroyed_with_their_element) {
     window.load_body("", "");
     EXPECT_FALSE(IsWindow(control));
     EXPECT_EQ(GetObjectType(font), 0u);
+}
+
+// The window that the host made gives the element its intrinsic size: its height where the style sets none, and its
+// width where the style asks for the content's.
+TEST(host_control_sizes, follow_the_window_where_the_style_sets_none) {
+    const struct {
+        const char* sheet;
+        gfx::size size;
+    } cases[] = {
+        {"", {400, 30}},
+        {"widget { width: max-intrinsic }", {80, 30}},
+        {"widget { width: min-intrinsic; margin-left: 1* }", {80, 30}},
+        {"div { flow: horizontal } widget { width: max-intrinsic }", {80, 30}},
+        {"widget { width: 120px; height: 50px }", {120, 50}},
+    };
+    for (const auto& [sheet, size] : cases) {
+        live_window window;
+        HWND control = nullptr;
+        host_edit_controls(window, control);
+        window.load_body(sheet, "<div><widget type=native></widget></div><p>after</p>");
+        ASSERT_TRUE(control) << sheet;
+        EXPECT_EQ(window["widget"].content_box_in_view().size(), size) << sheet;
+        EXPECT_EQ(view::window_rect_of(control).size(), size) << sheet;
+        EXPECT_GE(window["p"].content_box_in_view().top, window["widget"].content_box_in_view().bottom) << sheet;
+    }
 }
 
 } // namespace
