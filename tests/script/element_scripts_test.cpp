@@ -240,4 +240,31 @@ TEST_F(element_scripts, runaway_scripts_end_and_leave_the_page_working) {
     EXPECT_EQ(shown.property_of("p", "color"), "#ff0000");
 }
 
+TEST_F(element_scripts, work_without_end_ends_with_a_run_time_error) {
+    const auto items = [](int count) {
+        std::string list = "<ul>";
+        for (int i = 0; i < count; ++i)
+            list += "<li v=" + std::to_string(count - i) + ">x</li>";
+        return list + "</ul>";
+    };
+    const char* endless[][2] = {
+        // A million calls, each searching the list and asking a thousand children.
+        {"ul { assigned!: $(li)->@(a) $(li)->@(b) $(li).children(); }", "1000"},
+        // A comparator that searches the list at each comparison.
+        {"ul { assigned!: $(li).sort(@(a, b) ($(li), int(a.v) < int(b.v))); }", "5000"},
+        // Comparisons of the same few items, without end in sight.
+        {"ul { assigned!: n = 0, $(li)->@(a) $(li)->@(b) $(li).sort(@(x, y) (n = n + 1, 0)); }", "300"},
+    };
+    for (const auto& [sheet, count] : endless) {
+        const page shown(sheet, items(std::stoi(count)));
+        EXPECT_EQ(errors, "KLIV! RUNTIME ERROR:script takes too many steps\n") << sheet;
+        errors.clear();
+    }
+
+    // Short of the bound, the same work is done.
+    page sorted("ul { assigned!: $(li).sort(@(a, b) ($(li), int(a.v) < int(b.v))); }", items(300));
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(sorted.all("li").front()->attributes.get_int(html::attribute_atom("v"), -1), 1);
+}
+
 } // namespace

@@ -104,7 +104,8 @@ public:
     /// The name of the variable that the operand at `position` reaches outside its function; empty if none.
     wrange outer_variable_name(int position) const {
         const auto found = std::ranges::lower_bound(outer_variables, position, {}, &outer_variable::operand_position);
-        return found != outer_variables.end() && found->operand_position == position ? wrange(names[found->name]) : wrange();
+        return found != outer_variables.end() && found->operand_position == position ? wrange(names[found->name])
+                                                                                     : wrange();
     }
 };
 

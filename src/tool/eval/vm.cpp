@@ -33,7 +33,7 @@ public:
 // A run's work grows with its instructions, the elements that its searches and set operations visit and the items it
 // sorts: recursion and enumeration repeat all of them. One bound on their sum keeps a run from holding the window's
 // thread, far above what any page does.
-constexpr std::int64_t max_steps = 20'000'000;
+constexpr std::int64_t max_steps = 5'000'000;
 
 /// Bytes that are no instruction are reported and passed over.
 void report_unknown(opcode code) {
