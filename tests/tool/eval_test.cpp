@@ -233,6 +233,18 @@ TEST(script_language, reaches_the_variables_of_the_activation_that_defined_a_fun
     };
     for (const auto& [source, message] : gone)
         EXPECT_EQ(error_of(source), message) << source;
+
+    // Nor does a later run of the same script stand in for the one that made a function it kept.
+    const handle<program> script = compile(L"self.kept ? (g = self.kept, g()) # (a = 7, self.kept = @() a, 0)");
+    const auto object = make_handle<notebook>();
+    object->set_attribute(L"kept", false);
+    EXPECT_EQ(vm(*script, *object, *object).run(), 0);
+    try {
+        vm(*script, *object, *object).run();
+        ADD_FAILURE() << "a kept function read the variables of another run";
+    } catch (const runtime_error& error) {
+        EXPECT_EQ(error.message, "unknown variable 'a'");
+    }
 }
 
 TEST(script_language, bounds_the_steps_of_a_run) {

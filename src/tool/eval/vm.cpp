@@ -72,12 +72,16 @@ int operand_count(opcode code) {
 
 struct step_count {
     std::int64_t taken = 0;
+    /// The last activation begun on this thread. Numbers don't repeat between runs, so a function kept from one run
+    /// finds no activation of another.
+    std::uint32_t activations = 0;
 };
 
 namespace {
 
 /// The count of the outermost run on this thread.
 tool::thread_slot<step_count*> running_steps;
+tool::thread_slot<std::uint32_t> last_activation;
 
 /// Makes a machine count its steps for as long as it lives: into the count of the run that started it, or, for the
 /// outermost run, into a count of its own.
@@ -88,14 +92,18 @@ public:
             return;
         owner_ = true;
         steps_ = running_steps;
-        if (!steps_)
+        if (!steps_) {
+            own_.activations = last_activation;
             running_steps = steps_ = &own_;
+        }
     }
     ~step_account() {
         if (!owner_)
             return;
-        if (steps_ == &own_)
+        if (steps_ == &own_) {
+            last_activation = own_.activations;
             running_steps = nullptr;
+        }
         steps_ = nullptr;
     }
     step_account(const step_account&) = delete;
@@ -251,7 +259,7 @@ int vm::enter(const value& function, int stacked, int return_position) {
         raise(runtime_fault::calls_too_deep);
     const int position = function.as_int();
     const int definer = frame_of_activation(function.int_tag());
-    frames_.push({return_position, std::exchange(locals_, {}), ++activations_, definer});
+    frames_.push({return_position, std::exchange(locals_, {}), ++steps_->activations, definer});
     if (const int local_count = program_->operand_at(position + 1); local_count > 0) {
         const int argument_count = std::max(stacked - 1, 0);
         locals_.append(stack_.end() - argument_count, argument_count);

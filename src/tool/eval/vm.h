@@ -37,7 +37,7 @@ private:
     struct call_frame {
         int return_position;
         value_array saved_locals;
-        /// Numbers activations in the order they began, so the frames stay sorted by it.
+        /// Numbers activations in the order they began on the thread, so the frames stay sorted by it.
         std::uint32_t activation;
         /// The frame of the activation in which the running function was defined, while that lasts; -1 otherwise.
         int definer;
@@ -83,7 +83,6 @@ private:
     value_array locals_;
     array<call_frame> frames_;
     int line_ = 0;
-    std::uint32_t activations_ = 0;
     /// Of the outermost run on this thread, which the runs it starts share; null while this machine does not run.
     step_count* steps_ = nullptr;
 };
