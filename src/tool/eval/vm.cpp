@@ -345,8 +345,10 @@ value* vm::local(int operand_position) {
     return &locals[slot];
 }
 
-/// The frame that began `activation`, if it has not ended; -1 otherwise.
+/// The frame that began `activation`, if it has not ended; -1 otherwise, and for 0, which no function defined.
 int vm::frame_of_activation(std::uint32_t activation) const {
+    if (activation == 0)
+        return -1;
     const auto found = std::ranges::lower_bound(frames_, activation, {}, &call_frame::activation);
     return found != frames_.end() && found->activation == activation ? static_cast<int>(found - frames_.begin()) : -1;
 }
