@@ -53,6 +53,26 @@ TEST(start_up, registers_the_window_classes) {
     }
 }
 
+TEST(start_up, registers_a_window_class_again_after_a_failure) {
+    start_engine();
+    unregister_wide_classes();
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    const WNDCLASSEXW blocker{.cbSize = sizeof blocker,
+                              .style = CS_GLOBALCLASS,
+                              .lpfnWndProc = DefWindowProcW,
+                              .hInstance = module,
+                              .lpszClassName = L"TESSAFORM-W3-lib"};
+    ASSERT_TRUE(RegisterClassExW(&blocker));
+    EXPECT_STREQ(register_wide_classes(), L"TESSAFORM-W3-lib");
+    ASSERT_TRUE(UnregisterClassW(L"TESSAFORM-W3-lib", module));
+
+    register_wide_classes();
+    WNDCLASSEXW found{.cbSize = sizeof found};
+    ASSERT_TRUE(GetClassInfoExW(module, L"TESSAFORM-W3-lib", &found));
+    EXPECT_EQ(found.style, 0x4028u);
+    EXPECT_NE(found.lpfnWndProc, DefWindowProcW);
+}
+
 TEST(window_functions, check_the_window_and_the_options) {
     live_window window("", "<p></p>");
     element_handle found = nullptr;

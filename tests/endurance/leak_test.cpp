@@ -82,5 +82,34 @@ TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
     std::cout << loads << " loads: " << before << " before, " << process_census::take() << " after\n";
 }
 
+TEST(leaks, each_load_of_the_module_closes_the_handles_that_it_opened) {
+    constexpr int loads = 20;
+    set_deadline(std::chrono::seconds(120));
+    // Some system DLLs leave registry keys open each time they are loaded, with the module or without it: those that
+    // the module imports stay loaded here, so that only the module's own handles count.
+    std::vector<HMODULE> imports;
+    for (const wchar_t* name :
+         {L"advapi32.dll", L"comctl32.dll", L"gdi32.dll", L"imm32.dll", L"ole32.dll", L"oleacc.dll", L"oleaut32.dll",
+          L"shell32.dll", L"shlwapi.dll", L"user32.dll", L"wininet.dll", L"winmm.dll"})
+        imports.push_back(LoadLibraryW(name));
+    const auto run_once = [] {
+        const library module;
+        const host_window window(module, "<body><p>text</p>");
+        window->UpdateWindow();
+        window->DestroyWindow();
+    };
+    run_once();
+    run_once();
+    const process_census before = settled_census(process_census::take());
+    for (int load = 0; load < loads; ++load)
+        run_once();
+    process_census now = settled_census(before);
+    pump_until([&] { return (now = process_census::take()).handles == before.handles; });
+    EXPECT_EQ(now.handles, before.handles) << before << " before, " << now << " after";
+    EXPECT_EQ(now.threads, before.threads) << now;
+    for (const HMODULE system : imports)
+        FreeLibrary(system);
+}
+
 } // namespace
 } // namespace test

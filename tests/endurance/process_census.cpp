@@ -3,6 +3,7 @@
 #include "runner/guarded_heap.h"
 
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <cstdlib>
 #include <vector>
@@ -62,15 +63,36 @@ long count_threads() {
     return count;
 }
 
+/// GetProcessHandleCount answers 0 under Wine, so each handle value is asked for its type.
+std::map<std::wstring, long> count_handles() {
+    using query_object = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<query_object>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    constexpr std::uintptr_t last_handle = 0x10000;
+    std::map<std::wstring, long> counts;
+    alignas(PUBLIC_OBJECT_TYPE_INFORMATION) char buffer[1024];
+    for (std::uintptr_t value = 4; query && value <= last_handle; value += 4) {
+        ULONG length = 0;
+        if (query(reinterpret_cast<HANDLE>(value), ObjectTypeInformation, buffer, sizeof buffer, &length) < 0)
+            continue;
+        const UNICODE_STRING& name = reinterpret_cast<const PUBLIC_OBJECT_TYPE_INFORMATION*>(buffer)->TypeName;
+        ++counts[std::wstring(name.Buffer, name.Length / sizeof(wchar_t))];
+    }
+    return counts;
+}
+
 } // namespace
 
 process_census process_census::take() {
-    return {count_heap_blocks(), count_gdi_objects(), count_windows(), count_threads()};
+    return {count_heap_blocks(), count_gdi_objects(), count_windows(), count_threads(), count_handles()};
 }
 
 std::ostream& operator<<(std::ostream& out, const process_census& census) {
-    return out << census.heap_blocks << " heap blocks, " << census.gdi_objects << " GDI objects, " << census.windows
-               << " windows, " << census.threads << " threads";
+    out << census.heap_blocks << " heap blocks, " << census.gdi_objects << " GDI objects, " << census.windows
+        << " windows, " << census.threads << " threads;";
+    for (const auto& [type, count] : census.handles)
+        out << ' ' << count << ' ' << std::string(type.begin(), type.end());
+    return out;
 }
 
 int rounds_from_environment(const char* name, int otherwise) {

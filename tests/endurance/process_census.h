@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <map>
 #include <ostream>
+#include <string>
 
 namespace test {
 
@@ -12,6 +14,8 @@ struct process_census {
     long gdi_objects = 0;
     long windows = 0;
     long threads = 0;
+    /// Open kernel handles by the name of their type: "Thread", "Event", "Semaphore", ...
+    std::map<std::wstring, long> handles;
 
     static process_census take();
 

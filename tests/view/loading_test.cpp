@@ -130,7 +130,7 @@ TEST(loading, asks_for_an_image_once) {
     EXPECT_EQ(dom::image_of(image)->size(), (gfx::size{2, 3}));
     EXPECT_NE(dom::image_of(p.document().image_ref_for("theme:button-normal")), nullptr);
     EXPECT_NE(dom::image_of(p.document().image_ref_for("stock:arrow-up")), nullptr);
-    EXPECT_THAT(p.view().requested_urls, ElementsAre("file:///C:/site/a.png"));
+    EXPECT_THAT(p.view().requested_urls, ElementsAre("file://C:/site/a.png"));
 }
 
 TEST(loading, gives_arrived_markup_to_its_element_or_to_the_view) {
@@ -209,12 +209,12 @@ TEST(includes, end_in_a_message_when_they_go_round_or_too_deep) {
     page p;
     p.serve("<b>.htm", "<include src='<b>.htm'/>");
     p.load_body("", "<include src='<b>.htm'/>");
-    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file:///C:/site/<b>.htm");
+    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file://C:/site/<b>.htm");
 
     for (int i = 0; i < 40; ++i)
         p.serve(std::to_string(i), "<include src='" + std::to_string(i + 1) + "'/>");
     p.load_body("", "<include src='0'/>");
-    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file:///C:/site/32");
+    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file://C:/site/32");
 }
 
 TEST(data_request, accepts_the_content_types_of_its_kind) {
@@ -235,3 +235,27 @@ TEST(data_request, accepts_the_content_types_of_its_kind) {
 }
 
 } // namespace
+
+TEST(images, of_one_view_share_a_budget_of_pixels_that_their_documents_give_back) {
+    // Each picture of 16 x 16 takes 768 bytes; the view has room for two.
+    page p;
+    p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(1600);
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        p.serve(name, red_png({16, 16}));
+    const std::string markup = "<body style='margin:0'><img#a src=a.png><img#b src=b.png><img#c src=c.png>"
+                               "<p style='background-image:url(d.png)'>x</p></body>";
+    p.load(markup);
+    const auto shown = [&](const char* url) { return dom::image_of(p.document().image_ref_for(url)) != nullptr; };
+    EXPECT_TRUE(shown("a.png"));
+    EXPECT_TRUE(shown("b.png"));
+    EXPECT_FALSE(shown("c.png"));
+    EXPECT_FALSE(shown("d.png"));
+    EXPECT_EQ(p.view().image_pixels->left(), 1600 - 2 * 768);
+
+    // A new document lets the old one's pictures go, and their pixels with them.
+    p.load("<p>nothing</p>");
+    EXPECT_EQ(p.view().image_pixels->left(), 1600);
+    p.load(markup);
+    EXPECT_FALSE(shown("c.png"));
+    EXPECT_EQ(p.view().image_pixels->left(), 1600 - 2 * 768);
+}

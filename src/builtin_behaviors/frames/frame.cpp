@@ -3,6 +3,7 @@
 #include "css/values/url_attribute.h"
 #include "dom/child_walks.h"
 #include "tool/narrow_url.h"
+#include "tool/url.h"
 #include "view/element_search.h"
 #include "view/view.h"
 
@@ -27,7 +28,8 @@ dom::element* focus_inside(view::view& view, const dom::element* container) {
 bool would_nest_endlessly(dom::element& frame, const tool::string& url) {
     int depth = 0;
     for (dom::element* node = &frame; node; node = node->parent) {
-        if (node->is_document() && (++depth > max_nested_documents || node->document()->location.text == url))
+        if (node->is_document() &&
+            (++depth > max_nested_documents || node->document()->location.to_string() == tool::url(url).to_string()))
             return true;
     }
     return false;
