@@ -249,7 +249,7 @@ TEST_F(sheets, close_a_dashed_setting_as_any_other_declaration) {
         {"p{-set: 'a b' }", L"a b", "#000000"},
         {"p{-set:2px} p{color:blue}", L"2", blue},
         {"p{-set:x;color:blue}", L"x", blue},
-        {"p{color:blue;-set:url(a.png)}", L"file:///C:/site/a.png", blue},
+        {"p{color:blue;-set:rgb(1,2,3)}", L"rgb(1,2,3)", blue},
         {"p{-set:;}", L"", "#000000"},
         {"p{-set:}", nullptr, "#000000"},
         {"p{-set:}color:blue}", nullptr, "#000000"},
