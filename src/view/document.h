@@ -6,6 +6,7 @@
 #include "view/data_request.h"
 
 #include <functional>
+#include <optional>
 
 namespace css {
 class style_sheet;
@@ -115,7 +116,7 @@ private:
     bool send_command(::view::view& view, dom::behavior_event& event);
     bool follow_hyperlink(::view::view& view, dom::element& link);
     void lay_out_at(::view::view& view, gfx::size client);
-    bool fit_window_scroll_bars(::view::view& view, HWND window);
+    std::optional<bool> fit_window_scroll_bars(::view::view& view, HWND window);
     gfx::rect window_client_rect() const;
 
     tool::handle<css::style_sheet> style_sheet_;

@@ -115,9 +115,15 @@ void view::set_size(gfx::size size) {
 void view::measure_document() {
     if (!document_)
         return;
-    const layout_guard pass(*this);
-    document_->used_width(*this, size_);
-    lay_out_document();
+    const tool::handle<document> root = document_;
+    {
+        const layout_guard pass(*this);
+        root->used_width(*this, size_);
+        lay_out_document();
+    }
+    // The window's bars take their room now, before a paint, which their coming would otherwise undo.
+    if (root->own_window())
+        root->update_scrollbars(*this);
 }
 
 void view::relayout() {
