@@ -108,6 +108,7 @@ void view::set_size(gfx::size size) {
         const layout_guard pass(*this);
         lay_out_document();
     }
+    fit_window_scroll_bars();
     layout_changed();
     refresh_all();
 }
@@ -115,14 +116,18 @@ void view::set_size(gfx::size size) {
 void view::measure_document() {
     if (!document_)
         return;
-    const tool::handle<document> root = document_;
     {
         const layout_guard pass(*this);
-        root->used_width(*this, size_);
+        document_->used_width(*this, size_);
         lay_out_document();
     }
-    // The window's bars take their room now, before a paint, which their coming would otherwise undo.
-    if (root->own_window())
+    fit_window_scroll_bars();
+}
+
+void view::fit_window_scroll_bars() {
+    // The bars take their room as soon as the document is laid out: fitted while it is painted, they would lay it out
+    // again and have it painted once more.
+    if (const tool::handle<document> root = document_; root && root->own_window())
         root->update_scrollbars(*this);
 }
 
