@@ -5,7 +5,6 @@
 #include "css/cascade/tag_defaults.h"
 #include "css/parse/declarations.h"
 #include "dom/child_walks.h"
-#include "dom/paint/child_index.h"
 #include "dom/presentational_attributes.h"
 #include "dom/style_source_visitor.h"
 #include "view/view.h"
@@ -79,30 +78,11 @@ bool changes_outlines(const style& old, const style& now) {
            (&old == &unresolved_style() || &now == &unresolved_style() || old.has_outline() || now.has_outline());
 }
 
-/// Whether a change of style from `old` to `now` may move or grow a box that painting and hit tests look at.
-bool changes_boxes(const style& old, const style& now) {
-    if (&old == &now)
-        return false;
-    if (&old == &unresolved_style() || &now == &unresolved_style() || !old.same_layout(now))
-        return true;
-    const auto layer_moves = [](const image_layer& before, const image_layer& after) {
-        return before.repeat != after.repeat || before.position != after.position;
-    };
-    return old.position != now.position || old.left != now.left || old.top != now.top || old.right != now.right ||
-           old.bottom != now.bottom || old.display != now.display || old.float_side != now.float_side ||
-           old.hit_margins != now.hit_margins || old.list_style_type != now.list_style_type ||
-           old.list_marker_style != now.list_marker_style || old.list_style_position != now.list_style_position ||
-           layer_moves(old.background_layer, now.background_layer) ||
-           layer_moves(old.foreground_layer, now.foreground_layer);
-}
-
 } // namespace
 
 void element::set_held_style(const dom::style& record) {
     if (changes_outlines(*style_, record))
         forget_outlines();
-    if (changes_boxes(*style_, record))
-        note_box_change();
     style_ = &record;
 }
 
