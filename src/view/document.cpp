@@ -3,6 +3,7 @@
 #include "view/document.h"
 
 #include "css/cascade/master_sheet.h"
+#include "css/parse/sheet_imports.h"
 #include "css/parse/sheet_loader.h"
 #include "dom/bookmark.h"
 #include "gfx/codecs/codecs.h"
@@ -48,6 +49,13 @@ document::document(std::string_view url)
 
 document::~document() = default;
 
+css::sheet_imports& document::sheet_imports() {
+    document& owner = resource_owner();
+    if (!owner.sheet_imports_)
+        owner.sheet_imports_ = std::make_unique<css::sheet_imports>();
+    return *owner.sheet_imports_;
+}
+
 // ---- Resources ----
 
 tool::string document::resolve_url(std::string_view url) const {
@@ -74,7 +82,7 @@ dom::image_ref document::image_ref_for(std::string_view url, std::string_view re
         request->requesting_element = this;
         request->referrer = referrer;
         if (server->request_data(*request, false) && !request->data.empty())
-            resources_.set(address, gfx::decode_image(request->data, address));
+            resources_.set(address, gfx::decode_image(request->data, address, {}, server->image_pixels));
     }
     return entry;
 }
@@ -106,7 +114,8 @@ bool document::on_data_arrived(::view::view& view, data_request& request) {
 
 void document::image_arrived(std::string_view url, tool::byte_range bytes) {
     ::view::view* const shown_in = view();
-    const tool::handle<gfx::image> image = shown_in ? gfx::decode_image(bytes, url) : nullptr;
+    const tool::handle<gfx::image> image =
+        shown_in ? gfx::decode_image(bytes, url, {}, shown_in->image_pixels) : nullptr;
     if (!image)
         return;
     document& owner = resource_owner();
@@ -116,11 +125,13 @@ void document::image_arrived(std::string_view url, tool::byte_range bytes) {
 
 void document::sheet_arrived(data_request& request) {
     ::view::view* const shown_in = view();
-    if (!shown_in || request.data.empty())
+    if (!shown_in)
         return;
+    // An empty one is parsed too: imports of it may be waiting, and are then given up.
     const tool::byte_array bytes = std::move(request.data);
     document& owner = resource_owner();
-    css::parse_document_sheet_text(request.order_key, tool::as_text(bytes), owner, request.url, shown_in->media());
+    if (!css::parse_document_sheet_text(request.order_key, tool::as_text(bytes), owner, request.url, shown_in->media()))
+        return;
     owner.has_arrived_sheets_ = true;
     shown_in->resources_changed(owner);
 }

@@ -6,11 +6,13 @@
 #include "view/data_request.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace css {
+class sheet_imports;
 class style_sheet;
-}
+} // namespace css
 
 namespace view {
 
@@ -55,6 +57,8 @@ public:
     /// The document that holds them: this one, unless it is a fragment that is parsed for another.
     virtual document& resource_owner() { return *this; }
     css::style_sheet& style_sheet() { return *resource_owner().style_sheet_; }
+    /// The sheets imported so far while the document loads.
+    css::sheet_imports& sheet_imports();
     tool::string resolve_url(std::string_view url) const;
 
     /// The entry for an image, which is requested when it is new. The empty URL names the image that draws nothing.
@@ -120,6 +124,7 @@ private:
     gfx::rect window_client_rect() const;
 
     tool::handle<css::style_sheet> style_sheet_;
+    std::unique_ptr<css::sheet_imports> sheet_imports_;
     tool::chained_map resources_; ///< The images by URL. An entry is empty until its image has arrived.
     std::vector<dom::image_ref> arrived_images_;
     bool has_arrived_sheets_ = false;

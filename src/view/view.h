@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dom/update_list.h"
+#include "gfx/image/pixel_budget.h"
 #include "platform/critical_section.h"
 #include "view/animation.h"
 #include "view/data_request.h"
@@ -82,6 +83,8 @@ public:
     std::vector<page_range> pages;            ///< The result of paginating the document, for `print_page`.
     tool::string extra_request_headers;       ///< Header lines for every HTTP request that is queued.
     tool::ustring host_text;                  ///< Keeps the text of a style property that a host was handed.
+    /// What the images of its documents, frames and editors may hold in pixels together.
+    tool::handle<gfx::pixel_budget> image_pixels = tool::make_handle<gfx::pixel_budget>();
     bool smooth_scrolling = true;
     bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.
 
@@ -258,6 +261,8 @@ public:
     /// All input goes to the element itself, even over its descendants.
     void set_strict_capture(dom::element* element);
     bool start_drag(dom::element& element, const mouse_event& event);
+    /// Where the pointer took hold of what it drags: the press, when moving far enough from it started the drag.
+    gfx::point grab_point() const { return grab_point_; }
     dom::element* drag_source() const { return drag_ ? drag_->source() : nullptr; }
     dom::element* dragged_element() const { return drag_ ? drag_->dragged_element() : nullptr; }
 
@@ -443,7 +448,10 @@ private:
     tool::handle<dom::element> hover_, capture_, focus_, last_focus_, event_root_;
     bool strict_capture_ = false;
     mouse_state last_mouse_;
-    gfx::point press_point_;
+    gfx::point press_point_, grab_point_;
+    /// The element that the main button went down on, while it is held. A drag by distance is its own, wherever the
+    /// pointer has gone by then.
+    tool::handle<dom::element> pressed_;
     tool::handle<drag_session> drag_;
 
     std::deque<dom::behavior_event> posted_events_;
