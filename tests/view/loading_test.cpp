@@ -236,6 +236,26 @@ TEST(data_request, accepts_the_content_types_of_its_kind) {
 
 } // namespace
 
+TEST(images, shown_at_another_size_take_their_scaled_pixels_from_the_budget) {
+    // The scaled picture of 200 x 160 takes 96,000 bytes, far more than the picture that was decoded.
+    page p;
+    constexpr std::int64_t room = 1 << 20;
+    p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(room);
+    p.serve("a.png", red_png({16, 16}));
+    const std::string markup = "<body style='margin:0'><img src=a.png style='width:200px; height:160px'></body>";
+    p.load(markup);
+    EXPECT_EQ(p.paint().bounds_of(red), gfx::rect(0, 0, 199, 159));
+    EXPECT_LE(p.view().image_pixels->left(), room - 768 - 200 * 160 * 3);
+
+    // Past the budget, the picture is scaled as it is drawn, and nothing more is kept.
+    p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(1000);
+    p.load(markup);
+    EXPECT_EQ(p.paint().bounds_of(red), gfx::rect(0, 0, 199, 159));
+    EXPECT_EQ(p.view().image_pixels->left(), 1000 - 768);
+    p.load("<p>nothing</p>");
+    EXPECT_EQ(p.view().image_pixels->left(), 1000);
+}
+
 TEST(images, of_one_view_share_a_budget_of_pixels_that_their_documents_give_back) {
     // Each picture of 16 x 16 takes 768 bytes; the view has room for two.
     page p;
