@@ -23,7 +23,7 @@ void bitmap_graphics::draw_image(const rect& area, image* picture) {
     if (source)
         target_.blend_at(lp_to_dp(area.origin()), *source, source->bounds());
     else
-        target_.blend_scaled(lp_to_dp_rect(area), *picture_bitmap, picture_bitmap->bounds());
+        target_.blend_scaled(rect(lp_to_dp(area.origin()), area.size()), *picture_bitmap, picture_bitmap->bounds());
 }
 
 void bitmap_graphics::draw_image_expanded(const rect& area, image* picture) {

@@ -237,23 +237,34 @@ TEST(data_request, accepts_the_content_types_of_its_kind) {
 } // namespace
 
 TEST(images, shown_at_another_size_take_their_scaled_pixels_from_the_budget) {
-    // The scaled picture of 200 x 160 takes 96,000 bytes, far more than the picture that was decoded.
-    page p;
-    constexpr std::int64_t room = 1 << 20;
-    p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(room);
-    p.serve("a.png", red_png({16, 16}));
-    const std::string markup = "<body style='margin:0'><img src=a.png style='width:200px; height:160px'></body>";
-    p.load(markup);
-    EXPECT_EQ(p.paint().bounds_of(red), gfx::rect(0, 0, 199, 159));
-    EXPECT_LE(p.view().image_pixels->left(), room - 768 - 200 * 160 * 3);
+    // An opaque picture and one with alpha, each of 16 x 16: scaled to 200 x 160, either takes far more bytes than
+    // the picture that was decoded.
+    const auto alpha_png = [] {
+        const auto pixels = tool::make_handle<gfx::argb_bitmap>(gfx::size{16, 16});
+        pixels->fill_all(red);
+        pixels->set_alpha_rect(pixels->bounds(), 200);
+        return std::string(tool::as_text(gfx::encode_image(*pixels, gfx::image_type::png)));
+    };
+    for (const auto& [png, pixel_bytes] : {std::pair{red_png({16, 16}), 3}, {alpha_png(), 4}}) {
+        const std::int64_t decoded = 16 * 16 * pixel_bytes;
+        page p;
+        constexpr std::int64_t room = 1 << 20;
+        p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(room);
+        p.serve("a.png", png);
+        const std::string markup = "<body style='margin:0'><img src=a.png style='width:200px; height:160px'></body>";
+        p.load(markup);
+        const gfx::rect shown = p.paint().bounds_of(p.pixel({100, 80}));
+        EXPECT_EQ(shown, gfx::rect(0, 0, 199, 159)) << pixel_bytes;
+        EXPECT_LE(p.view().image_pixels->left(), room - decoded - 200 * 160 * 3) << pixel_bytes;
 
-    // Past the budget, the picture is scaled as it is drawn, and nothing more is kept.
-    p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(1000);
-    p.load(markup);
-    EXPECT_EQ(p.paint().bounds_of(red), gfx::rect(0, 0, 199, 159));
-    EXPECT_EQ(p.view().image_pixels->left(), 1000 - 768);
-    p.load("<p>nothing</p>");
-    EXPECT_EQ(p.view().image_pixels->left(), 1000);
+        // Past the budget, the picture is scaled as it is drawn, and nothing more is kept.
+        p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(decoded + 200);
+        p.load(markup);
+        EXPECT_EQ(p.paint().bounds_of(p.pixel({100, 80})), shown) << pixel_bytes;
+        EXPECT_EQ(p.view().image_pixels->left(), 200) << pixel_bytes;
+        p.load("<p>nothing</p>");
+        EXPECT_EQ(p.view().image_pixels->left(), decoded + 200) << pixel_bytes;
+    }
 }
 
 TEST(images, of_one_view_share_a_budget_of_pixels_that_their_documents_give_back) {
