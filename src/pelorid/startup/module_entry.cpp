@@ -6,6 +6,7 @@
 #include "pelorid/shared_runtime.h"
 #include "pelorid/tracing.h"
 #include "pelorid/window/window_classes.h"
+#include "tool/small_blocks.h"
 
 // The run-time's pool for exceptions thrown when memory runs out, which it makes when the module is loaded and would
 // otherwise keep after the module is gone.
@@ -28,22 +29,27 @@ bool AttachProcess(HINSTANCE module) {
     return true;
 }
 
-void DetachProcess() {
+/// `process_ends`: the process is exiting, its other threads are gone, perhaps in the middle of an allocation, and
+/// the system takes back all memory itself.
+void DetachProcess(bool process_ends) {
     pelorid::UnregisterWindowClasses();
     if (engine_started)
         api::engine_attach_detach(nullptr, false);
     pelorid::UnregisterTracing();
     __gnu_cxx::__freeres();
+    // Last: what the static destructors free after this is let go with the rest.
+    if (!process_ends)
+        tool::release_small_blocks();
 }
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* reserved) {
     try {
         if (reason == DLL_PROCESS_ATTACH)
             return AttachProcess(module);
         if (reason == DLL_PROCESS_DETACH)
-            DetachProcess();
+            DetachProcess(reserved != nullptr);
         return TRUE;
     } catch (...) {
         return FALSE;
