@@ -6,12 +6,15 @@
 
 namespace test {
 
-/// What a process holds that a module must give back: heap blocks, GDI objects, windows and threads.
+/// What a process holds that a module must give back: heap blocks, GDI objects, windows, threads, kernel handles,
+/// and the memory committed outside the heaps, which is where a module's own pools lie.
 struct process_census {
     long heap_blocks = 0;
     long gdi_objects = 0;
     long windows = 0;
     long threads = 0;
+    long handles = 0;
+    long committed_kb = 0; ///< Private, outside the process's heaps and this program's guarded blocks.
 
     static process_census take();
 

@@ -4,9 +4,9 @@
 #include "pelorid/class_factory.h"
 #include "pelorid/object_base.h"
 #include "pelorid/shared_runtime.h"
+#include "pelorid/startup/module_memory.h"
 #include "pelorid/tracing.h"
 #include "pelorid/window/window_classes.h"
-#include "tool/small_blocks.h"
 
 // The run-time's pool for exceptions thrown when memory runs out, which it makes when the module is loaded and would
 // otherwise keep after the module is gone.
@@ -29,17 +29,14 @@ bool AttachProcess(HINSTANCE module) {
     return true;
 }
 
-/// `process_ends`: the process is exiting, its other threads are gone, perhaps in the middle of an allocation, and
-/// the system takes back all memory itself.
 void DetachProcess(bool process_ends) {
+    if (process_ends)
+        pelorid::KeepMemoryAtExit();
     pelorid::UnregisterWindowClasses();
     if (engine_started)
         api::engine_attach_detach(nullptr, false);
     pelorid::UnregisterTracing();
     __gnu_cxx::__freeres();
-    // Last: what the static destructors free after this is let go with the rest.
-    if (!process_ends)
-        tool::release_small_blocks();
 }
 
 } // namespace
