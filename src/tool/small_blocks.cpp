@@ -42,13 +42,35 @@ static_assert(block_size(class_count - 1) == small_block_limit);
 static_assert(size_class_of(small_block_limit) == class_count - 1);
 static_assert(size_class_of(fine_limit + 1) == fine_classes && size_class_of(fine_limit) == fine_classes - 1);
 
+/// Held for a few instructions at a time and rarely contended, so waiting spins, and then yields. The system's slim
+/// locks cost several times as much here, with a wake call on every release.
+class spin_lock {
+public:
+    void lock() noexcept {
+        while (held_.exchange(true, std::memory_order_acquire)) {
+            for (int spins = 0; held_.load(std::memory_order_relaxed); ++spins) {
+                if (spins < 64) {
+                    YieldProcessor();
+                } else {
+                    SwitchToThread();
+                    spins = 0;
+                }
+            }
+        }
+    }
+    void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+
 struct free_block {
     free_block* next;
 };
 
 /// The blocks of one size: those freed, then the untouched rest of the newest span.
 struct size_pool {
-    SRWLOCK lock = SRWLOCK_INIT;
+    spin_lock lock;
     free_block* freed = nullptr;
     char* fresh = nullptr;
     char* fresh_end = nullptr;
@@ -59,7 +81,7 @@ constinit size_pool pools[class_count];
 
 /// The range is reserved on the first request. Its base and size are written once, before any block of it is given
 /// out, and stay known after it is released, so that late frees of its blocks can be told apart and ignored.
-constinit SRWLOCK range_lock = SRWLOCK_INIT;
+constinit spin_lock range_lock;
 constinit std::atomic<char*> range_base{nullptr};
 constinit std::atomic<std::size_t> range_bytes{0};
 constinit std::atomic<bool> range_released{false};
@@ -72,7 +94,7 @@ constinit std::uint8_t span_classes[most_spans] = {};
 
 /// Commits one more span for `size_class`; null when the range is spent or the memory cannot be had.
 char* take_span(int size_class) {
-    AcquireSRWLockExclusive(&range_lock);
+    range_lock.lock();
     char* span = nullptr;
     if (!range_tried) {
         range_tried = true;
@@ -94,14 +116,14 @@ char* take_span(int size_class) {
         next_span += span_bytes;
         committed += span_bytes;
     }
-    ReleaseSRWLockExclusive(&range_lock);
+    range_lock.unlock();
     return span;
 }
 
 void* take_from_pool(int size_class) {
     size_pool& pool = pools[size_class];
     const std::size_t size = block_size(size_class);
-    AcquireSRWLockExclusive(&pool.lock);
+    pool.lock.lock();
     void* block = nullptr;
     if (pool.freed) {
         block = pool.freed;
@@ -119,7 +141,7 @@ void* take_from_pool(int size_class) {
         }
     }
     pool.live += block != nullptr;
-    ReleaseSRWLockExclusive(&pool.lock);
+    pool.lock.unlock();
     return block;
 }
 
@@ -153,16 +175,16 @@ void free_small_block(void* block) noexcept {
     if (range_released.load(std::memory_order_relaxed))
         return;
     size_pool& pool = pools[span_classes[std::size_t(offset) / span_bytes] - 1];
-    AcquireSRWLockExclusive(&pool.lock);
+    pool.lock.lock();
     auto* freed = static_cast<free_block*>(block);
     freed->next = pool.freed;
     pool.freed = freed;
     --pool.live;
-    ReleaseSRWLockExclusive(&pool.lock);
+    pool.lock.unlock();
 }
 
 void release_small_blocks() noexcept {
-    AcquireSRWLockExclusive(&range_lock);
+    range_lock.lock();
     char* const base = range_base.load(std::memory_order_relaxed);
     const bool release = base && !range_released.load(std::memory_order_relaxed);
     if (release) {
@@ -170,27 +192,27 @@ void release_small_blocks() noexcept {
         VirtualFree(base, 0, MEM_RELEASE);
         committed = 0;
     }
-    ReleaseSRWLockExclusive(&range_lock);
+    range_lock.unlock();
     // A pool's lock is never taken while the range's is held by the same thread the other way round.
     for (size_pool& pool : release ? std::span(pools) : std::span<size_pool>()) {
-        AcquireSRWLockExclusive(&pool.lock);
+        pool.lock.lock();
         pool.freed = nullptr;
         pool.fresh = pool.fresh_end = nullptr;
         pool.live = 0;
-        ReleaseSRWLockExclusive(&pool.lock);
+        pool.lock.unlock();
     }
 }
 
 small_block_census count_small_blocks() noexcept {
     small_block_census census;
     for (size_pool& pool : pools) {
-        AcquireSRWLockShared(&pool.lock);
+        pool.lock.lock();
         census.live_blocks += pool.live;
-        ReleaseSRWLockShared(&pool.lock);
+        pool.lock.unlock();
     }
-    AcquireSRWLockShared(&range_lock);
+    range_lock.lock();
     census.committed_bytes = committed;
-    ReleaseSRWLockShared(&range_lock);
+    range_lock.unlock();
     return census;
 }
 
