@@ -109,7 +109,7 @@ bool image_element::on_data_arrived(view::view& view, view::data_request& reques
     if (request.kind != view::data_kind::image)
         return false;
 
-    own_image_ = gfx::decode_image(request.data, request.url);
+    own_image_ = gfx::decode_image(request.data, request.url, {}, view.image_pixels);
     if (own_image_)
         erase_state(element_state::incomplete);
 

@@ -74,7 +74,7 @@ dom::image_ref document::image_ref_for(std::string_view url, std::string_view re
         request->requesting_element = this;
         request->referrer = referrer;
         if (server->request_data(*request, false) && !request->data.empty())
-            resources_.set(address, gfx::decode_image(request->data, address));
+            resources_.set(address, gfx::decode_image(request->data, address, {}, server->image_pixels));
     }
     return entry;
 }
@@ -106,7 +106,8 @@ bool document::on_data_arrived(::view::view& view, data_request& request) {
 
 void document::image_arrived(std::string_view url, tool::byte_range bytes) {
     ::view::view* const shown_in = view();
-    const tool::handle<gfx::image> image = shown_in ? gfx::decode_image(bytes, url) : nullptr;
+    const tool::handle<gfx::image> image =
+        shown_in ? gfx::decode_image(bytes, url, {}, shown_in->image_pixels) : nullptr;
     if (!image)
         return;
     document& owner = resource_owner();

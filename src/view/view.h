@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dom/update_list.h"
+#include "gfx/image/pixel_budget.h"
 #include "platform/critical_section.h"
 #include "view/animation.h"
 #include "view/data_request.h"
@@ -82,6 +83,8 @@ public:
     std::vector<page_range> pages;            ///< The result of paginating the document, for `print_page`.
     tool::string extra_request_headers;       ///< Header lines for every HTTP request that is queued.
     tool::ustring host_text;                  ///< Keeps the text of a style property that a host was handed.
+    /// What the images of its documents, frames and editors may hold in pixels together.
+    tool::handle<gfx::pixel_budget> image_pixels = tool::make_handle<gfx::pixel_budget>();
     bool smooth_scrolling = true;
     bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.
 

@@ -1,5 +1,6 @@
 #include "gfx/codecs/codecs.h"
 #include "gfx/image/animated_image.h"
+#include "gfx/svg/svg_image.h"
 #include "pictures.h"
 #include "runner/paths.h"
 #include "tool/bytes.h"
@@ -424,6 +425,46 @@ TEST(ico, sizes_are_the_extremes_of_each_dimension) {
     const auto icon = decoded(ico_directory({{16, 32}, {0, 0}, {32, 16}}));
     EXPECT_EQ(icon->size(), (size{16, 16}));
     EXPECT_EQ(icon->natural_size(), (size{32, 32}));
+}
+
+} // namespace
+} // namespace gfx::testing
+
+namespace gfx::testing {
+namespace {
+
+TEST(pixel_budget, is_shared_by_every_format_and_given_back_when_an_image_goes) {
+    // A 16 x 16 picture of 24 bits takes 768 bytes, of 32 bits 1,024; an SVG's rendering of 16 x 16 takes 1,024.
+    const file png = file_of(encode_image(*noise({16, 16}), image_type::png));
+    const file jpeg = file_of(encode_image(*noise({16, 16}), image_type::jpeg));
+    const file svg = "<svg><rect width='4' height='4' fill='red'/></svg>";
+    const auto budget = tool::make_handle<pixel_budget>(2048);
+
+    auto first = decode_image(bytes_of(png), "a", keep_source::when_needed, budget);
+    auto second = decode_image(bytes_of(jpeg), "b", keep_source::when_needed, budget);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(budget->left(), 2048 - 2 * 768);
+    EXPECT_FALSE(decode_image(bytes_of(png), "c", keep_source::when_needed, budget));
+    EXPECT_EQ(budget->left(), 2048 - 2 * 768);
+
+    first = nullptr;
+    const auto drawing = decode_image(bytes_of(svg), "e", keep_source::when_needed, budget);
+    ASSERT_TRUE(drawing);
+    EXPECT_TRUE(static_cast<svg_image&>(*drawing).rendering({16, 16}));
+    EXPECT_EQ(budget->left(), 2048 - 768 - 1024);
+    EXPECT_FALSE(static_cast<svg_image&>(*drawing).rendering({16, 17}));
+
+    second = nullptr;
+    {
+        const auto animation = decode_image(bytes_of(animated_gif()), "d", keep_source::when_needed, budget);
+        ASSERT_TRUE(animation && animation->as_animated());
+        EXPECT_LT(budget->left(), 2048 - 1024);
+    }
+    EXPECT_EQ(budget->left(), 2048 - 1024);
+
+    // Images decoded for no view are charged to nothing.
+    EXPECT_TRUE(decode_image(bytes_of(png)));
+    EXPECT_EQ(budget->left(), 2048 - 1024);
 }
 
 } // namespace

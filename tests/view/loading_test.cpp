@@ -235,3 +235,27 @@ TEST(data_request, accepts_the_content_types_of_its_kind) {
 }
 
 } // namespace
+
+TEST(images, of_one_view_share_a_budget_of_pixels_that_their_documents_give_back) {
+    // Each picture of 16 x 16 takes 768 bytes; the view has room for two.
+    page p;
+    p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(1600);
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        p.serve(name, red_png({16, 16}));
+    const std::string markup = "<body style='margin:0'><img#a src=a.png><img#b src=b.png><img#c src=c.png>"
+                               "<p style='background-image:url(d.png)'>x</p></body>";
+    p.load(markup);
+    const auto shown = [&](const char* url) { return dom::image_of(p.document().image_ref_for(url)) != nullptr; };
+    EXPECT_TRUE(shown("a.png"));
+    EXPECT_TRUE(shown("b.png"));
+    EXPECT_FALSE(shown("c.png"));
+    EXPECT_FALSE(shown("d.png"));
+    EXPECT_EQ(p.view().image_pixels->left(), 1600 - 2 * 768);
+
+    // A new document lets the old one's pictures go, and their pixels with them.
+    p.load("<p>nothing</p>");
+    EXPECT_EQ(p.view().image_pixels->left(), 1600);
+    p.load(markup);
+    EXPECT_FALSE(shown("c.png"));
+    EXPECT_EQ(p.view().image_pixels->left(), 1600 - 2 * 768);
+}

@@ -28,9 +28,10 @@ constexpr decoder decoders[] = {
 
 } // namespace
 
-tool::handle<image> decode_image(byte_view bytes, const tool::string& url, keep_source keep) try {
+tool::handle<image> decode_image(byte_view bytes, const tool::string& url, keep_source keep, pixel_budget* budget) try {
     if (bytes.size() < shortest_file)
         return {};
+    const pixel_budget::charging charged(budget);
     for (const auto& [type, decode] : decoders) {
         const tool::handle<image> decoded = decode(bytes);
         if (!decoded)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/image.h"
+#include "gfx/image/pixel_budget.h"
 
 namespace gfx {
 
@@ -8,9 +9,10 @@ namespace gfx {
 enum class keep_source { when_needed, always };
 
 /// Decodes GIF, BMP, PNG, JPEG, SVG or ICO bytes, tried in that order; null when they are none of these. A damaged PNG
-/// or JPEG may give a partial picture.
+/// or JPEG may give a partial picture. The pixels, and those that a vector image renders later, are charged to the
+/// budget, if one is given; null when they don't fit into what is left of it.
 tool::handle<image> decode_image(byte_view bytes, const tool::string& url = {},
-                                 keep_source keep = keep_source::when_needed);
+                                 keep_source keep = keep_source::when_needed, pixel_budget* budget = nullptr);
 
 inline constexpr int default_jpeg_quality = 85;
 

@@ -61,11 +61,21 @@ bitmap::bitmap() {
 
 bitmap::~bitmap() {
     validity_tag_ = 0;
+    if (budget_)
+        budget_->give_back(charged_bytes_);
 }
 
 void bitmap::create_section(gfx::size extent, int bit_count) {
     if (!is_bitmap_size(extent))
         return;
+    if (pixel_budget* const budget = pixel_budget::charged()) {
+        const std::int64_t row_bytes = (std::int64_t{extent.width} * bit_count + 31) / 32 * 4;
+        const std::int64_t bytes = row_bytes * extent.height;
+        if (!budget->take(bytes))
+            return;
+        budget_ = budget;
+        charged_bytes_ = bytes;
+    }
     BITMAPINFO request{};
     request.bmiHeader.biSize = sizeof request.bmiHeader;
     request.bmiHeader.biWidth = extent.width;

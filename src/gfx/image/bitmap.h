@@ -2,6 +2,7 @@
 
 #include "gfx/gdi.h"
 #include "gfx/image.h"
+#include "gfx/image/pixel_budget.h"
 
 #include <array>
 #include <cstddef>
@@ -180,6 +181,10 @@ private:
 
     /// The current look first, then those of recent transformations. Never empty.
     std::vector<std::unique_ptr<bitmap_look>> looks_;
+
+    /// What the pixels were charged to, if anything, and how many bytes.
+    tool::handle<pixel_budget> budget_;
+    std::int64_t charged_bytes_ = 0;
 };
 
 /// 24 bits per pixel, black when new.

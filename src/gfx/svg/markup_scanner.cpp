@@ -74,6 +74,8 @@ token markup_scanner::scan_attribute() {
     }
     if (take("/"))
         return token::error;
+    if (tag_name_.starts_with('!') && take("["))
+        return skip_internal_subset() ? scan_attribute() : token::end_of_input;
 
     value_.clear();
     attribute_name_ = take_name(attribute_name_terminators);
@@ -83,6 +85,32 @@ token markup_scanner::scan_attribute() {
         return token::error;
     skip_space();
     return take("=") ? scan_attribute_value() : token::attribute;
+}
+
+// A document type declaration's internal subset declares entities and the like, which this scanner does not use. It
+// ends at the first ']' outside quoted literals and comments, which may themselves hold ']' and '>'.
+bool markup_scanner::skip_internal_subset() {
+    while (!rest_.empty()) {
+        if (take("]"))
+            return true;
+        if (take("<!--")) {
+            const std::size_t end = rest_.find("-->");
+            if (end == std::string_view::npos)
+                break;
+            rest_.remove_prefix(end + 3);
+            continue;
+        }
+        const char byte = rest_.front();
+        rest_.remove_prefix(1);
+        if (byte == '"' || byte == '\'') {
+            const std::size_t end = rest_.find(byte);
+            if (end == std::string_view::npos)
+                break;
+            rest_.remove_prefix(end + 1);
+        }
+    }
+    rest_ = {};
+    return false;
 }
 
 token markup_scanner::scan_attribute_value() {

@@ -41,6 +41,7 @@ private:
     token scan_section(std::string_view closer, token kind);
     token scan_attribute();
     token scan_attribute_value();
+    bool skip_internal_subset();
     void scan_value_until(std::string_view terminators);
     void scan_entity();
 

@@ -13,6 +13,7 @@ constexpr double max_scaled_width = 8192;
 void stroke_generator::configure(const stroke_style& style, double approximation_scale) {
     const double width = bounded(style.width);
     math_.width(width);
+    math_.miter_limit(miter_limit);
     math_.approximation_scale(std::min(approximation_scale, max_scaled_width / width));
     math_.line_cap(style.cap <= line_cap::round ? static_cast<agg::line_cap_e>(style.cap) : agg::butt_cap);
     math_.line_join(style.join <= line_join::miter_round ? static_cast<agg::line_join_e>(style.join) : agg::bevel_join);

@@ -19,6 +19,9 @@ struct stroke_style {
 /// generator type of `agg::conv_adaptor_vcgen`, whose calling convention it follows.
 class stroke_generator {
 public:
+    /// How far a miter may reach from its corner, in stroke widths.
+    static constexpr double miter_limit = 4;
+
     void configure(const stroke_style& style, double approximation_scale);
 
     void remove_all();

@@ -39,7 +39,7 @@ void paint_document(argb_bitmap& target, std::string_view text) {
 
 } // namespace
 
-svg_image::svg_image(byte_view text) {
+svg_image::svg_image(byte_view text) : budget_(pixel_budget::charged()) {
     set_source_bytes(image_type::svg, {text.begin(), text.end()});
 }
 
@@ -55,6 +55,7 @@ tool::handle<argb_bitmap> svg_image::rendering(gfx::size extent) {
         renderings_.pop_back();
 
     try {
+        const pixel_budget::charging charged(budget_);
         auto picture = tool::make_handle<argb_bitmap>(extent);
         if (!picture->valid())
             return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gfx/image/pixel_budget.h"
+
 #include "gfx/image/bitmap.h"
 
 #include <vector>
@@ -28,6 +30,8 @@ private:
 
     /// The most recently used first.
     std::vector<tool::handle<argb_bitmap>> renderings_;
+    /// What renderings are charged to: the budget that the image was decoded under.
+    tool::handle<pixel_budget> budget_;
 };
 
 /// An SVG image when "<svg" stands within the first 512 bytes, and null otherwise. Nothing is parsed yet.

@@ -4,7 +4,6 @@
 #include "gfx/svg/gradient_functions.h"
 
 #include <agg_conv_adaptor_vcgen.h>
-#include <agg_conv_curve.h>
 #include <agg_conv_transform.h>
 #include <agg_renderer_scanline.h>
 
@@ -14,37 +13,62 @@ namespace {
 /// AGG's cell arithmetic overflows on an edge of 16384 pixels across, so a wider target is drawn in strips.
 constexpr int strip_width = 16000;
 
-/// A path as a vertex source.
-class path_reader {
+/// A path as a vertex source of lines alone: each curve comes as the segments of its flattening.
+class flattened_path {
 public:
-    explicit path_reader(const vector_path& path) : vertices_(path.vertices()) {}
+    flattened_path(const vector_path& path, double approximation_scale, const flattening_view& view)
+        : vertices_(path.vertices()) {
+        curve_.approximation_scale(approximation_scale);
+        curve_.view(view);
+    }
 
-    void rewind(unsigned /*path_id*/) { next_ = 0; }
+    void rewind(unsigned /*path_id*/) {
+        next_ = 0;
+        in_curve_ = false;
+    }
 
     unsigned vertex(double* x, double* y) {
+        if (in_curve_) {
+            if (!agg::is_stop(curve_.vertex(x, y))) {
+                last_ = {*x, *y};
+                return agg::path_cmd_line_to;
+            }
+            in_curve_ = false;
+        }
         if (next_ == vertices_.size())
             return agg::path_cmd_stop;
+
         const auto& [point, command] = vertices_[next_++];
-        *x = point.x;
-        *y = point.y;
-        return command;
+        const unsigned kind = command & agg::path_cmd_mask;
+        const std::size_t controls = kind == agg::path_cmd_curve3 ? 1 : kind == agg::path_cmd_curve4 ? 2 : 0;
+        if (controls == 0 || vertices_.size() - next_ < controls) {
+            if (agg::is_vertex(command))
+                last_ = point;
+            *x = point.x;
+            *y = point.y;
+            return command;
+        }
+
+        if (controls == 1) {
+            const real_point end = vertices_[next_++].point;
+            curve_.init(last_.x, last_.y, point.x, point.y, end.x, end.y);
+        } else {
+            const real_point control2 = vertices_[next_].point, end = vertices_[next_ + 1].point;
+            next_ += 2;
+            curve_.init(last_.x, last_.y, point.x, point.y, control2.x, control2.y, end.x, end.y);
+        }
+        double start_x, start_y;
+        curve_.vertex(&start_x, &start_y);
+        in_curve_ = true;
+        return vertex(x, y);
     }
 
 private:
     std::span<const vector_path::vertex> vertices_;
     std::size_t next_ = 0;
-};
-
-/// A path as a vertex source without curves.
-struct flattened_path {
-    using converter = agg::conv_curve<path_reader, curve_flattener, curve_flattener>;
-
-    flattened_path(const vector_path& path, double approximation_scale) : reader(path), lines(reader) {
-        lines.approximation_scale(approximation_scale);
-    }
-
-    path_reader reader;
-    converter lines;
+    curve_flattener curve_;
+    bool in_curve_ = false;
+    real_point last_;
 };
 
 /// A transformer whose results the rasterizer can clip without leaving the range of reals.
@@ -69,17 +93,26 @@ vector_rasterizer::vector_rasterizer(std::uint8_t* pixels, int width, int height
     : buffer_(pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), stride), pixels_(buffer_),
       renderer_(pixels_) {}
 
+flattening_view vector_rasterizer::view(const affine& transform, double margin) const {
+    // The linear part of a mapping stretches no vector by more than the sum of the lengths of its columns.
+    const double stretch = std::hypot(transform.a, transform.b) + std::hypot(transform.c, transform.d);
+    const double reach = bounded(margin * stretch) + 1;
+    return {transform, {-reach, -reach, width() + reach, height() + reach}};
+}
+
 void vector_rasterizer::fill(const vector_path& path, const path_mapping& mapping, const vector_paint& paint) {
-    flattened_path flattened(path, mapping.approximation_scale);
-    render(flattened.lines, mapping.transform, paint);
+    flattened_path flattened(path, mapping.approximation_scale, view(mapping.transform, 0));
+    render(flattened, mapping.transform, paint);
 }
 
 void vector_rasterizer::stroke(const vector_path& path, const path_mapping& mapping, const stroke_style& style,
                                const vector_paint& paint) {
     if (!(style.width > 0))
         return;
-    flattened_path flattened(path, mapping.approximation_scale);
-    agg::conv_adaptor_vcgen<flattened_path::converter, stroke_generator> outline(flattened.lines);
+    // Miters, square caps and inner joins stay within the miter limit's reach of the line; twice that leaves room.
+    const double margin = bounded(style.width) * stroke_generator::miter_limit;
+    flattened_path flattened(path, mapping.approximation_scale, view(mapping.transform, margin));
+    agg::conv_adaptor_vcgen<flattened_path, stroke_generator> outline(flattened);
     outline.generator().configure(style, mapping.approximation_scale);
     render(outline, mapping.transform, paint);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/svg/curve_flattener.h"
 #include "gfx/svg/stroke_generator.h"
 #include "gfx/svg/vector_paint.h"
 #include "gfx/svg/vector_path.h"
@@ -39,6 +40,9 @@ public:
                 const vector_paint& paint);
 
 private:
+    /// The mapping to this target, and what of it a path can reach that passes within `margin` user units.
+    flattening_view view(const affine& transform, double margin) const;
+
     template <class VertexSource>
     void render(VertexSource& outline, const affine& transform, const vector_paint& paint);
 

@@ -387,6 +387,11 @@ bool richtext_behavior::is_editable() const {
     return editor::is_editable() && element_ && !behavior::is_read_only(*element_) && !behavior::is_disabled(*element_);
 }
 
+gfx::pixel_budget* richtext_behavior::image_budget() const {
+    const view::view* const view = element_view();
+    return view ? view->image_pixels.get() : nullptr;
+}
+
 bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind) {
     if (pending_resources_.is_map()) {
         tool::value entry = find_or_add_item(pending_resources_, tool::ustring::from_utf8(url.view()));

@@ -93,6 +93,7 @@ public:
 
     bool is_editable() const override;
     bool request_resource(const tool::string& url, view::data_kind kind) override;
+    gfx::pixel_budget* image_budget() const override;
     void invalidate(const gfx::rect& area) override;
     void set_timer(int id, unsigned milliseconds) override;
     void set_cursor(css::cursor cursor) override { editor_cursor_ = cursor; }

@@ -126,7 +126,7 @@ gfx::image* document::find_image(std::string_view url) const {
 }
 
 bool document::set_image_data(const tool::string& url, gfx::byte_view bytes) {
-    return register_image(url, gfx::decode_image(bytes, url, gfx::keep_source::always));
+    return register_image(url, gfx::decode_image(bytes, url, gfx::keep_source::always, owner_->image_budget()));
 }
 
 bool document::register_image(const tool::string& url, tool::handle<gfx::image> image) {
@@ -148,7 +148,8 @@ void document::load_resource(const tool::string& name, const tool::ustring& url,
     tables_->images.find_or_add(key, true);
     const tool::byte_array bytes = tool::base64_decode(base64);
     const tool::string image_url = is_named ? tool::narrow_url(url.view()) : key;
-    const tool::handle<gfx::image> image = gfx::decode_image(bytes, image_url, gfx::keep_source::always);
+    const tool::handle<gfx::image> image =
+        gfx::decode_image(bytes, image_url, gfx::keep_source::always, owner_->image_budget());
     register_image(key, image);
     // A saved document names the image by its URL, and carries it so that it shows where that URL finds nothing.
     if (const tool::string url_key = image_key(url); image && is_named && !url.empty() && !find_image(url_key))

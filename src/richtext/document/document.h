@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/image.h"
+#include "gfx/image/pixel_budget.h"
 #include "richtext/document/block_element.h"
 #include "richtext/document/inline_object.h"
 #include "richtext/document/paint_context.h"
@@ -22,6 +23,8 @@ public:
     virtual style_sheet& content_style_sheet() = 0;
     /// Asked once for each URL. The bytes come back, at once or later, through `document::set_image_data`.
     virtual void request_image(const tool::string& url) = 0;
+    /// What the document's images are charged to, if anything.
+    virtual gfx::pixel_budget* image_budget() const { return nullptr; }
 
 protected:
     ~document_owner() = default;

@@ -97,6 +97,7 @@ TEST(svg_parser, inherits_and_restores_paints) {
         {cover("fill='none' stroke='blue' stroke-width='4' stroke-opacity='.5'"), {0, 0, 255, 128}, 1, 50},
         {cover("fill='transparent'"), nothing},
         {"<?xml version='1.0'?><!DOCTYPE svg PUBLIC \"-//A//B 1.1//EN\" \"a/b.dtd\"><!-- c -->" + cover(), black},
+        {"<!DOCTYPE svg [\n <!ENTITY ns 'http://a/b'>\n <!ENTITY e \"]>\">\n]>" + cover("fill='red'"), red},
     });
 }
 
