@@ -33,6 +33,14 @@ void WriteScreenshot(IWindow& view, int width, int height, const std::wstring& p
     const std::unique_ptr<HBITMAP__, decltype(&DeleteObject)> bitmap(
         CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &pixels, nullptr, 0), DeleteObject);
     const RECT area{0, 0, width, height};
+    if (bitmap) {
+        // The document may leave some of the window unpainted, as where a scroll bar would go; the window shows its
+        // own colour there.
+        const std::unique_ptr<HDC__, decltype(&DeleteDC)> canvas(CreateCompatibleDC(nullptr), DeleteDC);
+        const HGDIOBJ previous = SelectObject(canvas.get(), bitmap.get());
+        FillRect(canvas.get(), &area, GetSysColorBrush(COLOR_WINDOW));
+        SelectObject(canvas.get(), previous);
+    }
     if (!bitmap || view.RenderToBitmap(bitmap.get(), &area) != S_OK)
         throw Failure{L"cannot paint the document into a bitmap"};
     GdiFlush();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +32,42 @@ HRESULT Download(const std::wstring& url, pelorid::IResource& resource) {
     return E_FAIL;
 }
 
+int HexValue(wchar_t c) {
+    return c >= L'0' && c <= L'9'   ? c - L'0'
+           : c >= L'a' && c <= L'f' ? c - L'a' + 10
+           : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                    : -1;
+}
+
+/// The path that a file URL names, in either spelling of a drive ("file://C:/a", "file:///C:/a") or of a server
+/// ("file://server/a", "file:////server/a"). The query and the fragment name no file; an escaped character stands for
+/// itself.
+std::wstring PathOf(std::wstring_view url) {
+    std::wstring_view rest = url.substr(url.find(L':') + 1);
+    rest = rest.substr(0, rest.find_first_of(L"?#"));
+    std::wstring path;
+    if (rest.substr(0, 2) == L"//") {
+        rest.remove_prefix(2);
+        if (rest.size() >= 3 && rest[0] == L'/' && rest[2] == L':')
+            rest.remove_prefix(1);
+        else if (!rest.empty() && rest[0] != L'/' && !(rest.size() >= 2 && rest[1] == L':'))
+            path = L"//";
+    }
+    for (std::size_t at = 0; at < rest.size(); ++at) {
+        const int high = at + 2 < rest.size() && rest[at] == L'%' ? HexValue(rest[at + 1]) : -1;
+        const int low = high >= 0 ? HexValue(rest[at + 2]) : -1;
+        const int code = low >= 0 ? high * 16 + low : 0;
+        // Only a character of one byte is decoded: the others are written as themselves.
+        if (code > 0 && code < 0x80) {
+            path += static_cast<wchar_t>(code);
+            at += 2;
+        } else {
+            path += rest[at];
+        }
+    }
+    return path;
+}
+
 } // namespace
 
 std::wstring UrlOf(const std::wstring& path_or_url) {
@@ -46,8 +83,5 @@ std::wstring UrlOf(const std::wstring& path_or_url) {
 HRESULT Fetch(const std::wstring& url, pelorid::IResource& resource) {
     if (!UrlIsFileUrlW(url.c_str()))
         return Download(url, resource);
-    wchar_t path[INTERNET_MAX_URL_LENGTH];
-    DWORD capacity = std::size(path);
-    const HRESULT result = PathCreateFromUrlW(url.c_str(), path, &capacity, 0);
-    return FAILED(result) ? result : resource.LoadFile(path);
+    return resource.LoadFile(PathOf(url).c_str());
 }

@@ -2,15 +2,18 @@
 
 #include "api/callback_bridge.h"
 
+#include "dom/behavior/method_call.h"
 #include "dom/child_walks.h"
 #include "gfx/graphics.h"
 #include "tool/narrow_url.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace api {
 
-callback_bridge::callback_bridge(tool::string name, element_procedure procedure, void* tag, std::uint32_t subscription)
-    : name_(std::move(name)), procedure_(procedure), tag_(tag) {
+callback_bridge::callback_bridge(tool::string name, element_procedure procedure, void* tag, std::uint32_t subscription,
+                                 bool built_in)
+    : name_(std::move(name)), procedure_(procedure), tag_(tag), built_in_(built_in) {
     mask = behavior::event_group{subscription};
 }
 
@@ -96,6 +99,10 @@ void callback_bridge::on_size(view::view&, dom::element& element) {
 }
 
 bool callback_bridge::on_method_call(view::view&, dom::element& element, behavior::method_call& call) {
+    // The host's functions answer the scripts of local pages alone.
+    if (!built_in_ && call.kind == behavior::method_kind::script &&
+        !view::may_use(static_cast<behavior::script_call&>(call).caller, view::capability::host_methods))
+        return false;
     return forward(element, event_group::method_call, &call);
 }
 

@@ -9,7 +9,10 @@ namespace api {
 class callback_bridge final : public behavior::event_handler {
 public:
     /// A bridge that listens to a whole window has no name.
-    callback_bridge(tool::string name, element_procedure procedure, void* tag, std::uint32_t subscription);
+    /// A bridge that is `built_in` hands the module's own behaviour its calls; any other is the host's, whose
+    /// functions answer the scripts of local pages alone.
+    callback_bridge(tool::string name, element_procedure procedure, void* tag, std::uint32_t subscription,
+                    bool built_in = false);
 
     std::string_view name() const override { return name_; }
     behavior::control_type control_type() const override { return behavior::control_type::none; }
@@ -44,6 +47,7 @@ private:
     tool::string name_;
     element_procedure procedure_;
     void* tag_;
+    bool built_in_;
 };
 
 } // namespace api

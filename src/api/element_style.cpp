@@ -59,11 +59,18 @@ dom::element& windowed_ancestor(dom::element& element) {
     return *ancestor;
 }
 
+/// The place in the document's content, which does not move when the document scrolls.
+gfx::point position_in_content(dom::element& element) {
+    dom::element* const document = element.document();
+    const gfx::point shown = element.position_in_document();
+    return document && document != &element && !element.is_popup() ? shown + document->scroll_position() : shown;
+}
+
 gfx::point offset_from(dom::element& element, std::uint32_t origin) {
     switch (origin) {
     case location_origin::window:
         return element.position_in_document() - windowed_ancestor(element).position_in_document();
-    case location_origin::document: return element.position_in_document();
+    case location_origin::document: return position_in_content(element);
     case location_origin::parent: return element.position;
     case location_origin::view: return element.position_in_view();
     default: return {};

@@ -64,7 +64,8 @@ public:
         view.notify_host(nc_attach_behavior, record.header);
         if (!record.procedure)
             return {};
-        return tool::make_handle<callback_bridge>(terminated, record.procedure, record.tag, record.subscription);
+        return tool::make_handle<callback_bridge>(terminated, record.procedure, record.tag, record.subscription,
+                                                  record.built_in != 0);
     }
 
     void behaviors_changed(host_view& view, dom::element& element, const tool::string& previous,

@@ -74,8 +74,12 @@ struct attach_behavior_notification {
     element_procedure procedure; ///< Out; null attaches nothing.
     void* tag;                   ///< Out.
     std::uint32_t subscription;  ///< Out: `event_group` bits.
+    /// Out: non-zero for a behaviour of the module itself, which answers the scripts of served pages too. Those of
+    /// the host answer local pages alone.
+    std::uint32_t built_in;
 };
-static_assert(offsetof(attach_behavior_notification, subscription) == 56);
+static_assert(offsetof(attach_behavior_notification, subscription) == 56 &&
+              offsetof(attach_behavior_notification, built_in) == 60 && sizeof(attach_behavior_notification) == 64);
 
 using behaviors_changed_notification = pelorid::BehaviorsChangedNotification;
 

@@ -46,7 +46,7 @@ print_view* print_view::from_handle(pelorid::PrintHandle object) {
 bool print_view::load_address(std::string_view url) {
     const tool::url address(url);
     const bool loaded = !address.path.empty() && net::is_file_url(url)
-                            ? load_file(address.path)
+                            ? load_file(address.file_path())
                             : !address.host.empty() && address.port != 0 && load_url_request(url);
     if (!loaded)
         load_blank();

@@ -52,14 +52,14 @@ Record record_of(const window_class<Char>& described) {
     return record;
 }
 
-void add_class(const window_class<char>& described) {
+ATOM add_class(const window_class<char>& described) {
     const auto record = record_of<WNDCLASSEXA>(described);
-    RegisterClassExA(&record);
+    return RegisterClassExA(&record);
 }
 
-void add_class(const window_class<wchar_t>& described) {
+ATOM add_class(const window_class<wchar_t>& described) {
     const auto record = record_of<WNDCLASSEXW>(described);
-    RegisterClassExW(&record);
+    return RegisterClassExW(&record);
 }
 
 void remove_class(const char* name) {
@@ -76,22 +76,22 @@ class class_family {
 public:
     explicit class_family(std::span<const window_class<Char>> classes) : classes_(classes) {}
 
-    /// Answers the name of the host window class.
+    /// Answers the name of the host window class. Until the host class is registered, each call tries again.
     const Char* register_once() {
         const std::lock_guard guard(lock_);
-        if (!registered_) {
+        if (host_atom_ == 0) {
             for (const auto& described : classes_) {
-                if (os_version_code() >= described.first_version)
-                    add_class(described);
+                const ATOM atom = os_version_code() >= described.first_version ? add_class(described) : 0;
+                if (&described == &classes_.front())
+                    host_atom_ = atom;
             }
-            registered_ = true;
         }
         return classes_.front().name;
     }
 
     /// Takes no lock: when the process ends, its holder may be gone.
     void unregister() {
-        if (!std::exchange(registered_, false))
+        if (std::exchange(host_atom_, 0) == 0)
             return;
         for (const auto& described : classes_)
             remove_class(described.name);
@@ -100,7 +100,7 @@ public:
 private:
     std::span<const window_class<Char>> classes_;
     tool::slim_lock lock_;
-    bool registered_ = false;
+    ATOM host_atom_ = 0;
 };
 
 class_family<char> narrow_family{narrow_classes};

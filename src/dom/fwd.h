@@ -34,6 +34,7 @@ namespace view {
 class animation;
 class data_request;
 class document;
+class origin;
 class view;
 struct command_event;
 struct event_record;

@@ -17,7 +17,7 @@ template <class Object>
 class CClassFactory final : public CObject<IClassFactory> {
 public:
     HRESULT QueryInterface(const GUID& id, void** out) override {
-        return CObject::QueryInterface(id == generic_iid ? iid : id, out);
+        return CObject::QueryInterface(!IsNullId(id) && id == generic_iid ? iid : id, out);
     }
 
     HRESULT CreateInstance(const GUID& id, void** out) override { return CreateInstanceEx(id, out, nullptr); }
@@ -26,6 +26,8 @@ public:
         if (!out)
             return object_result::bad_argument;
         *out = nullptr;
+        if (IsNullId(id))
+            return object_result::bad_argument;
         return GuardedOr(object_result::out_of_memory, [&] {
             const Ref<Object> object(new Object);
             HRESULT result = object->Initialise();
@@ -61,8 +63,14 @@ constexpr ClassEntry classes[] = {
 } // namespace
 
 HRESULT MakeClassFactory(const GUID& id, IClassFactory** out) {
+    if (!out)
+        return object_result::bad_argument;
+    if (IsNullId(id)) {
+        *out = nullptr;
+        return object_result::bad_argument;
+    }
     const auto entry = std::ranges::find_if(classes, [&](const ClassEntry& known) { return known.id == id; });
-    if (!out || entry == std::end(classes))
+    if (entry == std::end(classes))
         return object_result::bad_argument;
     Ref<IClassFactory> factory = entry->make_factory();
     if (!factory)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pelorid/helpers.h"
+#include "runtime/identifiers.h"
 
 #include <atomic>
 
@@ -57,11 +58,14 @@ public:
     std::size_t Release() override { return ReleaseReference(); }
 };
 
+using runtime::IsNullId;
+using runtime::QueryChecked;
+
 /// An object that answers exactly `Interfaces`, the first of them as its primary one.
 template <class... Interfaces>
 class CObject : public CCounted<Interfaces...> {
 public:
-    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<Interfaces...>(this, id, out); }
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryChecked<Interfaces...>(this, id, out); }
 };
 
 /// `Object` as a local of one call into a client: its counting does nothing.

@@ -11,7 +11,8 @@ struct engine_options {
     /// The `certificate_policy` that asks the user about an untrusted authority. Under any other the request fails.
     static constexpr int ask_about_certificates = 1;
 
-    /// In milliseconds. Read once, by the first HTTP request of the process.
+    /// In milliseconds. Each HTTP request reads it as it starts: it bounds connecting and the wait for the answer's
+    /// first byte, and three times it bounds reading the whole answer.
     std::atomic<int> connect_timeout = 20000;
     std::atomic<int> certificate_policy = ask_about_certificates;
     /// For the fonts that are created from now on.

@@ -180,7 +180,7 @@ bool behavior_accordion_list::on_focus(element_handle, element_handle other, std
     const element leaf = closest_fmt(previous.parent(), ".leaf");
     if (!leaf)
         return false;
-    if (GetAsyncKeyState(VK_SHIFT) < 0) {
+    if (GetKeyState(VK_SHIFT) < 0) {
         previous.set_state(0, state::focus, true);
         leaf.set_state(state::focus, 0, true);
     } else if (previous != leaf) {

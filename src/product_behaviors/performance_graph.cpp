@@ -94,10 +94,10 @@ void behavior_performance_graph::detached(element_handle handle) {
     graphs_.erase(handle);
 }
 
-void behavior_performance_graph::prepare_buffer(element_handle handle, graph& record) {
+HBITMAP behavior_performance_graph::prepare_buffer(element_handle handle, graph& record) {
     const element self(handle);
     if (!self.has_attribute("redraw"))
-        return;
+        return record.bitmap.get();
     self.remove_attribute("redraw");
     if (record.zoomable)
         record.bitmap.reset();
@@ -105,13 +105,16 @@ void behavior_performance_graph::prepare_buffer(element_handle handle, graph& re
     const wchar_t* kovd = self.attribute("kovd");
     const wchar_t* idle = self.attribute("idle");
     if (!overall || !kovd || !idle || !self.has_attribute("buffersize"))
-        return;
+        return nullptr;
     const int columns = self.int_attribute("buffersize");
     const RECT box = self.location(api::location_area::content_box | api::location_origin::window);
     const int rows = box.bottom - box.top < 0 ? max_rows : std::min(max_rows, int(box.bottom - box.top));
     const std::int64_t row_bytes = (std::int64_t{columns} + 3) / 4 * 4;
-    if (columns <= 0 || rows <= 0 || row_bytes * rows > INT_MAX)
-        return;
+    // No bitmap can be made of such a size; the samples' count stays what it was, so that nothing divides by 0.
+    if (columns <= 0 || rows <= 0 || row_bytes * rows > INT_MAX) {
+        record.bitmap.reset();
+        return nullptr;
+    }
     record.buffer_size = static_cast<std::size_t>(columns);
 
     bitmap_info info{};
@@ -125,8 +128,10 @@ void behavior_performance_graph::prepare_buffer(element_handle handle, graph& re
     record.bitmap.reset(
         CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0));
     DeleteDC(screen);
-    if (!record.bitmap || !bits)
-        return record.bitmap.reset();
+    if (!record.bitmap || !bits) {
+        record.bitmap.reset();
+        return nullptr;
+    }
 
     auto* const pixels = static_cast<std::uint8_t*>(bits);
     std::memset(pixels, empty, static_cast<std::size_t>(row_bytes * rows));
@@ -154,6 +159,7 @@ void behavior_performance_graph::prepare_buffer(element_handle handle, graph& re
     }
     if (record.idle_runs.size() % 2 == 1)
         record.idle_runs.push_back(record.buffer_size - 1);
+    return record.bitmap.get();
 }
 
 bool behavior_performance_graph::on_draw(element_handle handle, std::uint32_t layer, HDC dc, const RECT& area) {
@@ -162,18 +168,19 @@ bool behavior_performance_graph::on_draw(element_handle handle, std::uint32_t la
     const element self(handle);
     const tool::critical_section_guard guard(lock_);
     graph& record = graphs_[handle];
-    prepare_buffer(handle, record);
+    const HBITMAP shown = prepare_buffer(handle, record);
 
     const platform::saved_dc_state saved(dc);
     SetTextAlign(dc, 0);
     const int width = area.right - area.left, height = area.bottom - area.top;
-    int source_x = 0, source_width = static_cast<int>(std::min<std::size_t>(record.buffer_size, INT_MAX));
+    const int buffer_size = static_cast<int>(std::min<std::size_t>(record.buffer_size, INT_MAX));
+    int source_x = 0, source_width = buffer_size;
     if (self.has_attribute("startOffset") && self.has_attribute("stopOffset")) {
         source_x = self.int_attribute("startOffset");
         source_width = std::max(1, self.int_attribute("stopOffset"));
     }
-    if (record.bitmap) {
-        const platform::memory_dc source(record.bitmap.get(), dc);
+    if (shown) {
+        const platform::memory_dc source(shown, dc);
         SetStretchBltMode(dc, BLACKONWHITE);
         StretchBlt(dc, area.left, area.top, width, height, source.get(), source_x, 0, source_width,
                    std::min(height, max_rows), SRCAND);
@@ -183,13 +190,16 @@ bool behavior_performance_graph::on_draw(element_handle handle, std::uint32_t la
         const int label_length = static_cast<int>(std::wcslen(label));
         RECT measured{};
         DrawTextW(dc, label, label_length, &measured, DT_CALCRECT);
-        const double scale = static_cast<double>(width) / source_width;
+        // Only a zoom that starts after the first sample measures the runs by the samples that it shows.
+        const int scale_samples = self.int_attribute("startOffset") != 0 ? source_width : buffer_size;
+        const double scale = static_cast<double>(width) / scale_samples;
         for (std::size_t run = 0; run + 1 < record.idle_runs.size(); run += 2) {
+            // Kept within the area before it becomes an int, so that far offsets cannot overflow it.
             const auto edge = [&](std::size_t sample) {
-                return area.left + static_cast<int>((static_cast<double>(sample) - source_x) * scale);
+                const double offset = (static_cast<double>(sample) - source_x) * scale;
+                return area.left + static_cast<int>(std::clamp<double>(offset, 0, std::max(width, 0)));
             };
-            RECT box{std::max<int>(area.left, edge(record.idle_runs[run])), area.top,
-                     std::min<int>(area.right, edge(record.idle_runs[run + 1])), area.bottom};
+            RECT box{edge(record.idle_runs[run]), area.top, edge(record.idle_runs[run + 1]), area.bottom};
             if (box.right - box.left >= measured.right - measured.left)
                 DrawTextW(dc, label, label_length, &box, label_flags);
         }

@@ -52,8 +52,9 @@ private:
 
     /// The colours of the element's own attributes and style, else the defaults.
     static void read_palette(element_handle element, graph& record);
-    /// Draws the samples into a new bitmap when "redraw" asks for it.
-    static void prepare_buffer(element_handle element, graph& record);
+    /// Draws the samples into a new bitmap when "redraw" asks for it. The answer is what this paint shows: nothing when
+    /// the redraw lacks a sample attribute, although the element may keep its former bitmap for later paints.
+    static HBITMAP prepare_buffer(element_handle element, graph& record);
 
     tool::critical_section lock_;
     std::map<element_handle, graph> graphs_;

@@ -93,12 +93,9 @@ void set_checkbox_group_value(const element& box, const tool::value& value) {
 void set_radio_group_value(const element& radio, const tool::value& value) {
     const auto group = group_of(radio, "radio");
     int index = 0;
-    if (!int_of(value, index)) {
-        // The group had no radio checked.
-        for (const element& member : group)
-            member.set_state(0, api::element_state::checked, true);
-        return;
-    }
+    // A group that had no radio checked goes to its first.
+    if (!int_of(value, index))
+        index = 0;
     if (index >= 0 && static_cast<std::size_t>(index) < group.size()) {
         const tool::value checked(true);
         api::element_set_value(group[index].handle(), &checked);

@@ -1,6 +1,7 @@
 // Strings, collections and byte buffers.
 
 #include "runtime/exports.h"
+#include "runtime/identifiers.h"
 #include "runtime/out_of_memory.h"
 
 #include "pelorid/helpers.h"
@@ -19,7 +20,7 @@ class String final : public Counted<IString> {
 public:
     explicit String(std::wstring text) : text_(std::move(text)) {}
 
-    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IString>(this, id, out); }
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryChecked<IString>(this, id, out); }
     const wchar_t* GetText() override { return text_.c_str(); }
     UINT GetLength() override { return static_cast<UINT>(text_.size()); }
 
@@ -29,7 +30,7 @@ private:
 
 class Collection final : public Counted<ICollection> {
 public:
-    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<ICollection>(this, id, out); }
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryChecked<ICollection>(this, id, out); }
 
     BOOL Append(IObject* item) override {
         return item && UnlessOutOfMemory([&] { return static_cast<bool>(items_.emplace_back(item)); });
@@ -38,6 +39,8 @@ public:
     UINT GetCount() override { return static_cast<UINT>(items_.size()); }
 
     HRESULT GetItem(UINT index, const GUID& id, void** out) override {
+        if (out && (IsNullId(id) || index >= items_.size()))
+            *out = nullptr;
         return index < items_.size() ? items_[index]->QueryInterface(id, out) : object_result::bad_argument;
     }
 

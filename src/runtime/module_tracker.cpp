@@ -1,5 +1,6 @@
 #include "platform/critical_section.h"
 #include "runtime/exports.h"
+#include "runtime/identifiers.h"
 #include "runtime/out_of_memory.h"
 
 #include "pelorid/helpers.h"
@@ -14,14 +15,16 @@ using namespace pelorid;
 /// Counts the locks on each module. Unloading is left to whoever loaded the module.
 class ModuleTracker final : public IModuleTracker {
 public:
-    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IModuleTracker>(this, id, out); }
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryChecked<IModuleTracker>(this, id, out); }
     // The one instance is static.
     std::size_t AddRef() override { return 2; }
     std::size_t Release() override { return 2; }
 
     HRESULT CreateObject(HMODULE module, const GUID& class_id, const GUID& id, void** out) override {
+        if (out)
+            *out = nullptr;
         const FARPROC address = GetProcAddress(module, "GetFactory");
-        if (!address)
+        if (!address || !out || IsNullId(class_id) || IsNullId(id))
             return object_result::bad_argument;
         const auto get_factory = reinterpret_cast<GetFactoryFunction>(reinterpret_cast<void*>(address));
         Ref<pelorid::IClassFactory> factory;

@@ -46,18 +46,55 @@ constexpr std::pair<tool::wrange, std::optional<int> dom::intrinsic_sizes::*> in
     {L"max-intrinsic-height", &dom::intrinsic_sizes::max_height},
 };
 
+// Walks stop where the script would pass into a document of another origin, as they stop at the end of a tree.
+
 dom::element* numbered_child(const script_call& call) {
     const int number = argument_at(call.arguments, 0).to_int();
-    return number >= 1 && number <= call.element.child_count() ? call.element.children[number - 1].get() : nullptr;
+    return number >= 1 && number <= call.element.child_count()
+               ? call.scope.seen(call.element.children[number - 1].get())
+               : nullptr;
+}
+
+dom::element* seen_sibling(const script_call& call, dom::element* sibling) {
+    return call.scope.seen_parent(call.element) ? call.scope.seen(sibling) : nullptr;
 }
 
 constexpr std::pair<tool::wrange, dom::element* (*)(const script_call&)> relative_methods[] = {
     {L"child", numbered_child},
-    {L"parent", [](const script_call& call) { return call.element.parent; }},
-    {L"next", [](const script_call& call) { return call.element.next_sibling(); }},
-    {L"previous", [](const script_call& call) { return call.element.previous_sibling(); }},
-    {L"prev", [](const script_call& call) { return call.element.previous_sibling(); }},
+    {L"parent", [](const script_call& call) { return call.scope.seen_parent(call.element); }},
+    {L"next", [](const script_call& call) { return seen_sibling(call, call.element.next_sibling()); }},
+    {L"previous", [](const script_call& call) { return seen_sibling(call, call.element.previous_sibling()); }},
+    {L"prev", [](const script_call& call) { return seen_sibling(call, call.element.previous_sibling()); }},
 };
+
+/// The child slots, but for those that hold an element that the script may not see.
+int seen_child_count(const script_call& call) {
+    int count = call.element.child_count();
+    for (int index = 0; index < call.element.child_count(); ++index) {
+        if (dom::element* child = call.element.children[index].get(); child && !call.scope.seen(child))
+            --count;
+    }
+    return count;
+}
+
+/// The highest of `start` and its ancestors that the script reaches without passing an element that it may not see.
+dom::element& seen_top(const script_run_scope& scope, dom::element& start) {
+    dom::element* top = &start;
+    while (dom::element* above = scope.seen_parent(*top))
+        top = above;
+    return *top;
+}
+
+/// The element that a relative path names, each leading '<' stepping to the parent as the script sees it.
+dom::element* find_seen_relative(const script_run_scope& scope, dom::element* start, std::wstring_view path) {
+    if (path.empty())
+        return nullptr;
+    for (; start && path.starts_with(L'<'); path.remove_prefix(1))
+        start = scope.seen_parent(*start);
+    if (!start || path.empty())
+        return start;
+    return view::find_relative_element(start, path);
+}
 
 bool start_animation(const script_call& call) {
     const dom::style_handle style = &call.element.computed_style(call.view());
@@ -121,7 +158,7 @@ bool offer(const script_call& call, auto&& receiver) {
     block.name = name.c_str();
     block.argument_count = static_cast<std::uint32_t>(call.arguments.size());
     block.arguments = call.arguments.data();
-    block.from_page = true;
+    block.caller = &call.scope.origin;
     if (!receiver(block))
         return false;
     call.result = std::move(block.result);
@@ -155,7 +192,7 @@ bool call_query_method(const script_call& call) {
     if (const auto* size = look_up(intrinsic_methods, call.name))
         return give(call, (call.element.intrinsic.**size).value_or(0));
     if (call.name == L"children")
-        return give(call, call.element.child_count());
+        return give(call, seen_child_count(call));
     if (call.name == L"text-width") {
         // A line break alone, as a key gives it, is as wide as a blank.
         const tool::ustring text = argument_at(call.arguments, 0).to_text();
@@ -169,18 +206,29 @@ std::optional<bool> call_selector_method(const script_call& call) {
     const bool upward = call.name == L"$p" || call.name == L"$1p";
     if (!upward && call.name != L"$" && call.name != L"$1")
         return std::nullopt;
-    dom::element* start = upward ? call.element.parent : &call.element;
+    dom::element* start = upward ? call.scope.seen_parent(call.element) : &call.element;
     if (!start)
         return false;
 
     const tool::ustring selectors = argument_at(call.arguments, 0).to_text();
-    if (call.name.starts_with(L"$1")) {
-        call.result = script_element::make_value(call.scope, upward ? view::find_ancestor(start, selectors)
-                                                                    : view::find_relative_element(start, selectors));
+    if (upward) {
+        // The ancestors above the highest one that the script sees are beyond its tree.
+        const dom::element& top = seen_top(call.scope, *start);
+        const auto is_seen = [&](const dom::element* ancestor) { return ancestor->is_descendant_of(&top, true); };
+        if (call.name == L"$1p") {
+            dom::element* found = view::find_ancestor(start, selectors);
+            call.result = script_element::make_value(call.scope, found && is_seen(found) ? found : nullptr);
+        } else {
+            dom::element_list found = view::collect_matching_ancestors(start, selectors);
+            found.remove_if([&](const auto& ancestor) { return !is_seen(ancestor); });
+            call.result =
+                tool::value::make_script_object(tool::make_handle<script_element_set>(call.scope, std::move(found)));
+        }
+    } else if (call.name == L"$1") {
+        call.result = script_element::make_value(call.scope, find_seen_relative(call.scope, start, selectors.view()));
     } else {
-        call.result = tool::value::make_script_object(tool::make_handle<script_element_set>(
-            call.scope,
-            upward ? view::collect_matching_ancestors(start, selectors) : view::select_elements(start, selectors)));
+        call.result = tool::value::make_script_object(
+            tool::make_handle<script_element_set>(call.scope, view::select_elements(start, selectors)));
     }
     return true;
 }

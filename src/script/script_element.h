@@ -7,7 +7,8 @@ namespace css {
 /// One element as scripts see it. One that holds none, as a failed search gives, is false and accepts every access.
 class script_element final : public tool::eval::script_object {
 public:
-    script_element(script_run_scope& scope, dom::element* element) : scope_(&scope), element_(element) {}
+    /// An element that the script may not see gives an object that holds none.
+    script_element(script_run_scope& scope, dom::element* element) : scope_(&scope), element_(scope.seen(element)) {}
 
     static tool::value make_value(script_run_scope& scope, dom::element* element) {
         return tool::value::make_script_object(tool::make_handle<script_element>(scope, element));

@@ -7,8 +7,11 @@ namespace css {
 /// The elements that a selector matched when it ran. Assignments and calls go to each of them; nothing can be read.
 class script_element_set final : public tool::eval::script_object {
 public:
+    /// Leaves out the elements that the script may not see.
     script_element_set(script_run_scope& scope, dom::element_list elements)
-        : scope_(&scope), elements_(std::move(elements)) {}
+        : scope_(&scope), elements_(std::move(elements)) {
+        elements_.remove_if([&](const auto& element) { return !scope.seen(element); });
+    }
 
     bool set_attribute(tool::wrange name, const tool::value& value) override;
     bool set_style(tool::wrange name, const tool::value& value) override;

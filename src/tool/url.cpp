@@ -52,6 +52,21 @@ bool starts_with_drive(range path) {
     return leading_scheme(path).size() == 1;
 }
 
+/// The number that the leading digits give, or -1 when there are none or they pass the greatest port.
+int port_number(range text) {
+    constexpr int greatest = 65535;
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    if (digits == 0)
+        return -1;
+    int number = 0;
+    for (const char digit : text.substr(0, digits)) {
+        number = number * 10 + (digit - '0');
+        if (number > greatest)
+            return -1;
+    }
+    return number;
+}
+
 void parse_authority(range authority, url& parts) {
     if (authority.find('@') != range::npos) {
         range user = authority;
@@ -59,7 +74,7 @@ void parse_authority(range authority, url& parts) {
         parts.password = split_off(user, ':');
         parts.user = user;
     }
-    if (const int port = to_int(split_off(authority, ':')); port != 0)
+    if (const int port = port_number(split_off(authority, ':')); port > 0)
         parts.port = port;
     parts.host = string(authority).to_lower();
 }
@@ -109,6 +124,9 @@ string with_query_and_fragment(string text, const url& parts) {
 
 /// What stands before the path.
 string origin_of(const url& parts) {
+    const bool is_file = parts.scheme.empty() || parts.scheme == file_scheme;
+    if (is_file && !parts.host.empty() && parts.port == 0)
+        return "file://" + parts.host;
     if (parts.scheme.empty() || parts.host.empty()) {
         if (!parts.path.empty() && (parts.scheme.empty() || parts.scheme == file_scheme))
             return "file://";
@@ -140,7 +158,9 @@ void url::parse(range source) {
     fragment = split_off(rest, '#');
 
     if (starts_with_drive(rest)) {
+        // A Windows path cannot hold '?': what follows one is a query, which opens no other file.
         scheme = file_scheme;
+        query = split_off(rest, '?');
         path = rest;
         return;
     }
@@ -151,13 +171,19 @@ void url::parse(range source) {
     }
 
     has_authority = skip_prefix(rest, "//");
+    query = split_off(rest, '?');
     if (has_authority && scheme == file_scheme) {
-        // "file:///C:/x" and "file://///server/x" have one '/' more than their paths.
+        // "file:///C:/x" and "file://///server/x" have one '/' more than their paths; "file://server/x" names the
+        // server as its host.
         const std::size_t slashes = std::min(rest.find_first_not_of('/'), rest.size());
+        if (slashes == 0 && !starts_with_drive(rest)) {
+            const range server = rest.substr(0, rest.find('/'));
+            host = string(server).to_lower();
+            rest.remove_prefix(server.size());
+        }
         path = rest.substr(slashes == 1 || slashes == 3 ? 1 : 0);
         return;
     }
-    query = split_off(rest, '?');
     if (has_authority) {
         const range authority = rest.substr(0, rest.find('/'));
         parse_authority(authority, *this);
@@ -170,6 +196,10 @@ void url::parse(range source) {
 
 string url::to_string(bool path_only) const {
     return with_query_and_fragment(path_only ? path : origin_of(*this) + path, *this);
+}
+
+string url::file_path() const {
+    return host.empty() ? path : "//" + host + path;
 }
 
 string url::path_and_query() const {
@@ -204,10 +234,13 @@ string url::relative_to(const url& target) const {
 
 void url::normalize_path() {
     array<range> segments;
+    // ".." climbs no higher than the drive of a path that names one.
+    const int root_segments = starts_with_drive(path) ? 1 : 0;
     for (const range segment : token_splitter(path, '/')) {
-        if (segment == "..")
-            segments.pop();
-        else if (!segment.empty() && segment != ".")
+        if (segment == "..") {
+            if (segments.size() > root_segments)
+                segments.pop();
+        } else if (!segment.empty() && segment != ".")
             segments.push(segment);
     }
 

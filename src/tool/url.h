@@ -15,6 +15,9 @@ struct url {
     /// Never holds the user or password. A port is written only for a scheme with a default port that differs from it.
     /// With `path_only`, just the path, query and fragment.
     string to_string(bool path_only = false) const;
+    /// The file that a "file" URL or a path names: its path, after "//" and the server when it names one, without the
+    /// query and the fragment.
+    string file_path() const;
     /// The target of an HTTP request.
     string path_and_query() const;
 

@@ -1,5 +1,6 @@
 #include "view/data_request.h"
 
+#include "tool/url.h"
 #include "view/view.h"
 
 #include <wininet.h>
@@ -46,18 +47,18 @@ bool data_request::accepts_content_type(std::string_view type) {
 namespace net {
 
 tool::string combine_url(std::string_view base, std::string_view relative) {
-    // The system combines no longer addresses, and past that length some versions answer with stale text. A long
-    // address that names its scheme needs no base.
+    // A long address that names its scheme needs no base; one that does not is not joined.
     if (base.size() >= INTERNET_MAX_URL_LENGTH || relative.size() >= INTERNET_MAX_URL_LENGTH)
         return tool::url(relative).scheme.empty() ? tool::string() : tool::string(relative);
-    char buffer[INTERNET_MAX_URL_LENGTH + 1];
-    DWORD length = sizeof buffer;
-    if (!InternetCombineUrlA(tool::string(base).c_str(), tool::string(relative).c_str(), buffer, &length,
-                             ICU_NO_ENCODE))
-        return {};
-    tool::string combined(buffer);
-    combined.replace_char('\\', '/');
-    return combined;
+    tool::url target(relative);
+    const tool::url origin(base);
+    // A URL of another scheme, or one that names its server, stands as written; a file URL is written one way only.
+    const bool is_complete =
+        base.empty() || (!target.scheme.empty() && (!target.host.empty() || target.scheme != origin.scheme));
+    if (is_complete && target.scheme != "file")
+        return target.text;
+    target.resolve(origin);
+    return target.to_string();
 }
 
 bool is_server_url(std::string_view url) {

@@ -3,6 +3,7 @@
 #include "view/document.h"
 
 #include "css/cascade/master_sheet.h"
+#include "css/parse/sheet_imports.h"
 #include "css/parse/sheet_loader.h"
 #include "dom/bookmark.h"
 #include "gfx/codecs/codecs.h"
@@ -42,11 +43,19 @@ dom::element_list windowed_descendants(dom::element& root) {
 }
 
 document::document(std::string_view url)
-    : block(nullptr, html::tag::html), location(url), style_sheet_(tool::make_handle<css::style_sheet>()) {
+    : block(nullptr, html::tag::html), location(url), origin_(origin::of_url(url)),
+      style_sheet_(tool::make_handle<css::style_sheet>()) {
     resources_.set({}, tool::make_handle<gfx::image>());
 }
 
 document::~document() = default;
+
+css::sheet_imports& document::sheet_imports() {
+    document& owner = resource_owner();
+    if (!owner.sheet_imports_)
+        owner.sheet_imports_ = std::make_unique<css::sheet_imports>();
+    return *owner.sheet_imports_;
+}
 
 // ---- Resources ----
 
@@ -117,11 +126,13 @@ void document::image_arrived(std::string_view url, tool::byte_range bytes) {
 
 void document::sheet_arrived(data_request& request) {
     ::view::view* const shown_in = view();
-    if (!shown_in || request.data.empty())
+    if (!shown_in)
         return;
+    // An empty one is parsed too: imports of it may be waiting, and are then given up.
     const tool::byte_array bytes = std::move(request.data);
     document& owner = resource_owner();
-    css::parse_document_sheet_text(request.order_key, tool::as_text(bytes), owner, request.url, shown_in->media());
+    if (!css::parse_document_sheet_text(request.order_key, tool::as_text(bytes), owner, request.url, shown_in->media()))
+        return;
     owner.has_arrived_sheets_ = true;
     shown_in->resources_changed(owner);
 }

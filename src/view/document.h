@@ -4,12 +4,15 @@
 #include "tool/hash_map.h"
 #include "tool/url.h"
 #include "view/data_request.h"
+#include "view/origin.h"
 
 #include <functional>
+#include <memory>
 
 namespace css {
+class sheet_imports;
 class style_sheet;
-}
+} // namespace css
 
 namespace view {
 
@@ -33,8 +36,8 @@ public:
     ~document() override;
 
     tool::url location;
-    /// Whether the page came from a server, whose scripts may reach no file and not the clipboard.
-    bool is_served() const { return net::is_server_url(location.to_string().view()); }
+    /// Where the page came from, as its location said when it was made; what its scripts may reach depends on it.
+    const ::view::origin& page_origin() const { return origin_; }
     ::view::view* owner_view = nullptr; ///< Not counted; null for a document that no view shows directly.
     bool holds_master_sheet = false;
     int pending_requests = 0; ///< Images, sheets, cursors and scripts that are on their way.
@@ -54,6 +57,8 @@ public:
     /// The document that holds them: this one, unless it is a fragment that is parsed for another.
     virtual document& resource_owner() { return *this; }
     css::style_sheet& style_sheet() { return *resource_owner().style_sheet_; }
+    /// The sheets imported so far while the document loads.
+    css::sheet_imports& sheet_imports();
     tool::string resolve_url(std::string_view url) const;
 
     /// The entry for an image, which is requested when it is new. The empty URL names the image that draws nothing.
@@ -118,7 +123,9 @@ private:
     bool fit_window_scroll_bars(::view::view& view, HWND window);
     gfx::rect window_client_rect() const;
 
+    ::view::origin origin_;
     tool::handle<css::style_sheet> style_sheet_;
+    std::unique_ptr<css::sheet_imports> sheet_imports_;
     tool::chained_map resources_; ///< The images by URL. An entry is empty until its image has arrived.
     std::vector<dom::image_ref> arrived_images_;
     bool has_arrived_sheets_ = false;

@@ -52,7 +52,7 @@ void view::close() {
 }
 
 void view::release_input_elements() {
-    hover_ = capture_ = focus_ = last_focus_ = event_root_ = nullptr;
+    hover_ = capture_ = focus_ = last_focus_ = event_root_ = pressed_ = nullptr;
 }
 
 tool::handle<document> view::take_document() {

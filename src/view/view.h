@@ -258,6 +258,8 @@ public:
     /// All input goes to the element itself, even over its descendants.
     void set_strict_capture(dom::element* element);
     bool start_drag(dom::element& element, const mouse_event& event);
+    /// Where the pointer took hold of what it drags: the press, when moving far enough from it started the drag.
+    gfx::point grab_point() const { return grab_point_; }
     dom::element* drag_source() const { return drag_ ? drag_->source() : nullptr; }
     dom::element* dragged_element() const { return drag_ ? drag_->dragged_element() : nullptr; }
 
@@ -442,7 +444,10 @@ private:
     tool::handle<dom::element> hover_, capture_, focus_, last_focus_, event_root_;
     bool strict_capture_ = false;
     mouse_state last_mouse_;
-    gfx::point press_point_;
+    gfx::point press_point_, grab_point_;
+    /// The element that the main button went down on, while it is held. A drag by distance is its own, wherever the
+    /// pointer has gone by then.
+    tool::handle<dom::element> pressed_;
     tool::handle<drag_session> drag_;
 
     std::deque<dom::behavior_event> posted_events_;

@@ -87,7 +87,7 @@ bool view::serve_request(data_request& request, bool synchronous) {
     }
     if (url.path.empty() || !net::is_file_url(request.url))
         return false;
-    read_file(request, url.path);
+    read_file(request, url.file_path());
     notify_data_loaded(request);
     return !request.data.empty();
 }

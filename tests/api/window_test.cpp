@@ -53,6 +53,26 @@ TEST(start_up, registers_the_window_classes) {
     }
 }
 
+TEST(start_up, registers_a_window_class_again_after_a_failure) {
+    start_engine();
+    unregister_wide_classes();
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    const WNDCLASSEXW blocker{.cbSize = sizeof blocker,
+                              .style = CS_GLOBALCLASS,
+                              .lpfnWndProc = DefWindowProcW,
+                              .hInstance = module,
+                              .lpszClassName = L"TESSAFORM-W3-lib"};
+    ASSERT_TRUE(RegisterClassExW(&blocker));
+    EXPECT_STREQ(register_wide_classes(), L"TESSAFORM-W3-lib");
+    ASSERT_TRUE(UnregisterClassW(L"TESSAFORM-W3-lib", module));
+
+    register_wide_classes();
+    WNDCLASSEXW found{.cbSize = sizeof found};
+    ASSERT_TRUE(GetClassInfoExW(module, L"TESSAFORM-W3-lib", &found));
+    EXPECT_EQ(found.style, 0x4028u);
+    EXPECT_NE(found.lpfnWndProc, DefWindowProcW);
+}
+
 TEST(window_functions, check_the_window_and_the_options) {
     live_window window("", "<p></p>");
     element_handle found = nullptr;
@@ -224,6 +244,28 @@ TEST(callback_bridge, copies_the_host_s_changes_back) {
     EXPECT_EQ(key, 'B');
     window.view().set_focus(&window["p"]);
     EXPECT_EQ(window.view().focus_element(), &window["div"]);
+}
+
+/// The host's functions answer the scripts of local pages, and not those of a page from a server.
+TEST(callback_bridge, offers_the_calls_of_local_scripts_alone_to_the_host) {
+    for (const bool served : {false, true}) {
+        int calls = 0;
+        handler answer = [&](element_handle, std::uint32_t group, void* params) {
+            if (group != event_group::method_call ||
+                static_cast<method_params*>(params)->kind != method_id::script_call)
+                return false;
+            ++calls;
+            static_cast<script_method_params*>(params)->result = 7;
+            return true;
+        };
+        live_window window;
+        serve_behavior(window, answer, event_group::all);
+        window.load_body("div { behavior:own; height:50px; active-on!: self.r = self.seven(); }", "<div></div>",
+                         served ? "http://pages.example/page.htm" : test::page::default_url);
+        window.click({10, 10});
+        EXPECT_EQ(calls, served ? 0 : 1) << served;
+        EXPECT_EQ(window["div"].attributes.get_narrow(html::attribute_atom("r")), served ? "" : "7") << served;
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/live_window.h"
 #include "support/page.h"
 #include "support/spy.h"
 
@@ -25,11 +26,11 @@ protected:
 
     /// Starts to drag the first item, and takes the steps within the drag's loop. That ends as if the capture were
     /// lost.
-    void drag(std::vector<step> steps, int key_state = 0) {
+    void drag(std::vector<step> steps, int key_state = 0, gfx::point first_move = {50, 15}) {
         std::size_t next = 0;
         page.view().next_drag_input = [&] { return next < steps.size() && (steps[next++](), true); };
         page.mouse_down({50, 10}, view::mouse_button::main, key_state);
-        page.move_mouse({50, 15}, key_state);
+        page.move_mouse(first_move, key_state);
         page.view().next_drag_input = nullptr;
         page.mouse_up({390, 290});
 
@@ -101,6 +102,50 @@ TEST_F(drag_driver, drops_as_the_styles_say) {
         drag({move({50, 16}), move(to), release()}, key_state);
         EXPECT_EQ(lists(), expected) << rules << ' ' << to.x << ' ' << to.y;
     }
+}
+
+TEST_F(drag_driver, starts_with_a_quick_move_off_the_item_and_keeps_it_where_it_was_grabbed) {
+    const struct {
+        gfx::point first_move, to;
+        const char* lists;
+    } cases[] = {
+        {{50, 55}, {50, 55}, "231|4"},
+        {{250, 8}, {250, 8}, "23|14"},
+        {{250, 8}, {50, 31}, "213|4"},
+    };
+    for (const auto& [first_move, to, expected] : cases) {
+        load();
+        gfx::point ghost;
+        drag({[&] { ghost = page.view().dragged_element()->position_in_view(); }, move(to), release()}, 0, first_move);
+        EXPECT_EQ(ghost, first_move - (gfx::point{50, 10}));
+        EXPECT_EQ(lists(), expected) << first_move.x << ' ' << first_move.y;
+    }
+}
+
+TEST(dragging, starts_from_real_input_that_leaves_a_small_item_at_once) {
+    test::live_window window("div { width: 100px; height: 200px; accept-drop: selector(p) }"
+                             "p { margin: 0; height: 20px; draggable: only-move }",
+                             "<div#home><p>1</p><p>2</p><p>3</p></div>");
+    std::vector<INPUT> batch;
+    const auto mouse = [&](DWORD change, gfx::point point = {}) {
+        const gfx::point on_screen = point + window.view().client_origin();
+        const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+        INPUT& input = batch.emplace_back(INPUT{.type = INPUT_MOUSE});
+        input.mi = {.dx = (on_screen.x * 65536 + width - 1) / width,
+                    .dy = (on_screen.y * 65536 + height - 1) / height,
+                    .dwFlags = change | MOUSEEVENTF_ABSOLUTE};
+    };
+    mouse(MOUSEEVENTF_MOVE, {50, 10});
+    mouse(MOUSEEVENTF_LEFTDOWN, {50, 10});
+    mouse(MOUSEEVENTF_MOVE, {50, 55});
+    mouse(MOUSEEVENTF_LEFTUP, {50, 55});
+    ASSERT_EQ(SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)), batch.size());
+    window.settle();
+
+    std::string order;
+    for (dom::element* item : window["#home"].children)
+        order += item->inner_text().to_utf8().c_str();
+    EXPECT_EQ(order, "231");
 }
 
 TEST_F(drag_driver, tells_the_targets_and_the_dropped_element) {

@@ -119,6 +119,23 @@ TEST(edit, a_paste_takes_only_the_room_that_is_left) {
     EXPECT_EQ(view::clipboard::get_text(), L"ax");
 }
 
+TEST(edit, pastes_a_tab_as_a_blank) {
+    const struct {
+        const char* markup;
+        const wchar_t* kept;
+    } cases[] = {
+        {"<input>", L"a bc  ?d"},
+        {"<input filter='a~z'>", L"abcd"},
+        {"<input type=password>", L"a bc  ?d"},
+    };
+    for (const auto& [markup, kept] : cases) {
+        field edit(markup);
+        edit.paste(L"a\tb\r\nc\t\t\x01"
+                   L"d");
+        EXPECT_EQ(edit.text(), kept) << markup;
+    }
+}
+
 TEST(edit, the_result_of_a_composition_replaces_its_provisional_text) {
     field edit("<input maxlength=0 value=ab>");
     EXPECT_TRUE(edit.view().input_method_enabled);

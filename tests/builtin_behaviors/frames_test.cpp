@@ -83,6 +83,54 @@ TEST(frame, a_page_from_a_server_cannot_link_to_a_file) {
     EXPECT_FALSE(site.find("h1"));
 }
 
+/// A page loads into the frames of its own origin, and into the one that shows it; a served page never into a local
+/// page's frame, nor a local page into a served page's.
+TEST(frame, loads_a_link_into_a_frame_of_another_origin_only_where_it_is_shown_itself) {
+    const struct {
+        const char *linking, *target, *owner;
+        bool loads;
+    } cases[] = {
+        {"a.htm", "other", "index.htm", true},
+        {"http://host/a.htm", "other", "index.htm", false},
+        {"http://host/a.htm", "outer", "index.htm", true},
+        {"res:a.htm", "other", "http://host/index.htm", false},
+        {"http://host/a.htm", "other", "http://host/index.htm", true},
+    };
+    for (const auto& [linking, target, owner, loads] : cases) {
+        page site;
+        site.serve(linking, std::string("<p><a href=http://host/next.htm target=") + target + ">go</a></p>");
+        site.serve("http://host/next.htm", "<h1>next</h1>");
+        site.serve("b.htm", "<p>b</p>");
+        site.serve("http://host/b.htm", "<p>b</p>");
+        site.load(std::string("<frame id=outer name=outer src='") + linking + "'><frame id=other name=other src=" +
+                      (std::string_view(owner).starts_with("http") ? "http://host/b.htm" : "b.htm") + ">",
+                  std::string_view(owner).starts_with("http") ? owner : page::default_url);
+        site.click("a");
+        site.flush();
+        EXPECT_EQ(site.find("#" + std::string(target) + " h1") != nullptr, loads) << linking << " " << target;
+    }
+}
+
+/// Its sheet's scripts would run as the framed page's own, so a served page styles no local page.
+TEST(frame, gives_its_content_style_to_a_page_of_its_own_origin_or_from_a_local_page) {
+    const struct {
+        const char *owner, *framed;
+        bool styled;
+    } cases[] = {
+        {"http://host/index.htm", "res:a.htm", false},        {"http://other/index.htm", "http://host/a.htm", false},
+        {"http://host/index.htm", "http://host/a.htm", true}, {"file:///C:/site/index.htm", "http://host/a.htm", true},
+        {"file:///C:/site/index.htm", "a.htm", true},
+    };
+    for (const auto& [owner, framed, styled] : cases) {
+        page site;
+        site.serve(framed, "<p>inside</p>");
+        site.serve("http://host/extra.css", "p { color: blue }");
+        site.load(std::string("<frame src='") + framed + "' content-style=http://host/extra.css>", owner);
+        site.flush();
+        EXPECT_EQ(site.style_of("frame p").color == css::rgb(0, 0, 255), styled) << owner << " " << framed;
+    }
+}
+
 TEST(history, brings_back_documents_with_their_scroll_position_and_focus) {
     browser site;
     site.click("#next");

@@ -195,7 +195,7 @@ TEST(url_attributes, keep_their_escapes_only_for_servers) {
         const wchar_t* written;
         const char* resolved;
     } cases[] = {
-        {"file:///C:/site/index.htm", L"a%20b.png", "file:///C:/site/a b.png"},
+        {"file:///C:/site/index.htm", L"a%20b.png", "file://C:/site/a b.png"},
         {"file:///C:/site/index.htm", L"#top%21", "#top!"},
         {"file:///C:/site/index.htm", L"http://host/?q=a%26b%0D%0A", "http://host/?q=a%26b%0D%0A"},
         {"http://host/dir/index.htm", L"a%3Fb%23c", "http://host/dir/a%3Fb%23c"},

@@ -32,19 +32,13 @@ constexpr long heap_blocks_per_load = 24;
 constexpr long committed_kb_per_window_round = 256;
 constexpr long committed_kb_per_load = 64;
 
-/// The threads library linked into the module keeps a record of each thread that called it, with a handle to the
-/// thread, an event and two semaphores, which stays when the module goes while the thread lives on.
-constexpr long handles_per_window_round = 0;
-constexpr long handles_per_load = 4;
-
 /// `now` holds what `before` held, give or take `slack` times what a round may leave.
 void expect_given_back(const process_census& before, const process_census& now, long slack, long heap_blocks,
-                       long handles, long committed_kb) {
+                       long committed_kb) {
     const long heap_slack = slack * heap_blocks;
     EXPECT_EQ(now.gdi_objects, before.gdi_objects) << now;
     EXPECT_EQ(now.windows, before.windows) << now;
     EXPECT_EQ(now.threads, before.threads) << now;
-    EXPECT_LE(now.handles, before.handles + slack * handles) << before << " before, " << now << " after";
     EXPECT_LE(now.committed_kb, before.committed_kb + slack * committed_kb) << before << " before, " << now << " after";
     EXPECT_LE(now.heap_blocks, before.heap_blocks + heap_slack) << before << " before, " << now << " after";
     EXPECT_GE(now.heap_blocks, before.heap_blocks - heap_slack) << before << " before, " << now << " after";
@@ -75,7 +69,7 @@ TEST(leaks, gallery_windows_give_back_what_they_take) {
         visit_the_gallery(module);
         EXPECT_EQ(module.object_count(), 0) << "round " << round;
     }
-    expect_given_back(before, settled_census(before), rounds, heap_blocks_per_window_round, handles_per_window_round,
+    expect_given_back(before, settled_census(before), rounds, heap_blocks_per_window_round,
                       committed_kb_per_window_round);
     std::cout << rounds << " rounds: " << before << " before, " << process_census::take() << " after\n";
 }
@@ -83,12 +77,12 @@ TEST(leaks, gallery_windows_give_back_what_they_take) {
 TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
     const int loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 3);
     set_deadline(std::chrono::seconds(60 + 5 * loads));
-    // Some of the system's libraries that the module imports open registry keys and start threads each time they are
-    // loaded, and keep them when they are unloaded (the multimedia one, under Wine): held here, they stay loaded
-    // across the module's loads, so that what is counted is the module's own.
+    // Some system DLLs keep what they made each time they are loaded: those that the module imports stay loaded here,
+    // so that only what the module itself leaves counts.
     std::vector<HMODULE> held;
-    for (const wchar_t* name : {L"winmm.dll", L"wininet.dll", L"ole32.dll", L"oleacc.dll", L"oleaut32.dll",
-                                L"shell32.dll", L"comctl32.dll", L"imm32.dll"})
+    for (const wchar_t* name :
+         {L"advapi32.dll", L"comctl32.dll", L"gdi32.dll", L"imm32.dll", L"ole32.dll", L"oleacc.dll", L"oleaut32.dll",
+          L"shell32.dll", L"shlwapi.dll", L"user32.dll", L"wininet.dll", L"winmm.dll"})
         held.push_back(LoadLibraryW(name));
     const auto run_once = [] {
         const library module;
@@ -101,11 +95,39 @@ TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
         run_once();
         EXPECT_EQ(GetModuleHandleW((binary_folder() / "pelorid.dll").c_str()), nullptr) << "load " << load;
     }
-    expect_given_back(before, settled_census(before), loads, heap_blocks_per_load, handles_per_load,
-                      committed_kb_per_load);
+    expect_given_back(before, settled_census(before), loads, heap_blocks_per_load, committed_kb_per_load);
     for (const HMODULE library : held)
         FreeLibrary(library);
     std::cout << loads << " loads: " << before << " before, " << process_census::take() << " after\n";
+}
+
+TEST(leaks, each_load_of_the_module_closes_the_handles_that_it_opened) {
+    constexpr int loads = 20;
+    set_deadline(std::chrono::seconds(120));
+    // Some system DLLs leave registry keys open each time they are loaded, with the module or without it: those that
+    // the module imports stay loaded here, so that only the module's own handles count.
+    std::vector<HMODULE> imports;
+    for (const wchar_t* name :
+         {L"advapi32.dll", L"comctl32.dll", L"gdi32.dll", L"imm32.dll", L"ole32.dll", L"oleacc.dll", L"oleaut32.dll",
+          L"shell32.dll", L"shlwapi.dll", L"user32.dll", L"wininet.dll", L"winmm.dll"})
+        imports.push_back(LoadLibraryW(name));
+    const auto run_once = [] {
+        const library module;
+        const host_window window(module, "<body><p>text</p>");
+        window->UpdateWindow();
+        window->DestroyWindow();
+    };
+    run_once();
+    run_once();
+    const process_census before = settled_census(process_census::take());
+    for (int load = 0; load < loads; ++load)
+        run_once();
+    process_census now = settled_census(before);
+    pump_until([&] { return (now = process_census::take()).handles == before.handles; });
+    EXPECT_EQ(now.handles, before.handles) << before << " before, " << now << " after";
+    EXPECT_EQ(now.threads, before.threads) << now;
+    for (const HMODULE system : imports)
+        FreeLibrary(system);
 }
 
 } // namespace

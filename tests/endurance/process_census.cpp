@@ -3,6 +3,7 @@
 #include "runner/guarded_heap.h"
 
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -64,17 +65,22 @@ long count_threads() {
     return count;
 }
 
-/// Wine answers 0 from GetProcessHandleCount, so the handle values are probed instead.
-long count_handles() {
-    DWORD count = 0;
-    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0)
-        return long(count);
-    long probed = 0;
-    for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
-        DWORD flags = 0;
-        probed += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0;
+/// GetProcessHandleCount answers 0 under Wine, so each handle value is asked for its type.
+std::map<std::wstring, long> count_handles() {
+    using query_object = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<query_object>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    constexpr std::uintptr_t last_handle = 0x10000;
+    std::map<std::wstring, long> counts;
+    alignas(PUBLIC_OBJECT_TYPE_INFORMATION) char buffer[1024];
+    for (std::uintptr_t value = 4; query && value <= last_handle; value += 4) {
+        ULONG length = 0;
+        if (query(reinterpret_cast<HANDLE>(value), ObjectTypeInformation, buffer, sizeof buffer, &length) < 0)
+            continue;
+        const UNICODE_STRING& name = reinterpret_cast<const PUBLIC_OBJECT_TYPE_INFORMATION*>(buffer)->TypeName;
+        ++counts[std::wstring(name.Buffer, name.Length / sizeof(wchar_t))];
     }
-    return probed;
+    return counts;
 }
 
 /// The private memory committed in regions that no heap of the process owns. The guarded blocks of this program's
@@ -120,9 +126,11 @@ process_census process_census::take() {
 }
 
 std::ostream& operator<<(std::ostream& out, const process_census& census) {
-    return out << census.heap_blocks << " heap blocks, " << census.gdi_objects << " GDI objects, " << census.windows
-               << " windows, " << census.threads << " threads, " << census.handles << " handles, "
-               << census.committed_kb << " KB committed";
+    out << census.heap_blocks << " heap blocks, " << census.gdi_objects << " GDI objects, " << census.windows
+        << " windows, " << census.threads << " threads, " << census.committed_kb << " KB committed;";
+    for (const auto& [type, count] : census.handles)
+        out << ' ' << count << ' ' << std::string(type.begin(), type.end());
+    return out;
 }
 
 int rounds_from_environment(const char* name, int otherwise) {

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <map>
 #include <ostream>
+#include <string>
 
 namespace test {
 
@@ -13,7 +15,8 @@ struct process_census {
     long gdi_objects = 0;
     long windows = 0;
     long threads = 0;
-    long handles = 0;
+    /// Open kernel handles by the name of their type: "Thread", "Event", "Semaphore", ...
+    std::map<std::wstring, long> handles;
     long committed_kb = 0; ///< Private, outside the process's heaps and this program's guarded blocks.
 
     static process_census take();

@@ -2,7 +2,10 @@
 #include "runner/http_server.h"
 #include "runner/scratch_folder.h"
 
+#include <psapi.h>
+
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 namespace test {
@@ -24,6 +27,12 @@ public:
     HRESULT LoadData(const wchar_t* url, IResource* resource) override {
         return url_ == url ? resource->AssignData(html_.data(), UINT(html_.size())) : S_FALSE;
     }
+    HRESULT OnDocumentComplete() override {
+        ++completions;
+        return S_OK;
+    }
+
+    int completions = 0;
 
 private:
     const std::wstring url_;
@@ -44,6 +53,22 @@ std::chrono::milliseconds time_of(Action action) {
 }
 
 constexpr std::chrono::milliseconds quick{3000};
+
+/// The most memory that the process has held so far, in megabytes.
+std::size_t peak_megabytes() {
+    PROCESS_MEMORY_COUNTERS counters{.cb = sizeof counters};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return std::max(counters.PeakWorkingSetSize, counters.PeakPagefileUsage) >> 20;
+}
+
+int requests_for(const http_server& server, std::string_view path) {
+    const std::string line = "GET " + std::string(path) + " ";
+    return static_cast<int>(std::ranges::count_if(
+        server.requests(), [&](const std::string& request) { return request.starts_with(line); }));
+}
+
+/// Each time-out of a request, with the connection time-out set to this.
+constexpr int short_timeout_ms = 300;
 
 TEST(servers, that_misbehave_leave_the_window_usable_and_closable) {
     http_server server;
@@ -87,6 +112,154 @@ TEST(servers, that_misbehave_leave_the_window_usable_and_closable) {
                   quick);
         EXPECT_LT(time_of([&] { (*window)->DestroyWindow(); }), quick);
     }
+}
+
+/// An include is fetched while the document is parsed. One whose server holds it back shows its own content instead.
+TEST(servers, that_hold_back_an_include_let_the_document_load_with_its_fallback) {
+    http_server server;
+    server.serve_raw("/silent.htm", "", ending::stall);
+    server.serve_raw("/drip.htm", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p id=dripped>", ending::drip);
+    server.serve_raw("/slow.htm", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>", ending::stall);
+    const std::string html = "<html><body>"
+                             "<include src='/silent.htm'><p id=a>first</p></include>"
+                             "<include src='/drip.htm'><p id=b>second</p></include>"
+                             "<include src='/slow.htm'><p id=c>third</p></include>"
+                             "<p id=d>after</p></body></html>";
+
+    const library module;
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, short_timeout_ms),
+              S_OK);
+    const Ref<remote_client> document(new remote_client(server.url("/page.htm"), html));
+    std::optional<host_window> window;
+    // Each may take the connection, the first byte and the whole body, five time-outs in all.
+    EXPECT_LT(time_of([&] { window.emplace(module, document.Get()); }),
+              std::chrono::milliseconds(3 * 5 * short_timeout_ms + 2000));
+    for (const auto& [id, text] : {std::pair{"#a", L"first"}, {"#b", L"second"}, {"#c", L"third"}, {"#d", L"after"}})
+        EXPECT_EQ(text_of(*window->find(id)), text) << id;
+    EXPECT_TRUE(pump_until([&] { return document->completions > 0; }));
+}
+
+/// Sheets whose servers never finish, that redirect for ever or that never end: each request ends, and the document
+/// completes with the sheets that it could have.
+TEST(servers, that_never_finish_a_sheet_still_let_the_document_complete) {
+    http_server server;
+    const std::string css_head = "HTTP/1.0 200 OK\r\nContent-Type: text/css\r\n\r\n";
+    server.serve_raw("/silent.css", "", ending::stall);
+    server.serve_raw("/drip.css", css_head + "#a { width: 10px }", ending::drip);
+    server.serve_raw("/loop.css", "HTTP/1.0 302 Found\r\nLocation: /loop.css\r\nContent-Length: 0\r\n\r\n",
+                     ending::close);
+    server.serve_raw("/hop.css", "HTTP/1.0 302 Found\r\nLocation: " + server.url("/hop2.css") + "\r\n\r\n",
+                     ending::close);
+    server.serve_raw("/hop2.css", "HTTP/1.0 301 Moved\r\nLocation: /good.css\r\n\r\n", ending::close);
+    server.serve("/good.css", "text/css", "#b { width: 20px }");
+    server.serve_raw("/endless.css", css_head + "#c { width: 30px } ", ending::endless);
+    server.serve("/long.css", "text/css",
+                 "#d { width: 40px }" + std::string(5 * 1024 * 1024, ' ') + "#e { width: 40px }");
+
+    std::string html = "<html><head>";
+    for (const char* sheet : {"/silent.css", "/drip.css", "/loop.css", "/hop.css", "/endless.css", "/long.css"})
+        html += "<link rel=stylesheet href='" + server.url(sheet) + "'>";
+    html += "</head><body style='margin:0'>";
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        html += "<div id=" + std::string(id) + " style='height:5px'></div>";
+    html += "</body></html>";
+
+    const library module;
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, short_timeout_ms),
+              S_OK);
+    const std::size_t peak_before = peak_megabytes();
+    const Ref<remote_client> document(new remote_client(server.url("/page.htm"), html));
+    const auto start = steady_clock::now();
+    std::optional<host_window> window(std::in_place, module, document.Get());
+    EXPECT_TRUE(pump_until([&] { return document->completions > 0; }));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
+    EXPECT_LT(took, std::chrono::milliseconds(5 * short_timeout_ms + 3000));
+    std::printf("sheets that never finish: complete after %lld ms, peak %zu MB before and %zu MB after\n",
+                static_cast<long long>(took.count()), peak_before, peak_megabytes());
+
+    EXPECT_LE(requests_for(server, "/loop.css"), 11);
+    EXPECT_EQ(requests_for(server, "/good.css"), 1);
+    const auto width = [&](const char* id) {
+        const auto box = box_of(*window->find(id));
+        return box[2] - box[0];
+    };
+    EXPECT_EQ(width("#b"), 20);
+    EXPECT_EQ(width("#c"), 30);
+    EXPECT_EQ(width("#d"), 40);
+    EXPECT_EQ(width("#e"), 300);
+    EXPECT_LT(peak_megabytes(), peak_before + 1024);
+}
+
+/// Sheets that import the next level two or three times: each is fetched once, and the fan-out ends at the cap of
+/// imported sheets, as does a sheet that imports more distinct ones.
+TEST(servers, serve_each_imported_sheet_once_and_a_bounded_number_of_times) {
+    http_server server;
+    constexpr int levels = 16;
+    for (const int fan_out : {2, 3}) {
+        for (int level = 0; level < levels; ++level) {
+            std::string text;
+            for (int copy = 0; copy < fan_out; ++copy)
+                text += "@import url(/f" + std::to_string(fan_out) + "-" + std::to_string(level + 1) + ".css);\n";
+            text += "#l" + std::to_string(level) + " { width: 10px }";
+            server.serve("/f" + std::to_string(fan_out) + "-" + std::to_string(level) + ".css", "text/css", text);
+        }
+        server.serve("/f" + std::to_string(fan_out) + "-" + std::to_string(levels) + ".css", "text/css",
+                     "#deep { width: 30px }");
+    }
+    std::string many;
+    for (int index = 0; index < 300; ++index) {
+        many += "@import url(/m" + std::to_string(index) + ".css);";
+        server.serve("/m" + std::to_string(index) + ".css", "text/css",
+                     "#m" + std::to_string(index) + " { width: 10px }");
+    }
+    server.serve("/many.css", "text/css", many);
+
+    const library module;
+    const struct {
+        const char* sheet;
+        const char* id;
+        int width;
+    } cases[] = {{"/f2-0.css", "#l1", 10},
+                 {"/f3-0.css", "#l2", 10},
+                 {"/many.css", "#m0", 10},
+                 {"/many.css", "#m255", 10},
+                 {"/many.css", "#m256", 300}};
+    for (const auto& [sheet, id, width] : cases) {
+        const std::string html = "<html><head><link rel=stylesheet href='" + server.url(sheet) +
+                                 "'></head><body style='margin:0'><div id=" + std::string(id + 1) +
+                                 " style='height:5px'></div></body></html>";
+        const int before = static_cast<int>(server.requests().size());
+        const Ref<remote_client> document(new remote_client(server.url("/page.htm"), html));
+        const auto start = steady_clock::now();
+        const host_window window(module, document.Get());
+        EXPECT_TRUE(pump_until([&] { return document->completions > 0; })) << sheet;
+        std::printf("%s: complete after %lld ms\n", sheet,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start).count()));
+        window->UpdateWindow();
+        const auto box = box_of(*window.find(id));
+        EXPECT_EQ(box[2] - box[0], width) << sheet << ' ' << id;
+        const int fetched = static_cast<int>(server.requests().size()) - before;
+        EXPECT_LE(fetched, std::string_view(sheet) == "/many.css" ? 257 : levels + 1) << sheet;
+    }
+}
+
+/// Sheets that the host serves at once are fetched once in a load as well.
+TEST(servers, leave_the_host_asked_once_for_each_imported_sheet) {
+    constexpr int levels = 12;
+    const Ref<client> document(new client("<html><head><link rel=stylesheet href='s0.css'></head>"
+                                          "<body style='margin:0'><div id=s1 style='height:5px'></div></body></html>"));
+    for (int level = 0; level < levels; ++level) {
+        const std::string next = "@import url(s" + std::to_string(level + 1) + ".css);\n";
+        document->files[L"s" + std::to_wstring(level) + L".css"] =
+            next + next + "#s" + std::to_string(level) + " { width: 10px }";
+    }
+    document->files[L"s" + std::to_wstring(levels) + L".css"] = "";
+    const library module;
+    const host_window window(module, document.Get());
+    const auto box = box_of(*window.find("#s1"));
+    EXPECT_EQ(box[2] - box[0], 10);
+    EXPECT_LE(document->requests, levels + 2); // The page and each sheet.
 }
 
 /// The same page from the disk and from a server: only the first may read local files or the clipboard.

@@ -106,6 +106,23 @@ TEST(dialog, fails_when_its_document_cannot_be_loaded) {
     EXPECT_EQ(code, -1);
 }
 
+TEST(dialog, answers_the_system_error_when_it_ends_without_a_code) {
+    const library module;
+    const Ref<IDialog> dialog = module.make<IDialog>(class_id::dialog);
+    const Ref<dialog_client> document(new dialog_client);
+    for (const INT_PTR given : {INT_PTR{-1}, INT_PTR{0}, INT_PTR{7}}) {
+        document->when_shown = [&] {
+            SetLastError(ERROR_CANCELLED);
+            document->control->EndDialogNow(given);
+            SetLastError(ERROR_CANCELLED);
+        };
+        INT_PTR code = 0;
+        const HRESULT result = dialog->CreateModal(nullptr, document.Get(), &code);
+        EXPECT_EQ(code, given);
+        EXPECT_EQ(result, given < 1 ? HRESULT_FROM_WIN32(ERROR_CANCELLED) : S_OK) << given;
+    }
+}
+
 struct sheet_page final : basic_client<IPropertyPage> {
     sheet_page() : basic_client(box) {}
 

@@ -1,6 +1,8 @@
 #include "host/host.h"
 #include "runner/scratch_folder.h"
 
+#include <png.h>
+
 namespace test {
 namespace {
 
@@ -101,6 +103,71 @@ TEST(module, hands_out_the_print_functions) {
     print->destroy(print, job);
 }
 
+/// Calls slot `slot` of `object` as a host that passes every identifier by pointer would.
+template <class... Arguments>
+HRESULT call_slot(void* object, int slot, Arguments... arguments) {
+    using method = HRESULT (*)(void*, Arguments...);
+    return (*static_cast<method* const*>(object))[slot](object, arguments...);
+}
+
+TEST(module, answers_a_missing_identifier_as_a_bad_argument) {
+    constexpr HRESULT bad_argument = 0x80010203;
+    const library module;
+    const auto get_factory = reinterpret_cast<HRESULT (*)(const GUID*, IClassFactory**)>(
+        reinterpret_cast<void*>(GetProcAddress(module.handle(), "GetFactory")));
+    auto* const garbage = reinterpret_cast<IClassFactory*>(1);
+    IClassFactory* factory = garbage;
+    EXPECT_EQ(get_factory(nullptr, &factory), bad_argument);
+    EXPECT_EQ(factory, nullptr);
+    EXPECT_EQ(get_factory(nullptr, nullptr), bad_argument);
+
+    const auto query_nothing = [&](IObject* object, const char* name) {
+        void* out = garbage;
+        EXPECT_EQ(call_slot(object, 0, static_cast<const GUID*>(nullptr), &out), bad_argument) << name;
+        EXPECT_EQ(out, nullptr) << name;
+        EXPECT_EQ(call_slot(object, 0, static_cast<const GUID*>(nullptr), static_cast<void**>(nullptr)), bad_argument)
+            << name;
+    };
+    for (const auto& [id, name] : {std::pair{class_id::dialog, "dialog"},
+                                   {class_id::window, "window"},
+                                   {class_id::element, "element"},
+                                   {class_id::edit_box, "edit box"},
+                                   {class_id::resource, "resource"},
+                                   {class_id::property_sheet, "property sheet"},
+                                   {class_id::behavior_manager, "behaviour manager"}}) {
+        Ref<IClassFactory> maker;
+        ASSERT_EQ(get_factory(&id, maker.Put()), 0x00010000);
+        query_nothing(maker.Get(), name);
+        const LONG objects = module.object_count();
+        void* made = garbage;
+        EXPECT_EQ(call_slot(maker.Get(), 3, static_cast<const GUID*>(nullptr), &made), bad_argument) << name;
+        EXPECT_EQ(made, nullptr) << name;
+        made = garbage;
+        EXPECT_EQ(call_slot(maker.Get(), 4, static_cast<const GUID*>(nullptr), &made, nullptr), bad_argument) << name;
+        EXPECT_EQ(made, nullptr) << name;
+        EXPECT_EQ(module.object_count(), objects) << name;
+
+        Ref<IObject> object;
+        ASSERT_EQ(maker->CreateInstance(IObject::iid, object.PutVoid()), 0x00010000) << name;
+        query_nothing(object.Get(), name);
+    }
+
+    const host_window window(module, "<body><input type=text></body>");
+    query_nothing(window.object.Get(), "shown window");
+    query_nothing(window.find("input").Get(), "shown element");
+    Ref<IString> text;
+    ASSERT_EQ(window.find("input")->GetElementInnerText(text.Put()), S_OK);
+    query_nothing(text.Get(), "string");
+    Ref<IElement> root;
+    Ref<ICollection> found;
+    window->GetRootElement(root.Put());
+    ASSERT_EQ(root->Find("input", found.Put()), S_OK);
+    query_nothing(found.Get(), "collection");
+    void* item = garbage;
+    EXPECT_EQ(call_slot(found.Get(), 5, 0u, static_cast<const GUID*>(nullptr), &item), bad_argument);
+    EXPECT_EQ(item, nullptr);
+}
+
 /// Runs the viewer, started directly rather than through a command shell; answers its standard output, or nothing
 /// when it fails.
 std::optional<std::string> view(const std::string& arguments) {
@@ -150,6 +217,34 @@ TEST(viewer, prints_boxes_and_writes_a_screenshot) {
     EXPECT_TRUE(fs::exists(picture));
     EXPECT_EQ(view(page + "x --boxes div"), std::nullopt);
     EXPECT_EQ(view(page + " --size 200"), std::nullopt);
+}
+
+TEST(viewer, opens_any_file_name_that_windows_allows) {
+    const scratch_folder folder;
+    for (const char* name : {"50% #1.htm", "%23%.htm", "a%20b#c.htm", "plain.htm"}) {
+        const std::string page = folder.write(name, "<body style='margin:0'><div style='height:30px'></div>").string();
+        EXPECT_EQ(view("\"" + page + "\" --size 200x150 --boxes div"), "0 0 200 30\n") << name;
+    }
+}
+
+TEST(viewer, shows_the_window_s_colour_where_the_document_paints_nothing) {
+    const scratch_folder folder;
+    // Taller than the window: the document leaves room for a scroll bar.
+    const std::string page =
+        folder.write("page.htm", "<body style='margin:0'><div style='height:600px;background:#00ff00'></div>").string();
+    const fs::path picture = folder.path() / "out.png";
+    ASSERT_TRUE(view(page + " --size 200x150 --screenshot " + picture.string()));
+
+    png_image image{.version = PNG_IMAGE_VERSION};
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, picture.string().c_str()));
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<std::uint32_t> pixels(image.width * image.height);
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const std::uint32_t expected = 0xFF000000 | GetRValue(window) << 16 | GetGValue(window) << 8 | GetBValue(window);
+    EXPECT_EQ(pixels[75 * image.width + 20], 0xFF00FF00u);
+    for (const auto& [x, y] : {std::pair{199u, 0u}, {195u, 75u}, {190u, 149u}})
+        EXPECT_EQ(pixels[y * image.width + x], expected) << x << ',' << y;
 }
 
 } // namespace

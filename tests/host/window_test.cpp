@@ -78,6 +78,65 @@ TEST(window, takes_resources_from_its_client_which_may_refuse_to_go) {
     EXPECT_THAT(box_of(*window.find("div")), ElementsAre(0, 0, 70, 20));
 }
 
+TEST(window, hands_its_client_each_resource_url_as_it_composes_urls) {
+    struct recorder final : basic_client<> {
+        using basic_client::basic_client;
+        HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+            asked.push_back(url);
+            return basic_client::LoadData(url, resource);
+        }
+        std::vector<std::wstring> asked;
+    };
+    const library module;
+    const Ref<recorder> document(
+        new recorder("<html><head><link rel=stylesheet type='text/css' href='rel.css'>"
+                     "<link rel=stylesheet type='text/css' href='host://s.css'></head>"
+                     "<body><img src='host://img.png'><img src='../up.png?v=2'>"
+                     "<div style='width:9px;height:9px;background-image:url(dir/back.png)'></div></body></html>"));
+    const host_window window(module, document.Get());
+    pump_until([&] { return document->asked.size() >= 6; });
+    EXPECT_THAT(document->asked, testing::UnorderedElementsAre(
+                                     L"file://C:/served/page.htm", L"file://C:/served/rel.css", L"host://s.css",
+                                     L"host://img.png", L"file://C:/up.png?v=2", L"file://C:/served/dir/back.png"));
+}
+
+TEST(window, keeps_its_document_when_a_client_supplies_nothing) {
+    struct empty_handed final : basic_client<> {
+        using basic_client::basic_client;
+        HRESULT LoadData(const wchar_t*, IResource*) override { return answer; }
+        HRESULT answer = S_OK;
+    };
+    const library module;
+    const host_window window(module, red_box);
+    for (const HRESULT answer : {S_FALSE, HRESULT{0x12345678}, E_PENDING, E_ACCESSDENIED}) {
+        const Ref<empty_handed> other(new empty_handed("<body><p id='other'></p>"));
+        other->answer = answer;
+        const HRESULT result = window->LoadHtml(other.Get());
+        EXPECT_TRUE(FAILED(result)) << std::hex << answer;
+        if (FAILED(answer)) {
+            EXPECT_EQ(result, answer);
+        }
+        EXPECT_THAT(box_of(*window.find("#ok")), ElementsAre(10, 20, 110, 50));
+    }
+}
+
+TEST(window, places_an_element_in_its_document_wherever_the_view_is_scrolled) {
+    const library module;
+    const host_window window(module, "<body style='margin:0'><div style='height:1500px'></div>"
+                                     "<p id='far' style='margin:0;height:20px'></p>");
+    const Ref<IElement> distant = window.find("#far");
+    RECT before{}, after{}, shown{};
+    EXPECT_EQ(distant->GetElementLocation(&before, 0x21), S_OK);
+    EXPECT_EQ(before.top, 1500);
+    EXPECT_EQ(distant->ScrollToView(0), S_OK);
+    window->UpdateWindow();
+    EXPECT_EQ(distant->GetElementLocation(&after, 0x21), S_OK);
+    EXPECT_EQ(distant->GetElementLocation(&shown, 0x24), S_OK);
+    EXPECT_LT(shown.top, 200);
+    EXPECT_EQ(after.top, 1500);
+    EXPECT_EQ(after.left, before.left);
+}
+
 TEST(window, outlives_its_object) {
     const library module;
     const HWND frame = CreateWindow(L"STATIC", nullptr, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);

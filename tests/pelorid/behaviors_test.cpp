@@ -20,6 +20,8 @@ public:
     }
 
     explicit operator bool() const { return request_.procedure != nullptr; }
+    /// The module's own behaviours answer the scripts of every page; the client's, those of local pages alone.
+    bool built_in() const { return request_.built_in != 0; }
     bool Send(std::uint32_t group, auto&& params) const {
         return request_.procedure(request_.tag, nullptr, group, &params);
     }
@@ -50,6 +52,7 @@ TEST_F(behaviors, of_a_client_serve_each_element_until_it_lets_go) {
     EXPECT_EQ(manager->RegisterBehavior(probe.Get()), S_OK);
     EXPECT_FALSE(Attachment("Probe"));
     const Attachment first("probe"), second("probe");
+    EXPECT_FALSE(first.built_in());
     probe->attach_result = E_FAIL;
     const Attachment refused("probe");
 
@@ -98,6 +101,7 @@ TEST_F(behaviors, newest_of_a_name_gets_the_unpacked_events) {
     list.push("recorder", newer);
 
     const Attachment attachment("recorder");
+    EXPECT_TRUE(attachment.built_in());
     attachment.Send(api::event_group::timer, api::timer_params{0});
     attachment.Send(api::event_group::timer, api::timer_params{7});
     attachment.Send(api::event_group::method_call, api::method_params{});

@@ -36,6 +36,7 @@ TEST_F(resources, resolve_each_form_of_url) {
         {L"other://property_sheet.html", S_FALSE, S_FALSE},
         {L"://property_sheet.html", S_FALSE, S_FALSE},
         {L"file://C:/missing.htm", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)},
+        {L"file:///C:/missing.htm", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)},
     };
     const Ref<CPropertySheetImpl> locator(new CPropertySheetImpl);
     for (const auto& [url, with_locator, without] : cases) {
@@ -46,6 +47,21 @@ TEST_F(resources, resolve_each_form_of_url) {
         EXPECT_EQ(ContentsOf(*resource).substr(0, 6), with_locator == S_OK ? "<html>" : "old");
         EXPECT_EQ(resource->ResolveUrl(url.c_str(), RT_HTML, nullptr), without) << std::filesystem::path(url);
     }
+}
+
+TEST_F(resources, open_a_file_by_either_spelling_of_its_drive_without_query_or_fragment) {
+    const test::scratch_folder folder;
+    std::wstring path = folder.write("a.css", "p{}").wstring();
+    std::ranges::replace(path, L'\\', L'/');
+    for (const std::wstring& url :
+         {L"file://" + path, L"file:///" + path, L"file:///" + path + L"?2022.1#top", L"FILE://" + path + L"#top?x"}) {
+        const Ref<IResource> resource(new CResourceImpl);
+        EXPECT_EQ(resource->ResolveUrl(url.c_str(), RT_HTML, nullptr), S_OK) << std::filesystem::path(url);
+        EXPECT_EQ(ContentsOf(*resource), "p{}");
+    }
+    const Ref<IResource> resource(new CResourceImpl);
+    EXPECT_EQ(resource->LoadFile((L"/" + path).c_str()), S_OK);
+    EXPECT_EQ(ContentsOf(*resource), "p{}");
 }
 
 TEST_F(resources, keep_their_bytes_through_files_and_their_own_views) {

@@ -126,6 +126,73 @@ TEST(performance_graph, marks_idle_runs_and_refuses_sizes_that_cannot_be_drawn) 
     }
 }
 
+TEST(performance_graph, shows_nothing_of_its_former_bitmap_when_a_redraw_lacks_samples) {
+    for (const bool zoomable : {false, true}) {
+        test::product_page page(graph_sheet, std::string("<div id=graph overall='&#x8080;' kovd='&#x0101;' "
+                                                         "idle='&#x0101;' buffersize=2 redraw") +
+                                                 (zoomable ? " zoomable" : "") + "></div>");
+        auto& graph = page["#graph"];
+        EXPECT_EQ(page.pixel({10, 60}), green);
+        test::set_attribute(graph, "idle", nullptr);
+        test::set_attribute(graph, "redraw", L"");
+        EXPECT_EQ(page.pixel({10, 60}), white) << zoomable;
+        // Without a redraw the graph shows the bitmap that it holds, which a zoomable one has let go.
+        EXPECT_EQ(page.pixel({10, 60}), zoomable ? white : green);
+    }
+}
+
+TEST(performance_graph, keeps_the_colours_of_each_graph_apart) {
+    test::product_page page("div { behavior: performance-graph; width: 100px; height: 100px }"
+                            "#b { -systembar-color: #00f; }",
+                            "<div id=a overall='&#x8080;' kovd='&#x0101;' idle='&#x0101;' buffersize=2 redraw></div>"
+                            "<div id=b overall='&#x8080;' kovd='&#x0101;' idle='&#x0101;' buffersize=2 redraw></div>");
+    const test::picture picture = page.paint();
+    EXPECT_EQ(picture.at({10, 60}), green);
+    EXPECT_EQ(picture.at({10, 160}), css::rgb(0, 0, 255));
+}
+
+/// The first and the last column that hold anything but white, or {-1, -1}.
+std::pair<int, int> drawn_columns(const test::picture& picture) {
+    std::pair<int, int> columns{-1, -1};
+    for (int x = 0; x < picture.bitmap().size().width; ++x) {
+        for (int y = 0; y < picture.bitmap().size().height; ++y) {
+            if (picture.at({x, y}) != white) {
+                columns = {columns.first < 0 ? x : columns.first, x};
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+TEST(performance_graph, labels_an_idle_run_by_the_whole_buffer_unless_a_zoom_starts_later) {
+    // Four samples, of which the last two are idle: a run from sample 2 to the last one, 3.
+    const struct {
+        const char* offsets;
+        int left, right; ///< Of the run's box, in which the label stands centred.
+    } cases[] = {
+        {"", 50, 75},
+        {"startOffset=0 stopOffset=2", 50, 75},
+        {"startOffset=1 stopOffset=2", 50, 100},
+        {"startOffset=-2000000000 stopOffset=1", 100, 100},
+    };
+    for (const auto& [offsets, left, right] : cases) {
+        test::product_page page("#graph { -separatorbar-color: #fff; behavior: performance-graph; width: 100px; "
+                                "height: 100px }",
+                                std::string("<div id=graph overall='&#x0101;&#x0101;' kovd='&#x0101;&#x0101;' "
+                                            "idle='&#x0101;&#x4141;' buffersize=4 idleLabel=ii redraw ") +
+                                    offsets + "></div>");
+        const auto [first, last] = drawn_columns(page.paint());
+        if (left == right) {
+            EXPECT_EQ(first, -1) << offsets;
+            continue;
+        }
+        EXPECT_GE(first, left) << offsets;
+        EXPECT_LT(last, right) << offsets;
+        EXPECT_NEAR((first + last) / 2, (left + right) / 2, 2) << offsets;
+    }
+}
+
 TEST(performance_graph, reports_a_dragged_selection_within_the_width) {
     test::product_page page(graph_sheet, R"(<div id="graph"></div>)");
     page.drag({{20, 50}, {60, 50}, {300, 50}});

@@ -58,7 +58,8 @@ TEST(product_form, collects_groups_as_bits_and_resets_to_the_first_values) {
     page.click("#reset");
     EXPECT_EQ(text_of(page.value_of("#text")), L"a");
     EXPECT_TRUE(is_checked(page, "#c1") && !is_checked(page, "#c2") && is_checked(page, "#c3"));
-    EXPECT_FALSE(is_checked(page, "#r1") || is_checked(page, "#r2")) << "the group began with nothing checked";
+    EXPECT_TRUE(is_checked(page, "#r1") && !is_checked(page, "#r2"))
+        << "a group that began with none goes to its first";
     EXPECT_FALSE(is_checked(page, "#one"));
 }
 

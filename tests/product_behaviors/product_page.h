@@ -21,7 +21,8 @@ inline tool::handle<behavior::event_handler> product_behavior(dom::element& elem
     pelorid::AttachBehaviorByName(record);
     if (!record.procedure)
         return {};
-    return tool::make_handle<api::callback_bridge>(terminated, record.procedure, record.tag, record.subscription);
+    return tool::make_handle<api::callback_bridge>(terminated, record.procedure, record.tag, record.subscription,
+                                                   record.built_in != 0);
 }
 
 /// Through the flat interface, as the behaviours see it. A null value removes the attribute.

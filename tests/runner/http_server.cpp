@@ -2,10 +2,14 @@
 
 #include <winsock2.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace test {
 namespace {
+
+/// However a reply misbehaves, its connection ends after this, so that a client that waits for it ends as well.
+constexpr std::chrono::seconds longest_hold{30};
 
 std::string response(int status, std::string_view type, std::string_view body) {
     return "HTTP/1.0 " + std::to_string(status) + " Status\r\nContent-Type: " + std::string(type) +
@@ -90,6 +94,30 @@ std::vector<std::string> http_server::requests() const {
     return requests_;
 }
 
+void http_server::stream(std::uintptr_t connection, const reply& chosen) {
+    const bool drips = chosen.end == ending::drip;
+    const std::size_t body = chosen.bytes.find("\r\n\r\n");
+    std::string filler = drips || body == std::string::npos ? "" : chosen.bytes.substr(body + 4);
+    if (filler.empty())
+        filler = " ";
+    while (!drips && filler.size() < 64 * 1024)
+        filler += filler;
+    const auto give_up = std::chrono::steady_clock::now() + longest_hold;
+    std::size_t sent = 0;
+    while (std::chrono::steady_clock::now() < give_up) {
+        const std::string_view piece = sent < chosen.bytes.size()
+                                           ? std::string_view(chosen.bytes).substr(sent, drips ? 1 : std::string::npos)
+                                           : std::string_view(filler);
+        const int count = send(connection, piece.data(), static_cast<int>(piece.size()), 0);
+        if (count <= 0)
+            return;
+        sent += static_cast<std::size_t>(count);
+        std::unique_lock locked(lock_);
+        if (stopping_.wait_for(locked, std::chrono::milliseconds(drips ? 200 : 0), [&] { return stopped_; }))
+            return;
+    }
+}
+
 void http_server::accept_connections() {
     for (SOCKET connection; (connection = accept(listener_, nullptr, nullptr)) != INVALID_SOCKET;)
         connections_.emplace_back([this, connection] { answer(connection); });
@@ -108,11 +136,15 @@ void http_server::answer(std::uintptr_t connection) {
         const reply chosen = found != replies_.end() ? found->second : reply{response(404, "text/html", "Not found")};
         locked.unlock();
 
-        send(connection, chosen.bytes.data(), static_cast<int>(chosen.bytes.size()), 0);
+        if (chosen.end == ending::drip || chosen.end == ending::endless) {
+            stream(connection, chosen);
+        } else {
+            send(connection, chosen.bytes.data(), static_cast<int>(chosen.bytes.size()), 0);
+        }
         if (chosen.end == ending::reset)
             set_option(connection, SO_LINGER, linger{.l_onoff = 1, .l_linger = 0});
         locked.lock();
-        stopping_.wait(locked, [&] { return stopped_ || chosen.end != ending::stall; });
+        stopping_.wait_for(locked, longest_hold, [&] { return stopped_ || chosen.end != ending::stall; });
     }
     closesocket(connection);
 }

@@ -14,8 +14,11 @@ namespace test {
 /// An HTTP server on a free port of the loopback interface. It answers one request on each connection.
 class http_server {
 public:
-    /// What becomes of the connection once the reply's bytes are sent.
-    enum class ending { close, stall, reset };
+    /// What becomes of the connection once the reply's bytes are sent. `drip` sends them one at a time, a fifth of a
+    /// second apart, and then spaces at that pace; `endless` follows them with their body, the part after the blank
+    /// line, over and over as fast as the client reads. A connection that stalls, drips or streams stays open until the
+    /// client or the server ends, or for half a minute.
+    enum class ending { close, stall, reset, drip, endless };
 
     http_server();
     http_server(const http_server&) = delete;
@@ -27,7 +30,7 @@ public:
     /// A complete response for a path, whatever the query. A path without one gets 404.
     void serve(const std::string& path, std::string_view type, std::string_view body, int status = 200);
 
-    /// Any bytes for a path. A connection that stalls stays open until the server ends.
+    /// Any bytes for a path.
     void serve_raw(const std::string& path, std::string bytes, ending end);
 
     /// The requests so far, each whole: its line, its headers and its body.
@@ -41,6 +44,7 @@ private:
 
     void accept_connections();
     void answer(std::uintptr_t connection);
+    void stream(std::uintptr_t connection, const reply& chosen);
 
     std::uintptr_t listener_;
     int port_ = 0;

@@ -1,5 +1,7 @@
 #include "support/test_view.h"
 
+#include "tool/url.h"
+
 #include <algorithm>
 
 namespace test {
@@ -11,7 +13,10 @@ constexpr unsigned status_not_found = 404;
 } // namespace
 
 bool test_view::fill_from_resources(::view::data_request& request) const {
-    const auto found = resources.find(request.url.c_str());
+    // Served URLs are kept as the engine writes them; a request may spell its URL another way.
+    auto found = resources.find(request.url.c_str());
+    if (found == resources.end())
+        found = resources.find(tool::url(request.url).to_string().c_str());
     if (found == resources.end())
         return false;
     request.data.clear();

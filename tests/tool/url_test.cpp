@@ -18,9 +18,15 @@ TEST(url, parses_and_composes) {
         {"http://good#@evil/", "http|||good|80|/||@evil/", "http://good/#@evil/"},
         {"abc://h:99/x", "abc|||h|99|/x||", "abc://h/x"},
         {"abc://h", "abc|||h|0|||", "abc://h"},
-        {"C:\\dir\\a?.htm#n", "file||||0|C:/dir/a?.htm||n", "file://C:/dir/a?.htm#n"},
-        {"file:///C:/x?y", "file||||0|C:/x?y||", "file://C:/x?y"},
+        {"C:\\dir\\a.css?2022.1#n", "file||||0|C:/dir/a.css|2022.1|n", "file://C:/dir/a.css?2022.1#n"},
+        {"file:///C:/x?y", "file||||0|C:/x|y|", "file://C:/x?y"},
         {"file:////server/share", "file||||0|//server/share||", "file:////server/share"},
+        {"file://Server/share/a.htm", "file|||server|0|/share/a.htm||", "file://server/share/a.htm"},
+        {"\\\\server\\share\\a.htm", "|||server|0|/share/a.htm||", "file://server/share/a.htm"},
+        {"http://h:-5/x", "http|||h|80|/x||", "http://h/x"},
+        {"http://h:65536/x", "http|||h|80|/x||", "http://h/x"},
+        {"http://h:65535/x", "http|||h|65535|/x||", "http://h:65535/x"},
+        {"host://img.png", "host|||img.png|0|||", "host://img.png"},
         {"URN:ISBN:1#2", "urn||||0|ISBN:1#2||", "urn:ISBN:1#2"},
         {"res:a.htm", "res||||0|a.htm||", "res:a.htm"},
         {"", "||||0|||", ""},
@@ -33,6 +39,12 @@ TEST(url, parses_and_composes) {
         EXPECT_EQ(u.to_string(), composed);
     }
     EXPECT_EQ(url("http://h/p?x=1#top").path_and_query(), "/p?x=1");
+    for (const auto& [text, file] : {std::pair{"file://C:/doc/a.css?2022.1#x", "C:/doc/a.css"},
+                                     {"C:\\doc\\a.css?v", "C:/doc/a.css"},
+                                     {"file://server/share/a.htm?q", "//server/share/a.htm"},
+                                     {"\\\\server\\share\\a.htm", "//server/share/a.htm"},
+                                     {"file:////server/share/a.htm", "//server/share/a.htm"}})
+        EXPECT_EQ(url(text).file_path(), file) << text;
 }
 
 TEST(url, resolves_against_a_base) {
@@ -51,6 +63,11 @@ TEST(url, resolves_against_a_base) {
         {"C:/a/x.htm", "y.png", "file://C:/a/y.png"},
         {"C:/a/x.htm", "D:/y.png", "file://D:/y.png"},
         {"file:////server/share/x.htm", "y.png", "file:////server/share/y.png"},
+        {"\\\\server\\share\\a.htm", "b.png", "file://server/share/b.png"},
+        {"file://server/share/a.htm", "../b.png", "file://server/b.png"},
+        {"C:\\a\\b.htm", "../../../c.htm", "file://C:/c.htm"},
+        {"file:///C:/a/b.htm", "./../../d/./e.css?v=1", "file://C:/d/e.css?v=1"},
+        {"file://C:/t/a.htm", "host://img.png", "host://img.png"},
     };
     for (const auto& [base, reference, resolved] : cases) {
         url target(reference);

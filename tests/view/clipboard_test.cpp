@@ -41,15 +41,15 @@ TEST(clipboard, the_html_header_points_at_the_fragment) {
     EXPECT_TRUE(html_block("<b><!--StartFragment-->x<!--EndFragment--></b>").contains("132\r\nEndFragment:00000133"));
 }
 
-TEST(clipboard, text_is_cut_and_loses_its_control_characters) {
+TEST(clipboard, text_is_cut_and_loses_its_control_characters_but_tabs_and_line_ends) {
     empty();
     EXPECT_FALSE(get_text());
-    ASSERT_TRUE(put_text(L"a\tb\r\n" + std::wstring(70'000, L'\x20AC')));
+    ASSERT_TRUE(put_text(L"a\tb\x01\x1B\r\n" + std::wstring(70'000, L'\x20AC')));
     set_data(tool::as_bytes("<p>"));
 
     EXPECT_EQ(available_formats(), formats::text | formats::html);
     EXPECT_EQ(get_text()->length(), 65535);
-    EXPECT_TRUE(get_text()->starts_with(L"a?b\r\n\x20AC"));
+    EXPECT_TRUE(get_text()->starts_with(L"a\tb??\r\n\x20AC"));
     EXPECT_EQ(get_html(), "<p>");
 }
 

@@ -130,7 +130,7 @@ TEST(loading, asks_for_an_image_once) {
     EXPECT_EQ(dom::image_of(image)->size(), (gfx::size{2, 3}));
     EXPECT_NE(dom::image_of(p.document().image_ref_for("theme:button-normal")), nullptr);
     EXPECT_NE(dom::image_of(p.document().image_ref_for("stock:arrow-up")), nullptr);
-    EXPECT_THAT(p.view().requested_urls, ElementsAre("file:///C:/site/a.png"));
+    EXPECT_THAT(p.view().requested_urls, ElementsAre("file://C:/site/a.png"));
 }
 
 TEST(loading, gives_arrived_markup_to_its_element_or_to_the_view) {
@@ -209,12 +209,12 @@ TEST(includes, end_in_a_message_when_they_go_round_or_too_deep) {
     page p;
     p.serve("<b>.htm", "<include src='<b>.htm'/>");
     p.load_body("", "<include src='<b>.htm'/>");
-    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file:///C:/site/<b>.htm");
+    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file://C:/site/<b>.htm");
 
     for (int i = 0; i < 40; ++i)
         p.serve(std::to_string(i), "<include src='" + std::to_string(i + 1) + "'/>");
     p.load_body("", "<include src='0'/>");
-    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file:///C:/site/32");
+    EXPECT_EQ(p.text_of("p"), "ERROR: cyclic INCLUDE of url file://C:/site/32");
 }
 
 TEST(data_request, accepts_the_content_types_of_its_kind) {

@@ -52,7 +52,7 @@ public:
         mode_ = copies ? drag_mode::copy : drag_mode::move;
 
         source_->clear_state(view_, element_state::hover | element_state::active);
-        grab_offset_ = view_.last_mouse().point - source_->position_in_view();
+        grab_offset_ = view_.grab_point() - source_->position_in_view();
         mark_acceptors();
         if (!make_ghost())
             return end();

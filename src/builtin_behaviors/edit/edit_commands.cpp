@@ -5,6 +5,7 @@
 #include "builtin_behaviors/command_items.h"
 #include "dom/behavior/method_call.h"
 #include "view/host/clipboard.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace behavior {
@@ -71,8 +72,8 @@ bool edit::on_script_call(view::view& view, dom::element& element, std::string_v
     // An action is run with true, and with false only asked whether it is possible.
     if (const auto found = std::ranges::find(actions(), name, &action::method);
         found != actions().end() && arguments.size() == 1) {
-        // A page from a server may not read the clipboard.
-        if (const view::document* page = element.document(); name == "paste" && page && page->is_served())
+        // Reading the clipboard is judged by the origin of the script that calls.
+        if (name == "paste" && !view::may_use(script_caller(), view::capability::clipboard))
             return false;
         if (!arguments[0].to_bool()) {
             result = found->is_possible(*this, element);

@@ -202,7 +202,9 @@ bool edit::paste(view::view& view, dom::element& element) {
     const std::optional<tool::ustring> offered = is_read_only(element) ? std::nullopt : view::clipboard::get_text();
     if (!offered)
         return false;
+    // One line holds no tab: it parts what it parted as a blank.
     std::wstring text(offered->view());
+    std::ranges::replace(text, L'\t', L' ');
     std::erase_if(text, [&](wchar_t unit) { return !accept_char(element, unit); });
     replace_selection(view, element, text);
     return true;

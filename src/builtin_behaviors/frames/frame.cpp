@@ -3,6 +3,7 @@
 #include "css/values/url_attribute.h"
 #include "dom/child_walks.h"
 #include "tool/narrow_url.h"
+#include "tool/url.h"
 #include "view/element_search.h"
 #include "view/view.h"
 
@@ -27,7 +28,8 @@ dom::element* focus_inside(view::view& view, const dom::element* container) {
 bool would_nest_endlessly(dom::element& frame, const tool::string& url) {
     int depth = 0;
     for (dom::element* node = &frame; node; node = node->parent) {
-        if (node->is_document() && (++depth > max_nested_documents || node->document()->location.text == url))
+        if (node->is_document() &&
+            (++depth > max_nested_documents || node->document()->location.to_string() == tool::url(url).to_string()))
             return true;
     }
     return false;
@@ -90,6 +92,12 @@ bool load_document(view::view& view, dom::element& frame, const tool::string& ur
     if (bytes.empty() || frame.view() != &view || frame.depth() >= dom::max_tree_depth)
         return true;
     const auto document = tool::make_handle<view::document>(url);
+    // A sheet holds scripts, which run with the origin of the document that they style; so a served page styles only
+    // the frames that show a page of its own origin.
+    const view::document* const owner = frame.document();
+    const bool may_style =
+        owner && (owner->page_origin().is_local() || owner->page_origin() == document->page_origin());
+    const tool::string content_style = may_style ? content_style_of(frame) : tool::string();
     const auto is_shown = [&] { return document->view() == &view; };
     if (const tool::ustring direction = frame.attributes.get(html::attr::dir); !direction.empty())
         document->attributes.set(html::attr::dir, direction);
@@ -98,7 +106,7 @@ bool load_document(view::view& view, dom::element& frame, const tool::string& ur
         view.set_focus(document);
     if (is_shown()) {
         const view::layout_guard no_layout(view);
-        document->parse(bytes, view.media(), content_style_of(frame));
+        document->parse(bytes, view.media(), content_style);
     }
     if (is_shown() && document->children.empty())
         return false;
@@ -158,9 +166,12 @@ bool follow_link(view::view& view, dom::element& frame, dom::element& link) {
     const tool::ustring target = link.attributes.get(html::attr::target);
     if (target.starts_with(L"_"))
         return false;
-    if (dom::element* const named = find_target_frame(frame, target))
+    if (dom::element* const named = find_target_frame(frame, target)) {
+        // A page loads only into the frames of its own origin, or into those that show a page of it.
+        if (!view::may_load_into(document->page_origin(), *named))
+            return true;
         request_document(view, *named, href, &link, base);
-    else if (frame.parent)
+    } else if (frame.parent)
         request_document(view, frame, href, nullptr, base);
     else
         return false;

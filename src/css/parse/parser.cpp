@@ -4,6 +4,7 @@
 #include "css/cascade/tag_defaults.h"
 #include "css/parse/declarations.h"
 #include "css/parse/media.h"
+#include "css/parse/sheet_imports.h"
 #include "css/parse/term_reader.h"
 #include "platform/debug_output.h"
 #include "tool/narrow_url.h"
@@ -25,8 +26,28 @@ bool is_bare_tag_name(const selector& tested) {
 
 } // namespace
 
+namespace {
+
+/// The text up to `limit` characters, ending after the last rule that closes before it.
+template <class Char>
+std::basic_string_view<Char> cut_at_bound(std::basic_string_view<Char> text, std::size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    const std::size_t last_close = text.substr(0, limit).rfind(Char('}'));
+    return text.substr(0, last_close == text.npos ? limit : last_close + 1);
+}
+
+/// What the document may still read of this sheet's text.
+std::wstring_view text_within_document_bound(view::document& document, std::wstring_view text) {
+    text = bounded_sheet_text(text);
+    return cut_at_bound(text, document.sheet_imports().take_text(text.size()));
+}
+
+} // namespace
+
 parser::parser(sheet_source source, std::wstring_view text)
-    : source_(std::move(source)), lexer_(text, source_.url), order_key_(source_.place.order_key(0)) {}
+    : source_(std::move(source)), lexer_(text_within_document_bound(source_.document, text), source_.url),
+      order_key_(source_.place.order_key(0)) {}
 
 void parser::parse() {
     parse_statements(source_.document.style_sheet(), enclosure::sheet);
@@ -187,8 +208,8 @@ void parser::parse_import_rule() {
         skip_statement(lexer_);
         echo(start);
     } else if (media_matches(source_.media, names)) {
-        fetch_sheet({source_.document, net::combine_url(source_.url, url), source_.media,
-                     source_.place.of_import(source_.url, imports_)});
+        import_sheet({source_.document, net::combine_url(source_.url, url), source_.media,
+                      source_.place.of_import(source_.url, imports_)});
         order_key_ = source_.place.order_key(++imports_);
     }
 }
@@ -249,9 +270,48 @@ fetch_result fetch_sheet(const sheet_source& source) {
     return request->data.empty() ? fetch_result::empty : fetch_result::parsed;
 }
 
+void import_sheet(const sheet_source& source) {
+    sheet_imports& imports = source.document.sheet_imports();
+    if (!source.place.admits(source.url) || !imports.take())
+        return;
+    if (sheet_imports::entry* const known = imports.find(source.url)) {
+        if (!known->arrived)
+            known->waiting.push_back(source.place.to_text());
+        else if (!known->text.empty())
+            parse_utf8_sheet(source, known->text.view());
+        return;
+    }
+
+    view::view* view = source.document.view();
+    if (!view)
+        return;
+    imports.add(source.url);
+    const auto request = tool::make_handle<view::data_request>(source.url, view::data_kind::style_sheet);
+    request->requesting_element = &source.document;
+    request->referrer = source.place.importer();
+    request->order_key = source.place.to_text();
+    if (!view->request_data(*request, false))
+        return; // What arrives later goes through `parse_document_sheet_text`, which serves the waiting imports.
+
+    // Served at once, so nothing can have waited for it; the entry may have moved while the request was served.
+    sheet_imports::entry& fetched = *imports.find(source.url);
+    fetched.arrived = true;
+    fetched.text = tool::string(bounded_sheet_text(request->data_text()));
+    if (!fetched.text.empty())
+        parse_utf8_sheet(source, fetched.text.view());
+}
+
 void parse_utf8_sheet(const sheet_source& source, std::string_view utf8) {
-    const tool::ustring text = tool::ustring::from_utf8(utf8);
+    const tool::ustring text = tool::ustring::from_utf8(bounded_sheet_text(utf8));
     parser(source, text).parse();
+}
+
+std::wstring_view bounded_sheet_text(std::wstring_view text) {
+    return cut_at_bound(text, max_sheet_text);
+}
+
+std::string_view bounded_sheet_text(std::string_view utf8) {
+    return cut_at_bound(utf8, max_sheet_text);
 }
 
 } // namespace css

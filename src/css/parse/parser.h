@@ -70,6 +70,17 @@ enum class fetch_result { unavailable, empty, parsed };
 /// later comes back through `parse_document_sheet_text`.
 fetch_result fetch_sheet(const sheet_source& source);
 
+/// Fetches the sheet that an @import names, once in each load, and parses it for this import; one that arrives later
+/// is parsed for every import that waited for it. Skipped when the document has imported all the sheets it may.
+void import_sheet(const sheet_source& source);
+
 void parse_utf8_sheet(const sheet_source& source, std::string_view utf8);
+
+/// A sheet's text is read up to this many characters; what follows is ignored.
+inline constexpr std::size_t max_sheet_text = 4 * 1024 * 1024;
+
+/// The text up to the bound, ending after the last rule that closes before it.
+std::wstring_view bounded_sheet_text(std::wstring_view text);
+std::string_view bounded_sheet_text(std::string_view utf8);
 
 } // namespace css

@@ -2,6 +2,7 @@
 
 #include "css/parse/media.h"
 #include "css/parse/parser.h"
+#include "css/parse/sheet_imports.h"
 #include "view/document.h"
 
 namespace css {
@@ -48,9 +49,26 @@ sheet_source sheet_loader::next_source(const tool::string& url) {
     return {document_, url, media_, sheet_place::in_document(sheet_count_++)};
 }
 
-void parse_document_sheet_text(std::string_view place, std::string_view utf8, view::document& document,
+bool parse_document_sheet_text(std::string_view place, std::string_view utf8, view::document& document,
                                const tool::string& url, const tool::string& media) {
-    parse_utf8_sheet({document, url, media, sheet_place::from_text(place)}, utf8);
+    const sheet_place arrived = sheet_place::from_text(place);
+    sheet_imports::entry* const imported = arrived.importer().empty() ? nullptr : document.sheet_imports().find(url);
+    if (!imported || imported->arrived) {
+        if (utf8.empty())
+            return false;
+        parse_utf8_sheet({document, url, media, arrived}, utf8);
+        return true;
+    }
+    // The entry stays where it is while the sheets parse, whatever they import.
+    imported->arrived = true;
+    imported->text = tool::string(bounded_sheet_text(utf8));
+    const std::vector<tool::string> waiting = std::exchange(imported->waiting, {});
+    if (imported->text.empty())
+        return false;
+    parse_utf8_sheet({document, url, media, arrived}, imported->text.view());
+    for (const tool::string& other : waiting)
+        parse_utf8_sheet({document, url, media, sheet_place::from_text(other.view())}, imported->text.view());
+    return true;
 }
 
 } // namespace css

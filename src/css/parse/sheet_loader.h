@@ -46,9 +46,9 @@ private:
     unsigned sheet_count_ = 0;
 };
 
-/// Parses the UTF-8 text of a sheet that arrived for `document`. `place` is the `order_key` of its request, which
-/// holds its place among the document's sheets.
-void parse_document_sheet_text(std::string_view place, std::string_view utf8, view::document& document,
+/// Parses the UTF-8 text of a sheet that arrived for `document`, and for the imports of it that waited for it. `place`
+/// is the `order_key` of its request, which holds its place among the document's sheets. False when nothing was read.
+bool parse_document_sheet_text(std::string_view place, std::string_view utf8, view::document& document,
                                const tool::string& url, const tool::string& media);
 
 } // namespace css

@@ -3,6 +3,7 @@
 #include "dom/behavior/method_call.h"
 #include "dom/element.h"
 #include "gfx/graphics.h"
+#include "tool/scoped_value.h"
 
 namespace behavior {
 
@@ -10,6 +11,7 @@ bool event_handler::handle_method_call(view::view& view, dom::element& element, 
     if (call.kind == method_kind::script) {
         auto& named = static_cast<script_call&>(call);
         const std::span arguments(named.arguments, named.arguments ? named.argument_count : 0);
+        const tool::scoped_value caller(script_caller_, named.caller);
         if (named.name && on_script_call(view, element, named.name, arguments, named.result))
             return true;
     }

@@ -114,6 +114,14 @@ public:
 
     virtual bool set_state(view::view* view, dom::element& owner, dom::element& target, dom::element_state& bits);
     virtual bool clear_state(view::view* view, dom::element& owner, dom::element& target, dom::element_state& bits);
+
+protected:
+    /// While `on_script_call` answers: the origin of the page script that makes the call, or null when the host or
+    /// the engine itself does. What reaches beyond the document is judged by it, not by the element's document.
+    const view::origin* script_caller() const { return script_caller_; }
+
+private:
+    const view::origin* script_caller_ = nullptr;
 };
 
 /// A setting of a behaviour, named with its dash ("-format"): the attribute without the dash, else the declaration of

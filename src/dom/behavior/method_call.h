@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace view {
+class origin;
+}
+
 namespace behavior {
 
 /// What a method-call block asks for. Hosts pass these numbers, and further ones of their own.
@@ -74,8 +78,8 @@ struct script_call : method_call {
     std::uint32_t argument_count = 0;
     const tool::value* arguments = nullptr;
     tool::value result;
-    /// A script of the page makes the call, and not the host.
-    bool from_page = false;
+    /// The origin of the page script that makes the call; null when the host makes it.
+    const view::origin* caller = nullptr;
 };
 
 } // namespace behavior

@@ -28,8 +28,8 @@ void CPeloridDialogImpl::Finalise() {
 }
 
 HRESULT CPeloridDialogImpl::QueryInterface(const GUID& id, void** out) {
-    if (!out || id != IWindow::iid)
-        return QueryAmong<IDialog, IWindowControl>(this, id, out);
+    if (!out || IsNullId(id) || id != IWindow::iid)
+        return QueryChecked<IDialog, IWindowControl>(this, id, out);
     *out = static_cast<IWindow*>(HostedWindow().Detach());
     return *out ? object_result::ok : object_result::no_interface;
 }
@@ -70,8 +70,14 @@ HRESULT CPeloridDialogImpl::CreateModal(HWND parent, IWindowClient* client, INT_
         return Fail(E_INVALIDARG);
     const auto show = [&](DLGTEMPLATE& dialog_template, HWND owner) {
         *end_code = DialogBoxIndirectParamW(api::module_handle(), &dialog_template, owner, DialogProcedure, 0);
-        // Once the dialog has run, every end code is the client's own choice.
-        return CreationResult(true);
+        if (initialisation_ && *initialisation_ != S_OK)
+            return Fail(E_FAIL);
+        // The system answers 0 or -1 when the dialog could not run, and then names the cause, if any.
+        if (*end_code < 1) {
+            const DWORD error = GetLastError();
+            return error ? Fail(HRESULT_FROM_WIN32(error)) : S_OK;
+        }
+        return S_OK;
     };
     return Open(parent, client, true, std::ref(show));
 }

@@ -13,7 +13,7 @@ namespace pelorid {
 class CPropertySheetImpl final : public CCounted<IPropertySheet, IPropertySheetSite, CDialogClient> {
 public:
     HRESULT QueryInterface(const GUID& id, void** out) override {
-        return QueryAmong<IPropertySheet, IPropertySheetSite, IDialogCallback, IWindowClient, IBehaviorEventSink>(
+        return QueryChecked<IPropertySheet, IPropertySheetSite, IDialogCallback, IWindowClient, IBehaviorEventSink>(
             this, id, out);
     }
 

@@ -10,7 +10,7 @@ public:
     static HRESULT CreateObject(IEditBox** out, api::element_handle element, IWindow* window);
 
     HRESULT QueryInterface(const GUID& id, void** out) override {
-        return QueryAmong<IEditBox, IWindowBound>(this, id, out);
+        return QueryChecked<IEditBox, IWindowBound>(this, id, out);
     }
 
     // IWindowBound

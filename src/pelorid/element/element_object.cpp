@@ -33,8 +33,8 @@ api::element_ref CElementImpl::OptionalElementOf(IObject* object) {
 }
 
 HRESULT CElementImpl::QueryInterface(const GUID& id, void** out) {
-    if (!out || id != IEditBox::iid)
-        return QueryAmong<IWindowBound, IElement, ICloneable>(this, id, out);
+    if (!out || IsNullId(id) || id != IEditBox::iid)
+        return QueryChecked<IWindowBound, IElement, ICloneable>(this, id, out);
     // The edit box is an object of its own, and holds nothing of this one.
     IEditBox* box = nullptr;
     Traced(CEditBoxImpl::CreateObject(&box, element_, window_.Get()));

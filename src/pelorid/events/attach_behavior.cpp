@@ -1,5 +1,6 @@
 #include "pelorid/events/attach_behavior.h"
 
+#include "pelorid/events/sink_behavior.h"
 #include "pelorid/failures.h"
 #include "product_behaviors/custom_behavior_list.h"
 
@@ -62,6 +63,8 @@ void AttachBehaviorByName(api::attach_behavior_notification& request) {
     request.tag = attachments.Add(instance);
     request.procedure = ElementProcedure;
     request.subscription = instance->mask();
+    // A behaviour that the client registered hands its calls to the client's sinks.
+    request.built_in = dynamic_cast<CSinkBehavior*>(instance.get()) == nullptr;
 }
 
 BOOL ElementProcedure(void* tag, api::element_handle element, std::uint32_t group, void* params) noexcept {

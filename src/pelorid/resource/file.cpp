@@ -2,6 +2,7 @@
 
 #include "pelorid/failures.h"
 #include "platform/kernel_handle.h"
+#include "tool/chars.h"
 
 namespace pelorid {
 namespace {
@@ -12,6 +13,11 @@ tool::kernel_handle Open(const wchar_t* path, DWORD access, DWORD sharing, DWORD
 }
 
 } // namespace
+
+const wchar_t* WithoutSlashBeforeDrive(const wchar_t* path) {
+    const bool is_drive = path && (path[0] == L'/' || path[0] == L'\\') && tool::is_alpha(path[1]) && path[2] == L':';
+    return is_drive ? path + 1 : path;
+}
 
 HRESULT ReadWholeFile(const wchar_t* path, const std::function<void*(UINT size)>& make_room) {
     const tool::kernel_handle file = Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);

@@ -43,7 +43,7 @@ HRESULT CResourceImpl::AssignData(const void* bytes, UINT size) {
 
 HRESULT CResourceImpl::LoadFile(const wchar_t* path) {
     bool replacing = false;
-    const HRESULT result = ReadWholeFile(path, [&](UINT size) {
+    const HRESULT result = ReadWholeFile(WithoutSlashBeforeDrive(path), [&](UINT size) {
         replacing = true;
         Clear();
         return MakeRoom(size);

@@ -29,6 +29,15 @@ std::optional<std::wstring> TakeLastSegment(std::wstring_view& path) {
     return segment;
 }
 
+/// The file that what follows "file://" names: without the query and the fragment, which a Windows path cannot hold
+/// or does not mean, and with "//" before a server's name.
+std::wstring FileOfUrl(std::wstring_view rest) {
+    rest = rest.substr(0, rest.find_first_of(L"?#"));
+    const bool names_server = !rest.empty() && rest.front() != L'/' && rest.front() != L'\\' &&
+                              !(rest.size() >= 2 && tool::is_alpha(rest[0]) && rest[1] == L':');
+    return names_server ? L"//" + std::wstring(rest) : std::wstring(rest);
+}
+
 bool NamesDocument(const std::wstring& path) {
     const tool::wrange extension = PathFindExtensionW(path.c_str());
     return tool::equals_ignore_case(extension, ".html") || tool::equals_ignore_case(extension, ".htm");
@@ -56,7 +65,7 @@ HRESULT CUrlResolver::Load(const wchar_t* url) {
     if (tool::equals_ignore_case(scheme, "pelres"))
         return LoadFromRoot(rest, false);
     if (tool::equals_ignore_case(scheme, "file"))
-        return target_.LoadFile(rest);
+        return target_.LoadFile(FileOfUrl(rest).c_str());
     return locator_ && !scheme.empty() ? LoadFound(url, rest) : S_FALSE;
 }
 

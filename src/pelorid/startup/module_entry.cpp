@@ -5,6 +5,7 @@
 #include "pelorid/object_base.h"
 #include "pelorid/shared_runtime.h"
 #include "pelorid/startup/module_memory.h"
+#include "pelorid/startup/runtime_support.h"
 #include "pelorid/tracing.h"
 #include "pelorid/window/window_classes.h"
 
@@ -29,14 +30,47 @@ bool AttachProcess(HINSTANCE module) {
     return true;
 }
 
-void DetachProcess(bool process_ends) {
-    if (process_ends)
+void DetachProcess(bool unloading) {
+    if (!unloading)
         pelorid::KeepMemoryAtExit();
     pelorid::UnregisterWindowClasses();
     if (engine_started)
         api::engine_attach_detach(nullptr, false);
     pelorid::UnregisterTracing();
     __gnu_cxx::__freeres();
+    if (unloading)
+        pelorid::FreeRuntimeRecords();
+}
+
+/// The thread library linked into the module keeps a record, with a thread handle and an event, for each thread that
+/// calls it without having been made by it, and frees the record when that thread ends. The thread that unloads the
+/// module goes on living, so its record is freed here, as at the end of a thread. At process exit nothing is freed.
+void NTAPI FreeRecordOfUnloadingThread(PVOID module, DWORD reason, PVOID reserved);
+
+} // namespace
+
+// The module's thread callbacks run in the order of their sections' names: this one after the run-time's own
+// (".CRT$XLC", ".CRT$XLD") and before its thread library's (".CRT$XLF"), which it calls as for the end of a thread.
+extern "C" __attribute__((section(".CRT$XLE"), used)) const PIMAGE_TLS_CALLBACK pelorid_free_unloading_thread =
+    FreeRecordOfUnloadingThread;
+
+namespace {
+
+void NTAPI FreeRecordOfUnloadingThread(PVOID module, DWORD reason, PVOID reserved) {
+    if (reason != DLL_PROCESS_DETACH || reserved)
+        return;
+    const auto* const image = static_cast<const BYTE*>(module);
+    const auto* const headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& entry = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS];
+    const auto* const directory = reinterpret_cast<const IMAGE_TLS_DIRECTORY*>(image + entry.VirtualAddress);
+    bool is_later = false;
+    for (auto* callback = reinterpret_cast<const PIMAGE_TLS_CALLBACK*>(directory->AddressOfCallBacks); *callback;
+         ++callback) {
+        if (is_later)
+            (*callback)(module, DLL_THREAD_DETACH, nullptr);
+        is_later = is_later || *callback == FreeRecordOfUnloadingThread;
+    }
 }
 
 } // namespace
@@ -45,8 +79,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* reserved) {
     try {
         if (reason == DLL_PROCESS_ATTACH)
             return AttachProcess(module);
+        // At process exit, with `reserved` set, the records go with the process.
         if (reason == DLL_PROCESS_DETACH)
-            DetachProcess(reserved != nullptr);
+            DetachProcess(reserved == nullptr);
         return TRUE;
     } catch (...) {
         return FALSE;

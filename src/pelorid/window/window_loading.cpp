@@ -30,8 +30,9 @@ HRESULT CPeloridWindowImpl::Load(IWindowClient& client) {
     Ref<IResource> resource;
     if (const HRESULT result = CResourceImpl::CreateObject(resource.Put()); FAILED(result))
         return Fail(result);
+    // Only S_OK says that the bytes are there: any other answer, a success code among them, loads nothing.
     if (const HRESULT result = client.LoadData(url, resource.Get()); result != S_OK)
-        return Fail(result);
+        return Fail(FAILED(result) ? result : E_FAIL);
     const BYTE* bytes = nullptr;
     UINT size = 0;
     if (FAILED(resource->ViewData(&bytes, &size)))

@@ -57,7 +57,7 @@ HRESULT CPeloridWindowImpl::CreateEx(HWND parent, const RECT* bounds, const wcha
         bounds ? SIZE{bounds->right - bounds->left, bounds->bottom - bounds->top} : SIZE{CW_USEDEFAULT, CW_USEDEFAULT};
 
     return Guarded([&] {
-        static const wchar_t* const engine_class = api::register_wide_classes();
+        const wchar_t* const engine_class = api::register_wide_classes();
         if (const HRESULT result = EnsureWindowClass(window_class_name, engine_class, WindowProcedure); FAILED(result))
             return result;
         const WindowTable::Creation creation(*this);

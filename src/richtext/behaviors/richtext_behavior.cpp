@@ -261,15 +261,6 @@ void richtext_behavior::on_size(view::view& view, dom::element& element) {
         set_view_size(wanted);
 }
 
-bool richtext_behavior::handle_method_call(view::view& view, dom::element& element, behavior::method_call& call) {
-    const bool from_page =
-        call.kind == behavior::method_kind::script && static_cast<behavior::script_call&>(call).from_page;
-    const bool outer = std::exchange(page_call_, from_page);
-    const bool handled = event_handler::handle_method_call(view, element, call);
-    page_call_ = outer;
-    return handled;
-}
-
 bool richtext_behavior::on_script_call(view::view& view, dom::element& element, std::string_view name,
                                        std::span<const tool::value> arguments, tool::value& result) {
     return call_script_method(*this, view, element, name, arguments, result);

@@ -39,11 +39,10 @@ public:
     bool on_timer(view::view& view, dom::element& element, int timer_id) override;
     bool on_data_arrived(view::view& view, dom::element& element, view::data_request& request) override;
     void on_size(view::view& view, dom::element& element) override;
-    bool handle_method_call(view::view& view, dom::element& element, behavior::method_call& call) override;
     bool on_script_call(view::view& view, dom::element& element, std::string_view name,
                         std::span<const tool::value> arguments, tool::value& result) override;
-    /// During a method call: a script of the page made it, and not the host.
-    bool is_page_call() const { return page_call_; }
+    /// During a call by name: the origin of the page script that makes it, or null for the host.
+    const view::origin* calling_origin() const { return script_caller(); }
 
     bool max_intrinsic_width(view::view& view, dom::element& element, int& pixels) override;
     bool min_intrinsic_width(view::view& view, dom::element& element, int& pixels) override;
@@ -135,7 +134,6 @@ private:
     int grown_height_ = 0;
     gfx::size content_size_;
     css::cursor editor_cursor_ = css::cursor::unset;
-    bool page_call_ = false;
 };
 
 } // namespace richtext

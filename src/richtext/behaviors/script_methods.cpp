@@ -12,6 +12,7 @@
 #include "richtext/editing/table_editing.h"
 #include "view/data_request.h"
 #include "view/document.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace richtext {
@@ -40,11 +41,10 @@ struct method {
     bool (*run)(const call& on);
 };
 
-/// Whether a script of a page that came from a server makes the call: it may not reach files or the clipboard. The
-/// host, and the scripts of local pages, may.
-bool is_served_page(const call& on) {
-    const view::document* page = on.element.document();
-    return on.editor.is_page_call() && page && page->is_served();
+/// Whether the code that makes the call may use what reaches beyond its document: judged by the origin of the
+/// calling script, whatever document the editor is in.
+bool may_use(const call& on, view::capability what) {
+    return view::may_use(on.editor.calling_origin(), what);
 }
 
 embedding_level level_of(std::wstring_view keyword) {
@@ -227,7 +227,9 @@ constexpr method formatted_methods[] = {
     {"copy", 1, [](const call& on) { return run_or_ask(on, command::copy, L"richtext:copy"); }},
     {"cut", 1, [](const call& on) { return run_or_ask(on, command::cut, L"richtext:cut"); }},
     {"paste", 1,
-     [](const call& on) { return !is_served_page(on) && run_or_ask(on, command::paste, L"richtext:paste"); }},
+     [](const call& on) {
+         return may_use(on, view::capability::clipboard) && run_or_ask(on, command::paste, L"richtext:paste");
+     }},
     {"selectAll", 1,
      [](const call& on) {
          if (on.arguments[0].to_bool())
@@ -290,14 +292,14 @@ constexpr method formatted_methods[] = {
     {"loadHTML", 2, [](const call& on) { return load_html(on, on.narrow_argument(1).view()); }},
     {"loadFile", 1,
      [](const call& on) {
-         if (is_served_page(on))
+         if (!may_use(on, view::capability::files))
              return false;
          on.result = tool::value(load_file_url(on.editor, on.path_argument().view()));
          return true;
      }},
     {"saveFile", 1,
      [](const call& on) {
-         if (is_served_page(on))
+         if (!may_use(on, view::capability::files))
              return false;
          on.result = tool::value(save_file(on.editor, on.path_argument(), true));
          return true;

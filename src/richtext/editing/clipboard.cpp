@@ -84,7 +84,12 @@ bool paste(editor& target, paste_mode mode) {
     const tool::ustring text = clipboard::get_text().value_or(tool::ustring());
     if (text.empty())
         return false;
-    return mode == paste_mode::source ? paste_markup(target, text.to_utf8()) : insert_text(target, text);
+    if (mode == paste_mode::source)
+        return paste_markup(target, text.to_utf8());
+    // The editor's text holds no tab: it parts what it parted as a blank.
+    std::wstring plain(text.view());
+    std::ranges::replace(plain, L'\t', L' ');
+    return insert_text(target, plain);
 }
 
 } // namespace richtext

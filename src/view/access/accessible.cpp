@@ -9,13 +9,12 @@
 namespace view {
 namespace {
 
-/// A menu item or a tooltip: all its text is its name, and it has no children.
+/// A menu item or a tooltip: all its text is its name. Its children are those of its element, such as a submenu.
 class caption_object final : public accessible_object {
 public:
     using accessible_object::accessible_object;
 
 private:
-    long child_count() override { return 0; }
     std::optional<tool::ustring> name() override { return element().inner_text(); }
 };
 

@@ -276,8 +276,9 @@ HRESULT accessible_object::parent(IDispatch*& out) {
     return outer_window ? object_of_window(outer_window, OBJID_CLIENT, out) : S_FALSE;
 }
 
+/// A control shows its children too: a form its fields, a list its items.
 long accessible_object::child_count() {
-    return shows_children(*element_) ? element_->child_count() : 0;
+    return element_->child_count();
 }
 
 HRESULT accessible_object::child(long id, IDispatch*& out) {

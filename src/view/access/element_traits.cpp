@@ -83,7 +83,7 @@ std::optional<tool::ustring> value_text(dom::element& element) {
 /// The name that a control has by what it shows.
 std::optional<tool::ustring> name_by_content(dom::element& element) {
     const control_type type = element.control_type();
-    if (shows_children(element))
+    if (is_plain_element(element))
         return {};
     if (type != control_type::button && type != control_type::check && type != control_type::radio)
         return value_text(element);
@@ -131,7 +131,7 @@ bool is_secret(dom::element& element) {
     return false;
 }
 
-bool shows_children(dom::element& element) {
+bool is_plain_element(dom::element& element) {
     const control_type type = element.control_type();
     return type == control_type::no_control || type == control_type::none || type == control_type::frame ||
            type == control_type::frame_set;

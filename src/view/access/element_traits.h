@@ -15,8 +15,8 @@ long accessible_state(dom::element& element);
 /// Whether the element is a password field or lies within one. Its text is given to no client.
 bool is_secret(dom::element& element);
 
-/// Whether clients see the element's children, which they do not of a control.
-bool shows_children(dom::element& element);
+/// Whether the element is no control, or a frame: such an element is named by its attributes alone.
+bool is_plain_element(dom::element& element);
 
 std::optional<tool::ustring> accessible_name(dom::element& element);
 std::optional<tool::ustring> accessible_value(dom::element& element);

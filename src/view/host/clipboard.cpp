@@ -96,8 +96,8 @@ std::optional<tool::ustring> get_text() {
     tool::ustring text = is_wide ? tool::ustring(block.text<wchar_t>().substr(0, longest_text))
                                  : tool::ustring::from_ansi(block.text<char>().substr(0, longest_text));
     std::ranges::replace_if(
-        std::span(text.make_unique(), text.length()), [](wchar_t c) { return c < ' ' && c != '\r' && c != '\n'; },
-        L'?');
+        std::span(text.make_unique(), text.length()),
+        [](wchar_t c) { return c < ' ' && c != '\t' && c != '\r' && c != '\n'; }, L'?');
     return text;
 }
 

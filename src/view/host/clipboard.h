@@ -29,7 +29,8 @@ bool put_text(tool::wrange text);
 /// Replaces the clipboard's content by a range of the tree, as text and as HTML.
 void copy_selection(const dom::bookmark& start, const dom::bookmark& end);
 
-/// At most 65535 characters, with a question mark for each control character other than CR and LF.
+/// At most 65535 characters, with a question mark for each control character other than tab, CR and LF. A tab is left
+/// to the reader, so that tab-separated data stays apart.
 std::optional<tool::ustring> get_text();
 
 /// The "HTML Format" block with its header, up to its terminator.

@@ -271,7 +271,7 @@ bool host_view::on_transfer_focus(bool forward, bool from_child) {
 bool host_view::on_key_down(WPARAM key, LPARAM flags) {
     NMKEY record{.nVKey = static_cast<UINT>(key), .uFlags = HIWORD(flags)};
     return !notify_host(NM_KEYDOWN, record.hdr) &&
-           key_input(key_code::down, static_cast<int>(record.nVKey), current_key_state());
+           key_input(key_code::down, static_cast<int>(record.nVKey), message_key_state());
 }
 
 // Windows opens the window's menu when Alt goes up and its default handling has seen no other key since Alt went down,
@@ -285,7 +285,7 @@ bool host_view::on_system_key_down(WPARAM key, LPARAM flags) {
 }
 
 host_view::answer host_view::on_key_up(UINT message, WPARAM key, LPARAM flags) {
-    const bool taken = key_input(key_code::up, static_cast<int>(key), current_key_state());
+    const bool taken = key_input(key_code::up, static_cast<int>(key), message_key_state());
     if (key == VK_MENU && alt_chord_key_ && window_)
         DefWindowProcW(window_, WM_SYSKEYUP, std::exchange(alt_chord_key_, 0), flags);
     if (message == WM_KEYUP || key == VK_MENU || key == VK_F10)
@@ -297,7 +297,7 @@ host_view::answer host_view::on_key_up(UINT message, WPARAM key, LPARAM flags) {
 
 bool host_view::on_char(wchar_t character) {
     NMCHAR record{.ch = character};
-    return !notify_host(NM_CHAR, record.hdr) && key_input(key_code::character, LOWORD(record.ch), current_key_state());
+    return !notify_host(NM_CHAR, record.hdr) && key_input(key_code::character, LOWORD(record.ch), message_key_state());
 }
 
 host_view::answer host_view::on_set_cursor(HWND target, int hit_test) {

@@ -34,7 +34,7 @@ bool view::load_url(std::wstring_view url_or_path) {
     const tool::string text = tool::narrow_url(url_or_path);
     const tool::url url(text);
     if (url.scheme.empty() || url.scheme == "file")
-        return load_file(url.path);
+        return load_file(url.file_path());
     return load_url_request(text) || has_queued_requests();
 }
 

@@ -29,13 +29,9 @@ constexpr struct {
     {mouse_button::middle, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
 };
 
-int bit_if_down(int key, int bit) {
-    return GetAsyncKeyState(key) < 0 ? bit : 0;
-}
-
-/// The asynchronous key state is that of the physical buttons.
+/// The asynchronous key state is that of the physical buttons, which a timer that no input sent asks for.
 int main_button_state() {
-    return bit_if_down(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON, mouse_button::main);
+    return GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0 ? mouse_button::main : 0;
 }
 
 /// Moves do not report the middle button.
@@ -45,7 +41,8 @@ int buttons_of_move(WPARAM flags) {
 
 } // namespace
 
-int current_key_state() {
+int message_key_state() {
+    const auto bit_if_down = [](int key, int bit) { return GetKeyState(key) < 0 ? bit : 0; };
     return bit_if_down(VK_CONTROL, key_modifier::control) | bit_if_down(VK_SHIFT, key_modifier::shift) |
            bit_if_down(VK_MENU, key_modifier::alt);
 }
@@ -180,7 +177,7 @@ bool mouse_messages::is_over_document() const {
 }
 
 bool mouse_messages::send(mouse_code code, int buttons, gfx::point point) {
-    return view_.mouse_input(code, buttons, current_key_state(), point);
+    return view_.mouse_input(code, buttons, message_key_state(), point);
 }
 
 void mouse_messages::renew_idle_deadline() {

@@ -6,8 +6,9 @@ namespace view {
 
 class host_view;
 
-/// The `key_modifier` bits of the keys that are down now.
-int current_key_state();
+/// The `key_modifier` bits of the keys that were down when the message being handled was sent. Keys that come in one
+/// batch, as on-screen keyboards and automation send them, are all up again by the time their messages are handled.
+int message_key_state();
 
 /// The signed coordinates that a mouse message carries.
 constexpr gfx::point message_point(LPARAM lparam) {

@@ -102,11 +102,14 @@ private:
 
     bool act() {
         switch (input_.code) {
-        case mouse_code::leave: ask_window_handlers(); return event_.handled();
+        case mouse_code::leave:
+            view_.pressed_ = nullptr;
+            ask_window_handlers();
+            return event_.handled();
         case mouse_code::move: return on_move();
         case mouse_code::up: return on_up();
         case mouse_code::down: return on_down();
-        case mouse_code::double_click: return route_and_focus();
+        case mouse_code::double_click: remember_press(); return route_and_focus();
         case mouse_code::wheel: view_.last_mouse_.buttons = 0; return route();
         case mouse_code::hold_tick:
         case mouse_code::idle: return route();
@@ -116,11 +119,13 @@ private:
     }
 
     bool on_move() {
-        if (!view_.drag_ && input_.buttons == mouse_button::main && target_ &&
-            target_->has_state(dom::element_state::pressed) &&
+        const tool::handle<dom::element> pressed = view_.pressed_;
+        if (!view_.drag_ && input_.buttons == mouse_button::main && pressed && pressed->view() == &view_ &&
             is_far_enough_to_drag(input_.point - view_.press_point_)) {
-            view_.press_point_ = input_.point;
-            if (dom::element* const source = find_drag_source(view_, target_)) {
+            const gfx::point grabbed = std::exchange(view_.press_point_, input_.point);
+            if (dom::element* const source = find_drag_source(view_, pressed)) {
+                // A quick move may have left the source already. The pointer then keeps hold where it pressed.
+                view_.grab_point_ = target_ && target_->is_descendant_of(source, true) ? input_.point : grabbed;
                 view_.start_drag(*source, event_);
                 return true;
             }
@@ -132,6 +137,8 @@ private:
     }
 
     bool on_up() {
+        if (input_.buttons == mouse_button::main)
+            view_.pressed_ = nullptr;
         const bool handled = route();
         if (!handled || event_.cursor != mouse_event::no_cursor)
             set_cursor();
@@ -140,6 +147,7 @@ private:
 
     bool on_down() {
         view_.press_point_ = input_.point;
+        remember_press();
         view_.focus_moved = false;
         const bool handled = route_and_focus();
         if (handled)
@@ -157,6 +165,12 @@ private:
         return true;
     }
 
+    /// The main button, pressed once or twice, holds what moving far enough then drags.
+    void remember_press() {
+        if (input_.buttons == mouse_button::main)
+            view_.pressed_ = target_;
+    }
+
     /// The focus follows the press, unless a listener has placed it.
     bool route_and_focus() {
         const tool::handle<dom::element> focus = view_.focus_;
@@ -171,6 +185,7 @@ private:
     bool start_requested_drag() {
         if (was_dragging_ || !event_.dragged || event_.dragging_mode == drag_mode::none)
             return false;
+        view_.grab_point_ = input_.point;
         view_.start_drag(*event_.dragged, event_);
         return true;
     }
@@ -301,6 +316,9 @@ bool view::start_drag(dom::element& element, const mouse_event& event) {
     attach_window_handler(*drag);
     {
         const modal_scope modal(*this);
+        // The move that started the drag is its first: a release that follows at once drops where the pointer is.
+        if (const mouse_state start = last_mouse_; start.code == mouse_code::move && drag->mode() != drag_mode::none)
+            mouse_input(mouse_code::move, start.buttons, start.key_state, start.point);
         run_drag_loop(*drag);
     }
     detach_window_handler(*drag);

@@ -1,5 +1,6 @@
 #include "view/net/http_exchange.h"
 
+#include "platform/kernel_handle.h"
 #include "platform/options.h"
 #include "platform/os_version.h"
 #include "platform/slim_lock.h"
@@ -41,15 +42,19 @@ HINTERNET open_session() {
     if (!session) {
         const auto agent = tool::string::format("tessaform 3.2; %s; pelorid )", windows_name(api::os_version_code()));
         session = InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-        // A server that accepts and then falls silent is given no longer than one that never answers: a document
-        // waits for its sheets without pumping messages.
-        DWORD timeout = static_cast<DWORD>(platform::options.connect_timeout);
-        for (const DWORD option :
-             {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
-            if (session)
-                InternetSetOptionA(session, option, &timeout, sizeof timeout);
     }
     return session;
+}
+
+void set_timeout(HINTERNET handle, DWORD option, std::chrono::milliseconds limit) {
+    DWORD timeout = static_cast<DWORD>(limit.count());
+    InternetSetOptionA(handle, option, &timeout, sizeof timeout);
+}
+
+/// The statuses whose Location names where the resource is now.
+bool is_redirect(std::uint32_t status) {
+    return status == HTTP_STATUS_MOVED || status == HTTP_STATUS_REDIRECT || status == HTTP_STATUS_REDIRECT_METHOD ||
+           status == HTTP_STATUS_REDIRECT_KEEP_VERB || status == HTTP_STATUS_PERMANENT_REDIRECT;
 }
 
 tool::string form_text(const data_request& request) {
@@ -117,33 +122,167 @@ std::uint32_t status_code(HINTERNET response) {
 
 } // namespace
 
-void http_exchange::run(data_request& request, mode how) {
-    const tool::byte_array preset_body = std::exchange(request.data, {});
-    const HINTERNET response = send(request, preset_body, how);
-    if (!response)
-        return;
+tool::handle<data_request> working_copy(const data_request& request) {
+    const auto copy = tool::make_handle<data_request>(request.url, request.kind);
+    copy->method = request.method;
+    copy->parameters = request.parameters;
+    copy->extra_headers = request.extra_headers;
+    copy->data = request.data;
+    return copy;
+}
 
-    request.status = status_code(response);
-    if (how == mode::background) {
-        const std::optional<tool::string> type = response_field(response, HTTP_QUERY_CONTENT_TYPE);
-        if (type && !request.accepts_content_type(*type))
-            return;
-        request.final_url = response_field(response, HTTP_QUERY_CONTENT_LOCATION).value_or("");
+time_limits time_limits::current() {
+    const std::chrono::milliseconds connect(std::max(1, platform::options.connect_timeout.load()));
+    // A whole body may take a while longer than the answer's first byte, but not without end.
+    return {connect, connect, 3 * connect};
+}
+
+/// The exchange itself, which the thread that performs it shares with the one that waits for it.
+class http_exchange::wire {
+public:
+    wire(view::data_request& request, http_exchange::mode how)
+        : request_(working_copy(request)), how_(how), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    wire(const wire&) = delete;
+    wire& operator=(const wire&) = delete;
+    ~wire() { abort(); }
+
+    /// On the thread of the exchange.
+    void run();
+    void abort();
+
+    bool has_ended() const { return ended_; }
+    /// Set when the exchange has ended or is aborted; null when Windows had no event to give.
+    HANDLE wake() const { return wake_.get(); }
+    view::data_request& request() { return *request_; }
+    const time_limits& limits() const { return limits_; }
+
+private:
+    bool hold(HINTERNET& slot, HINTERNET opened);
+    HINTERNET send(tool::byte_range preset_body);
+    HINTERNET open(const tool::string& address, bool posts, tool::byte_range preset_body);
+    void close_handles();
+    void read_body(HINTERNET response);
+    DWORD failure_code() const;
+
+    const tool::handle<data_request> request_;
+    const http_exchange::mode how_;
+    const tool::kernel_handle wake_;
+    const time_limits limits_ = time_limits::current();
+    tool::slim_lock lock_; ///< For the two handles, which `abort` closes.
+    HINTERNET connection_ = nullptr;
+    HINTERNET request_handle_ = nullptr;
+    std::atomic<bool> aborted_ = false;
+    std::atomic<bool> ended_ = false;
+};
+
+void http_exchange::wire::run() {
+    try {
+        const tool::byte_array preset_body = std::exchange(request_->data, {});
+        if (const HINTERNET response = send(preset_body)) {
+            request_->status = status_code(response);
+            const std::optional<tool::string> type =
+                how_ == mode::background ? response_field(response, HTTP_QUERY_CONTENT_TYPE) : std::nullopt;
+            if (!type || request_->accepts_content_type(*type)) {
+                if (how_ == mode::background)
+                    request_->final_url = response_field(response, HTTP_QUERY_CONTENT_LOCATION).value_or("");
+                read_body(response);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        request_->data = {};
+        request_->status = ERROR_NOT_ENOUGH_MEMORY;
     }
-    read_body(response, request);
+    close_handles();
+    ended_ = true;
+    if (wake_)
+        SetEvent(wake_.get());
+}
+
+void http_exchange::run(data_request& request, mode how) {
+    const auto performed = std::make_shared<wire>(request, how);
+    {
+        const std::lock_guard locked(lock_);
+        if (aborted_) {
+            request.data.clear();
+            request.status = ERROR_INTERNET_OPERATION_CANCELLED;
+            return;
+        }
+        wire_ = performed;
+    }
+
+    // Each thread keeps the module loaded while it runs, so that nobody has to wait for it before unloading.
+    struct wire_start {
+        std::shared_ptr<wire> performed;
+        HMODULE module = nullptr;
+    };
+    auto start = std::make_unique<wire_start>(performed);
+    const auto thread_main = [](void* parameter) -> DWORD {
+        std::unique_ptr<wire_start> started(static_cast<wire_start*>(parameter));
+        const HMODULE module = started->module;
+        started->performed->run();
+        started.reset();
+        FreeLibraryAndExitThread(module, 0);
+    };
+    HANDLE thread = nullptr;
+    if (performed->wake() && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                                reinterpret_cast<LPCWSTR>(&open_session), &start->module)) {
+        thread = CreateThread(nullptr, 0, thread_main, start.get(), 0, nullptr);
+        if (!thread)
+            FreeLibrary(start->module);
+    }
+    if (thread) {
+        start.release();
+        CloseHandle(thread);
+        WaitForSingleObject(performed->wake(), static_cast<DWORD>(performed->limits().whole().count()));
+    } else {
+        start.reset();
+        performed->run(); // Without a thread of its own, the time-outs of its handles alone bound it.
+    }
+
+    bool cancelled = false;
+    {
+        const std::lock_guard locked(lock_);
+        wire_.reset();
+        cancelled = aborted_;
+    }
+    if (!performed->has_ended()) {
+        // Left to end by itself, with its own copy of the request.
+        performed->abort();
+        request.data.clear();
+        request.status = cancelled ? ERROR_INTERNET_OPERATION_CANCELLED : ERROR_INTERNET_TIMEOUT;
+        return;
+    }
+    data_request& answer = performed->request();
+    request.data = std::move(answer.data);
+    request.status = answer.status;
+    request.content_type = answer.content_type;
+    request.final_url = answer.final_url;
 }
 
 void http_exchange::abort() {
     const std::lock_guard locked(lock_);
     aborted_ = true;
-    for (HINTERNET* slot : {&request_, &connection_}) {
+    if (wire_)
+        wire_->abort();
+}
+
+void http_exchange::wire::abort() {
+    aborted_ = true;
+    close_handles();
+    if (wake_)
+        SetEvent(wake_.get());
+}
+
+void http_exchange::wire::close_handles() {
+    const std::lock_guard locked(lock_);
+    for (HINTERNET* slot : {&request_handle_, &connection_}) {
         if (const HINTERNET open = std::exchange(*slot, nullptr))
             InternetCloseHandle(open);
     }
 }
 
 /// False when nothing was opened or the exchange has been aborted.
-bool http_exchange::hold(HINTERNET& slot, HINTERNET opened) {
+bool http_exchange::wire::hold(HINTERNET& slot, HINTERNET opened) {
     if (!opened)
         return false;
     const std::lock_guard locked(lock_);
@@ -151,12 +290,46 @@ bool http_exchange::hold(HINTERNET& slot, HINTERNET opened) {
     return !aborted_;
 }
 
-/// The handle to read the response from; null with the reason as the request's status.
-HINTERNET http_exchange::send(data_request& request, tool::byte_range preset_body, mode how) {
-    const tool::url url(request.url);
-    const bool posts = request.method == view::request_method::post;
+DWORD http_exchange::wire::failure_code() const {
+    return aborted_ ? ERROR_INTERNET_OPERATION_CANCELLED : GetLastError();
+}
+
+/// The handle to read the response from, after the redirects that it took; null with the reason as the request's
+/// status. Redirects are followed here, a bounded number of times, and only to HTTP and HTTPS.
+HINTERNET http_exchange::wire::send(tool::byte_range preset_body) {
+    data_request& request = *request_;
+    tool::string url = request.url;
+    bool posts = request.method == view::request_method::post;
+    for (int redirects = 0;; ++redirects) {
+        const HINTERNET response = open(url, posts, preset_body);
+        if (!response)
+            return nullptr;
+        const std::uint32_t status = status_code(response);
+        if (!is_redirect(status))
+            return response;
+        const std::optional<tool::string> location = response_field(response, HTTP_QUERY_LOCATION);
+        if (!location)
+            return response; // Nowhere to go: the answer is what it is.
+        url = combine_url(url, location->view());
+        close_handles();
+        if (redirects == max_redirects || !is_server_url(url)) {
+            request.status = redirect_failed_status;
+            return nullptr;
+        }
+        // Only the two that say so keep the method and the body.
+        if (status != HTTP_STATUS_REDIRECT_KEEP_VERB && status != HTTP_STATUS_PERMANENT_REDIRECT) {
+            posts = false;
+            preset_body = {};
+        }
+    }
+}
+
+HINTERNET http_exchange::wire::open(const tool::string& address, bool posts, tool::byte_range preset_body) {
+    data_request& request = *request_;
+    const mode how = how_;
+    const tool::url url(address);
     const DWORD flags = (posts || how == mode::synchronous ? posting_flags : INTERNET_FLAG_KEEP_CONNECTION) |
-                        (url.scheme == "https" ? INTERNET_FLAG_SECURE : 0);
+                        (url.scheme == "https" ? INTERNET_FLAG_SECURE : 0) | INTERNET_FLAG_NO_AUTO_REDIRECT;
 
     const tool::string form = form_text(request);
     const tool::string target = request_target(url, posts ? "" : form.view());
@@ -169,12 +342,14 @@ HINTERNET http_exchange::send(data_request& request, tool::byte_range preset_bod
 
     const auto text_or_null = [](const tool::string& text) { return text.empty() ? nullptr : text.c_str(); };
     const HINTERNET session = open_session();
+    if (session)
+        set_timeout(session, INTERNET_OPTION_CONNECT_TIMEOUT, limits_.connect);
     const HINTERNET connection =
         session ? InternetConnectA(session, url.host.c_str(), static_cast<INTERNET_PORT>(url.port),
                                    text_or_null(url.user), text_or_null(url.password), INTERNET_SERVICE_HTTP, flags, 0)
                 : nullptr;
     const auto failure = [&] {
-        request.status = aborted_ ? ERROR_INTERNET_OPERATION_CANCELLED : GetLastError();
+        request.status = failure_code();
         return nullptr;
     };
     if (!hold(connection_, connection))
@@ -183,16 +358,22 @@ HINTERNET http_exchange::send(data_request& request, tool::byte_range preset_bod
     const char* accepted_types[] = {"*/*", nullptr};
     const HINTERNET opened =
         HttpOpenRequestA(connection, posts ? "POST" : "GET", target.c_str(), "HTTP/1.0", "", accepted_types, flags, 0);
-    return hold(request_, opened) && send_request(opened, headers, body) ? opened : failure();
+    if (!hold(request_handle_, opened))
+        return failure();
+    set_timeout(opened, INTERNET_OPTION_CONNECT_TIMEOUT, limits_.connect);
+    for (const DWORD option : {INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        set_timeout(opened, option, limits_.first_byte);
+    return send_request(opened, headers, body) ? opened : failure();
 }
 
-void http_exchange::read_body(HINTERNET response, data_request& request) {
+void http_exchange::wire::read_body(HINTERNET response) {
+    data_request& request = *request_;
     std::uint8_t piece[4096];
     while (!aborted_) {
         DWORD count = 0;
         if (!InternetReadFile(response, piece, sizeof piece, &count)) {
-            request.status = GetLastError();
-            return;
+            request.status = failure_code();
+            break;
         }
         if (count == 0)
             return;
@@ -200,9 +381,10 @@ void http_exchange::read_body(HINTERNET response, data_request& request) {
             request.status = body_cut_status;
             return;
         }
-        request.data.append(piece, static_cast<int>(count));
+        request.data.append(piece, static_cast<int>(std::min<DWORD>(count, max_body_size - request.data.size())));
     }
-    request.data.clear();
+    if (aborted_)
+        request.data.clear();
 }
 
 } // namespace net

@@ -17,16 +17,6 @@ constexpr int worker_count = 5;
 /// How long a stop waits for the workers. One that takes longer ends by itself.
 constexpr std::chrono::milliseconds stop_patience{100};
 
-/// What goes on the wire, without the elements and views of the request: a worker must never be the last to hold them.
-tool::handle<data_request> working_copy(const data_request& request) {
-    const auto copy = tool::make_handle<data_request>(request.url, request.kind);
-    copy->method = request.method;
-    copy->parameters = request.parameters;
-    copy->extra_headers = request.extra_headers;
-    copy->data = request.data;
-    return copy;
-}
-
 void take_response(data_request& request, data_request& performed) {
     request.data = std::move(performed.data);
     request.status = performed.status;

@@ -7,6 +7,7 @@
 #include "richtext/editing/selection.h"
 #include "richtext/editing/typing.h"
 #include "support/page.h"
+#include "view/origin.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,11 @@ using behavior::method_kind;
 constexpr std::string_view editor_sheet =
     "richtext, plaintext, textarea { width: 300px; height: 200px; padding: 0; border: none; font-family: monospace }";
 
-/// A call by the host, or else by a script of the page.
+/// A call by the host, or else by a script of that origin.
 std::optional<tool::value> call(dom::element& element, const char* name, std::vector<tool::value> arguments = {},
-                                bool from_page = false) {
+                                const view::origin* caller = nullptr) {
     behavior::script_call block;
-    block.from_page = from_page;
+    block.caller = caller;
     block.name = name;
     block.arguments = arguments.data();
     block.argument_count = static_cast<std::uint32_t>(arguments.size());
@@ -289,15 +290,24 @@ TEST_F(richtext_element, saves_and_loads_files_for_scripts_of_local_pages) {
     DeleteFileW(path.c_str());
 }
 
+/// Judged by the origin of the script that calls, whatever page the editor is in.
 TEST_F(richtext_element, refuses_files_to_scripts_of_served_pages) {
-    page.load(test::document_with_body(editor_sheet, "<richtext#e><p>a</p></richtext>"), "http://example.org/page.htm");
-    page.flush();
+    const view::origin served = view::origin::of_url("http://example.org/page.htm");
+    const view::origin local;
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     const tool::ustring path = tool::ustring(folder) + L"richtext-served-test.htm";
+    load("<richtext#e><p>a</p></richtext>");
     for (const char* name : {"saveFile", "loadFile", "paste"})
-        EXPECT_FALSE(call(page["#e"], name, {tool::value(path)}, true)) << name;
-    EXPECT_TRUE(call(page["#e"], "saveHTML", {}, true));
+        EXPECT_FALSE(call(page["#e"], name, {tool::value(path)}, &served)) << name;
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(call(page["#e"], "saveFile", {tool::value(path)}, &local)->to_bool());
+
+    page.load(test::document_with_body(editor_sheet, "<richtext#e><p>a</p></richtext>"), "http://example.org/page.htm");
+    page.flush();
+    for (const char* name : {"saveFile", "loadFile", "paste"})
+        EXPECT_FALSE(call(page["#e"], name, {tool::value(path)}, &served)) << name;
+    EXPECT_TRUE(call(page["#e"], "saveHTML", {}, &served));
     // The host may.
     EXPECT_TRUE(call(page["#e"], "saveFile", {tool::value(path)})->to_bool());
     EXPECT_TRUE(call(page["#e"], "loadFile", {tool::value(path)})->to_bool());

@@ -143,6 +143,15 @@ TEST(editor_clipboard, takes_a_copy_as_html_and_as_text) {
     EXPECT_FALSE(paste(subject));
 }
 
+TEST(editor_clipboard, pastes_the_tabs_of_plain_text_as_blanks) {
+    clipboard::empty();
+    clipboard::put_text(L"x\ty\t\tz");
+    expect_edits({
+        {"a|b", [](test_editor& subject) { paste(subject); }, "ax y &nbsp;z|b"},
+        {"<pre>a|</pre>", [](test_editor& subject) { paste(subject, paste_mode::text); }, "<pre>ax y  z|</pre>"},
+    });
+}
+
 TEST(editor_clipboard, takes_a_copy_of_cells) {
     test_editor source("<table><tr><td>a</td><td>b</td><td>c</td></tr></table>");
     select_cells(source, source.table(), {0, 0}, {0, 1});

@@ -84,6 +84,15 @@ TEST(accessibility, gives_the_value_of_an_edit_but_nothing_of_a_password) {
     EXPECT_EQ(password.name(), L"pin");
     EXPECT_TRUE(password.state() & STATE_SYSTEM_PROTECTED);
     EXPECT_TRUE(password.children().empty());
+
+    // A password that keeps its characters in a child gives them to no client that walks down to it.
+    page held("", "<div id=x style='behavior:password'></div>");
+    tool::value typed(tool::ustring(L"sesame"));
+    held["#x"].set_value(typed);
+    ASSERT_FALSE(held["#x"].children.empty());
+    ASSERT_EQ(held["#x"].children[0]->text(), L"sesame");
+    const seen child = seen(held["#x"]).children().at(0);
+    EXPECT_EQ(child.name() + child.value(), L"--");
 }
 
 TEST(accessibility, divides_text_among_runs_and_visible_inline_elements) {
@@ -92,6 +101,39 @@ TEST(accessibility, divides_text_among_runs_and_visible_inline_elements) {
     for (const seen& child : seen(p["p"]).children())
         names.push_back(child.name());
     EXPECT_THAT(names, ElementsAre(L"Hello", L"big", L"wide world"));
+}
+
+/// The roles and names of all that a client reaches below `object`, depth first, without the text and the panes that
+/// hold it.
+std::vector<std::pair<long, std::wstring>> reached_below(const seen& object) {
+    std::vector<std::pair<long, std::wstring>> found;
+    for (const seen& child : object.children()) {
+        if (const long role = child.role(); role != ROLE_SYSTEM_STATICTEXT && role != ROLE_SYSTEM_PANE)
+            found.emplace_back(role, child.name());
+        std::ranges::move(reached_below(child), std::back_inserter(found));
+    }
+    return found;
+}
+
+TEST(accessibility, reaches_what_lies_inside_a_control_of_any_type) {
+    using reached = std::vector<std::pair<long, std::wstring>>;
+    const struct {
+        const char* markup;
+        reached below;
+    } cases[] = {
+        {"<form id=x><div><input name=who value=Ann></div><button>Send</button></form>",
+         {{ROLE_SYSTEM_TEXT, L"Ann"}, {ROLE_SYSTEM_PUSHBUTTON, L"Send"}}},
+        {"<select id=x type=select><option>One</option><option>Two</option></select>",
+         {{ROLE_SYSTEM_LISTITEM, L"One"}, {ROLE_SYSTEM_LISTITEM, L"Two"}}},
+        {"<button id=x><img alt=Logo></button>", {{ROLE_SYSTEM_GRAPHIC, L"Logo"}}},
+        {"<input id=x value=Ann>", {}},
+        {"<menu id=x><li>File<menu><li>Open</li></menu></li></menu>",
+         {{ROLE_SYSTEM_MENUITEM, L"File\r\nOpen"}, {ROLE_SYSTEM_MENUPOPUP, L"-"}, {ROLE_SYSTEM_MENUITEM, L"Open"}}},
+    };
+    for (const auto& [markup, below] : cases) {
+        page p("", markup);
+        EXPECT_EQ(reached_below(seen(p["#x"])), below) << markup;
+    }
 }
 
 TEST(accessibility, answers_a_client_through_the_window) {

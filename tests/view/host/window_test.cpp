@@ -155,6 +155,64 @@ TEST(host_window, turns_real_input_into_events) {
     EXPECT_EQ(typed, L"bd");
 }
 
+/// What on-screen keyboards, speech input and automation send: all strokes of a chord in one batch.
+void send_in_one_batch(std::initializer_list<std::pair<WORD, DWORD>> strokes) {
+    std::vector<INPUT> batch;
+    for (const auto& [key, change] : strokes) {
+        INPUT& input = batch.emplace_back();
+        if (key == VK_LBUTTON) {
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = change;
+        } else {
+            input.type = INPUT_KEYBOARD;
+            input.ki = {.wVk = key, .dwFlags = change};
+        }
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)), batch.size());
+}
+
+TEST(host_window, gives_each_event_the_modifiers_of_its_own_message) {
+    std::vector<std::string> seen;
+    live_window window("div { width: 100px; height: 100px; }", "<div tabindex=0></div>");
+    window.view().set_focus(&window["div"]);
+    test::spy& spy = test::spy::on(window["div"]);
+    const auto note = [&](const char* what, int key, int key_state) {
+        seen.push_back(what + std::to_string(key) + "+" + std::to_string(key_state));
+    };
+    spy.key = [&](dom::element&, view::key_event& event) {
+        if (!event.sinking() && event.code() != view::key_code::up)
+            note(event.code() == view::key_code::down ? "down " : "char ", event.key, event.key_state);
+        // Taken, so that Alt lets no menu open.
+        return event.key == 'D';
+    };
+    spy.mouse = [&](dom::element&, view::mouse_event& event) {
+        if (!event.sinking() && (event.is(mouse_code::down) || event.is(mouse_code::up)))
+            note(event.is(mouse_code::down) ? "press " : "release ", event.buttons, event.key_state);
+        return false;
+    };
+    window.move_mouse({10, 10});
+    send_in_one_batch({{VK_SHIFT, 0},
+                       {'A', 0},
+                       {'A', KEYEVENTF_KEYUP},
+                       {VK_SHIFT, KEYEVENTF_KEYUP},
+                       {'B', 0},
+                       {'B', KEYEVENTF_KEYUP},
+                       {VK_MENU, 0},
+                       {'D', 0},
+                       {'D', KEYEVENTF_KEYUP},
+                       {VK_MENU, KEYEVENTF_KEYUP},
+                       {VK_CONTROL, 0},
+                       {VK_LBUTTON, MOUSEEVENTF_LEFTDOWN},
+                       {VK_LBUTTON, MOUSEEVENTF_LEFTUP},
+                       {VK_CONTROL, KEYEVENTF_KEYUP},
+                       {VK_LBUTTON, MOUSEEVENTF_LEFTDOWN},
+                       {VK_LBUTTON, MOUSEEVENTF_LEFTUP}});
+    window.settle();
+    EXPECT_THAT(seen,
+                ElementsAre("down 16+2", "down 65+2", "char 65+2", "down 66+0", "char 98+0", "down 18+4", "down 68+4",
+                            "char 100+4", "down 17+1", "press 1+1", "release 1+1", "press 1+0", "release 1+0"));
+}
+
 int menu_keys = 0;
 
 LRESULT CALLBACK count_menu_keys(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -127,6 +127,25 @@ TEST_F(mouse, asks_for_a_drag_of_the_nearest_draggable_after_four_pixels) {
     EXPECT_EQ(take_log(), "");
 }
 
+TEST_F(mouse, gives_a_drag_to_the_element_that_was_pressed_wherever_the_pointer_is_by_then) {
+    spy::on(p.document()).mouse = [&](dom::element&, view::mouse_event& event) {
+        if (event.is(mouse_code::drag_request))
+            log += name_of(event.target) + " ";
+        return event.is(mouse_code::drag_request);
+    };
+    p["#child"].set_style_text("draggable", L"copy-move");
+    p.drag({on_child, on_other});
+    p.drag({on_child, on_child + gfx::point{1, 1}, on_other});
+    EXPECT_EQ(take_log(), "child child ");
+
+    // A press elsewhere drags nothing, however the pointer crosses the draggable element; nor does a move after the
+    // button came up.
+    p.drag({on_other, on_child, on_child + gfx::point{9, 0}});
+    p.click(on_child);
+    p.move_mouse(on_other);
+    EXPECT_EQ(take_log(), "");
+}
+
 TEST_F(mouse, asks_for_a_context_menu_where_it_hovers_and_the_keyboard_where_the_focus_is) {
     spy::on(p.view()).behavior_event = [&](dom::element&, dom::behavior_event& event) {
         if (event.is(behavior::event_code::context_menu_request))

@@ -1,3 +1,4 @@
+#include "platform/options.h"
 #include "runner/http_server.h"
 #include "support/live_window.h"
 #include "view/net/http_exchange.h"
@@ -107,6 +108,70 @@ TEST_F(http, gives_a_body_that_it_cut_an_error_status) {
     const auto request = request_for("/big");
     net::http_exchange().run(*request, net::http_exchange::mode::background);
     EXPECT_EQ(request->status, net::body_cut_status);
+}
+
+TEST_F(http, follows_redirects_a_bounded_number_of_times_and_only_to_servers) {
+    const auto redirect = [&](const char* path, int status, const std::string& location) {
+        server.serve_raw(path, "HTTP/1.0 " + std::to_string(status) + " Moved\r\nLocation: " + location + "\r\n\r\n",
+                         ending::close);
+    };
+    server.serve("/ok", "text/plain", "ok");
+    redirect("/once", 302, "/ok");
+    redirect("/far", 301, server.url("/once"));
+    redirect("/loop", 302, "/loop");
+    redirect("/file", 302, "file:///C:/windows/win.ini");
+    redirect("/see-other", 303, "/ok");
+    redirect("/keep", 307, "/ok");
+    const struct {
+        const char* path;
+        view::request_method method;
+        std::uint32_t status;
+        const char* body;
+        const char* last_line;
+    } cases[] = {
+        {"/once", view::request_method::get, 200, "ok", "GET /ok "},
+        {"/far", view::request_method::get, 200, "ok", "GET /ok "},
+        {"/loop", view::request_method::get, net::redirect_failed_status, "", "GET /loop "},
+        {"/file", view::request_method::get, net::redirect_failed_status, "", "GET /file "},
+        {"/see-other", view::request_method::post, 200, "ok", "GET /ok "},
+        {"/keep", view::request_method::post, 200, "ok", "POST /ok "},
+    };
+    for (const auto& [path, method, status, body, last_line] : cases) {
+        for (const auto how : {net::http_exchange::mode::background, net::http_exchange::mode::synchronous}) {
+            const std::size_t before = server.requests().size();
+            const auto request = request_for(path);
+            request->method = method;
+            net::http_exchange().run(*request, how);
+            EXPECT_EQ(request->status, status) << path;
+            EXPECT_EQ(request->data_text(), body) << path;
+            const std::vector<std::string> made = server.requests();
+            EXPECT_LE(made.size() - before, std::size_t(net::max_redirects + 1)) << path;
+            EXPECT_THAT(made.back(), StartsWith(last_line)) << path;
+        }
+    }
+}
+
+TEST_F(http, ends_an_exchange_that_outlasts_its_time_limits) {
+    const int kept_timeout = platform::options.connect_timeout.exchange(300);
+    server.serve_raw("/silent", "", ending::stall);
+    server.serve_raw("/drip-head", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nbody", ending::drip);
+    server.serve_raw("/drip-body", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n", ending::drip);
+    using mode = net::http_exchange::mode;
+    const std::pair<const char*, mode> cases[] = {
+        {"/silent", mode::background}, {"/drip-head", mode::synchronous}, {"/drip-body", mode::background}};
+    for (const auto& [path, how] : cases) {
+        const auto request = request_for(path);
+        const auto start = std::chrono::steady_clock::now();
+        net::http_exchange().run(*request, how);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5 * 300 + 1000)) << path;
+        EXPECT_EQ(request->data_text(), "") << path;
+        EXPECT_NE(request->status, 200u) << path;
+    }
+    // A pool's request ends the same way, and is delivered.
+    const auto queued = request_for("/drip-body");
+    perform(*queued);
+    EXPECT_EQ(queued->status, static_cast<std::uint32_t>(ERROR_INTERNET_TIMEOUT));
+    platform::options.connect_timeout = kept_timeout;
 }
 
 TEST_F(http, takes_no_error_page_for_the_data_of_a_synchronous_request) {

@@ -1,0 +1,49 @@
+#pragma once
+
+// Where a document came from, and what code of that origin may reach.
+
+#include "tool/string.h"
+
+namespace dom {
+class element;
+}
+
+namespace view {
+
+/// Pages from a server are told apart by scheme, host and port. Every other document (a file, the module's own
+/// resources, what the host supplies) has the one local origin.
+class origin {
+public:
+    /// The local origin.
+    origin() = default;
+    /// The origin of a document loaded from `url`.
+    static origin of_url(std::string_view url);
+
+    bool is_local() const { return scheme_.empty(); }
+    friend bool operator==(const origin&, const origin&) = default;
+
+private:
+    tool::string scheme_; ///< Empty for the local origin.
+    tool::string host_;
+    int port_ = 0;
+};
+
+/// What reaches beyond a document.
+enum class capability {
+    files,        ///< Reading and writing the user's files.
+    clipboard,    ///< Reading what the clipboard holds.
+    host_methods, ///< Calling the functions that the host answers.
+};
+
+/// Whether code of `asking` may use `what`. A null origin is the host's own call, which may use everything.
+bool may_use(const origin* asking, capability what);
+
+/// Whether code of `asking` may see `target`: only an element of a document of that origin. An element in no document
+/// is seen by nobody.
+bool may_see(const origin& asking, dom::element& target);
+
+/// Whether code of `asking` may load a document into `frame`: a frame of a document of that origin, or one that shows
+/// a document of that origin already.
+bool may_load_into(const origin& asking, dom::element& frame);
+
+} // namespace view

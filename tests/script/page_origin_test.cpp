@@ -1,0 +1,119 @@
+#include "script/script_runs.h"
+#include "support/page.h"
+#include "view/origin.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::page;
+
+constexpr std::string_view served_url = "http://pages.example/frame.htm";
+
+/// A page with a frame, and a script in each document that writes what an expression gives into its attribute r.
+struct framed : page {
+    /// With `served_outside`, the outer page comes from the server and the frame shows a local one.
+    framed(std::string_view outer_script, std::string_view inner_script, bool served_outside = false) {
+        css::install_script_runner();
+        const std::string inner_url = served_outside ? "res:inner.htm" : std::string(served_url);
+        serve(inner_url, "<html id=ih><style>#in { height: 20px; active-on!: self.r = " + std::string(inner_script) +
+                             "; }</style><body id=ib style='margin:0'><div id=in class=x></div><p class=x>inner</p>");
+        load("<html id=oh><style>frame { display: block; height: 100px } #out { height: 20px; active-on!: self.r = " +
+                 std::string(outer_script) +
+                 "; }</style><body id=ob style='margin:0' class=x><div id=out class=x></div><frame id=f src='" +
+                 inner_url + "'></frame>",
+             served_outside ? served_url : default_url);
+        flush();
+    }
+
+    std::string outcome(std::string_view selector) {
+        click(selector);
+        return (*this)[selector].attributes.get_narrow(html::attribute_atom("r")).c_str();
+    }
+};
+
+/// The walks of a script stop where they would pass into a document of another origin, in either direction and
+/// whichever document is served, as they stop at the end of a tree.
+TEST(page_origin, bounds_every_walk_of_a_script_to_its_own_documents) {
+    const struct {
+        const char* inner;
+        const char* expected;
+    } inner_cases[] = {
+        {"self.parent().parent().id", "ih"},
+        {"self.parent().parent().parent() ? 1 # 2", "2"},
+        {"self.parent().parent().next() ? 1 # 2", "2"},
+        {"self.parent().parent().prev() ? 1 # 2", "2"},
+        {"$1(<\"<<<<\">) ? 1 # 2", "2"},
+        {"$1(<\"<#out\">) ? 1 # 2", "2"},
+        {"$1c(<\"<<<p\">) ? 1 # 2", "2"},
+        {"$1p(frame) ? 1 # 2", "2"},
+        {"$1p(html).id", "ih"},
+        {"(n = 0, $p(*) -> @(e) n = n + 1, n)", "2"},
+        {"(n = 0, $(.x) -> @(e) n = n + 1, n)", "2"},
+    };
+    const struct {
+        const char* outer;
+        const char* expected;
+    } outer_cases[] = {
+        {"$1(#f).child(1) ? 1 # 2", "2"}, {"$1(#f).children()", "0"}, {"(n = 0, $(.x) -> @(e) n = n + 1, n)", "2"},
+        {"$1(#in) ? 1 # 2", "2"},         {"self.next().id", "f"},
+    };
+    for (const bool served_outside : {false, true}) {
+        for (const auto& [inner, expected] : inner_cases) {
+            framed shown("1", inner, served_outside);
+            EXPECT_EQ(shown.outcome("#f #in"), expected) << inner << (served_outside ? " in a served page" : "");
+        }
+        for (const auto& [outer, expected] : outer_cases) {
+            framed shown(outer, "1", served_outside);
+            EXPECT_EQ(shown.outcome("#out"), expected) << outer << (served_outside ? " in a served page" : "");
+        }
+    }
+}
+
+/// Within one origin, a script still walks from a page into its frames and out of them.
+TEST(page_origin, lets_a_script_walk_between_documents_of_its_origin) {
+    page local;
+    css::install_script_runner();
+    local.serve("inner.htm", "<html id=ih><style>#in { height: 20px; active-on!: self.r = "
+                             "self.parent().parent().parent().id + $1p(frame).id; }</style>"
+                             "<body style='margin:0'><div id=in></div>");
+    local.load("<style>frame { display: block; height: 100px } #out { height: 20px; active-on!: self.r = "
+               "$1(#f).child(1).id + $1(#f).children(); }</style><body style='margin:0'><div id=out></div>"
+               "<frame id=f src=inner.htm></frame>");
+    local.click("#out");
+    local.click("#f #in");
+    EXPECT_EQ(local["#out"].attributes.get_narrow(html::attribute_atom("r")), "ih1");
+    EXPECT_EQ(local["#f #in"].attributes.get_narrow(html::attribute_atom("r")), "ff");
+}
+
+TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_local) {
+    using view::origin;
+    const struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"http://a.example/x.htm", "http://a.example:80/y/z.htm?q", true},
+        {"https://a.example/", "https://A.example:443/b", true},
+        {"http://a.example/", "https://a.example/", false},
+        {"http://a.example/", "http://b.example/", false},
+        {"http://a.example/", "http://a.example:8080/", false},
+        {"http://a.example/", "file:///C:/a.example/", false},
+        {"file:///C:/site/index.htm", "res:menu.htm", true},
+        {"file:///C:/site/index.htm", "", true},
+        {"C:\\site\\page.htm", "about:blank", true},
+    };
+    for (const auto& [a, b, same] : cases)
+        EXPECT_EQ(origin::of_url(a) == origin::of_url(b), same) << a << " " << b;
+    EXPECT_TRUE(origin::of_url("res:menu.htm").is_local());
+    EXPECT_FALSE(origin::of_url("https://a.example/").is_local());
+
+    const origin served = origin::of_url("http://a.example/");
+    const origin local = origin::of_url("file:///C:/x.htm");
+    for (const auto what : {view::capability::files, view::capability::clipboard, view::capability::host_methods}) {
+        EXPECT_TRUE(view::may_use(nullptr, what));
+        EXPECT_TRUE(view::may_use(&local, what));
+        EXPECT_FALSE(view::may_use(&served, what));
+    }
+}
+
+} // namespace
