@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 using namespace pelorid;
 
@@ -12,11 +13,24 @@ constexpr ULONGLONG longest_load_milliseconds = 120'000;
 constexpr wchar_t frame_class_name[] = L"PeloridBench";
 
 int paints = 0;
+int view_paints = 0;
 int timers = 0;
 
+/// Whether a window is Pelorid's, or one inside it, and not the frame around it.
+bool is_in_view(HWND window) {
+    wchar_t name[std::size(frame_class_name) + 1] = {};
+    return GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
+           std::wstring_view(name) != frame_class_name;
+}
+
+void count_paint(HWND window) {
+    ++paints;
+    view_paints += is_in_view(window);
+}
+
 LRESULT CALLBACK count_sent_paints(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lparam)->message == WM_PAINT)
-        ++paints;
+    if (const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lparam); code == HC_ACTION && sent->message == WM_PAINT)
+        count_paint(sent->hwnd);
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
@@ -137,7 +151,8 @@ Ref<IElement> bench_window::root() const {
 int pump_messages() {
     int count = 0;
     for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++count) {
-        paints += message.message == WM_PAINT;
+        if (message.message == WM_PAINT)
+            count_paint(message.hwnd);
         timers += message.message == WM_TIMER;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -147,6 +162,19 @@ int pump_messages() {
 
 int paint_count() {
     return paints;
+}
+
+int view_paint_count() {
+    return view_paints;
+}
+
+void pump_messages_for(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        pump_messages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+    pump_messages();
 }
 
 int timer_count() {

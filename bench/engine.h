@@ -77,6 +77,12 @@ int pump_messages();
 /// The paint messages that windows of this thread have received so far, sent or dispatched.
 int paint_count();
 
+/// The paint messages of the Pelorid windows and those inside them so far, sent or dispatched.
+int view_paint_count();
+
+/// Dispatches messages as they come for a while.
+void pump_messages_for(DWORD milliseconds);
+
 /// The timer messages that `pump_messages` has dispatched so far.
 int timer_count();
 

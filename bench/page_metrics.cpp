@@ -92,11 +92,7 @@ void measure_changes(bench_window& window, const std::string& name) {
 void measure_idle(const std::string& name) {
     const int timers_before = timer_count();
     const double cpu_before = cpu_milliseconds();
-    const ULONGLONG end = GetTickCount64() + idle_milliseconds;
-    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-        pump_messages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    }
+    pump_messages_for(idle_milliseconds);
     report(name, "idle-timers", timer_count() - timers_before);
     report(name, "idle-cpu", cpu_milliseconds() - cpu_before);
 }
@@ -115,8 +111,12 @@ void measure_page(const std::wstring& path, const std::string& name) {
 
     const double before = working_set_megabytes();
     bench_window window(module, bench_width, bench_height);
+    const int paints_before = view_paint_count();
     window.load(url, bytes);
     report(name, "memory", working_set_megabytes() - before);
+    // A load paints its window once: whatever it still has to paint comes within a second.
+    pump_messages_for(idle_milliseconds);
+    report(name, "load-paints", view_paint_count() - paints_before);
 
     measure_changes(window, name);
     measure_idle(name);

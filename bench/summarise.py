@@ -4,10 +4,12 @@ import sys
 
 COLUMNS = [("load", "load", "ms"), ("chromium-load", "Chromium", "ms"), ("resize", "resize", "ms"),
            ("chromium-resize", "Chromium", "ms"), ("repaint", "repaint", "ms"), ("update", "update", "ms"),
-           ("update-paints", "paints", ""), ("memory", "memory", "MB"), ("keystroke", "keystroke", "ms")]
+           ("update-paints", "paints", ""), ("load-paints", "load paints", ""), ("memory", "memory", "MB"),
+           ("keystroke", "keystroke", "ms")]
 GROWING = ("article", "table", "styled")
 MEMORY_LIMITS = {"article-10x": 60, "table-10x": 30, "styled-10x": 25, "dialog": 2}
-NESTED = ("nested", "nested-horizontal", "nested-grid")
+NESTED = {"nested": 2, "nested-horizontal": 4, "nested-grid": 4}
+GROWTH_OF_CHANGES = 1.3
 
 
 def targets(figures):
@@ -27,10 +29,10 @@ def targets(figures):
     yield target("load dialog <= 2 x Chromium's", figure("dialog", "load"),
                  chromium_dialog and 2 * chromium_dialog)
     for kind in GROWING:
-        for metric, factor in (("repaint", 1.5), ("update", 2)):
+        for metric in ("repaint", "update"):
             small = figure(f"{kind}-1x", metric)
-            yield target(f"{metric} {kind}-10x <= {factor} x -1x", figure(f"{kind}-10x", metric),
-                         small and factor * small)
+            yield target(f"{metric} {kind}-10x <= {GROWTH_OF_CHANGES} x -1x", figure(f"{kind}-10x", metric),
+                         small and GROWTH_OF_CHANGES * small)
     for name, limit in MEMORY_LIMITS.items():
         yield target(f"memory {name} (MB)", figure(name, "memory"), limit)
     for kind in GROWING:
@@ -38,14 +40,16 @@ def targets(figures):
         yield target(f"growth {kind}: load -10x / -1x", big and small and big / small, 10)
     longest, long = figure("article-20x", "load"), figure("article-10x", "load")
     yield target("growth article: load -20x / -10x", longest and long and longest / long, 2.2)
-    for kind in NESTED:
+    for kind, limit in NESTED.items():
         deep, shallow = figure(f"{kind}-16", "load"), figure(f"{kind}-8", "load")
-        yield target(f"nesting {kind}: load 16 / 8", deep and shallow and deep / shallow, 4)
+        yield target(f"nesting {kind}: load 16 / 8", deep and shallow and deep / shallow, limit)
     article, paragraph = figure("article-1x", "keystroke"), figure("paragraph", "keystroke")
     yield target("keystroke article-1x (ms)", article, 16)
     yield target("keystroke article-1x <= 3 x one paragraph", article, paragraph and 3 * paragraph)
     sizes = [figure(module, "stripped-size") for module in ("pelorid.dll", "tmL80U.dll")]
     yield target("stripped DLLs together (MB)", None if None in sizes else sum(sizes), 4)
+    for name in sorted({name for name, metric in figures if metric == "load-paints"}):
+        yield target(f"paints of a load of {name}", figure(name, "load-paints"), 1)
     for name in sorted({name for name, metric in figures if metric == "idle-timers"}):
         yield target(f"idle {name}: timer messages in a second", figure(name, "idle-timers"), 0)
 

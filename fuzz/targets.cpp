@@ -110,6 +110,33 @@ void run_script(const input& bytes) {
     }
 }
 
+/// Lists within lists, of a few tags, classes and attributes, for the selectors of scripts to search and sort.
+std::string generated_tree(int depth, int& number) {
+    if (depth == 0)
+        return "x";
+    std::string tree = "<ul class=l" + std::to_string(depth) + ">";
+    for (int child = 0; child < 5; ++child) {
+        const std::string v = std::to_string(++number % 7);
+        tree += "<li v=" + v + (child % 2 ? " class=odd>" : ">") + generated_tree(depth - 1, number) + "</li>";
+    }
+    return tree + "</ul>";
+}
+
+/// Runs a script as the styles of a page run theirs: on attaching, on a click, and to measure, over a tree that its
+/// selectors can reach.
+void run_element_script(const input& bytes) {
+    static const std::string tree = [] {
+        int number = 0;
+        return "<div#s>" + generated_tree(3, number) + "</div><p#m>m</p>";
+    }();
+    const std::string script(bytes);
+    test::page page(page_size);
+    page.load_body("ul.l3 { assigned!: " + script + "\n;}\nli { click!: " + script + "\n;}\n#m { width: calc(" +
+                       script + ") }",
+                   tree);
+    use_page(page);
+}
+
 void run_value_text(const input& bytes) {
     const tool::ustring text = tool::ustring::from_utf8(std::string_view(bytes));
     for (const bool body : {false, true}) {
@@ -219,6 +246,14 @@ const target targets[] = {
       "",
       {"src/tool/eval/builtins.cpp", "src/tool/eval/tokenizer.cpp", "src/script/element_methods.cpp",
        "src/script/element_properties.cpp"}}},
+    {"element-script",
+     run_element_script,
+     {{},
+      {},
+      {"tests/tool/eval_test.cpp", "tests/script"},
+      "",
+      {"src/tool/eval/builtins.cpp", "src/script/element_methods.cpp", "src/script/element_properties.cpp",
+       "src/script/script_global.cpp", "src/script/script_element_set.cpp"}}},
     {"xjson", run_value_text, {{}, {}, {"tests/tool/xjson_test.cpp", "tests/tool/value_test.cpp"}, "", {}}},
     {"url", run_url, {{}, {}, {"tests/tool/url_test.cpp", "tests/tool/narrow_url_test.cpp"}, "", {}}},
     {"svg",

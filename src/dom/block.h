@@ -2,6 +2,7 @@
 
 #include "dom/behavior/styled_scrollbar.h"
 #include "dom/element.h"
+#include "dom/paint/child_index.h"
 
 namespace dom {
 
@@ -87,6 +88,9 @@ public:
     element* hit_test(view::view& view, gfx::point point) override;
     bookmark find_positioned_at(view::view& view, gfx::point point) override;
 
+    /// The children by the place of their boxes, made again after anything moved; null for a block with few children.
+    const child_index* children_by_place(view::view& view);
+
 protected:
     /// For `clone`: the copy has no scroll bars and no layout.
     block(const block& source) : element(source) {}
@@ -109,6 +113,7 @@ private:
     std::optional<numbered_item> last_numbered_; ///< Kept during a width pass, which numbers the items in order.
     std::optional<height_pass> settled_;         ///< The last height pass, while its results hold.
     bool measuring_ = false;
+    std::unique_ptr<child_index> children_by_place_;
 };
 
 } // namespace dom

@@ -215,27 +215,27 @@ int element::preferred_height(view::view& view) {
 
 int element::outer_min_width(view::view& view) {
     const int inner = declared_min_width(view);
-    return inner + size_reader(view, *this, across).fixed_edges();
+    return css::bounded_pixels(std::int64_t{inner} + size_reader(view, *this, across).fixed_edges());
 }
 
 int element::outer_min_height(view::view& view) {
     const int inner = declared_min_height(view);
-    return inner + size_reader(view, *this, down).fixed_edges();
+    return css::bounded_pixels(std::int64_t{inner} + size_reader(view, *this, down).fixed_edges());
 }
 
 int element::outer_min_height_below(view::view& view) {
     const int inner = declared_min_height(view);
-    return inner + size_reader(view, *this, down).fixed_edges_after_margin();
+    return css::bounded_pixels(std::int64_t{inner} + size_reader(view, *this, down).fixed_edges_after_margin());
 }
 
 int element::outer_preferred_width(view::view& view) {
     const int inner = preferred_width(view);
-    return inner + size_reader(view, *this, across).fixed_edges();
+    return css::bounded_pixels(std::int64_t{inner} + size_reader(view, *this, across).fixed_edges());
 }
 
 int element::outer_preferred_height(view::view& view) {
     const int inner = preferred_height(view);
-    return inner + size_reader(view, *this, down).fixed_edges();
+    return css::bounded_pixels(std::int64_t{inner} + size_reader(view, *this, down).fixed_edges());
 }
 
 int element::width_for(view::view& view, int base) {

@@ -54,8 +54,13 @@ void control_element::apply_presentational_attributes(dom::style& target) {
 void control_element::init_states_from_attributes(view::view& view) {
     const auto self = keep_alive(*this);
     block::init_states_from_attributes(view);
-    if (!own_window())
+    if (!own_window()) {
         set_own_window(view.create_control(*this));
+        if (own_window()) {
+            window_size_ = {intrinsic.min_width.value_or(0), intrinsic.height.value_or(0)};
+            measure_window();
+        }
+    }
 }
 
 void control_element::layout(view::view& view) {
@@ -63,9 +68,14 @@ void control_element::layout(view::view& view) {
         window_baseline_.reset();
         return block::layout(view);
     }
-    intrinsic.min_width = intrinsic.max_width = intrinsic.height = intrinsic.max_height = 0;
+    measure_window();
     size = {std::max(size.width, 0), std::max(size.height, 0)};
     window_baseline_ = view.control_baseline(own_window(), size.height);
+}
+
+void control_element::measure_window() {
+    // The window measures as the host made it, whatever the element has made of it since.
+    intrinsic = {window_size_.width, window_size_.width, window_size_.height, window_size_.height};
 }
 
 int control_element::baseline(view::view& view) {

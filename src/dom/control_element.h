@@ -31,7 +31,12 @@ public:
 private:
     control_element(const control_element& source) : block(source) {}
 
+    /// The window's size is the element's intrinsic size.
+    void measure_window();
+
     std::optional<int> window_baseline_;
+    /// The size of the host's window as it was made: what the element measures where its style sets no size.
+    gfx::size window_size_;
 };
 
 } // namespace dom

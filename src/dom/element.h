@@ -475,8 +475,10 @@ public:
     bool run_event_script(view::view& view, view::event_record& event, event_script which,
                           tool::value* result = nullptr);
 
-    /// The value of a calc() length along one axis.
-    tool::value evaluate_script(tool::eval::program& program, bool horizontal);
+    /// The value of a calc() length along one axis. Its percentages refer to `percent_base` when one is given, else to
+    /// the parent's content size.
+    tool::value evaluate_script(tool::eval::program& program, bool horizontal,
+                                std::optional<int> percent_base = std::nullopt);
 
     // ---- Edges ----
 

@@ -1,6 +1,7 @@
 // Changing what an element holds: its children, its text and its value.
 
 #include "dom/child_walks.h"
+#include "dom/paint/child_index.h"
 #include "dom/rearrange.h"
 #include "dom/text_block.h"
 #include "tool/value.h"
@@ -261,6 +262,7 @@ void element::copy_content_from(element& source) {
 
 element_list& element::edit_children() {
     forget_outlines();
+    note_box_change();
     return children.items_;
 }
 

@@ -22,9 +22,10 @@ bool element::run_event_script(view::view& view, view::event_record& event, even
     return installed_runner->run_event_script(*this, view, event, *program, result);
 }
 
-tool::value element::evaluate_script(tool::eval::program& program, bool horizontal) {
+tool::value element::evaluate_script(tool::eval::program& program, bool horizontal, std::optional<int> percent_base) {
     const tool::handle<tool::eval::program> held = &program;
-    return installed_runner ? installed_runner->run_size_script(*this, program, horizontal) : tool::value();
+    return installed_runner ? installed_runner->run_size_script(*this, program, horizontal, percent_base)
+                            : tool::value();
 }
 
 } // namespace dom

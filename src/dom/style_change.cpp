@@ -1,6 +1,7 @@
 // What follows when an element gets a new computed style.
 
 #include "dom/child_walks.h"
+#include "dom/paint/child_index.h"
 #include "gfx/image.h"
 #include "view/view.h"
 
@@ -60,6 +61,23 @@ void post_assigned_script(view::view& view, element& styled) {
     view.post_behavior_event(event, true);
 }
 
+/// Whether a change of style from `old` to `now` may move or grow a box that painting and hit tests look at.
+bool changes_boxes(const style& old, const style& now) {
+    if (&old == &now)
+        return false;
+    if (&old == &unresolved_style() || &now == &unresolved_style() || !old.same_layout(now))
+        return true;
+    const auto layer_moves = [](const image_layer& before, const image_layer& after) {
+        return before.repeat != after.repeat || before.position != after.position;
+    };
+    return old.position != now.position || old.left != now.left || old.top != now.top || old.right != now.right ||
+           old.bottom != now.bottom || old.display != now.display || old.float_side != now.float_side ||
+           old.hit_margins != now.hit_margins || old.list_style_type != now.list_style_type ||
+           old.list_marker_style != now.list_marker_style || old.list_style_position != now.list_style_position ||
+           layer_moves(old.background_layer, now.background_layer) ||
+           layer_moves(old.foreground_layer, now.foreground_layer);
+}
+
 } // namespace
 
 void element::sync_style_behaviors(view::view& view) {
@@ -71,6 +89,8 @@ void element::sync_style_behaviors(view::view& view) {
 
     // This comes before the behaviours, which may restyle the element again from within their attachment.
     sync_positioning(*this, *old_style, *new_style);
+    if (changes_boxes(*old_style, *new_style))
+        note_box_change();
     const dom::style& text_style = has_flag(element_flags::text_restored) ? unresolved_style() : *old_style;
     set_flag(element_flags::text_restored, false);
     if (text_style.rewrites_text() || new_style->rewrites_text())

@@ -72,10 +72,11 @@ bool is_private(const element& styled, const style& computed) {
     return record;
 }
 
-/// Whether a change of style from `old` to `now` can change what `has_outline` answers.
+/// Whether a change of style from `old` to `now` can change what `has_outline` answers. A style that is dropped and
+/// resolved again is told by the styles on either side: an answer that no outline lies below holds until a style with
+/// an outline comes, and one that an outline does is taken back when a style with an outline goes.
 bool changes_outlines(const style& old, const style& now) {
-    return &old != &now &&
-           (&old == &unresolved_style() || &now == &unresolved_style() || old.has_outline() || now.has_outline());
+    return &old != &now && (old.has_outline() || now.has_outline());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "script/element_geometry.h"
 #include "script/script_element.h"
 #include "script/script_element_set.h"
+#include "tool/eval/vm.h"
 #include "view/element_search.h"
 
 namespace css {
@@ -202,6 +203,20 @@ bool call_query_method(const script_call& call) {
     return false;
 }
 
+/// A search visits the start and each of its ancestors, or every element below the start outside frames: as many
+/// steps of the run.
+void take_search_steps(dom::element& start, bool upward) {
+    std::int64_t visits = 0;
+    if (upward) {
+        for (const dom::element* ancestor = &start; ancestor; ancestor = ancestor->parent)
+            ++visits;
+    } else {
+        start.visit([&](dom::element&) { return ++visits, false; },
+                    [](dom::element& child) { return child.tag == html::tag::html; });
+    }
+    tool::eval::take_steps(visits);
+}
+
 std::optional<bool> call_selector_method(const script_call& call) {
     const bool upward = call.name == L"$p" || call.name == L"$1p";
     if (!upward && call.name != L"$" && call.name != L"$1")
@@ -209,6 +224,7 @@ std::optional<bool> call_selector_method(const script_call& call) {
     dom::element* start = upward ? call.scope.seen_parent(call.element) : &call.element;
     if (!start)
         return false;
+    take_search_steps(*start, upward);
 
     const tool::ustring selectors = argument_at(call.arguments, 0).to_text();
     if (upward) {

@@ -47,6 +47,13 @@ void arrange(view::view& view, dom::element& parent, int position, const dom::el
 
 } // namespace
 
+dom::element_list script_element_set::elements() const {
+    if (scope_->has_ended())
+        return {};
+    tool::eval::take_steps(elements_.size());
+    return elements_;
+}
+
 bool script_element_set::set_attribute(tool::wrange name, const tool::value& value) {
     for (const auto& element : elements())
         set_script_attribute(*element, name, value.is_null() ? tool::value() : value);
@@ -90,6 +97,7 @@ void script_element_set::sort(const tool::value& comparator) {
     const int first_position = sorted.front()->index;
 
     tool::quick_sort(std::span(sorted), [&](dom::element* a, dom::element* b) {
+        tool::eval::take_steps(1);
         const tool::value pair[] = {script_element::make_value(*scope_, a), script_element::make_value(*scope_, b)};
         return says_less(scope_->machine->call(comparator, pair));
     });

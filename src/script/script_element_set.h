@@ -21,8 +21,9 @@ public:
     bool truth() const override { return !elements_.empty(); }
 
 private:
-    /// A copy, since what is done to one element may sort the set; none once the run has ended.
-    dom::element_list elements() const { return scope_->has_ended() ? dom::element_list() : elements_; }
+    /// A copy, since what is done to one element may sort the set; none once the run has ended. Each element counts
+    /// as a step of the run.
+    dom::element_list elements() const;
 
     void sort(const tool::value& comparator);
 

@@ -86,14 +86,15 @@ public:
         return false;
     }
 
-    tool::value run_size_script(dom::element& self, tool::eval::program& program, bool horizontal) override {
+    tool::value run_size_script(dom::element& self, tool::eval::program& program, bool horizontal,
+                                std::optional<int> percent_base) override {
         view::view* view = self.view();
         if (!view)
             return {};
         script_run run(*view, self, program);
         if (!run.scope())
             return {};
-        const auto global = tool::make_handle<script_size_global>(*run.scope(), horizontal);
+        const auto global = tool::make_handle<script_size_global>(*run.scope(), horizontal, percent_base);
         return run.execute(*global, *global, true).value_or(0);
     }
 };

@@ -82,7 +82,10 @@ bool script_size_global::length_to_pixels(const tool::value& relative, int& pixe
     case tool::length_unit::ex: pixels = length(length_unit::ex, relative.as_int()).pixels_x(element, 0); return true;
     case tool::length_unit::percent: {
         const length part = length::percent(relative.as_int());
-        pixels = horizontal_ ? part.pixels_x_in(element) : part.pixels_y_in(element);
+        if (percent_base_)
+            pixels = horizontal_ ? part.pixels_x(element, *percent_base_) : part.pixels_y(element, *percent_base_);
+        else
+            pixels = horizontal_ ? part.pixels_x_in(element) : part.pixels_y_in(element);
         return true;
     }
     default: return false;

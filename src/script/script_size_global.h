@@ -8,8 +8,10 @@ namespace css {
 /// element and the system, and changes nothing.
 class script_size_global final : public tool::eval::script_object {
 public:
-    /// `horizontal` is the axis that percentages refer to.
-    script_size_global(script_run_scope& scope, bool horizontal) : scope_(&scope), horizontal_(horizontal) {}
+    /// `horizontal` is the axis that percentages refer to, and `percent_base` what they are of when it is given; else
+    /// they are of the parent's content size along that axis.
+    script_size_global(script_run_scope& scope, bool horizontal, std::optional<int> percent_base)
+        : scope_(&scope), horizontal_(horizontal), percent_base_(percent_base) {}
 
     bool get_attribute(tool::wrange name, tool::value& result) override;
     bool get_property(tool::wrange name, tool::value& result) override;
@@ -20,6 +22,7 @@ public:
 private:
     tool::handle<script_run_scope> scope_;
     bool horizontal_;
+    std::optional<int> percent_base_;
 };
 
 } // namespace css

@@ -87,6 +87,10 @@ public:
     value(const wchar_t* text, std::uint32_t unit = 0) : value(ustring(text), unit) {}
 
     static value make_null(std::uint32_t unit = 0) noexcept { return {value_type::null, unit, 0}; }
+    /// An int that carries `tag` beside its number. Only `int_tag` reads it; equality sees it too.
+    static value make_tagged_int(int number, std::uint32_t tag, std::uint32_t unit) noexcept {
+        return {value_type::integer, unit, static_cast<std::uint32_t>(number) | std::uint64_t{tag} << 32};
+    }
     static value make_length(int number, length_unit unit) noexcept {
         return {value_type::length, static_cast<std::uint32_t>(unit), static_cast<std::uint32_t>(number)};
     }
@@ -156,6 +160,8 @@ public:
 
     /// Of a bool, an int or a length.
     int as_int() const noexcept { return is_bool() || is_int() || is_length() ? static_cast<int>(bits_) : 0; }
+    /// Of an int made by `make_tagged_int`; 0 for any other value.
+    std::uint32_t int_tag() const noexcept { return is_int() ? static_cast<std::uint32_t>(bits_ >> 32) : 0; }
     /// Of a date (ticks) or a currency (the scaled amount).
     std::int64_t as_int64() const noexcept {
         return is_date_time() || is_currency() ? static_cast<std::int64_t>(bits_) : 0;

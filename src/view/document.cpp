@@ -239,16 +239,18 @@ void document::update_scrollbars(::view::view& view, bool reset) {
         clear_scroll_bars(window);
         if (view.size() != size)
             lay_out_at(view, view.size());
-    } else if (fit_window_scroll_bars(view, window)) {
+    } else if (const std::optional<bool> laid_out = fit_window_scroll_bars(view, window)) {
         notified_size = size;
-        view.refresh_element_area(*this);
         scroll_to(position_before);
+        // Bars that stay as they were move nothing: the window draws its own bars.
+        if (*laid_out || scroll_position() != position_before)
+            view.refresh_element_area(*this);
     }
 }
 
-/// Each bar takes room from the other axis, which may call for a new layout and other bars. False when that did not
-/// end.
-bool document::fit_window_scroll_bars(::view::view& view, HWND window) {
+/// Each bar takes room from the other axis, which may call for a new layout and other bars. Answers whether the
+/// document was laid out again, or nothing when that did not end.
+std::optional<bool> document::fit_window_scroll_bars(::view::view& view, HWND window) {
     const dom::style_handle style = &computed_style(view);
     // The extent walks the whole tree; it holds until the next layout.
     std::optional<gfx::rect> extent;
@@ -257,11 +259,13 @@ bool document::fit_window_scroll_bars(::view::view& view, HWND window) {
             extent = content_extent(view);
         return *extent;
     };
+    bool laid_out = false;
     const auto lay_out_if_resized = [&](gfx::size client) {
         const gfx::size before = std::exchange(size, client);
         if (client != before) {
             lay_out_at(view, client);
             extent.reset();
+            laid_out = true;
         }
         size = client;
         return client != before;
@@ -278,14 +282,14 @@ bool document::fit_window_scroll_bars(::view::view& view, HWND window) {
     for (int pass = 0; pass < scroll_bar_passes; ++pass) {
         set_horizontal();
         if (!set_vertical())
-            return true;
+            return laid_out;
         if (!set_horizontal()) {
             // The new width may have changed the content's height, and so the range.
             if (!set_vertical())
-                return true;
+                return laid_out;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 dom::element* document::body() const {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace css {
 class sheet_imports;
@@ -120,7 +121,7 @@ private:
     bool send_command(::view::view& view, dom::behavior_event& event);
     bool follow_hyperlink(::view::view& view, dom::element& link);
     void lay_out_at(::view::view& view, gfx::size client);
-    bool fit_window_scroll_bars(::view::view& view, HWND window);
+    std::optional<bool> fit_window_scroll_bars(::view::view& view, HWND window);
     gfx::rect window_client_rect() const;
 
     ::view::origin origin_;

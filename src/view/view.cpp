@@ -108,6 +108,7 @@ void view::set_size(gfx::size size) {
         const layout_guard pass(*this);
         lay_out_document();
     }
+    fit_window_scroll_bars();
     layout_changed();
     refresh_all();
 }
@@ -115,9 +116,19 @@ void view::set_size(gfx::size size) {
 void view::measure_document() {
     if (!document_)
         return;
-    const layout_guard pass(*this);
-    document_->used_width(*this, size_);
-    lay_out_document();
+    {
+        const layout_guard pass(*this);
+        document_->used_width(*this, size_);
+        lay_out_document();
+    }
+    fit_window_scroll_bars();
+}
+
+void view::fit_window_scroll_bars() {
+    // The bars take their room as soon as the document is laid out: fitted while it is painted, they would lay it out
+    // again and have it painted once more.
+    if (const tool::handle<document> root = document_; root && root->own_window())
+        root->update_scrollbars(*this);
 }
 
 void view::relayout() {

@@ -187,6 +187,9 @@ public:
     // ---- Painting ----
 
     void paint(gfx::graphics& surface, const gfx::rect& area);
+    /// Lays out a document that was not laid out since it was styled, as the paint would. A window calls it before its
+    /// paint begins, so that what the layout invalidates is painted in the same paint.
+    void lay_out_for_paint();
     void draw_element(gfx::graphics& surface, const gfx::rect& area, dom::element* element);
     void print_page(gfx::print_graphics& surface, int page);
     virtual gfx::graphics& measure_graphics();
@@ -419,6 +422,7 @@ private:
 
     void measure_document();
     void lay_out_document();
+    void fit_window_scroll_bars();
     void deliver_posted_events();
     void release_input_elements();
     tool::handle<document> take_document();

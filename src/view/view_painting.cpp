@@ -82,16 +82,20 @@ void view::paint(gfx::graphics& surface, const gfx::rect& area) {
         surface.fill_rect(area, no_document_color);
         return;
     }
-    if (root->is_style_unresolved()) {
-        measure_document();
-        layout_changed();
-    }
+    lay_out_for_paint();
 
     if (dom::element* const cover = area == gfx::rect(size_) ? nullptr : find_cover(*this, *root, area)) {
         const gfx::scoped_clip clip(surface, area);
         paint_cover(*this, surface, *cover);
     } else {
         root->draw(surface, *this, {});
+    }
+}
+
+void view::lay_out_for_paint() {
+    if (document_ && document_->is_style_unresolved()) {
+        measure_document();
+        layout_changed();
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "view/host/window_queries.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace view {
 namespace {
 
@@ -21,6 +24,12 @@ int bar_position(HWND window, int bar) {
     return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
 }
 
+/// The page that a bar keeps of `wanted`: Windows cuts a page longer than the range down to the range.
+std::int64_t kept_page(const SCROLLINFO& wanted) {
+    const std::int64_t range = std::int64_t{wanted.nMax} - wanted.nMin + 1;
+    return range > 0 ? std::min<std::int64_t>(wanted.nPage, range) : wanted.nPage;
+}
+
 /// Whether setting `wanted` would leave the bar as it is. Setting a bar redraws it even so, which costs much more.
 bool bar_already(HWND window, int bar, const SCROLLINFO& wanted) {
     SCROLLINFO known = scroll_fields(SIF_RANGE | SIF_PAGE);
@@ -28,7 +37,8 @@ bool bar_already(HWND window, int bar, const SCROLLINFO& wanted) {
         return false;
     const bool needed = std::int64_t{wanted.nPage} <= std::int64_t{wanted.nMax} - wanted.nMin;
     const bool shown = needed || (wanted.fMask & SIF_DISABLENOSCROLL) != 0;
-    return known.nMin == wanted.nMin && known.nMax == wanted.nMax && known.nPage == wanted.nPage &&
+    return known.nMin == wanted.nMin && known.nMax == wanted.nMax &&
+           (known.nPage == wanted.nPage || std::int64_t{known.nPage} == kept_page(wanted)) &&
            has_style(window, bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL) == shown;
 }
 

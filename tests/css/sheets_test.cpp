@@ -212,7 +212,7 @@ TEST_F(sheets, go_on_after_errors) {
         {"@font-face{src:url(x)}", "bad css selector, following declaration skipped:\n{src:url(x)}\n"},
         {"} p{color:blue !important}", "bad css selector"},
         {"a{color}", "bad attribute declaration syntax:\n\tcolor}\n"},
-        {"a{-x:5}", "bad attribute syntax, ignored:\n\t-x:5\n"},
+        {"a{-x:5 6}", "bad attribute syntax, ignored:\n\t-x:5 6\n"},
         {"a{click!:1 +* 2}", "KLIV! ERROR in "},
         {"@media screen; p{color:blue !important}", "wrong @media declaration, following block skipped:\n screen; p{"},
         {"@const x 1;", "wrong @const declaration, following statement skipped:\n x 1;\n"},
@@ -234,6 +234,44 @@ TEST_F(sheets, go_on_after_errors) {
         EXPECT_THAT(written, HasSubstr(message));
         EXPECT_EQ(written.empty(), !*message) << written;
     }
+}
+
+TEST_F(sheets, close_a_dashed_setting_as_any_other_declaration) {
+    struct dashed_case {
+        const char* sheet;
+        const wchar_t* setting; // Of p; null for none.
+        const char* color;      // Of p, to show what follows the setting is read.
+    };
+    const dashed_case cases[] = {
+        {"p{-set:1;}", L"1", "#000000"},
+        {"p{-set:1}", L"1", "#000000"},
+        {"p{-set:#f00}", L"#f00", "#000000"},
+        {"p{-set: 'a b' }", L"a b", "#000000"},
+        {"p{-set:2px} p{color:blue}", L"2", blue},
+        {"p{-set:x;color:blue}", L"x", blue},
+        {"p{color:blue;-set:rgb(1,2,3)}", L"rgb(1,2,3)", blue},
+        {"p{-set:;}", L"", "#000000"},
+        {"p{-set:}", nullptr, "#000000"},
+        {"p{-set:}color:blue}", nullptr, "#000000"},
+        {"p{-set:1 2} p{color:blue}", nullptr, blue},
+        {"p{-set:1 2;color:blue}", nullptr, blue},
+    };
+    for (const auto& [sheet, setting, color] : cases) {
+        page.load_body(sheet, "<p>t</p>");
+        const auto found = page["p"].style_attribute("-set");
+        EXPECT_EQ(found ? std::wstring(found->view()) : L"none", setting ? setting : L"none") << sheet;
+        EXPECT_EQ(page.property_of("p", "color"), color) << sheet;
+        log.take();
+    }
+
+    // Inline, at the very end of the text.
+    page.load_body("", "<p style='-set:3'>t</p>");
+    EXPECT_EQ(page["p"].style_attribute("-set").value_or(L"?"), L"3");
+
+    // Behaviours read their settings so: a spin edit makes its buttons only with a step.
+    page.load_body("input{-step:2}", "<input type=number value=1>");
+    EXPECT_EQ(test::outline_of(page["input"]),
+              "input[type=number][value=1]'1'{button.plus[tabindex=-1] button.minus[tabindex=-1]}");
 }
 
 TEST_F(sheets, put_imports_between_the_rules_around_them) {

@@ -167,6 +167,48 @@ TEST(horizontal_flow, shares_its_width_among_one_row) {
     });
 }
 
+// Inline content directly in a horizontal flow stands in an implied TEXT element, and is still the row's content.
+TEST(horizontal_flow, keeps_the_inline_content_it_holds_in_one_row) {
+    page buttons("#r{flow:horizontal;width:400px} #r button{display:block;width:64px;height:20px;margin-left:6px}"
+                 "#r #b0{margin-left:0} #r #b1{margin-left:1*}",
+                 "<div id=r><button id=b0>Help</button><button id=b1>Back</button><button id=b2>Next</button>"
+                 "<button id=b3>Finish</button></div>");
+    const std::vector<gfx::rect> row = buttons.boxes_of("button");
+    ASSERT_EQ(row.size(), 4U);
+    EXPECT_EQ(row[0].left, 0);
+    EXPECT_EQ(row[3].right, 399);
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        EXPECT_EQ(row[i].top, row[0].top) << i;
+        EXPECT_EQ(row[i].width(), row[0].width()) << i;
+    }
+    EXPECT_GT(row[1].left, row[0].right + 6);
+    EXPECT_EQ(row[2].left, row[1].right + 7);
+    EXPECT_EQ(row[3].left, row[2].right + 7);
+
+    // Words do not wrap either; the row grows to hold them, as it does for children that are too wide.
+    page words("#r{flow:horizontal;width:40px} #w{width:40px}",
+               "<div id=r>one two three</div><div id=w>one two three</div>");
+    EXPECT_EQ(words.box_of("#r > text").height(), words.box_of("#w > text").height() / 3);
+    EXPECT_GT(words.box_of("#r").width(), 40);
+}
+
+// Sizes are bounded, and the sums of many of them stop at the bound too.
+TEST(flows, bound_the_sums_of_their_children) {
+    constexpr int largest_sum = 1 << 29;
+    std::string wide, high;
+    for (int i = 0; i < 300; ++i) {
+        wide += "{width:16000000px;height:5px;margin:0 16000000px}";
+        high += "{height:16000000px;margin:16000000px 0}";
+    }
+    for (const char* flow : {"horizontal", "h-flow", "v-flow", "vertical", "grid"}) {
+        for (const std::string& children : {wide, high}) {
+            box_page page("a{flow:" + std::string(flow) + ";border-spacing:2147483647px}[" + children + "]");
+            const gfx::rect box = page.content_box_of("#a");
+            EXPECT_LE(std::max(box.width(), box.height()), largest_sum) << flow;
+        }
+    }
+}
+
 TEST(wrapping_flow, breaks_rows_at_its_width_at_a_whole_share_and_at_clearance) {
     expect_boxes(
         {

@@ -43,11 +43,15 @@ TEST(element_painting, draws_background_borders_and_outline) {
 }
 
 TEST(element_painting, draws_dashes_and_gradients) {
-    const picture lines =
-        box_page("{width:54px;border-top:3px dashed red} {width:54px;border-top:2px dotted red}").paint();
-    for (int x = 0; x < 54; ++x) {
-        EXPECT_EQ(lines.at({x, 1}), x % 15 < 9 ? red : white) << x;
-        EXPECT_EQ(lines.at({x, 4}), x % 4 < 2 ? red : white) << x;
+    // Dots are as long as the border is wide and stand three widths apart; dashes are three widths long every five.
+    // Each band here holds a whole number of periods, and ends in a dot or a dash.
+    const picture lines = box_page("{width:54px;border-top:3px dashed red} {width:56px;border-top:2px dotted red}"
+                                   "{width:54px;height:57px;border-left:3px dotted red}")
+                              .paint();
+    for (int i = 0; i < 54; ++i) {
+        EXPECT_EQ(lines.at({i, 1}), i % 15 < 9 ? red : white) << i;
+        EXPECT_EQ(lines.at({i, 4}), i % 6 < 2 ? red : white) << i;
+        EXPECT_EQ(lines.at({1, 5 + i}), i % 9 < 3 ? red : white) << i;
     }
 
     const picture shaded = box_page("{height:100px;background-color:red red blue blue}").paint();
@@ -217,6 +221,22 @@ TEST(list_markers, stand_before_the_start_of_the_first_line) {
             EXPECT_TRUE(marker.top >= item.top && marker.bottom <= item.center().y) << type;
         }
     }
+}
+
+// A marker of one character of the author's choice is that character, wherever it stands in Unicode.
+TEST(list_markers, draw_a_character_of_any_code) {
+    const auto page_with = [](std::string marker) {
+        return std::make_unique<box_page>("<ul style='font-size:30px;list-style-type:\"" + marker + "\"'><li>a</ul>");
+    };
+    const auto question = page_with("?");
+    const std::pair<const char*, int> cases[] = {{"\u2192", 0x2192}, {"\u2605", 0x2605},      {"\u2713", 0x2713},
+                                                 {"\u00E9", 0xE9},   {"\U0001F600", 0x1F600}, {"*", '*'}};
+    for (const auto& [marker, code] : cases) {
+        const auto page = page_with(marker);
+        EXPECT_EQ(static_cast<int>(page->style_of("li").list_style_type), code) << code;
+        EXPECT_NE(page->paint(), question->paint()) << code;
+    }
+    EXPECT_NE(page_with("\u2192")->paint(), page_with("\u2190")->paint());
 }
 
 TEST(list_markers, centre_an_image_in_the_room_beside_the_item) {

@@ -135,6 +135,32 @@ TEST(table_layout, after_changes_equals_a_fresh_load) {
     }
 }
 
+// Border spacing is a length like any other: it is bounded, and so are the widths that it adds up to.
+// Border spacing is a length like any other: it is bounded, and the widths that it adds up to saturate.
+TEST(table_layout, bounds_its_spacing_and_the_widths_it_adds_up_to) {
+    constexpr int largest = 1 << 24, largest_sum = 1 << 29;
+    const std::string cells = "<tr><td>a<td>b", many = "<tr>" + repeated("<td>a", 300);
+    const struct {
+        std::string sheet, table;
+        int most;
+    } cases[] = {
+        {"", "<table cellspacing=99999999999>" + cells, largest + 100},
+        {"", "<table cellspacing=2147483647>" + cells, largest + 100},
+        {"table{border-spacing:2147483647px}", "<table>" + cells, largest + 100},
+        {"table{border-spacing:99999in}", "<table>" + cells, largest + 100},
+        {"table{border-spacing:2147483647px;padding:2147483647px}", "<table width=100>" + cells, 3 * largest + 100},
+        {"table{border-spacing:16000000px}", "<table>" + many, largest_sum},
+        {"table{border-spacing:-2147483647px}", "<table>" + many, largest_sum},
+        {"td{width:16000000px}", "<table>" + many, largest_sum},
+    };
+    for (const auto& [sheet, table, most] : cases) {
+        page shown(sheet, "<div style='width:300px'>" + table + "</table><p>x</p></div>");
+        EXPECT_LE(std::abs(shown.box_of("table").width()), most) << sheet << table;
+        EXPECT_LE(shown.box_of("p").width(), most) << sheet << table;
+        shown.paint();
+    }
+}
+
 TEST(table_painting, leaves_out_the_background_of_a_row_with_gaps) {
     page page("table{border-spacing:10px} tr{background-color:lime} #o{outline:2px solid blue}",
               "<table><tr><td rowspan=2 bgcolor=red>" + box(20) + "<td>" + box(20) + "<tr><td#o>" + box(20) +

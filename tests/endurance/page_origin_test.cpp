@@ -126,7 +126,7 @@ public:
     }
 
 private:
-    std::string local_url(const char* name) const { return "file:///" + forward_slashes(folder_.path() / name); }
+    std::string local_url(const char* name) const { return "file://" + forward_slashes(folder_.path() / name); }
 
     http_server server_;
     const bool attacker_inside_;

@@ -191,5 +191,40 @@ TEST(property_sheet, moves_between_the_pages_that_allow_it) {
     EXPECT_EQ(sheet->Activate(nullptr, 0), S_OK);
 }
 
+// The buttons of a sheet stand in one row: Help at the left, the other three at the right, in their order.
+TEST(property_sheet, shows_its_buttons_in_one_row) {
+    const library module;
+    const Ref<IPropertySheet> sheet = module.make<IPropertySheet>(class_id::property_sheet);
+    const Ref<sheet_page> pages[] = {new sheet_page, new sheet_page};
+    for (const auto& page : pages)
+        sheet->AddPage(page.Get());
+    sheet->SetTitle(L"Two pages");
+
+    auto user = std::async(std::launch::async, [&] {
+        HWND dialog = nullptr;
+        ASSERT_TRUE(pump_until([&] { return IsWindowVisible(dialog = FindWindowW(dialog_class_name, L"Two pages")); }));
+        Ref<IElement> root, row;
+        Query<IWindowClient>(sheet.Get())->GetRootElement(root.Put());
+        root->GetElementByID("buttons", row.Put());
+        const auto box = [&](const char* id) {
+            Ref<IElement> button;
+            root->GetElementByID(id, button.Put());
+            return box_of(*button);
+        };
+        const auto help = box("help"), back = box("back"), next = box("next"), finish = box("finish"),
+                   buttons = box_of(*row);
+        for (const auto& button : {back, next, finish})
+            EXPECT_EQ(button[1], help[1]);
+        EXPECT_EQ(help[0], buttons[0]);
+        EXPECT_EQ(finish[2], buttons[2]);
+        EXPECT_GT(back[0], help[2] + 6);
+        EXPECT_LT(back[2], next[0]);
+        EXPECT_LT(next[2], finish[0]);
+        EXPECT_LE(help[3] - buttons[1], buttons[3] - buttons[1]);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(sheet->Activate(nullptr, 0), S_OK);
+}
+
 } // namespace
 } // namespace test

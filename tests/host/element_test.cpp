@@ -176,6 +176,21 @@ struct probe final : Counted<IClientBehavior, IDrawEventSink, IMouseEventSink> {
     int presses = 0;
 };
 
+TEST(element, reads_a_dashed_setting_that_closes_its_block) {
+    const library module;
+    const host_window window(module, "<html><head><style>#g { -systembar-color: #f00 } #h { -a: 1; -b: x }"
+                                     "</style></head><body><p id='g'>g</p><p id='h' style='-c:2'>h</p>");
+    const auto setting = [&](const char* selector, const char* name) {
+        const wchar_t* text = nullptr;
+        window.find(selector)->GetStyleAttribute(name, &text);
+        return std::wstring(text ? text : L"?");
+    };
+    EXPECT_EQ(setting("#g", "-systembar-color"), L"#f00");
+    EXPECT_EQ(setting("#h", "-a"), L"1");
+    EXPECT_EQ(setting("#h", "-b"), L"x");
+    EXPECT_EQ(setting("#h", "-c"), L"2");
+}
+
 TEST(element, is_served_by_a_client_behaviour_that_others_have_left) {
     const library module;
     const Ref<IBehaviorManager> manager = module.make<IBehaviorManager>(class_id::behavior_manager);

@@ -292,6 +292,29 @@ TEST(window, hosts_system_controls_and_nested_windows) {
     EXPECT_FALSE(IsWindow(document->nested));
 }
 
+// A control that the host makes gives its element its size, where the style leaves the element's height to it.
+TEST(window, measures_a_host_control_by_its_window) {
+    struct control_client final : client {
+        using client::client;
+        HRESULT CreateControl(IElement*, HWND parent, HWND* out) override {
+            *out = control = CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, parent, nullptr, nullptr, nullptr);
+            return S_OK;
+        }
+        HWND control = nullptr;
+    };
+    const library module;
+    const Ref<control_client> document(new control_client(
+        "<body style='margin:0'><widget type=native></widget><widget#own type=native style='width:max-intrinsic'>"
+        "</widget><p>after</p>"));
+    const host_window window(module, document.Get());
+    ASSERT_TRUE(document->control);
+    const auto widget = box_of(*window.find("widget")), own = box_of(*window.find("#own"));
+    EXPECT_EQ(widget[3] - widget[1], 30);
+    EXPECT_EQ(own[2] - own[0], 80);
+    EXPECT_EQ(own[3] - own[1], 30);
+    EXPECT_GE(box_of(*window.find("p"))[1], own[3]);
+}
+
 TEST(window, copies_its_markup_to_the_clipboard) {
     const library module;
     const host_window window(module, "<body><p>&#x416;</p>");

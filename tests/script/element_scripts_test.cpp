@@ -78,6 +78,22 @@ TEST_F(element_scripts, calc_follows_its_container) {
     EXPECT_EQ(shown.box_of("p").width(), 390);
 }
 
+// A percentage in calc() has the base that a plain one has, so a parent that grew to the first result does not make it
+// grow again at the next layout.
+TEST_F(element_scripts, calc_percentages_refer_to_what_plain_percentages_do) {
+    const std::pair<const char*, int> cases[] = {
+        {"150%", 450}, {"calc(150%)", 450}, {"calc(100% + 200px)", 500}, {"calc(50% - 10px)", 140}};
+    for (const auto& [width, expected] : cases) {
+        page shown(std::string("p{margin:0;height:10px;width:") + width + "}",
+                   "<div style='width:300px;height:100px'><p></p></div>");
+        for (int layout = 0; layout < 3; ++layout) {
+            EXPECT_EQ(shown.box_of("p").width(), expected) << width << " " << layout;
+            EXPECT_EQ(shown.box_of("div").width(), 300) << width << " " << layout;
+            shown.resize({400 + layout * 10, 300});
+        }
+    }
+}
+
 TEST_F(element_scripts, expressions_see_the_tree) {
     const std::pair<const char*, const char*> cases[] = {
         {"@k", "5"},
@@ -238,6 +254,44 @@ TEST_F(element_scripts, runaway_scripts_end_and_leave_the_page_working) {
     shown.click("div");
     EXPECT_THAT(errors, HasSubstr("function 'click' not found"));
     EXPECT_EQ(shown.property_of("p", "color"), "#ff0000");
+}
+
+TEST_F(element_scripts, functions_reach_the_variables_of_the_call_that_made_them) {
+    page shown("#a { assigned!: f = @(a) @(b) a + b, g = f(1), self.r = g(2); }"
+               "#b { assigned!: k = 2, self.r = 0, $(i)->@(e) self.r = int(self.r) + int(e.v) * k; }"
+               "#c { assigned!: m = 10, $(#c i).sort(@(x, y) (int(x.v) % m) > (int(y.v) % m)); }",
+               "<p#a>a</p><p#b>b</p><p#c><i v=1>1</i><i v=12>2</i><i v=5>3</i></p>");
+    EXPECT_EQ(errors, "KLIV! RUNTIME ERROR:unknown variable 'a'\n");
+    EXPECT_EQ(attribute(shown, "#a", "r"), "");
+    EXPECT_EQ(attribute(shown, "#b", "r"), "36");
+    EXPECT_EQ(test::outline_of(shown["#c"]), "p#c'<i[v=5]'3'><i[v=12]'2'><i[v=1]'1'>'");
+}
+
+TEST_F(element_scripts, work_without_end_ends_with_a_run_time_error) {
+    const auto items = [](int count) {
+        std::string list = "<ul>";
+        for (int i = 0; i < count; ++i)
+            list += "<li v=" + std::to_string(count - i) + ">x</li>";
+        return list + "</ul>";
+    };
+    const char* endless[][2] = {
+        // A million calls, each searching the list and asking a thousand children.
+        {"ul { assigned!: $(li)->@(a) $(li)->@(b) $(li).children(); }", "1000"},
+        // A comparator that searches the list at each comparison.
+        {"ul { assigned!: $(li).sort(@(a, b) ($(li), int(a.v) < int(b.v))); }", "5000"},
+        // Comparisons of the same few items, without end in sight.
+        {"ul { assigned!: n = 0, $(li)->@(a) $(li)->@(b) $(li).sort(@(x, y) (n = n + 1, 0)); }", "300"},
+    };
+    for (const auto& [sheet, count] : endless) {
+        const page shown(sheet, items(std::stoi(count)));
+        EXPECT_EQ(errors, "KLIV! RUNTIME ERROR:script takes too many steps\n") << sheet;
+        errors.clear();
+    }
+
+    // Short of the bound, the same work is done.
+    page sorted("ul { assigned!: $(li).sort(@(a, b) ($(li), int(a.v) < int(b.v))); }", items(300));
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(sorted.all("li").front()->attributes.get_int(html::attribute_atom("v"), -1), 1);
 }
 
 } // namespace

@@ -203,10 +203,61 @@ TEST(script_language, calls_functions_and_objects) {
         {L"sum = 0, self -> @(n) sum = sum + n, sum", 6},
         {L"sum = 0, self -> @(n) (sum = sum + n, n == 2 ? return null), sum", 3},
         {L"echo = @(a) 1, self.echo(2) + echo(2)", 3},
-        {L"make = @(a) @() @() a, f = make(1), g = f(), g()", {}},
-        {L"make = @(a) @() @() @() a, f = make(1), g = f(), h = g(), h()", {}},
-        {L"make = @(a) @() @() @() (a = 5, 7), f = make(1), g = f(), h = g(), h()", 7},
     });
+}
+
+TEST(script_language, reaches_the_variables_of_the_activation_that_defined_a_function) {
+    expect_results({
+        // Called from the function that defined it, from deeper down, and by itself.
+        {L"a = 1, f = @(b) a + b, f(2)", 3},
+        {L"f = @(a) (g = @() a, h = @(k) k(), h(g)), f(5)", 5},
+        {L"f = @(a) (g = @() a * 10, h = @(k, a) k() + a, h(g, 1)), f(5)", 51},
+        // A function calls itself by a variable that is known before its definition.
+        {L"fact = null, fact = @(n) n <= 1 ? 1 # n * fact(n - 1), fact(5)", 120},
+        {L"f = null, f = @(n, h) (k = @() n, n > 0 ? f(n - 1, k) # h()), f(3, null)", 1},
+        {L"f = @(n) (k = @() n = n + 1, k(), k(), n), f(1)", 3},
+        // A function that reaches nothing outside works wherever it goes.
+        {L"f = @(a) @(b) b * 2, g = f(1), g(4)", 8},
+        {L"f = @(a) self -> @(b) a = a + b, f(0)", true},
+    });
+
+    // Once the activation that defined a function has ended, its variables are gone.
+    const std::pair<ustring, const char*> gone[] = {
+        {L"f = @(a) @(b) a + b, g = f(1), g(2)", "run: unknown variable 'a'"},
+        {L"f = @(a) @() a = 2, g = f(1), g()", "run: unknown variable 'a'"},
+        {L"make = @(a) @() @() a, f = make(1), g = f(), g()", "run: unknown variable 'a'"},
+        {L"make = @(x) @() @() @() (x = 5, 7), f = make(1), g = f(), h = g(), h()", "run: unknown variable 'x'"},
+        {L"f = @(a) @() @() a, g = f(1), h = g(), h()", "run: unknown variable 'a'"},
+        {L"f = @(a) (self.kept = @() a, 0), f(1), g = self.kept, g()", "run: unknown variable 'a'"},
+        {L"g = self.forged, g()", "run: function 'g' not found"},
+    };
+    for (const auto& [source, message] : gone)
+        EXPECT_EQ(error_of(source), message) << source;
+
+    // Nor does a later run of the same script stand in for the one that made a function it kept.
+    const handle<program> script = compile(L"self.kept ? (g = self.kept, g()) # (a = 7, self.kept = @() a, 0)");
+    const auto object = make_handle<notebook>();
+    object->set_attribute(L"kept", false);
+    EXPECT_EQ(vm(*script, *object, *object).run(), 0);
+    try {
+        vm(*script, *object, *object).run();
+        ADD_FAILURE() << "a kept function read the variables of another run";
+    } catch (const runtime_error& error) {
+        EXPECT_EQ(error.message, "unknown variable 'a'");
+    }
+}
+
+TEST(script_language, bounds_the_steps_of_a_run) {
+    // Each of these would take hours: calls that fan out, and enumerations within enumerations.
+    const wchar_t* endless[] = {
+        L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)), f(f, 99)",
+        L"f = null, f = @(n) n ? (self -> @(i) f(n - 1)), f(40)",
+    };
+    for (const wchar_t* source : endless)
+        EXPECT_EQ(error_of(source), "run: script takes too many steps") << ustring(source);
+
+    // The bound is the run's, and what a run does short of it is not refused.
+    EXPECT_EQ(run(L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)) # 1, f(f, 16)"), 1);
 }
 
 TEST(script_language, compiles_to_the_stated_instructions) {
@@ -270,7 +321,6 @@ TEST(script_language, reports_errors) {
         {L"f = self.forged, f()", "run: function 'f' not found"},
         {L"f = @(g) g(g), f(f)", "run: calls are nested too deeply"},
         {L"self.f = @() (g = self.f, self -> g), h = self.f, h()", "run: calls are nested too deeply"},
-        {L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)), f(f, 99)", "run: too many calls"},
         {L"f = @(g, s) g(g, s + s), f(f, \"a\")", "run: string is too long"},
     };
     for (const auto& [source, message] : cases)

@@ -45,7 +45,7 @@ gfx::rect border_band(gfx::rect box, dom::side side, int width) {
 }
 
 void paint_border(gfx::graphics& surface, const gfx::rect& box, dom::side side, int width, border_style line,
-                  color shade, dot_spacing dots) {
+                  color shade) {
     if (width <= 0 || or_default(line) == border_style::none || shade == color_transparent)
         return;
     const gfx::rect band = border_band(box, side, width);
@@ -54,7 +54,7 @@ void paint_border(gfx::graphics& surface, const gfx::rect& box, dom::side side, 
 
     const bool is_dashed = line == border_style::dashed;
     const int dash = is_dashed ? 3 * width : width;
-    const int period = dash + (is_dashed || dots == dot_spacing::wide ? 2 * width : width);
+    const int period = dash + 2 * width;
     if (side == dom::side::left || side == dom::side::right)
         surface.draw_dashes_vertical(band, shade, dash, period);
     else
@@ -62,11 +62,11 @@ void paint_border(gfx::graphics& surface, const gfx::rect& box, dom::side side, 
 }
 
 void paint_borders(const dom::style& style, const dom::edges& widths, color fallback, gfx::graphics& surface,
-                   const gfx::rect& box, dot_spacing dots) {
+                   const gfx::rect& box) {
     // The top and bottom bands come last and own the corners.
     for (const dom::side side : {dom::side::left, dom::side::right, dom::side::top, dom::side::bottom}) {
         const color shade = style.border_colors[side] != color_unset ? style.border_colors[side] : fallback;
-        paint_border(surface, box, side, widths[side], style.border_styles[side], shade, dots);
+        paint_border(surface, box, side, widths[side], style.border_styles[side], shade);
     }
 }
 
@@ -101,7 +101,7 @@ void paint_background_and_borders(const dom::style& style, view::view& view, gfx
 
     paint_corner_colors(style.background_colors, surface, box);
     paint_image_layer(style.background_layer, view, surface, outer);
-    paint_borders(style, widths, color_unset, surface, outer, dot_spacing::wide);
+    paint_borders(style, widths, color_unset, surface, outer);
 }
 
 void paint_foreground_image(const dom::style& style, view::view& view, gfx::graphics& surface, const gfx::rect& box) {

@@ -30,15 +30,13 @@ void paint_corner_colors(const std::array<color, 4>& corners, gfx::graphics& sur
 /// The strip of this width along the inside of one side of `box`.
 gfx::rect border_band(gfx::rect box, dom::side side, int width);
 
-/// The dots of an element's border lie one width apart, and those of a control's part two.
-enum class dot_spacing { close, wide };
-
+/// Dots are as long as the border is wide and lie two widths apart; dashes are three widths long, two apart.
 void paint_border(gfx::graphics& surface, const gfx::rect& box, dom::side side, int width, border_style line,
-                  color shade, dot_spacing dots = dot_spacing::close);
+                  color shade);
 
 /// `fallback` is the colour of a border that has none of its own.
 void paint_borders(const dom::style& style, const dom::edges& widths, color fallback, gfx::graphics& surface,
-                   const gfx::rect& box, dot_spacing dots = dot_spacing::close);
+                   const gfx::rect& box);
 
 /// A band of an outline or of a tree line, whose dots and dashes are patterns of pixels.
 void fill_line(gfx::graphics& surface, const gfx::rect& band, color shade, border_style line);

@@ -148,7 +148,8 @@ std::optional<tool::value> term_reader::compile_script(std::wstring_view text, c
 std::optional<tool::ustring> term_reader::read_attribute_value() {
     tool::ustring text;
     switch (source_.next_value_token()) {
-    case token::semicolon: return text;
+    case token::semicolon:
+    case token::end: return text;
     case token::name:
     case token::string:
     case token::integer:
@@ -164,7 +165,11 @@ std::optional<tool::ustring> term_reader::read_attribute_value() {
         [[fallthrough]];
     default: return give_up();
     }
-    if (source_.next_value_token() != token::semicolon)
+    // Like any other declaration, the value ends at a ';', at the '}' of its block or at the end of the text.
+    const token after = source_.next_value_token();
+    if (after == token::close_brace)
+        source_.put_back();
+    else if (after != token::semicolon && after != token::end)
         return give_up();
     return text;
 }

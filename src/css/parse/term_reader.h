@@ -27,7 +27,7 @@ public:
     /// The script of an event property, compiled into one term. A script that does not compile is reported.
     std::optional<tool::value> read_script();
 
-    /// The value of a declaration whose name begins with '-': one token, as text. The ';' is required.
+    /// The value of a declaration whose name begins with '-': one token, as text.
     std::optional<tool::ustring> read_attribute_value();
 
 private:

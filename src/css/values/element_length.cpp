@@ -25,7 +25,7 @@ int pixels(const length& source, dom::element& element, int base, axis along) {
     if (source.is_calc()) {
         // The script may restyle the element, which frees the record that holds `source`.
         const length held = source;
-        const tool::value result = element.evaluate_script(*held.program(), horizontal);
+        const tool::value result = element.evaluate_script(*held.program(), horizontal, base);
         length measure;
         if (result.is_length())
             parse_length_value(measure, result);
@@ -55,11 +55,11 @@ int length::pixels_y(dom::element& element, int base) const {
 }
 
 int length::pixels_x_in(dom::element& element) const {
-    return pixels_x(element, is_percent() ? percent_base(element).width : 0);
+    return pixels_x(element, is_percent() || is_calc() ? percent_base(element).width : 0);
 }
 
 int length::pixels_y_in(dom::element& element) const {
-    return pixels_y(element, is_percent() ? percent_base(element).height : 0);
+    return pixels_y(element, is_percent() || is_calc() ? percent_base(element).height : 0);
 }
 
 } // namespace css

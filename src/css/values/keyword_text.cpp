@@ -363,10 +363,18 @@ bool parse_font_weight(int& out, const tool::value& term) {
 bool parse_list_style_type(list_style_type& out, const tool::value& term) {
     if (read(out, term, list_style_types, none_or_inherit<list_style_type>))
         return true;
-    const tool::string marker = tool::string::from_wide(term.as_text());
-    if (marker.length() != 1)
+    // Any other single character is the marker itself, kept as its code: one UTF-16 unit, or the code point of a
+    // surrogate pair.
+    const std::wstring_view marker = term.as_text();
+    const auto is_high = [](wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto is_low = [](wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    if (marker.size() == 1) {
+        out = static_cast<list_style_type>(marker.front());
+    } else if (marker.size() == 2 && is_high(marker[0]) && is_low(marker[1])) {
+        out = static_cast<list_style_type>(0x10000 + ((marker[0] - 0xD800) << 10) + (marker[1] - 0xDC00));
+    } else {
         return false;
-    out = static_cast<list_style_type>(static_cast<signed char>(marker.front()));
+    }
     return true;
 }
 

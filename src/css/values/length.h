@@ -68,6 +68,23 @@ inline constexpr int one_share = 100;
 /// What a length gives an element at most, so that boxes, edges, positions and their sums stay in the int range.
 inline constexpr int largest_element_pixels = 1 << 24;
 
+/// Where a sum of many lengths stops: a position, or the size of what holds many boxes. It leaves room to add a few
+/// such sums and edges without leaving the int range.
+inline constexpr int largest_sum_pixels = 1 << 29;
+
+/// A sum of sizes, positions or edges, stopped at the bound of such sums.
+constexpr int bounded_pixels(std::int64_t pixels) {
+    return static_cast<int>(pixels < -largest_sum_pixels  ? -largest_sum_pixels
+                            : pixels > largest_sum_pixels ? largest_sum_pixels
+                                                          : pixels);
+}
+
+/// The sum of sizes, positions and edges, bounded as `bounded_pixels` is.
+template <class... Parts>
+constexpr int bounded_sum(Parts... parts) {
+    return bounded_pixels((std::int64_t{0} + ... + std::int64_t{parts}));
+}
+
 /// A size as a style sheet writes it. A default-made length is unset.
 struct length {
     length_unit unit = length_unit::none;

@@ -99,6 +99,7 @@ std::optional<int> declared_page_break(const element& child, const style& comput
 
 void block::layout(view::view& view) {
     const auto self = keep_alive(*this);
+    const box_change_scope moving;
     const tool::scoped_value numbering(last_numbered_, numbered_item{});
     settled_.reset();
     drop_unwanted_scrollbars(view);
@@ -121,6 +122,7 @@ void block::layout_height(view::view& view, int height) {
         return;
 
     const auto self = keep_alive(*this);
+    const box_change_scope moving;
     if (height != 0)
         run_pass(view, *this, &flow_layout::layout_height);
     out_of_flow.place_entries(view, *this);
@@ -128,6 +130,7 @@ void block::layout_height(view::view& view, int height) {
 }
 
 void block::reset_layout_sizes() {
+    note_box_change();
     element::reset_layout_sizes();
     settled_.reset();
 }

@@ -28,7 +28,7 @@ void column_flow::layout_columns() {
         }
     }
     finish_column(current, children_.size());
-    const int width = column_x_ + max_right_margin_;
+    const int width = css::bounded_pixels(std::int64_t{column_x_} + max_right_margin_);
     block_.intrinsic = {width, width, tallest_, {}};
 }
 
@@ -44,11 +44,13 @@ void column_flow::size_child(element& child) const {
 /// False when the column breaks before the child, which has then still widened it.
 bool column_flow::try_to_add(column& current, int index) {
     element& child = *children_[index];
-    current.width = std::max(current.width, child.declared_min_width(view_) + frame_of(child, horizontal_axis));
-    const int used = current.used + block_.vertical_gap(view_, nullptr, &child).pixels +
-                     child.declared_min_height(view_) + frame_of(child, vertical_axis);
+    current.width = std::max(current.width, css::bounded_pixels(std::int64_t{child.declared_min_width(view_)} +
+                                                                frame_of(child, horizontal_axis)));
+    const int used =
+        css::bounded_pixels(std::int64_t{current.used} + block_.vertical_gap(view_, nullptr, &child).pixels +
+                            child.declared_min_height(view_) + frame_of(child, vertical_axis));
     const int weights = current.weights + child.computed_style(view_).total_share_weight();
-    if (index != current.start && (used + child.margin.bottom > room_ || weights > css::one_share))
+    if (index != current.start && (std::int64_t{used} + child.margin.bottom > room_ || weights > css::one_share))
         return false;
 
     current.used = used;
@@ -62,7 +64,7 @@ bool column_flow::try_to_add(column& current, int index) {
 }
 
 void column_flow::finish_column(const column& current, int end) {
-    column_x_ += std::max(max_left_margin_, previous_right_margin_);
+    column_x_ = css::bounded_pixels(std::int64_t{column_x_} + std::max(max_left_margin_, previous_right_margin_));
     element* previous = nullptr;
     int y = 0;
     for (int i = current.start; i < end && !block_.is_measuring(); ++i) {
@@ -71,14 +73,16 @@ void column_flow::finish_column(const column& current, int end) {
         if (role == flow_role::out_of_flow) {
             place_out_of_flow(*child, child->outer_edges().top_left() + gfx::point{column_x_, y});
         } else if (role == flow_role::in_flow) {
-            place_in_column(*child, current.width, y + block_.vertical_gap(view_, previous, child).pixels);
-            y = child->position.y + child->size.height + child->padding.bottom + child->border.bottom;
+            place_in_column(*child, current.width,
+                            css::bounded_pixels(std::int64_t{y} + block_.vertical_gap(view_, previous, child).pixels));
+            y = css::bounded_pixels(std::int64_t{child->position.y} + child->size.height + child->padding.bottom +
+                                    child->border.bottom);
             previous = child;
             // Laid out at the width of its column, it takes the room that it needs there.
             tallest_ = std::max(tallest_, child->outer_min_height(view_));
         }
     }
-    column_x_ += current.width;
+    column_x_ = css::bounded_pixels(std::int64_t{column_x_} + current.width);
     previous_right_margin_ = max_right_margin_;
 }
 
@@ -88,7 +92,8 @@ void column_flow::place_in_column(element& child, int column_width, int y) const
     child.layout_if_width_changed(view_);
     if (child.size.width != given_width)
         child.fill_width(view_, column_width);
-    child.position = {column_x_ + lead_of(child, horizontal_axis), y + child.border.top + child.padding.top};
+    child.position = {css::bounded_pixels(std::int64_t{column_x_} + lead_of(child, horizontal_axis)),
+                      css::bounded_pixels(std::int64_t{y} + child.border.top + child.padding.top)};
     child.relayout_and_place_window(view_, child.height_for(view_, height_basis_));
 }
 

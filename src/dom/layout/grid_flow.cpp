@@ -21,7 +21,7 @@ gfx::span named_tracks(const css::length& start, const css::length& end) {
 }
 
 int framed_limit(int limit, const element& cell, const axis& along) {
-    return limit != 0 ? limit + frame_of(cell, along) : 0;
+    return limit != 0 ? css::bounded_sum(limit, frame_of(cell, along)) : 0;
 }
 
 } // namespace
@@ -44,26 +44,26 @@ void grid_tracks::constrain(gfx::span spanned, content_claim claim, int gap_afte
 }
 
 int grid_tracks::min_length() const {
-    int own = 0;
+    std::int64_t own = 0;
     for (const track& each : tracks_)
-        own += each.claim.min + each.gap;
+        own += std::int64_t{each.claim.min} + each.gap;
 
     // A spanning cell stands in for its tracks and the gaps between them.
-    int length = own;
+    std::int64_t length = own;
     for (const auto& [spanned, min] : spanning_) {
-        int replaced = -at(spanned.last).gap;
+        std::int64_t replaced = -at(spanned.last).gap;
         for (int number = spanned.first; number <= spanned.last; ++number)
-            replaced += at(number).claim.min + at(number).gap;
+            replaced += std::int64_t{at(number).claim.min} + at(number).gap;
         length = std::max(length, own - replaced + min);
     }
-    return length;
+    return css::bounded_pixels(length);
 }
 
 int grid_tracks::max_length() const {
-    int length = 0;
+    std::int64_t length = 0;
     for (const track& each : tracks_)
-        length += each.claim.max + each.gap;
-    return std::max(length, min_length());
+        length += std::int64_t{each.claim.max} + each.gap;
+    return std::max(css::bounded_pixels(length), min_length());
 }
 
 void grid_tracks::distribute(int length) {
@@ -78,12 +78,12 @@ void grid_tracks::distribute(int length) {
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         tracks_[i].position = position;
         tracks_[i].size = items.size_at(2 * i);
-        position += tracks_[i].size + tracks_[i].gap;
+        position = css::bounded_sum(position, tracks_[i].size, tracks_[i].gap);
     }
 }
 
 int grid_tracks::length_of(gfx::span spanned) const {
-    return at(spanned.last).position + at(spanned.last).size - position_of(spanned);
+    return css::bounded_sum(at(spanned.last).position, at(spanned.last).size, -std::int64_t{position_of(spanned)});
 }
 
 grid_flow::grid_flow(view::view& view, block& owner) : flow_layout(view, owner) {

@@ -39,7 +39,8 @@ void horizontal_flow::layout() {
 int horizontal_flow::measure_row() {
     element& float_owner = block_.float_context_owner();
     element* previous = nullptr;
-    int width = 0, widest = 0;
+    std::int64_t width = 0;
+    int widest = 0;
     for (const auto& child : children_) {
         const flow_role role = role_of(child);
         if (role == flow_role::absent)
@@ -63,7 +64,7 @@ int horizontal_flow::measure_row() {
         }
     }
     block_.intrinsic.max_width = widest;
-    return width + block_.horizontal_gap(view_, previous, nullptr).pixels;
+    return css::bounded_pixels(width + block_.horizontal_gap(view_, previous, nullptr).pixels);
 }
 
 void horizontal_flow::layout_height() {
@@ -127,10 +128,11 @@ int horizontal_flow::arrange_run(run children) {
     // Distances count from the side at which the row starts. What is scrolled ends where its extent does.
     const bool scrolls = style_->overflow_x > css::overflow::hidden;
     const int end = scrolls ? std::max(room, block_.intrinsic.min_width.value_or(0)) : room;
-    const auto x_at = [&](int distance, const element& child) {
-        return style_->is_rtl() ? end - distance - child.size.width : distance;
+    const auto x_at = [&](std::int64_t distance, const element& child) {
+        return css::bounded_pixels(style_->is_rtl() ? end - distance - child.size.width : distance);
     };
-    int advance = 0, height = 0;
+    std::int64_t advance = 0;
+    int height = 0;
     std::size_t first_item = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         element* const child = children[i];
@@ -143,7 +145,7 @@ int horizontal_flow::arrange_run(run children) {
             advance += child->outer_edges()[start_];
             lay_out_width(*child);
             child->position.x = x_at(advance, *child);
-            advance += child->size.width + child->padding[end_] + child->border[end_];
+            advance += std::int64_t{child->size.width} + child->padding[end_] + child->border[end_];
             height = std::max(height, measure_child(*child));
         }
     }

@@ -3,6 +3,7 @@
 #include "dom/child_walks.h"
 #include "dom/layout/box_sharing.h"
 #include "dom/layout/float_context.h"
+#include "dom/paint/child_index.h"
 #include "view/view.h"
 
 namespace dom {
@@ -148,6 +149,7 @@ bool lay_out_container(view::view& view, element* box) {
 
 bool element::relayout_in_place(view::view& view) {
     const auto self = keep_alive(*this);
+    const box_change_scope moving;
     const gfx::size kept_size = size;
     const edges old_frame = frame_around(*this);
     const intrinsic_sizes before = intrinsic;
@@ -199,11 +201,13 @@ bool element::refit_in_place(view::view& view) {
     if (frame.horizontal() != old_frame.horizontal() || frame.vertical() != old_frame.vertical())
         return false;
     position += old_corner - border_box().origin();
+    note_box_change();
     return true;
 }
 
 void element::update_layout(view::view& view, bool force) {
     const auto self = keep_alive(*this);
+    const box_change_scope moving;
     if (view.layout_passes != 0) {
         reset_children_styles(true);
         resolve_subtree_styles(view);

@@ -34,7 +34,7 @@ void vertical_flow::layout() {
             add_child(pass, *child);
     }
     if (pass.previous)
-        pass.y += block_.vertical_gap(view_, pass.previous, nullptr).pixels;
+        pass.y = css::bounded_sum(pass.y, block_.vertical_gap(view_, pass.previous, nullptr).pixels);
 
     if (block_.floats && !block_.floats->empty()) {
         block_.has_met_floats = true;
@@ -62,7 +62,8 @@ void vertical_flow::add_child(stack& pass, element& child) {
 
     // Without any width, floats count as children in flow, so that they are measured.
     if (role == flow_role::floating && block_.size.width > 0) {
-        place_float(pass.float_owner, child, pass.y + (pass.previous ? pass.previous->margin.bottom : 0));
+        place_float(pass.float_owner, child,
+                    css::bounded_sum(pass.y, pass.previous ? pass.previous->margin.bottom : 0));
         block_.has_met_floats = true;
     } else if (role == flow_role::popup) {
         lay_out_at_own_size(child);
@@ -77,11 +78,11 @@ void vertical_flow::add_child(stack& pass, element& child) {
 }
 
 void vertical_flow::stack_child(stack& pass, element& child) {
-    const int natural_y = pass.y + block_.vertical_gap(view_, pass.previous, &child).pixels;
+    const int natural_y = css::bounded_sum(pass.y, block_.vertical_gap(view_, pass.previous, &child).pixels);
     const int y = pass.float_owner.clear_floats_y(natural_y, child.computed_style(view_).clear_side, block_);
     block_.has_met_floats |= y != natural_y;
 
-    child.position = {x_of(child, pass.client.width), y + inner_edge(child, side::top)};
+    child.position = {x_of(child, pass.client.width), css::bounded_sum(y, inner_edge(child, side::top))};
     if (!block_.is_measuring()) {
         const int given_width = child.size.width;
         lay_out_among_floats(pass.float_owner, child);
@@ -94,7 +95,7 @@ void vertical_flow::stack_child(stack& pass, element& child) {
         child.size.height = height;
     else
         lay_out_height(child, height);
-    pass.y = child.position.y + child.size.height + inner_edge(child, side::bottom);
+    pass.y = css::bounded_sum(child.position.y, child.size.height, inner_edge(child, side::bottom));
     pass.previous = &child;
 }
 
@@ -188,13 +189,13 @@ void vertical_flow::share_height() {
     for (int i = 0; i < children_.size(); ++i) {
         element* const child = children_[i];
         if (roles[i] == flow_role::out_of_flow) {
-            place_out_of_flow(*child, {child->outer_edges().left, y + lead_of(*child, vertical_axis)});
+            place_out_of_flow(*child, {child->outer_edges().left, css::bounded_sum(y, lead_of(*child, vertical_axis))});
         } else if (roles[i] == flow_role::in_flow) {
             const int height = take_items(items, first_item, *child, side::top, side::bottom);
             first_item += items_per_child;
-            child->position.y = y + child->outer_edges().top;
+            child->position.y = css::bounded_sum(y, child->outer_edges().top);
             child->relayout_and_place_window(view_, height);
-            y = child->position.y + child->size.height + inner_edge(*child, side::bottom);
+            y = css::bounded_sum(child->position.y, child->size.height, inner_edge(*child, side::bottom));
         }
     }
 }

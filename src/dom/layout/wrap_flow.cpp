@@ -45,27 +45,30 @@ void wrap_flow::layout_lines(int room, bool place_children) {
             continue;
 
         finish_line(current, i, place_children);
-        line_top_ += std::max({line_spacing, max_top_margin_, max_bottom_margin_});
+        line_top_ = css::bounded_pixels(std::int64_t{line_top_} +
+                                        std::max({line_spacing, max_top_margin_, max_bottom_margin_}));
         current = {.start = i};
         try_to_add(current, i, room);
     }
     finish_line(current, children_.size(), place_children);
-    block_.intrinsic = {min_width_, max_width_, line_top_ + max_bottom_margin_, {}};
+    block_.intrinsic = {min_width_, max_width_, css::bounded_pixels(std::int64_t{line_top_} + max_bottom_margin_), {}};
 }
 
 /// False when the line breaks before the child.
 bool wrap_flow::try_to_add(line& current, int index, int room) {
     element& child = *children_[index];
     const int gap = block_.horizontal_gap(view_, current.previous, &child).pixels;
-    const int used = current.used + gap + child.declared_min_width(view_) + frame_of(child, horizontal_axis);
+    const int used = css::bounded_pixels(std::int64_t{current.used} + gap + child.declared_min_width(view_) +
+                                         frame_of(child, horizontal_axis));
     const int weights = current.weights + child.computed_style(view_).horizontal_share_weight();
     if (index != current.start &&
-        (used + child.margin.right > room || weights > css::one_share || clears(&child, css::clear_side::left) ||
-         clears(child.previous_sibling(), css::clear_side::right)))
+        (std::int64_t{used} + child.margin.right > room || weights > css::one_share ||
+         clears(&child, css::clear_side::left) || clears(child.previous_sibling(), css::clear_side::right)))
         return false;
 
-    current = {current.start, used, weights, current.preferred_width + gap + child.outer_preferred_width(view_),
-               &child};
+    const int preferred_width =
+        css::bounded_pixels(std::int64_t{current.preferred_width} + gap + child.outer_preferred_width(view_));
+    current = {current.start, used, weights, preferred_width, &child};
     max_top_margin_ = std::max(max_top_margin_, child.margin.top);
     max_bottom_margin_ = std::max(max_bottom_margin_, child.margin.bottom);
     min_width_ = std::max(min_width_, child.outer_min_width(view_));
@@ -87,7 +90,7 @@ void wrap_flow::finish_line(const line& current, int end, bool place_children) {
         if (place_children && role_of(child) == flow_role::in_flow)
             child->place_vertically(view_, height, true, line_top_);
     }
-    line_top_ += height;
+    line_top_ = css::bounded_pixels(std::int64_t{line_top_} + height);
     max_width_ = std::max(max_width_, current.preferred_width);
 }
 

@@ -48,7 +48,55 @@ bool is_shown_in_flow(view::view& view, block& parent, element& child) {
            child.is_visible_in(view);
 }
 
+/// Offers the children that may meet `area` (in the block's content coordinates) in their order, or from the last to
+/// the first with `backwards`, until `visit` answers true. When a visit moves boxes or changes the children, the rest
+/// are all offered, as a walk without the index would.
+template <typename Visitor>
+void for_each_child_meeting(view::view& view, block& parent, const gfx::rect& area, bool backwards, Visitor&& visit) {
+    const child_index* const index = parent.children_by_place(view);
+    if (!index) {
+        bool done = false;
+        const auto until_done = [&](element& child) { done = done || visit(child); };
+        if (backwards)
+            for_each_child_backwards(parent, until_done);
+        else
+            for_each_child(parent, until_done);
+        return;
+    }
+
+    const auto slot = [&](int i) {
+        return i < parent.children.size() ? tool::handle<element>(parent.children[i]) : nullptr;
+    };
+    std::vector<int> found;
+    index->children_meeting(area, found);
+    const std::uint64_t changes = box_change_count();
+    const int count = static_cast<int>(found.size());
+    for (int k = 0; k < count; ++k) {
+        const int i = found[backwards ? count - 1 - k : k];
+        if (const tool::handle<element> child = slot(i); child && visit(*child))
+            return;
+        if (box_change_count() == changes)
+            continue;
+        const int step = backwards ? -1 : 1;
+        for (int j = i + step; j >= 0 && j < parent.children.size(); j += step) {
+            if (const tool::handle<element> child = slot(j); child && visit(*child))
+                return;
+        }
+        return;
+    }
+}
+
 } // namespace
+
+const child_index* block::children_by_place(view::view& view) {
+    if (children.size() < child_index::smallest_indexed) {
+        children_by_place_.reset();
+        return nullptr;
+    }
+    if (!children_by_place_ || !children_by_place_->is_current())
+        children_by_place_ = std::make_unique<child_index>(view, *this);
+    return children_by_place_.get();
+}
 
 gfx::point block::content_origin() {
     return to_scroll_coordinates(scroll_area_rect().origin());
@@ -69,9 +117,10 @@ void block::draw_content_layer(gfx::graphics& surface, view::view& view, gfx::po
     const gfx::point start = origin + content_origin();
     out_of_flow.draw(surface, view, start, *this, layer::below);
     if (const gfx::rect dirty = surface.clip_box(); dirty.overlaps(content_area)) {
-        for_each_child(*this, [&](element& child) {
+        for_each_child_meeting(view, *this, dirty - start, false, [&](element& child) {
             if (is_shown_in_flow(view, *this, child) && (child.margin_box_in_parent() + start).overlaps(dirty))
                 child.draw(surface, view, start + child.position);
+            return false;
         });
         if (floats)
             floats->draw(surface, view, start);
@@ -101,12 +150,12 @@ element* block::hit_test(view::view& view, gfx::point point) {
         return hit;
     if (element* hit = floats ? floats->hit_test(view, in_content) : nullptr)
         return hit;
-    for (int i = children.size() - 1; i >= 0; --i) {
-        const tool::handle<element> child = element::child_at(i);
-        if (element* hit = child && is_shown_in_flow(view, *this, *child) ? child->hit_test(view, in_content) : nullptr)
-            return hit;
-    }
-    return this;
+    element* hit = nullptr;
+    for_each_child_meeting(view, *this, {in_content, gfx::size{1, 1}}, true, [&](element& child) {
+        hit = is_shown_in_flow(view, *this, child) ? child.hit_test(view, in_content) : nullptr;
+        return hit != nullptr;
+    });
+    return hit ? hit : this;
 }
 
 bookmark block::find_positioned_at(view::view& view, gfx::point point) {

@@ -40,6 +40,17 @@ std::wstring_view bullet_text(list_style_type type) {
 }
 
 /// The size of a bullet, in tenths of the size of the text.
+/// The character that a custom marker's code stands for, in UTF-16.
+std::wstring marker_character(list_style_type type) {
+    const auto code = static_cast<std::uint32_t>(type);
+    if (code < 0x10000)
+        return std::wstring(1, static_cast<wchar_t>(code));
+    if (code > 0x10FFFF)
+        return {};
+    const std::uint32_t offset = code - 0x10000;
+    return {static_cast<wchar_t>(0xD800 + (offset >> 10)), static_cast<wchar_t>(0xDC00 + (offset & 0x3FF))};
+}
+
 int bullet_tenths(list_style_type type) {
     return type == list_style_type::square ? 7 : 9;
 }
@@ -128,8 +139,7 @@ void marker_painter::paint(const gfx::rect& border_box) {
     } else if (item_.parent && type == list_style_type::tree_line) {
         paint_tree_lines();
     } else if (item_.parent && css::or_default(type) != list_style_type::none) {
-        const auto character = static_cast<char>(type);
-        paint_text(tool::ustring::from_ansi(std::string_view(&character, 1)), item_.parent->font(view_), beside);
+        paint_text(marker_character(type), item_.parent->font(view_), beside);
     }
 }
 

@@ -88,6 +88,9 @@ void element::forget_outlines() {
 }
 
 void block::draw_descendant_outlines(gfx::graphics& surface, view::view& view, gfx::point origin) {
+    // The answer is kept until a style or a child below changes, so that a block without outlines below is not walked.
+    if (!has_outline(view))
+        return;
     const gfx::rect clip = surface.clip_box();
     for_each_child(*this, [&](element& child) {
         if (role_in_flow(view, *this, child) != flow_role::in_flow || child.animation)

@@ -193,7 +193,8 @@ void table_layout::arrange_rows() {
 // ---- Tables ----
 
 int table::cell_spacing(view::view& view) {
-    return computed_style(view).border_spacing.absolute_pixels(default_spacing);
+    const int spacing = computed_style(view).border_spacing.absolute_pixels(default_spacing);
+    return std::clamp(spacing, -css::largest_element_pixels, css::largest_element_pixels);
 }
 
 int table::layout_width(view::view& view) {
@@ -224,6 +225,7 @@ void table::reset_layout_sizes() {
 
 void table::layout(view::view& view) {
     const auto self = keep_alive(*this);
+    const box_change_scope moving;
     if (grid_dirty)
         normalize_grid();
     else if (last_layout == scrollbar_client_rect(view).size() && !needs_measure() && !is_style_unresolved())
@@ -255,6 +257,7 @@ void table::layout(view::view& view) {
 
 void table::layout_height(view::view& view, int height) {
     const auto self = keep_alive(*this);
+    const box_change_scope moving;
     if (grid_dirty)
         layout(view);
     size.height = height;

@@ -115,9 +115,9 @@ private:
     void measure_row(table_row& row);
 };
 
-/// The nearest int.
+/// Sums of widths, heights and spacings stop at the bound of all such sums.
 constexpr int saturated_pixels(std::int64_t pixels) {
-    return static_cast<int>(std::clamp<std::int64_t>(pixels, INT_MIN, INT_MAX));
+    return css::bounded_pixels(pixels);
 }
 
 } // namespace dom

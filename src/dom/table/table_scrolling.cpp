@@ -2,6 +2,7 @@
 
 #include "dom/child_walks.h"
 #include "dom/table/table.h"
+#include "dom/table/table_layout.h"
 #include "view/view.h"
 
 namespace dom {
@@ -37,10 +38,10 @@ int table::fixed_rows_height(view::view& view) {
 
 int table::fixed_columns_width(view::view& view) {
     const int count = fixed_column_count();
-    int width = count > 0 ? (count - 1) * cell_spacing(view) : 0;
+    std::int64_t width = count > 0 ? std::int64_t{count - 1} * cell_spacing(view) : 0;
     for (int i = 0; i < count; ++i)
         width += columns[i].width;
-    return width;
+    return saturated_pixels(width);
 }
 
 gfx::point table::scroll_position_at(view::view& view, int row, int column) {

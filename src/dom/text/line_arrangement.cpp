@@ -82,6 +82,12 @@ bool takes_line_share(view::view& view, const text_run& run) {
 }
 
 void distribute_line_shares(view::view& view, std::span<const text_run> runs, int free, int base) {
+    // What the shares took in the line is free again before it is shared anew, so that a line that overflows through
+    // a share that took the whole width (as in a row that never wraps) gives it back.
+    for (const text_run& run : runs) {
+        if (takes_line_share(view, run))
+            free += run.width;
+    }
     if (free <= 0)
         return;
 
@@ -90,7 +96,6 @@ void distribute_line_shares(view::view& view, std::span<const text_run> runs, in
     for (const text_run& run : runs) {
         if (takes_line_share(view, run)) {
             boxes.push_back(run.element);
-            free += run.width;
             add_horizontal_lengths(view, *run.element, base, distributor);
         }
     }

@@ -179,7 +179,7 @@ std::optional<int> line_layout::fill_line(int first) {
             // Blanks that collapse at the start of a line take no room: they neither overflow nor end the line.
             if (!at_line_start && line.width + run.advance() > line.room.length()) {
                 // A blank that ends a line is trimmed, so it never pushes the words before it down.
-                if (collapses_blanks_ && text.starts_with(L' ') && may_wrap_at(view_, run))
+                if (collapses_blanks_ && text.starts_with(L' ') && may_wrap_at(view_, block_, run))
                     return i;
                 if (break_point)
                     return break_point;
@@ -192,7 +192,7 @@ std::optional<int> line_layout::fill_line(int first) {
             line.rows.include(extents_[i]);
             line.has_content = line.has_content || !text.starts_with(L' ');
         }
-        if (!at_line_start && (!run.is_text() || allows_break_after(text)) && may_wrap_at(view_, run))
+        if (!at_line_start && (!run.is_text() || allows_break_after(text)) && may_wrap_at(view_, block_, run))
             break_point = i;
     }
     return static_cast<int>(runs.size()) - 1;

@@ -137,14 +137,19 @@ void measure_intrinsic_widths(view::view& view, text_block& block, std::span<con
             word = break_before ? width : word + width;
             widest_word = std::max(widest_word, word - trimmed);
             line += width;
-            break_before = (!run.is_text() || allows_break_after(run.text())) && may_wrap_at(view, run);
+            break_before = (!run.is_text() || allows_break_after(run.text())) && may_wrap_at(view, block, run);
         }
     }
     block.intrinsic.min_width = widest_word;
     block.intrinsic.max_width = std::max(widest_line, line - trimmed);
 }
 
-bool may_wrap_at(view::view& view, const text_run& run) {
+bool may_wrap_at(view::view& view, const text_block& block, const text_run& run) {
+    // Text and inline content that stand directly in a horizontal flow are held by an implied TEXT element; they are
+    // the row's content, and a horizontal row never wraps.
+    if (block.tag == html::tag::text && block.parent &&
+        block.parent->computed_style(view).flow == css::flow::horizontal)
+        return false;
     element* governing = run.holder();
     const css::white_space mode = governing ? governing->computed_style(view).white_space : css::white_space::unset;
     return mode != css::white_space::nowrap && mode != css::white_space::pre;

@@ -268,11 +268,14 @@ bool richtext_behavior::on_script_call(view::view& view, dom::element& element, 
 
 // ---- Sizes ----
 
+// The document's root stands in the editor with its margins and borders as well as its paddings (a plain-text root
+// has margins of its own), so its content width is measured with all of them.
+
 bool richtext_behavior::max_intrinsic_width(view::view&, dom::element&, int& pixels) {
     if (!root())
         return false;
     gfx::graphics surface;
-    pixels = root()->paddings().horizontal() + root()->max_width(surface);
+    pixels = root()->outer_edges().horizontal() + root()->max_width(surface);
     return true;
 }
 
@@ -280,7 +283,7 @@ bool richtext_behavior::min_intrinsic_width(view::view&, dom::element&, int& pix
     if (!root())
         return false;
     gfx::graphics surface;
-    pixels = root()->paddings().horizontal() + root()->min_width(surface);
+    pixels = root()->outer_edges().horizontal() + root()->min_width(surface);
     return true;
 }
 

@@ -334,13 +334,15 @@ ruler_edges body_element::row_edges() const {
     return page_edges(box.rows(), paddings().around(box).rows(), height());
 }
 
+// A rule's content is empty, so the rulers show it whole, margins and borders included.
+
 ruler_edges rule_element::column_edges() const {
-    const gfx::span extent = document_content_rect().columns();
+    const gfx::span extent = document_margin_rect().columns();
     return {{{extent, length_attribute(*this, html::attr::width).absolute_pixels(), 1}}, {extent, 0, 1}};
 }
 
 ruler_edges rule_element::row_edges() const {
-    const gfx::span extent = document_content_rect().rows();
+    const gfx::span extent = document_margin_rect().rows();
     const gfx::span inner = {extent.first + rule_margin, extent.last - rule_margin};
     return {{{inner, length_attribute(*this, html::attr::height).absolute_pixels(), 1}},
             {extent, extent.length(), 2 * rule_margin + 1}};

@@ -363,7 +363,7 @@ private:
             const auto address = find_variable(source.operand);
             if (!address)
                 fail(parse_fault::unknown_variable, program_->names[source.operand]);
-            emit(opcode::get_local, std::bit_cast<int>(*address));
+            note_outer(emit(opcode::get_local, std::bit_cast<int>(*address)), *address, source.operand);
         } else if (source.load) {
             emit(*source.load, source.operand);
         }
@@ -372,12 +372,19 @@ private:
     void store(const access& target) {
         if (!target.store)
             fail(parse_fault::not_assignable);
-        int operand = target.operand;
-        if (target.store == opcode::set_local) {
-            const auto known = find_variable(target.operand);
-            operand = std::bit_cast<int>(known ? *known : add_variable(target.operand));
+        if (target.store != opcode::set_local) {
+            emit(*target.store, target.operand);
+            return;
         }
-        emit(*target.store, operand);
+        const auto known = find_variable(target.operand);
+        const local_address address = known ? *known : add_variable(target.operand);
+        note_outer(emit(opcode::set_local, std::bit_cast<int>(address)), address, target.operand);
+    }
+
+    /// The machine names the variable when the function that holds it is no longer there.
+    void note_outer(int operand_position, local_address address, int name) {
+        if (address.distance > 0)
+            program_->outer_variables.push({operand_position, name});
     }
 
     int here() const { return program_->bytecode.size(); }

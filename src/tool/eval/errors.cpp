@@ -30,8 +30,9 @@ const char* pattern_of(runtime_fault fault) {
     case runtime_fault::not_a_function: return "is not a function";
     case runtime_fault::constant_not_found: return "constant '%S' not found";
     case runtime_fault::calls_too_deep: return "calls are nested too deeply";
-    case runtime_fault::too_many_calls: return "too many calls";
+    case runtime_fault::too_many_steps: return "script takes too many steps";
     case runtime_fault::text_too_long: return "string is too long";
+    case runtime_fault::unknown_variable: return "unknown variable '%S'";
     }
     return "";
 }

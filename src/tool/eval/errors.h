@@ -25,8 +25,9 @@ enum class runtime_fault {
     not_a_function = 10,
     constant_not_found = 11,
     calls_too_deep = 12,
-    too_many_calls = 13,
+    too_many_steps = 13,
     text_too_long = 14,
+    unknown_variable = 15,
 };
 
 /// Ends a compilation. Lines count from 0 at the start of the script.

@@ -3,6 +3,7 @@
 #include "tool/eval/script_object.h"
 #include "tool/hash_map.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tool::eval {
@@ -58,7 +59,7 @@ constexpr opcode last_opcode = opcode::set_style;
 
 constexpr int operand_size = sizeof(std::int32_t);
 
-/// Where a variable is: so many calls outward, in this slot. Fits an operand.
+/// Where a variable is: in this slot of the function so many definitions outward. Fits an operand.
 struct local_address {
     std::uint16_t slot;
     std::uint16_t distance;
@@ -91,6 +92,21 @@ public:
     watom_table names;
     /// Ascending.
     int_array function_starts;
+
+    /// A variable that a function reaches in a function around it, by the position of the operand that addresses it.
+    struct outer_variable {
+        int operand_position;
+        int name;
+    };
+    /// Ascending by position.
+    array<outer_variable> outer_variables;
+
+    /// The name of the variable that the operand at `position` reaches outside its function; empty if none.
+    wrange outer_variable_name(int position) const {
+        const auto found = std::ranges::lower_bound(outer_variables, position, {}, &outer_variable::operand_position);
+        return found != outer_variables.end() && found->operand_position == position ? wrange(names[found->name])
+                                                                                     : wrange();
+    }
 };
 
 } // namespace tool::eval

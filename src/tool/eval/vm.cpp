@@ -29,7 +29,11 @@ public:
 
     bool is_too_deep() const { return executions > max_executions; }
 };
-constexpr int max_calls = 1'000'000;
+
+// A run's work grows with its instructions, the elements that its searches and set operations visit and the items it
+// sorts: recursion and enumeration repeat all of them. One bound on their sum keeps a run from holding the window's
+// thread, far above what any page does.
+constexpr std::int64_t max_steps = 5'000'000;
 
 /// Bytes that are no instruction are reported and passed over.
 void report_unknown(opcode code) {
@@ -66,6 +70,59 @@ int operand_count(opcode code) {
 
 } // namespace
 
+struct step_count {
+    std::int64_t taken = 0;
+    /// The last activation begun on this thread. Numbers don't repeat between runs, so a function kept from one run
+    /// finds no activation of another.
+    std::uint32_t activations = 0;
+};
+
+namespace {
+
+/// The count of the outermost run on this thread.
+tool::thread_slot<step_count*> running_steps;
+tool::thread_slot<std::uint32_t> last_activation;
+
+/// Makes a machine count its steps for as long as it lives: into the count of the run that started it, or, for the
+/// outermost run, into a count of its own.
+class step_account {
+public:
+    explicit step_account(step_count*& steps) : steps_(steps) {
+        if (steps_)
+            return;
+        owner_ = true;
+        steps_ = running_steps;
+        if (!steps_) {
+            own_.activations = last_activation;
+            running_steps = steps_ = &own_;
+        }
+    }
+    ~step_account() {
+        if (!owner_)
+            return;
+        if (steps_ == &own_) {
+            last_activation = own_.activations;
+            running_steps = nullptr;
+        }
+        steps_ = nullptr;
+    }
+    step_account(const step_account&) = delete;
+    step_account& operator=(const step_account&) = delete;
+
+private:
+    step_count*& steps_;
+    step_count own_;
+    bool owner_ = false;
+};
+
+} // namespace
+
+void take_steps(std::int64_t count) {
+    step_count* const steps = running_steps;
+    if (steps && (steps->taken += count) > max_steps)
+        throw runtime_error(runtime_fault::too_many_steps, 0);
+}
+
 vm::vm(const program& script, script_object& global, script_object& self)
     : program_(&script), global_(&global), self_(&self) {}
 
@@ -74,7 +131,7 @@ value vm::run() {
     // Every program begins with the `enter` of its own locals.
     const byte_array& code = program_->bytecode;
     if (code.size() > operand_size && code[0] == static_cast<std::uint8_t>(opcode::enter))
-        execute(0, 0);
+        execute(value(0, function_unit), 0);
     return accumulator_;
 }
 
@@ -84,7 +141,7 @@ value vm::call(const value& function, std::span<const value> arguments) {
     const int passed = std::min(param_count(function), static_cast<int>(arguments.size()));
     stack_.push(value::make_script_object(global_));
     stack_.append(arguments.data(), passed);
-    execute(function.as_int(), 1 + passed);
+    execute(function, 1 + passed);
     return accumulator_;
 }
 
@@ -107,13 +164,14 @@ bool vm::truth(const value& condition) {
     }
 }
 
-/// Runs the function at `start`, whose receiver and arguments are the `stacked` topmost values, until it returns.
-void vm::execute(int start, int stacked) {
+/// Runs `function`, whose receiver and arguments are the `stacked` topmost values, until it returns.
+void vm::execute(const value& function, int stacked) {
     const execution_depth depth;
     if (depth.is_too_deep())
         raise(runtime_fault::calls_too_deep);
+    const step_account account(steps_);
     const int outer_frames = frames_.size();
-    int position = enter(start, stacked, 0);
+    int position = enter(function, stacked, 0);
     const auto operand = [&] { return program_->operand_at(std::exchange(position, position + operand_size)); };
     const auto jump_if = [&](bool condition) {
         if (const int target = operand(); condition)
@@ -122,6 +180,7 @@ void vm::execute(int start, int stacked) {
 
     const int end = program_->bytecode.size();
     while (frames_.size() > outer_frames && position < end) {
+        take_step();
         const auto code = static_cast<opcode>(program_->bytecode[position++]);
         if (code > last_opcode) {
             report_unknown(code);
@@ -145,7 +204,10 @@ void vm::execute(int start, int stacked) {
         case opcode::load_cancel: accumulator_ = cancel_value(); break;
         case opcode::load_global: accumulator_ = value::make_script_object(global_); break;
         case opcode::load_self: accumulator_ = value::make_script_object(self_); break;
-        case opcode::load_function: accumulator_ = value(operand(), function_unit); break;
+        case opcode::load_function:
+            // The function remembers the activation that defined it, whose variables it may reach.
+            accumulator_ = value::make_tagged_int(operand(), frames_.back().activation, function_unit);
+            break;
         case opcode::get_constant:
             accumulator_ = value::make_script_object(global_);
             get(&script_object::get_constant, operand(), runtime_fault::constant_not_found);
@@ -161,12 +223,12 @@ void vm::execute(int start, int stacked) {
         case opcode::get_style: get(&script_object::get_style, operand(), runtime_fault::attribute_not_found); break;
         case opcode::set_style: set(&script_object::set_style, operand(), runtime_fault::attribute_not_written); break;
         case opcode::get_local: {
-            const value* variable = local(operand());
+            const value* variable = local(std::exchange(position, position + operand_size));
             accumulator_ = variable ? *variable : value();
             break;
         }
         case opcode::set_local:
-            if (value* variable = local(operand()))
+            if (value* variable = local(std::exchange(position, position + operand_size)))
                 *variable = accumulator_;
             break;
         case opcode::call: {
@@ -190,12 +252,14 @@ void vm::execute(int start, int stacked) {
     }
 }
 
-/// Performs the `enter` instruction at `position` and answers the position after it. Control reaches that
-/// instruction in no other way.
-int vm::enter(int position, int stacked, int return_position) {
+/// Performs the `enter` instruction of `function` and answers the position after it. Control reaches that instruction
+/// in no other way.
+int vm::enter(const value& function, int stacked, int return_position) {
     if (frames_.size() == max_frames)
         raise(runtime_fault::calls_too_deep);
-    frames_.push({return_position, std::exchange(locals_, {})});
+    const int position = function.as_int();
+    const int definer = frame_of_activation(function.int_tag());
+    frames_.push({return_position, std::exchange(locals_, {}), ++steps_->activations, definer});
     if (const int local_count = program_->operand_at(position + 1); local_count > 0) {
         const int argument_count = std::max(stacked - 1, 0);
         locals_.append(stack_.end() - argument_count, argument_count);
@@ -210,8 +274,8 @@ int vm::call_instruction(int name, int stacked, int next_position) {
     accumulator_.set_null();
     value* const receiver = stack_.end() - stacked;
     if (program_->has_function(*receiver)) {
-        count_call();
-        return enter(receiver->as_int(), stacked, next_position);
+        const value function = *receiver;
+        return enter(function, stacked, next_position);
     }
 
     // A native function may call back, which moves the stack and overwrites the accumulator.
@@ -232,17 +296,14 @@ void vm::enumerate() {
     if (!program_->has_function(function))
         raise(runtime_fault::not_a_function);
     if (script_object* object = object_of(collection)) {
-        object->visit([&](const value& item) {
-            count_call();
-            return !call(function, {&item, 1}).is_undefined();
-        });
+        object->visit([&](const value& item) { return !call(function, {&item, 1}).is_undefined(); });
     }
     accumulator_ = true;
 }
 
-void vm::count_call() {
-    if (++calls_made_ > max_calls)
-        raise(runtime_fault::too_many_calls);
+void vm::take_step() {
+    if (++steps_->taken > max_steps)
+        raise(runtime_fault::too_many_steps);
 }
 
 void vm::get(getter operation, int name, runtime_fault fault) {
@@ -266,17 +327,30 @@ void vm::get_attribute(int name) {
         get(&script_object::get_attribute, name, runtime_fault::attribute_not_found);
 }
 
-/// Distances count calls, not closures, so a function that is called from elsewhere may find no such variable.
-value* vm::local(int address) {
-    const auto [slot, distance] = std::bit_cast<local_address>(address);
-    if (distance > frames_.size())
-        return nullptr;
-    value_array& locals = distance == 0 ? locals_ : frames_[frames_.size() - distance].saved_locals;
+/// The variable that the operand at `operand_position` addresses. A distance counts definitions outward: from the
+/// running function to the activation that defined it, from there to the one that defined that function, and so on.
+/// Where one of them has ended, the variable is gone, and nothing else stands in for it.
+value* vm::local(int operand_position) {
+    const auto [slot, distance] = std::bit_cast<local_address>(program_->operand_at(operand_position));
+    int frame = frames_.size() - 1;
+    for (int step = 0; step < distance && frame >= 0; ++step)
+        frame = frames_[frame].definer;
+    if (frame < 0)
+        raise(runtime_fault::unknown_variable, program_->outer_variable_name(operand_position));
+    value_array& locals = frame == frames_.size() - 1 ? locals_ : frames_[frame + 1].saved_locals;
     if (locals.empty())
         return nullptr;
     if (slot >= locals.size())
         locals.resize(slot + 1);
     return &locals[slot];
+}
+
+/// The frame that began `activation`, if it has not ended; -1 otherwise, and for 0, which no function defined.
+int vm::frame_of_activation(std::uint32_t activation) const {
+    if (activation == 0)
+        return -1;
+    const auto found = std::ranges::lower_bound(frames_, activation, {}, &call_frame::activation);
+    return found != frames_.end() && found->activation == activation ? static_cast<int>(found - frames_.begin()) : -1;
 }
 
 void vm::raise(runtime_fault fault, wrange name) const {

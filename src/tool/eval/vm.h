@@ -5,6 +5,9 @@
 
 namespace tool::eval {
 
+/// The steps that one run has taken.
+struct step_count;
+
 /// Runs one program once: an accumulator machine with a value stack. Its operations throw `runtime_error`, after
 /// which the machine is good only for destruction.
 class vm {
@@ -29,23 +32,30 @@ public:
     bool length_pixels(const value& operand, int& pixels) const;
 
 private:
+    /// Begins one activation of a function; its locals are the next frame's saved ones, or the current ones when it is
+    /// the last.
     struct call_frame {
         int return_position;
         value_array saved_locals;
+        /// Numbers activations in the order they began on the thread, so the frames stay sorted by it.
+        std::uint32_t activation;
+        /// The frame of the activation in which the running function was defined, while that lasts; -1 otherwise.
+        int definer;
     };
     using getter = bool (script_object::*)(wrange, value&);
     using setter = bool (script_object::*)(wrange, const value&);
 
     // The interpreter (vm.cpp).
-    void execute(int start, int stacked);
-    int enter(int position, int stacked, int return_position);
+    void execute(const value& function, int stacked);
+    int enter(const value& function, int stacked, int return_position);
     int call_instruction(int name, int stacked, int next_position);
     void enumerate();
-    void count_call();
+    void take_step();
     void get(getter, int name, runtime_fault);
     void set(setter, int name, runtime_fault);
     void get_attribute(int name);
-    value* local(int address);
+    value* local(int operand_position);
+    int frame_of_activation(std::uint32_t activation) const;
     [[noreturn]] void raise(runtime_fault, wrange name = {}) const;
 
     // Operators (operators.cpp).
@@ -73,8 +83,14 @@ private:
     value_array locals_;
     array<call_frame> frames_;
     int line_ = 0;
-    int calls_made_ = 0;
+    /// Of the outermost run on this thread, which the runs it starts share; null while this machine does not run.
+    step_count* steps_ = nullptr;
 };
+
+/// Counts work of the script run in progress on this thread that instructions do not count: elements visited by a
+/// search or an operation on a set, and items sorted. Past the bound, which instructions count towards too, the run
+/// ends with a `runtime_error`. Without a run in progress it does nothing.
+void take_steps(std::int64_t count);
 
 /// The order of min, max and limit: as floats if either is one, else as ints unless strings are all there is to go by.
 bool less_than(const value& a, const value& b);

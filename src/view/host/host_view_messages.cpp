@@ -193,6 +193,11 @@ host_view::answer host_view::on_paint() {
     if (client_rect_of(window_).empty())
         return by_default;
 
+    // A document that is not laid out yet is laid out before the paint begins, so that what its scroll bars invalidate
+    // as they come is painted now and not once more.
+    if (!redraw_off_ && layout_passes == 0)
+        lay_out_for_paint();
+
     if (redraw_off_ || layout_passes != 0) {
         const paint_session validated(window_);
     } else if (is_self_drawn(window_)) {

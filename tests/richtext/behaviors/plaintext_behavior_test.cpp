@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ranges>
+
 namespace {
 
 using behavior::method_kind;
@@ -131,6 +133,22 @@ TEST_F(plaintext_element, sizes_itself_by_columns_and_rows) {
               gfx::size(10 * letter + edges.horizontal(), 3 * line + edges.vertical()));
     EXPECT_EQ(page.content_box_of("#f").height(), 4 * line + edges.vertical());
     EXPECT_EQ(page.content_box_of("#g").height(), 33);
+}
+
+// Without columns a text area is as wide as its longest line and the frame of its document, so nothing scrolls.
+TEST_F(plaintext_element, is_as_wide_as_its_text_without_columns) {
+    for (const std::wstring text : {L"wwwwwwwwwwwwwwwwwwwwwwww", L"x", L"ab\nwwwwwwwwwwww\ncd"}) {
+        load("<textarea#e rows=3>" + tool::ustring(text).to_utf8() + "</textarea>");
+        gfx::graphics& surface = dom::element_measure_graphics(page.view(), area());
+        int widest = 0;
+        for (const auto line : std::views::split(std::wstring_view(text), L'\n'))
+            widest = std::max(widest, surface.text_width(std::wstring_view(line.begin(), line.end())));
+        auto& editor = *static_cast<richtext::richtext_behavior*>(area().find_behavior("plaintext"));
+        const int width = page.content_box_of("#e").width();
+        EXPECT_EQ(width, widest + editor.root()->outer_edges().horizontal());
+        EXPECT_LE(editor.document()->content_size().width, width);
+        EXPECT_LE(editor.document()->content_size().height, page.content_box_of("#e").height());
+    }
 }
 
 TEST_F(plaintext_element, takes_its_wrapping_from_the_wrap_attribute) {

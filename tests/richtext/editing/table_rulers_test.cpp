@@ -1,4 +1,5 @@
 #include "gfx/pictures.h"
+#include "richtext/document/size_attributes.h"
 #include "richtext/editing/movement.h"
 #include "richtext/editing/table_rulers.h"
 #include "test_editor.h"
@@ -119,6 +120,31 @@ TEST(table_rulers, resize_a_row_by_the_distance_moved_wherever_the_handle_was_ta
         subject.mouse(mouse_code::up, {12, edge - above + 10});
         // As with columns, the size asked for is the distance from the segment's start to the edge.
         EXPECT_EQ(subject.table().row_edges().segments.at(0).extent.length(), rows.length() + 10 - 1) << above;
+    }
+}
+
+// A rule shows on the rulers as its whole box, and its handle is where its bottom edge is.
+TEST(table_rulers, resize_a_rule_by_the_distance_moved) {
+    for (const char* rule : {"<hr>", "<hr height=5>"}) {
+        ruled_editor subject(std::string("<p>a</p>") + rule + "<p>b</p>");
+        const element& hr = subject.at({1});
+        caret_to_bookmark(subject, {&subject.at({1}), 0});
+        const ruler_edges rows = hr.row_edges();
+        ASSERT_EQ(rows.segments.size(), 1U);
+        const gfx::span extent = rows.segments[0].extent, whole = rows.total.extent;
+        EXPECT_LE(extent.first, extent.last) << rule;
+        EXPECT_EQ(whole, hr.document_margin_rect().rows()) << rule;
+        EXPECT_TRUE(whole.first <= extent.first && extent.last <= whole.last) << rule;
+
+        const int edge = subject.to_view_rect({5, extent.first, 5, extent.last}).bottom;
+        EXPECT_EQ(subject.mouse(mouse_code::down, {12, edge}, 1), true) << rule;
+        EXPECT_EQ(subject.rulers.drag_mode(), table_rulers::drag::row_size) << rule;
+        subject.mouse(mouse_code::move, {12, edge + 10}, 1);
+        subject.mouse(mouse_code::up, {12, edge + 10});
+        // The size asked for runs from the top of the rule's box to the edge; the rule keeps what lies above its
+        // border.
+        const int asked = extent.last + 10 - whole.first;
+        EXPECT_EQ(length_attribute(hr, html::attr::height).absolute_pixels(), asked - 6) << rule;
     }
 }
 

@@ -74,6 +74,73 @@ TEST(host_window, fits_its_bars_to_the_extent_of_the_latest_layout) {
     EXPECT_TRUE(view::has_style(window.handle(), WS_VSCROLL));
 }
 
+/// The paint messages that the windows of this thread get while it is alive, sent or dispatched.
+class paint_counter {
+public:
+    paint_counter() : hook_(SetWindowsHookExW(WH_CALLWNDPROC, count_sent, nullptr, GetCurrentThreadId())) {}
+    paint_counter(const paint_counter&) = delete;
+    paint_counter& operator=(const paint_counter&) = delete;
+    ~paint_counter() { UnhookWindowsHookEx(hook_); }
+
+    /// Dispatches what is in the queue, counting its paints, and answers all counted so far.
+    int settle() {
+        for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
+            paints_ += message.message == WM_PAINT;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        return paints_;
+    }
+
+private:
+    static LRESULT CALLBACK count_sent(int code, WPARAM wparam, LPARAM lparam) {
+        if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lparam)->message == WM_PAINT)
+            ++paints_;
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+    }
+
+    static inline int paints_ = 0;
+    HHOOK hook_;
+};
+
+TEST(host_window, paints_a_load_once_with_its_bars_in_place) {
+    const int bar = GetSystemMetrics(SM_CXVSCROLL), band = GetSystemMetrics(SM_CYHSCROLL);
+    const struct {
+        const char* label;
+        std::string sheet, body;
+        bool vertical, horizontal;
+    } loads[] = {
+        {"short", stripes_sheet, stripes(2), false, false},
+        {"tall", stripes_sheet, stripes(20), true, false},
+        {"wide", "div { width: 900px; height: 50px; }", "<div/>", false, true},
+        {"tall and wide", "div { width: 900px; height: 900px; }", "<div/>", true, true},
+        // A page longer than the range, which Windows stores cut to the range.
+        {"a little shorter than the window", "div { height: 290px; }", "<div/>", false, false},
+    };
+    for (const auto& [label, sheet, body, vertical, horizontal] : loads) {
+        live_window window;
+        paint_counter counter;
+        const int before = counter.settle();
+        window.view().load_html(tool::as_bytes(test::document_with_body(sheet, body)), test::page::default_url);
+        EXPECT_EQ(counter.settle() - before, 1) << label;
+        EXPECT_EQ(view::has_style(window.handle(), WS_VSCROLL), vertical) << label;
+        EXPECT_EQ(view::has_style(window.handle(), WS_HSCROLL), horizontal) << label;
+        EXPECT_EQ(window.view().root_element()->size,
+                  gfx::size(400 - (vertical ? bar : 0), 300 - (horizontal ? band : 0)))
+            << label;
+    }
+}
+
+TEST(host_window, repaints_nothing_for_bars_that_stay_as_they_are) {
+    for (const int count : {2, 20}) {
+        live_window window(stripes_sheet, stripes(count));
+        RECT dirty{};
+        ASSERT_FALSE(GetUpdateRect(window.handle(), &dirty, FALSE)) << count;
+        window.view().root_element()->update_scrollbars(window.view());
+        EXPECT_FALSE(GetUpdateRect(window.handle(), &dirty, FALSE)) << count;
+    }
+}
+
 /// Each bar of a window too low for both takes the room of the other, which must not go on from one paint to the next.
 TEST(host_window, settles_its_scroll_bars_when_it_is_too_small_for_both) {
     for (const gfx::size size : {gfx::size{106, 18}, gfx::size{18, 106}, gfx::size{19, 19}, gfx::size{1, 1}}) {
@@ -334,17 +401,22 @@ TEST(host_window, owns_each_font_that_it_is_given) {
     EXPECT_EQ(GetObjectType(second), 0u);
 }
 
+/// Makes the window answer each request for a control with an edit box of 80 x 30 pixels, kept in `control`.
+void host_edit_controls(live_window& window, HWND& control) {
+    window.on_notice = [&control](NMHDR& record) {
+        if (record.code == api::nc_create_control) {
+            auto& request = reinterpret_cast<api::control_notification&>(record);
+            request.control = control =
+                CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
+        }
+        return 0;
+    };
+}
+
 class host_controls : public testing::Test {
 protected:
     host_controls() {
-        window.on_notice = [this](NMHDR& record) {
-            if (record.code == api::nc_create_control) {
-                auto& request = reinterpret_cast<api::control_notification&>(record);
-                request.control = control =
-                    CreateWindowW(L"EDIT", L"", WS_CHILD, 0, 0, 80, 30, request.parent, nullptr, nullptr, nullptr);
-            }
-            return 0;
-        };
+        host_edit_controls(window, control);
         window.load_body("widget { margin: 10px 20px; width: 90px; height: 40px; background: red; }"
                          ".gone { display: none; }",
                          "<div><widget type=native></widget></div>");
@@ -376,6 +448,31 @@ TEST_F(host_controls, are_hidden_and_destroyed_with_their_element) {
     window.load_body("", "");
     EXPECT_FALSE(IsWindow(control));
     EXPECT_EQ(GetObjectType(font), 0u);
+}
+
+// The window that the host made gives the element its intrinsic size: its height where the style sets none, and its
+// width where the style asks for the content's.
+TEST(host_control_sizes, follow_the_window_where_the_style_sets_none) {
+    const struct {
+        const char* sheet;
+        gfx::size size;
+    } cases[] = {
+        {"", {400, 30}},
+        {"widget { width: max-intrinsic }", {80, 30}},
+        {"widget { width: min-intrinsic; margin-left: 1* }", {80, 30}},
+        {"div { flow: horizontal } widget { width: max-intrinsic }", {80, 30}},
+        {"widget { width: 120px; height: 50px }", {120, 50}},
+    };
+    for (const auto& [sheet, size] : cases) {
+        live_window window;
+        HWND control = nullptr;
+        host_edit_controls(window, control);
+        window.load_body(sheet, "<div><widget type=native></widget></div><p>after</p>");
+        ASSERT_TRUE(control) << sheet;
+        EXPECT_EQ(window["widget"].content_box_in_view().size(), size) << sheet;
+        EXPECT_EQ(view::window_rect_of(control).size(), size) << sheet;
+        EXPECT_GE(window["p"].content_box_in_view().top, window["widget"].content_box_in_view().bottom) << sheet;
+    }
 }
 
 } // namespace
