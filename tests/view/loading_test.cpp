@@ -251,6 +251,9 @@ TEST(data_request, joins_a_url_with_its_base_as_the_engine_composes_urls) {
         {"http://h:8080/a/b.htm", "../c.png?x=1", "http://h:8080/c.png?x=1"},
         {"http://h/a/b.htm", "//cdn/x.png", "http://cdn/x.png"},
         {"host://dir/a.htm", "img.png", "host://dir/img.png"},
+        {"host://s.css", "a.png", "host://s.css/a.png"},
+        {"http://h", "a.png", "http://h/a.png"},
+        {"abc://h:99", "a.png", "abc://h/a.png"},
         {"\\\\server\\share\\a.htm", "b.png", "file://server/share/b.png"},
     };
     for (const auto& [base, relative, joined] : cases)
