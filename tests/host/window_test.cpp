@@ -91,13 +91,14 @@ TEST(window, hands_its_client_each_resource_url_as_it_composes_urls) {
     const Ref<recorder> document(
         new recorder("<html><head><link rel=stylesheet type='text/css' href='rel.css'>"
                      "<link rel=stylesheet type='text/css' href='host://s.css'></head>"
-                     "<body><img src='host://img.png'><img src='../up.png?v=2'>"
+                     "<body><img src='host://img.png'><img src='../up.png?v=2'><img src='/top/t.png#x'>"
                      "<div style='width:9px;height:9px;background-image:url(dir/back.png)'></div></body></html>"));
     const host_window window(module, document.Get());
-    pump_until([&] { return document->asked.size() >= 6; });
-    EXPECT_THAT(document->asked, testing::UnorderedElementsAre(
-                                     L"file://C:/served/page.htm", L"file://C:/served/rel.css", L"host://s.css",
-                                     L"host://img.png", L"file://C:/up.png?v=2", L"file://C:/served/dir/back.png"));
+    pump_until([&] { return document->asked.size() >= 7; });
+    EXPECT_THAT(document->asked,
+                testing::UnorderedElementsAre(L"file://C:/served/page.htm", L"file://C:/served/rel.css", L"host://s.css",
+                                              L"host://img.png", L"file://C:/up.png?v=2", L"file://C:/top/t.png#x",
+                                              L"file://C:/served/dir/back.png"));
 }
 
 TEST(window, keeps_its_document_when_a_client_supplies_nothing) {
