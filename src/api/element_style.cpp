@@ -68,8 +68,7 @@ gfx::point position_in_content(dom::element& element) {
 
 gfx::point offset_from(dom::element& element, std::uint32_t origin) {
     switch (origin) {
-    case location_origin::window:
-        return element.position_in_document() - windowed_ancestor(element).position_in_document();
+    case location_origin::window: return position_in_content(element) - position_in_content(windowed_ancestor(element));
     case location_origin::document: return position_in_content(element);
     case location_origin::parent: return element.position;
     case location_origin::view: return element.position_in_view();
@@ -95,7 +94,8 @@ result element_set_style_attribute(element_handle element, const char* name, con
     return with_view(element, [&](view::view&) {
         if (!name) {
             // What was dropped may have sized the box.
-            const bool had_declarations = std::exchange(element->inline_style, nullptr) != nullptr;
+            const bool had_declarations = element->inline_style() != nullptr;
+            element->set_inline_style(nullptr);
             element->request_update(had_declarations);
         } else if (value) {
             element->set_style_text(name, value);
