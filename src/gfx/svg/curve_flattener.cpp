@@ -19,6 +19,9 @@ constexpr int max_segments_at_edge = 16;
 constexpr int max_halvings = 40;
 constexpr int max_parts = 1024;
 
+/// How many segments a part is drawn with once its path has used up its segments.
+constexpr int segments_past_budget = 4;
+
 /// The approximation scale is twice the mapping's scale: a part is as fine in pixels as the whole is in user units.
 constexpr double device_tolerance = tolerance / 2;
 
@@ -69,11 +72,17 @@ curve_flattener::sight curve_flattener::seen(const controls& curve) const {
     // A box that holds NaN meets nothing, and its curve is drawn as its chord.
     if (!(box.x2 >= visible.x1 && box.x1 <= visible.x2 && box.y2 >= visible.y1 && box.y1 <= visible.y2))
         return {};
+    const real_box& covering = view_->covering;
+    if (box.x1 >= covering.x1 && box.x2 <= covering.x2 && box.y1 >= covering.y1 && box.y2 <= covering.y2)
+        return {};
     const bool wholly = box.x1 >= visible.x1 && box.x2 <= visible.x2 && box.y1 >= visible.y1 && box.y2 <= visible.y2;
     return {true, wholly, segments_for_bend(bend_of(mapped), device_tolerance)};
 }
 
 void curve_flattener::add_segments(const controls& curve, int count) {
+    if (segments_left_ <= 0)
+        count = std::min(count, segments_past_budget);
+    segments_left_ -= count;
     const auto& [p0, p1, p2, p3] = curve;
     for (int step = 1; step <= count; ++step) {
         const double t = static_cast<double>(step) / count, s = 1 - t;
@@ -94,7 +103,8 @@ void curve_flattener::start(const controls& curve) {
             points_.push_back(part[3]);
         } else if (view.wholly) {
             add_segments(part, segments);
-        } else if (view.segments <= max_segments_at_edge || halvings == max_halvings || parts >= max_parts) {
+        } else if (view.segments <= max_segments_at_edge || halvings == max_halvings || parts >= max_parts ||
+                   segments_left_ <= 0) {
             add_segments(part, std::min(view.segments, max_segments_at_edge));
         } else {
             // The first half is taken next, so that the points come in order.

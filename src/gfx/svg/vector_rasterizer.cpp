@@ -7,6 +7,9 @@
 #include <agg_conv_transform.h>
 #include <agg_renderer_scanline.h>
 
+#include <algorithm>
+#include <numbers>
+
 namespace gfx {
 namespace {
 
@@ -17,14 +20,14 @@ constexpr int strip_width = 16000;
 class flattened_path {
 public:
     flattened_path(const vector_path& path, double approximation_scale, const flattening_view& view)
-        : vertices_(path.vertices()) {
+        : vertices_(path.vertices()), view_(view) {
         curve_.approximation_scale(approximation_scale);
-        curve_.view(view);
     }
 
     void rewind(unsigned /*path_id*/) {
         next_ = 0;
         in_curve_ = false;
+        curve_.view(view_);
     }
 
     unsigned vertex(double* x, double* y) {
@@ -65,6 +68,7 @@ public:
 
 private:
     std::span<const vector_path::vertex> vertices_;
+    flattening_view view_;
     std::size_t next_ = 0;
     curve_flattener curve_;
     bool in_curve_ = false;
@@ -93,15 +97,37 @@ vector_rasterizer::vector_rasterizer(std::uint8_t* pixels, int width, int height
     : buffer_(pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), stride), pixels_(buffer_),
       renderer_(pixels_) {}
 
-flattening_view vector_rasterizer::view(const affine& transform, double margin) const {
-    // The linear part of a mapping stretches no vector by more than the sum of the lengths of its columns.
+flattening_view vector_rasterizer::view(const vector_path& path, const affine& transform,
+                                        const stroke_style* stroke) const {
+    // The linear part of a mapping stretches no vector by more than the sum of the lengths of its columns, and shortens
+    // none by more than the determinant over that.
     const double stretch = std::hypot(transform.a, transform.b) + std::hypot(transform.c, transform.d);
-    const double reach = bounded(margin * stretch) + 1;
-    return {transform, {-reach, -reach, width() + reach, height() + reach}};
+    const double shortest = std::abs(transform.a * transform.d - transform.b * transform.c) / stretch;
+
+    // Miters, square caps and inner joins stay within their reach of the line, in half widths.
+    const double half_width = stroke ? bounded(stroke->width) / 2 : 0;
+    const bool is_round = stroke && stroke->join == line_join::round && stroke->cap == line_cap::round;
+    const bool has_miters = stroke && (stroke->join == line_join::miter || stroke->join == line_join::miter_revert ||
+                                       stroke->join == line_join::miter_round);
+    const double reach = half_width * (has_miters ? stroke_generator::miter_limit : std::numbers::sqrt2);
+    const double margin = bounded(reach * stretch) + 2;
+
+    flattening_view view{transform, {-margin, -margin, width() + margin, height() + margin}};
+    // A round stroke covers every pixel within its half width less the picture's diagonal, in any direction.
+    const double covered = (bounded(half_width * shortest) - std::hypot(width(), height()) - 2) / std::numbers::sqrt2;
+    if (is_round && std::isfinite(covered) && covered > 0)
+        view.covering = {-covered, -covered, width() + covered, height() + covered};
+
+    const auto curves = std::ranges::count_if(path.vertices(), [](const vector_path::vertex& point) {
+        return (point.command & agg::path_cmd_mask) == agg::path_cmd_curve4 ||
+               (point.command & agg::path_cmd_mask) == agg::path_cmd_curve3;
+    });
+    view.segments = 32 * static_cast<long long>(curves) + 256 * (static_cast<long long>(width()) + height()) + 4096;
+    return view;
 }
 
 void vector_rasterizer::fill(const vector_path& path, const path_mapping& mapping, const vector_paint& paint) {
-    flattened_path flattened(path, mapping.approximation_scale, view(mapping.transform, 0));
+    flattened_path flattened(path, mapping.approximation_scale, view(path, mapping.transform, nullptr));
     render(flattened, mapping.transform, paint);
 }
 
@@ -109,9 +135,7 @@ void vector_rasterizer::stroke(const vector_path& path, const path_mapping& mapp
                                const vector_paint& paint) {
     if (!(style.width > 0))
         return;
-    // Miters, square caps and inner joins stay within the miter limit's reach of the line; twice that leaves room.
-    const double margin = bounded(style.width) * stroke_generator::miter_limit;
-    flattened_path flattened(path, mapping.approximation_scale, view(mapping.transform, margin));
+    flattened_path flattened(path, mapping.approximation_scale, view(path, mapping.transform, &style));
     agg::conv_adaptor_vcgen<flattened_path, stroke_generator> outline(flattened);
     outline.generator().configure(style, mapping.approximation_scale);
     render(outline, mapping.transform, paint);

@@ -40,8 +40,8 @@ public:
                 const vector_paint& paint);
 
 private:
-    /// The mapping to this target, and what of it a path can reach that passes within `margin` user units.
-    flattening_view view(const affine& transform, double margin) const;
+    /// The mapping to this target, and what of it the path, filled or stroked, can reach.
+    flattening_view view(const vector_path& path, const affine& transform, const stroke_style* stroke) const;
 
     template <class VertexSource>
     void render(VertexSource& outline, const affine& transform, const vector_paint& paint);

@@ -72,3 +72,30 @@ TEST(curve_flattener, spends_its_segments_where_a_huge_curve_crosses_the_view) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(curve_flattener, keeps_the_segments_of_a_path_within_its_budget) {
+    gfx::flattening_view view{{}, {0, 0, 100, 100}};
+    view.segments = 1000;
+    gfx::curve_flattener flattener;
+    flattener.approximation_scale(8);
+    flattener.view(view);
+    std::size_t points = 0;
+    for (int curve = 0; curve < 100; ++curve) {
+        const cubic huge = quarter_circle(1e6 + curve);
+        flattener.init(huge.p0.x, huge.p0.y, huge.p1.x, huge.p1.y, huge.p2.x, huge.p2.y, huge.p3.x, huge.p3.y);
+        for (real_point point; !agg::is_stop(flattener.vertex(&point.x, &point.y));)
+            ++points;
+    }
+    // Past the budget, each part takes a few segments, and no part is halved again.
+    EXPECT_LT(points, 1000u + 100 * 8);
+}
+
+TEST(curve_flattener, settles_a_part_that_a_round_stroke_covers_the_picture_from) {
+    const gfx::flattening_view view{{}, {-1e6, -1e6, 1e6, 1e6}, {-1e5, -1e5, 1e5, 1e5}};
+    const cubic inside = quarter_circle(1e4);
+    EXPECT_EQ(flattened(inside, &view), (std::vector<real_point>{inside.p0, inside.p3}));
+}
+
+} // namespace
