@@ -38,7 +38,7 @@ std::string list(const std::string& container, const std::function<std::string(i
 /// above the others, and later children above earlier ones.
 std::string id_found_by_asking_all(box_page& page, gfx::point point) {
     dom::element& container = page["#a"];
-    const gfx::point in_content = point - page.content_box_of("#a").origin();
+    const gfx::point in_content = point - page.content_box_of("#a").origin() + container.scroll_position();
     for (const bool positioned : {true, false}) {
         for (int i = container.children.size() - 1; i >= 0; --i) {
             dom::element* const child = container.children[i];
@@ -94,10 +94,25 @@ TEST(children_by_place, find_what_a_scan_of_all_children_finds) {
          [](int i) { return "width:" + std::to_string(10 + i % 4 * 5) + "px;height:9px"; }},
         {"overflowing children", "width:100px",
          [](int i) { return "height:6px;width:" + std::to_string(i % 3 == 0 ? 200 : 50) + "px"; }},
+        {"zero-sized among them", "",
+         [&](int i) { return i % 4 == 1 ? std::string("width:0;height:0;margin-top:5px") : item; }},
+        {"backgrounds placed beside", "",
+         [&](int i) {
+             return item + (i % 5 == 4
+                                ? "background-image:url(data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf"
+                                  "FcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==);"
+                                  "background-repeat:no-repeat;background-position:-20px -25px"
+                                : "");
+         }},
+        {"scrolled", "height:120px;overflow:auto", [&](int) { return item; }},
     };
     for (const auto& [label, container, extra] : cases) {
         box_page page(list(container, extra));
         expect_found_by_place(page, label);
+        if (std::string_view(label) == "scrolled") {
+            page["#a"].scroll_to({0, 70});
+            expect_found_by_place(page, "scrolled down");
+        }
     }
 }
 
