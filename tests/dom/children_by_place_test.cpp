@@ -137,6 +137,7 @@ TEST(children_by_place, follow_every_change_that_moves_a_child) {
         {"wider than the rest", [&] { page[selector_of(12)].set_style_text("width", L"300px"); }},
         {"outlined", [&] { page[selector_of(33)].set_style_text("outline", L"4px solid black"); }},
         {"floated", [&] { page[selector_of(25)].set_style_text("float", L"right"); }},
+        {"moved forward", [&] { dom::element::insert_child(&page["#a"], 3, &page[selector_of(39)]); }},
         // Neither of these lays anything out again, and each makes a child answer hits farther away.
         {"hit margins", [&] { page[selector_of(8)].set_style_text("hit-margin", L"20px"); }},
         {"image placed beside",
@@ -150,6 +151,26 @@ TEST(children_by_place, follow_every_change_that_moves_a_child) {
         expect_found_by_place(page, label);
     }
     EXPECT_GT(page.paint().count_of(black), 0);
+}
+
+TEST(children_by_place, paint_an_outline_that_comes_to_a_descendant_later) {
+    std::string markup = "a{}[";
+    for (int i = 0; i < child_count; ++i)
+        markup += name_of_child(i) + "{height:6px;background-color:" + colour_of(i) + "}[" +
+                  (i == 20 ? "g{width:20px;height:4px}" : "{width:20px;height:4px}") + "]";
+    box_page page(markup + "]");
+    picture shown = page.paint();
+    // Only what the changed descendant covers, with its outline, is painted again.
+    const auto expect_repainted = [&](const std::string& label) {
+        page.repaint(shown, page.box_of("#g").inflated(8, 8));
+        EXPECT_TRUE(shown == page.paint()) << label;
+    };
+    page["#g"].set_style_text("outline", L"5px solid black");
+    expect_repainted("outlined below");
+    EXPECT_GT(shown.count_of(black), 0);
+    page["#g"].set_style_text("outline", L"none");
+    expect_repainted("outline gone");
+    EXPECT_EQ(shown.count_of(black), 0);
 }
 
 } // namespace
