@@ -234,6 +234,32 @@ TEST(data_request, accepts_the_content_types_of_its_kind) {
         EXPECT_EQ(request_for(nullptr, "", kind)->accepts_content_type(type), accepted) << type;
 }
 
+TEST(data_request, joins_a_url_with_its_base_as_the_engine_composes_urls) {
+    const struct {
+        const char* base;
+        const char* relative;
+        const char* joined;
+    } cases[] = {
+        {"file://C:/t/a.htm", "rel.css", "file://C:/t/rel.css"},
+        {"file:///C:/t/a.htm", "sub/b.png", "file://C:/t/sub/b.png"},
+        {"file://C:/t/a.htm", "/root.css", "file://C:/root.css"},
+        {"file://C:/t/a.htm", "D:\\other\\x.css", "file://D:/other/x.css"},
+        {"file://C:/t/a.htm", "file:///D:/x.css", "file://D:/x.css"},
+        {"file://C:/t/a.htm", "host://img.png", "host://img.png"},
+        {"file://C:/t/a.htm", "http://h", "http://h"},
+        {"http://h/a/b.htm", "c.png", "http://h/a/c.png"},
+        {"http://h:8080/a/b.htm", "../c.png?x=1", "http://h:8080/c.png?x=1"},
+        {"http://h/a/b.htm", "//cdn/x.png", "http://cdn/x.png"},
+        {"host://dir/a.htm", "img.png", "host://dir/img.png"},
+        {"host://s.css", "a.png", "host://s.css/a.png"},
+        {"http://h", "a.png", "http://h/a.png"},
+        {"abc://h:99", "a.png", "abc://h/a.png"},
+        {"\\\\server\\share\\a.htm", "b.png", "file://server/share/b.png"},
+    };
+    for (const auto& [base, relative, joined] : cases)
+        EXPECT_EQ(net::combine_url(base, relative), joined) << base << " + " << relative;
+}
+
 } // namespace
 
 TEST(images, of_one_view_share_a_budget_of_pixels_that_their_documents_give_back) {
