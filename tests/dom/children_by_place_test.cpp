@@ -38,7 +38,7 @@ std::string list(const std::string& container, const std::function<std::string(i
 /// above the others, and later children above earlier ones.
 std::string id_found_by_asking_all(box_page& page, gfx::point point) {
     dom::element& container = page["#a"];
-    const gfx::point in_content = point - page.content_box_of("#a").origin();
+    const gfx::point in_content = point - page.content_box_of("#a").origin() + container.scroll_position();
     for (const bool positioned : {true, false}) {
         for (int i = container.children.size() - 1; i >= 0; --i) {
             dom::element* const child = container.children[i];
@@ -94,10 +94,25 @@ TEST(children_by_place, find_what_a_scan_of_all_children_finds) {
          [](int i) { return "width:" + std::to_string(10 + i % 4 * 5) + "px;height:9px"; }},
         {"overflowing children", "width:100px",
          [](int i) { return "height:6px;width:" + std::to_string(i % 3 == 0 ? 200 : 50) + "px"; }},
+        {"zero-sized among them", "",
+         [&](int i) { return i % 4 == 1 ? std::string("width:0;height:0;margin-top:5px") : item; }},
+        {"backgrounds placed beside", "",
+         [&](int i) {
+             return item + (i % 5 == 4
+                                ? "background-image:url(data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf"
+                                  "FcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==);"
+                                  "background-repeat:no-repeat;background-position:-20px -25px"
+                                : "");
+         }},
+        {"scrolled", "height:120px;overflow:auto", [&](int) { return item; }},
     };
     for (const auto& [label, container, extra] : cases) {
         box_page page(list(container, extra));
         expect_found_by_place(page, label);
+        if (std::string_view(label) == "scrolled") {
+            page["#a"].scroll_to({0, 70});
+            expect_found_by_place(page, "scrolled down");
+        }
     }
 }
 
@@ -122,6 +137,7 @@ TEST(children_by_place, follow_every_change_that_moves_a_child) {
         {"wider than the rest", [&] { page[selector_of(12)].set_style_text("width", L"300px"); }},
         {"outlined", [&] { page[selector_of(33)].set_style_text("outline", L"4px solid black"); }},
         {"floated", [&] { page[selector_of(25)].set_style_text("float", L"right"); }},
+        {"moved forward", [&] { dom::element::insert_child(&page["#a"], 3, &page[selector_of(39)]); }},
         // Neither of these lays anything out again, and each makes a child answer hits farther away.
         {"hit margins", [&] { page[selector_of(8)].set_style_text("hit-margin", L"20px"); }},
         {"image placed beside",
@@ -135,6 +151,26 @@ TEST(children_by_place, follow_every_change_that_moves_a_child) {
         expect_found_by_place(page, label);
     }
     EXPECT_GT(page.paint().count_of(black), 0);
+}
+
+TEST(children_by_place, paint_an_outline_that_comes_to_a_descendant_later) {
+    std::string markup = "a{}[";
+    for (int i = 0; i < child_count; ++i)
+        markup += name_of_child(i) + "{height:6px;background-color:" + colour_of(i) + "}[" +
+                  (i == 20 ? "g{width:20px;height:4px}" : "{width:20px;height:4px}") + "]";
+    box_page page(markup + "]");
+    picture shown = page.paint();
+    // Only what the changed descendant covers, with its outline, is painted again.
+    const auto expect_repainted = [&](const std::string& label) {
+        page.repaint(shown, page.box_of("#g").inflated(8, 8));
+        EXPECT_TRUE(shown == page.paint()) << label;
+    };
+    page["#g"].set_style_text("outline", L"5px solid black");
+    expect_repainted("outlined below");
+    EXPECT_GT(shown.count_of(black), 0);
+    page["#g"].set_style_text("outline", L"none");
+    expect_repainted("outline gone");
+    EXPECT_EQ(shown.count_of(black), 0);
 }
 
 } // namespace
