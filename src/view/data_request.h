@@ -4,7 +4,9 @@
 #include "tool/string.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace view {
@@ -47,6 +49,8 @@ public:
     tool::string order_key;          ///< A style sheet's place among the sheets of its document.
     tool::string referrer;           ///< The URL of the sheet or markup that names the resource, if no document's own.
     bool by_host = false;            ///< The host chose the URL, so it may name a file whatever the document's origin.
+    /// When a caller that waits for the exchange stops waiting, if sooner than the exchange's own time limits say.
+    std::optional<std::chrono::steady_clock::time_point> wait_until;
 
     std::string_view data_text() const { return tool::as_text(data); }
 

@@ -120,10 +120,16 @@ TEST(servers, that_hold_back_an_include_let_the_document_load_with_its_fallback)
     server.serve_raw("/silent.htm", "", ending::stall);
     server.serve_raw("/drip.htm", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p id=dripped>", ending::drip);
     server.serve_raw("/slow.htm", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>", ending::stall);
+    for (const char* more : {"2", "3"}) {
+        server.serve_raw("/silent" + std::string(more) + ".htm", "", ending::stall);
+        server.serve_raw("/drip" + std::string(more) + ".htm", "HTTP/1.0 200 OK\r\n\r\n<p>", ending::drip);
+    }
     const std::string html = "<html><body>"
                              "<include src='/silent.htm'><p id=a>first</p></include>"
                              "<include src='/drip.htm'><p id=b>second</p></include>"
                              "<include src='/slow.htm'><p id=c>third</p></include>"
+                             "<include src='/silent2.htm'></include><include src='/drip2.htm'></include>"
+                             "<include src='/silent3.htm'></include><include src='/drip3.htm'></include>"
                              "<p id=d>after</p></body></html>";
 
     const library module;
@@ -131,9 +137,10 @@ TEST(servers, that_hold_back_an_include_let_the_document_load_with_its_fallback)
               S_OK);
     const Ref<remote_client> document(new remote_client(server.url("/page.htm"), html));
     std::optional<host_window> window;
-    // Each may take the connection, the first byte and the whole body, five time-outs in all.
+    // Together they may take as long as one of them: the connection, the first byte and the whole body, five
+    // time-outs in all.
     EXPECT_LT(time_of([&] { window.emplace(module, document.Get()); }),
-              std::chrono::milliseconds(3 * 5 * short_timeout_ms + 2000));
+              std::chrono::milliseconds(5 * short_timeout_ms + 2000));
     for (const auto& [id, text] : {std::pair{"#a", L"first"}, {"#b", L"second"}, {"#c", L"third"}, {"#d", L"after"}})
         EXPECT_EQ(text_of(*window->find(id)), text) << id;
     EXPECT_TRUE(pump_until([&] { return document->completions > 0; }));

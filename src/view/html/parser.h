@@ -4,7 +4,9 @@
 #include "view/html/scanner.h"
 #include "view/html/tree_builder.h"
 
+#include <chrono>
 #include <initializer_list>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -89,6 +91,9 @@ private:
     css::sheet_loader sheets_;
     tool::string base_url_;
     tool::string markup_url_; ///< Where the markup came from, if not from the document's own URL.
+
+    /// When the includes of this parse, however many, have waited for their servers as long as one of them may.
+    std::optional<std::chrono::steady_clock::time_point> includes_deadline_;
 
     std::vector<tag> open_levels_; ///< The elements whose children are being parsed, the innermost last.
     int nesting_ = 0;              ///< Of the calls that parse content.

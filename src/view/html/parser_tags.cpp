@@ -5,6 +5,7 @@
 #include "css/values/url_attribute.h"
 #include "dom/simple_blocks.h"
 #include "tool/narrow_url.h"
+#include "view/net/http_exchange.h"
 #include "view/view.h"
 
 namespace html {
@@ -268,6 +269,9 @@ bool parser::push_included_document() {
 
     const auto request = tool::make_handle<view::data_request>(url, view::data_kind::html);
     request->referrer = server_origin();
+    if (!includes_deadline_)
+        includes_deadline_ = std::chrono::steady_clock::now() + net::time_limits::current().whole();
+    request->wait_until = includes_deadline_;
     if (!view->request_data(*request, true) || request->data.empty())
         return false;
     if (!is_empty_tag())

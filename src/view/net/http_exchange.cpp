@@ -8,6 +8,7 @@
 #include "tool/numbers.h"
 #include "tool/url.h"
 
+#include <algorithm>
 #include <wininet.h>
 
 namespace net {
@@ -233,7 +234,13 @@ void http_exchange::run(data_request& request, mode how) {
     if (thread) {
         start.release();
         CloseHandle(thread);
-        WaitForSingleObject(performed->wake(), static_cast<DWORD>(performed->limits().whole().count()));
+        auto wait = performed->limits().whole();
+        if (request.wait_until) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*request.wait_until -
+                                                                                    std::chrono::steady_clock::now());
+            wait = std::clamp(left, std::chrono::milliseconds(0), wait);
+        }
+        WaitForSingleObject(performed->wake(), static_cast<DWORD>(wait.count()));
     } else {
         start.reset();
         performed->run(); // Without a thread of its own, the time-outs of its handles alone bound it.
