@@ -2,6 +2,7 @@
 
 #include "dom/element.h"
 #include "tool/string.h"
+#include "tool/url.h"
 
 #include <atomic>
 #include <cstdint>
@@ -61,7 +62,9 @@ namespace net {
 /// `relative` resolved against `base`, with slashes for backslashes; empty when they do not combine.
 tool::string combine_url(std::string_view base, std::string_view relative);
 
-/// Whether the URL's scheme is "http" or "https".
+/// Whether the URL is asked of a server: its scheme is "http" or "https", or it names a host and a port, which every
+/// scheme with a default port does.
+bool is_server_url(const tool::url& url);
 bool is_server_url(std::string_view url);
 
 /// Whether the URL names a file: by its scheme, or as a plain, drive or network path.

@@ -75,6 +75,7 @@ bool view::request_data(data_request& request, bool synchronous) {
 bool view::serve_request(data_request& request, bool synchronous) {
     const tool::url url(request.url);
     if (!url.host.empty() && url.port != 0) {
+        // Whatever the scheme, this is a page from a server (`net::is_server_url`), and what it names is judged so.
         if (synchronous)
             return net::request_http_sync(request);
         dom::element* const requester = request.requesting_element;

@@ -98,6 +98,7 @@ TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_lo
         {"http://a.example/", "http://b.example/", false},
         {"http://a.example/", "http://a.example:8080/", false},
         {"http://a.example/", "file:///C:/a.example/", false},
+        {"http://a.example:21/", "ftp://a.example/", false},
         {"file:///C:/site/index.htm", "res:menu.htm", true},
         {"file:///C:/site/index.htm", "", true},
         {"C:\\site\\page.htm", "about:blank", true},
@@ -105,7 +106,11 @@ TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_lo
     for (const auto& [a, b, same] : cases)
         EXPECT_EQ(origin::of_url(a) == origin::of_url(b), same) << a << " " << b;
     EXPECT_TRUE(origin::of_url("res:menu.htm").is_local());
-    EXPECT_FALSE(origin::of_url("https://a.example/").is_local());
+    EXPECT_TRUE(origin::of_url("file://server/share/page.htm").is_local());
+    // Every URL that names a host and a port is asked of that server, whatever its scheme.
+    for (const char* served :
+         {"https://a.example/", "ftp://a.example/x.htm", "svn://127.0.0.1:80/", "anything://127.0.0.1:8080/x.htm"})
+        EXPECT_FALSE(origin::of_url(served).is_local()) << served;
 
     const origin served = origin::of_url("http://a.example/");
     const origin local = origin::of_url("file:///C:/x.htm");
