@@ -50,6 +50,8 @@ TEST(page_origin, bounds_every_walk_of_a_script_to_its_own_documents) {
         {"$1p(html).id", "ih"},
         {"(n = 0, $p(*) -> @(e) n = n + 1, n)", "2"},
         {"(n = 0, $(.x) -> @(e) n = n + 1, n)", "2"},
+        {"$1(#ob p) ? 1 # 2", "2"},
+        {"$1(frame p) ? 1 # 2", "2"},
     };
     const struct {
         const char* outer;
