@@ -2,7 +2,9 @@
 """Writes the benchmark documents: make_documents.py FOLDER.
 
 The output is the same on every run. Each growing document comes in two sizes,
-NAME-1x.htm and NAME-10x.htm, so that the growth of cost can be read as a ratio.
+NAME-1x.htm and NAME-10x.htm, so that the growth of cost can be read as a ratio;
+the article comes in a third, article-20x.htm, which shows whether it keeps growing
+in step.
 Only HTML 4 and CSS 2.1 are used, so any engine can be timed on the same bytes.
 The subfolder "own" holds what only this engine is timed on: one paragraph for the
 editor, and nested horizontal flows and grids, which are its own layouts.
@@ -93,6 +95,7 @@ def main(folder):
     jobs = [("dialog", dialog, 8), ("nested-8", nested, 8), ("nested-16", nested, 16)]
     for make, size in ((article, 500), (table, 250), (styled, 1000)):
         jobs += [(f"{make.__name__}-1x", make, size), (f"{make.__name__}-10x", make, size * 10)]
+    jobs.append(("article-20x", article, 500 * 20))
     for name, make, size in jobs:
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
     own_documents(folder / "own")

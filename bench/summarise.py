@@ -7,7 +7,7 @@ COLUMNS = [("load", "load", "ms"), ("chromium-load", "Chromium", "ms"), ("resize
            ("update-paints", "paints", ""), ("load-paints", "load paints", ""), ("memory", "memory", "MB"),
            ("keystroke", "keystroke", "ms")]
 GROWING = ("article", "table", "styled")
-MEMORY_LIMITS = {"article-10x": 60, "table-10x": 30, "styled-10x": 30, "dialog": 2}
+MEMORY_LIMITS = {"article-10x": 60, "table-10x": 30, "styled-10x": 25, "dialog": 2}
 NESTED = {"nested": 2, "nested-horizontal": 4, "nested-grid": 4}
 GROWTH_OF_CHANGES = 1.3
 
@@ -37,7 +37,9 @@ def targets(figures):
         yield target(f"memory {name} (MB)", figure(name, "memory"), limit)
     for kind in GROWING:
         big, small = figure(f"{kind}-10x", "load"), figure(f"{kind}-1x", "load")
-        yield target(f"growth {kind}: load -10x / -1x", big and small and big / small, 12)
+        yield target(f"growth {kind}: load -10x / -1x", big and small and big / small, 10)
+    longest, long = figure("article-20x", "load"), figure("article-10x", "load")
+    yield target("growth article: load -20x / -10x", longest and long and longest / long, 2.2)
     for kind, limit in NESTED.items():
         deep, shallow = figure(f"{kind}-16", "load"), figure(f"{kind}-8", "load")
         yield target(f"nesting {kind}: load 16 / 8", deep and shallow and deep / shallow, limit)

@@ -95,7 +95,8 @@ result element_set_style_attribute(element_handle element, const char* name, con
     return with_view(element, [&](view::view&) {
         if (!name) {
             // What was dropped may have sized the box.
-            const bool had_declarations = std::exchange(element->inline_style, nullptr) != nullptr;
+            const bool had_declarations = element->inline_style() != nullptr;
+            element->set_inline_style(nullptr);
             element->request_update(had_declarations);
         } else if (value) {
             element->set_style_text(name, value);

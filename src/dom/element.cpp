@@ -65,6 +65,39 @@ element::~element() {
     release_children();
 }
 
+element::extra_fields::~extra_fields() = default;
+
+const element::extra_fields& element::extras() const {
+    static const extra_fields none;
+    return extras_ ? *extras_ : none;
+}
+
+element::extra_fields& element::own_extras() {
+    if (!extras_)
+        extras_ = std::make_unique<extra_fields>();
+    return *extras_;
+}
+
+void element::set_inline_style(tool::handle<dom::style> declarations) {
+    if (declarations || extras_)
+        own_extras().inline_style = std::move(declarations);
+}
+
+void element::set_flow_position(std::optional<gfx::point> place) {
+    if (place || extras_)
+        own_extras().flow_position = place;
+}
+
+void element::set_listed_in(out_of_flow_list* list) {
+    if (list || extras_)
+        own_extras().listed_in = list;
+}
+
+void element::set_own_window(HWND window) {
+    if (window || extras_)
+        own_extras().own_window = window;
+}
+
 bool element::is_inline() {
     return is_text_block() && display() == css::display::inline_;
 }

@@ -103,7 +103,6 @@ public:
     element_flags flags = element_flags::none;
 
     // Styles and attachments.
-    tool::handle<dom::style> inline_style;   ///< The declarations set at run time, or null.
     behavior::handler_chain behaviors;       ///< Changed through `attach_behavior` and its kin only.
     tool::handle<view::animation> animation; ///< The running animation, or null.
 
@@ -112,14 +111,22 @@ public:
     gfx::size size;      ///< Of the content box.
     edges margin, border, padding;
     intrinsic_sizes intrinsic;
-    gfx::size last_layout{-1, -1};           ///< The size last laid out at; -1 or 0 for none.
-    gfx::size notified_size;                 ///< The client size at the last size notice.
-    gfx::size notified_intrinsic;            ///< The minimum intrinsic width and the intrinsic height at that notice.
-    int cached_baseline = 0;                 ///< Each class keeps its own measure here; 0 until it does.
-    std::optional<gfx::point> flow_position; ///< Where the parent's flow would put this one, were it not out of flow.
-    out_of_flow_list out_of_flow;            ///< The positioned elements that this one contains.
-    out_of_flow_list* listed_in = nullptr;   ///< The list that holds this one; kept by that list.
-    std::unique_ptr<float_context> floats;   ///< Made when the first float is placed here.
+    gfx::size last_layout{-1, -1};         ///< The size last laid out at; -1 or 0 for none.
+    gfx::size notified_size;               ///< The client size at the last size notice.
+    gfx::size notified_intrinsic;          ///< The minimum intrinsic width and the intrinsic height at that notice.
+    int cached_baseline = 0;               ///< Each class keeps its own measure here; 0 until it does.
+    out_of_flow_list out_of_flow;          ///< The positioned elements that this one contains.
+    std::unique_ptr<float_context> floats; ///< Made when the first float is placed here.
+
+    /// The declarations set at run time, or null.
+    const tool::handle<dom::style>& inline_style() const { return extras().inline_style; }
+    void set_inline_style(tool::handle<dom::style> declarations);
+    /// Where the parent's flow would put this one, were it not out of flow.
+    const std::optional<gfx::point>& flow_position() const { return extras().flow_position; }
+    void set_flow_position(std::optional<gfx::point> place);
+    /// The list that holds this one; kept by that list.
+    out_of_flow_list* listed_in() const { return extras().listed_in; }
+    void set_listed_in(out_of_flow_list* list);
 
     // ---- Class queries and copying ----
 
@@ -430,8 +437,8 @@ public:
     bool behaviors_query(view::view& view, gfx::rect& caret);
 
     /// The window of a host control, a popup or a document.
-    HWND own_window() const { return own_window_; }
-    void set_own_window(HWND window) { own_window_ = window; }
+    HWND own_window() const { return extras().own_window; }
+    void set_own_window(HWND window);
 
     /// The nearest own window at or above the element, or that of the root.
     HWND host_window(bool of_root);
@@ -806,6 +813,19 @@ private:
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);
 
+    /// What few elements have, kept apart so that the many others pay one pointer for all of it. Made when the first of
+    /// its fields is set to anything but its empty value.
+    struct extra_fields {
+        tool::handle<dom::style> inline_style;
+        std::optional<gfx::point> flow_position;
+        out_of_flow_list* listed_in = nullptr;
+        HWND own_window = nullptr;
+
+        ~extra_fields();
+    };
+    const extra_fields& extras() const;
+    extra_fields& own_extras();
+
     /// What `has_outline` answered, while nothing below has changed since.
     enum class outline_answer : std::uint8_t { unknown, working, absent, present };
 
@@ -813,7 +833,7 @@ private:
     style_handle style_;
     style_handle retired_style_; ///< The one before `previous_style`, which a caller up the stack may still be reading.
     std::wstring text_;
-    HWND own_window_ = nullptr;
+    std::unique_ptr<extra_fields> extras_;
     unsigned text_revision_ = 0;
     int outline_reach_below_ = -1; ///< What `descendant_outline_reach` answered, or -1.
     outline_answer outline_answer_ = outline_answer::unknown;

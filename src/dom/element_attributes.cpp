@@ -86,9 +86,9 @@ bool element::on_attribute_removed(html::attr atom) {
 }
 
 style& element::ensure_inline_style() {
-    if (!inline_style)
-        inline_style = tool::make_handle<dom::style>();
-    return *inline_style;
+    if (!inline_style())
+        set_inline_style(tool::make_handle<dom::style>());
+    return *own_extras().inline_style;
 }
 
 void element::set_style_text(std::string_view name, std::wstring_view value_text) {
@@ -104,7 +104,7 @@ void element::set_style_property(std::string_view name, const tool::value& value
 }
 
 void element::clear_style_property(std::string_view name) {
-    if (inline_style) {
+    if (inline_style()) {
         change_inline_style(
             *this, [&](view::document&, dom::style& declared) { css::reset_declared_property(declared, name); });
     }

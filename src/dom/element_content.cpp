@@ -49,8 +49,8 @@ void settle_in_new_place(element& root) {
 
 void unlist_positioned(element& root) {
     root.visit([](element& node) {
-        if (node.listed_in)
-            node.listed_in->remove(node);
+        if (node.listed_in())
+            node.listed_in()->remove(node);
         return false;
     });
 }
@@ -156,9 +156,11 @@ void element::detach_from_view(view::view& view) {
     if (animation)
         view.stop_animation(*this);
     detach_children(*this, view);
-    if (own_window_ && has_state(element_state::popup))
+    if (own_window() && has_state(element_state::popup))
         view.popup_hidden(*this);
-    if (HWND window = std::exchange(own_window_, nullptr); window && !is_document())
+    const HWND window = own_window();
+    set_own_window(nullptr);
+    if (window && !is_document())
         view.destroy_control(window);
 }
 

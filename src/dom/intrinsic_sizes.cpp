@@ -126,7 +126,7 @@ void element::layout_height(view::view& view, int height) {
 void element::relayout_and_place_window(view::view& view, int height) {
     layout_height(view, height);
     last_layout.height = size.height;
-    if (own_window_ && !has_state(element_state::popup))
+    if (own_window() && !has_state(element_state::popup))
         view.place_child_window(*this);
 }
 

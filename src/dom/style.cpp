@@ -61,6 +61,42 @@ gfx::image* image_of(const image_ref& reference) {
     return static_cast<gfx::image*>(reference.item());
 }
 
+event_script_table::event_script_table(const event_script_table& source) {
+    *this = source;
+}
+
+event_script_table& event_script_table::operator=(const event_script_table& source) {
+    if (this != &source)
+        slots_ =
+            source.slots_ ? std::make_unique<std::array<program_handle, event_script_count>>(*source.slots_) : nullptr;
+    return *this;
+}
+
+event_script_table::~event_script_table() = default;
+
+const event_script_table::program_handle& event_script_table::operator[](int slot) const {
+    static const program_handle none;
+    return slots_ ? (*slots_)[slot] : none;
+}
+
+event_script_table::program_handle& event_script_table::operator[](int slot) {
+    if (!slots_)
+        slots_ = std::make_unique<std::array<program_handle, event_script_count>>();
+    return (*slots_)[slot];
+}
+
+bool event_script_table::any() const {
+    return slots_ && std::ranges::any_of(*slots_, [](const program_handle& script) { return script != nullptr; });
+}
+
+bool operator==(const event_script_table& a, const event_script_table& b) {
+    for (int slot = 0; slot < event_script_count; ++slot) {
+        if (a[slot] != b[slot])
+            return false;
+    }
+    return true;
+}
+
 style::style() = default;
 
 style::style(const style& source)
@@ -95,8 +131,8 @@ void style::merge_groups(const style* source, style_groups groups) {
 
     if (any(groups & style_groups::scripts)) {
         for (int slot = 0; slot < event_script_count; ++slot) {
-            if (source->event_scripts[slot])
-                event_scripts[slot] = source->event_scripts[slot];
+            if (const event_script_table& scripts = source->event_scripts; scripts[slot])
+                event_scripts[slot] = scripts[slot];
         }
     }
     if (groups == style_groups::all) {
@@ -122,7 +158,7 @@ void style::inherit_from(const style& parent) {
 }
 
 bool style::has_programs() const {
-    bool found = std::ranges::any_of(event_scripts, [](const auto& script) { return script != nullptr; });
+    bool found = event_scripts.any();
     const auto test = [&](field_traits, const auto& value) {
         if constexpr (requires { value.is_calc(); })
             found = found || value.is_calc();
@@ -146,8 +182,9 @@ std::uint32_t style::hash() const {
             mix(static_cast<std::uint32_t>(value));
     };
     for_each_field(style_groups::all, add, *this);
-    for (const auto& script : event_scripts)
-        mix(reinterpret_cast<std::uintptr_t>(script.get()));
+    const event_script_table& scripts = event_scripts;
+    for (int slot = 0; slot < event_script_count; ++slot)
+        mix(reinterpret_cast<std::uintptr_t>(scripts[slot].get()));
     return static_cast<std::uint32_t>(sum >> 32);
 }
 

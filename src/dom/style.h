@@ -149,6 +149,28 @@ enum class event_script {
 
 inline constexpr int event_script_count = static_cast<int>(event_script::animation_start) + 1;
 
+/// The programs of a style's events, by `event_script`. Most styles have none, and then keep no room for them.
+class event_script_table {
+public:
+    using program_handle = tool::handle<tool::eval::program>;
+
+    event_script_table() = default;
+    event_script_table(const event_script_table& source);
+    event_script_table& operator=(const event_script_table& source);
+    ~event_script_table();
+
+    const program_handle& operator[](int slot) const;
+    /// Makes the room for all of them when there is none.
+    program_handle& operator[](int slot);
+    bool any() const;
+
+    /// Slot by slot: a table without room equals one whose slots are all empty.
+    friend bool operator==(const event_script_table& a, const event_script_table& b);
+
+private:
+    std::unique_ptr<std::array<program_handle, event_script_count>> slots_;
+};
+
 /// Which fields `style::merge_groups` takes.
 enum class style_groups : unsigned {
     font = 1,
@@ -175,7 +197,7 @@ public:
     ~style() override;
 
     /// Indexed by `event_script`.
-    std::array<tool::handle<tool::eval::program>, event_script_count> event_scripts;
+    event_script_table event_scripts;
 
     /// The declarations whose names begin with a dash, under the atom of the whole name.
     attribute_list attribute_declarations;

@@ -45,7 +45,7 @@ void sync_positioning(element& styled, const style& old_style, const style& new_
         return;
     styled.set_flag(element_flags::popup_positioned,
                     new_style.position == css::position::popup || styled.has_state(element_state::popup));
-    styled.flow_position.reset();
+    styled.set_flow_position(std::nullopt);
     if (&old_style == &unresolved_style() || !new_style.is_positioned())
         return;
 

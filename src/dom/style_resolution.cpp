@@ -53,7 +53,7 @@ void evaluate_font_size(element& styled, const style& parent, style& target) {
 /// Whether a computed style is so particular to its element that the cache, which never forgets, should not keep it.
 /// The programs of a style attribute are compiled anew at each resolution.
 bool is_private(const element& styled, const style& computed) {
-    return styled.inline_style || !computed.attribute_declarations.empty() ||
+    return styled.inline_style() || !computed.attribute_declarations.empty() ||
            (styled.attributes.contains(html::attr::style) && computed.has_programs());
 }
 
@@ -142,7 +142,7 @@ const style* element::style_of_like_sibling() {
     if (content_kind() != content_kind::text_flow && content_kind() != content_kind::block)
         return nullptr;
     if (sibling->is_style_unresolved() || sibling->has_flag(element_flags::depends_on_siblings) ||
-        sibling->inline_style != inline_style || !sibling->behaviors.empty() || !behaviors.empty() ||
+        sibling->inline_style() != inline_style() || !sibling->behaviors.empty() || !behaviors.empty() ||
         sibling->animation || animation || sibling->attributes != attributes)
         return nullptr;
 
@@ -167,7 +167,7 @@ void element::apply_style_rules(view::view& view, view::document& document, dom:
     const bool master_has_important = master.apply_to_element(target, *this, css::cascade_pass::normal, &document);
     const bool own_has_important = own.apply_to_element(target, *this, css::cascade_pass::normal, &document);
     apply_style_attribute(document, *this, target);
-    target.merge_groups(inline_style, style_groups::all);
+    target.merge_groups(inline_style(), style_groups::all);
     if (own_has_important)
         own.apply_to_element(target, *this, css::cascade_pass::important, &document);
     if (master_has_important)
@@ -210,7 +210,7 @@ void element::enum_style_rules(style_source_visitor& visitor) {
 
     if (const tool::ustring text = attributes.get(html::attr::style); !text.empty())
         visitor.on_style_attribute(text);
-    if (inline_style)
+    if (inline_style())
         visitor.on_runtime_style();
 }
 

@@ -21,27 +21,27 @@ void text_block::reset_flows() {
 void text_block::begin_edit() {
     reset_flows();
     if (untransformed_text)
-        edit_text() = *std::exchange(untransformed_text, std::nullopt);
+        edit_text() = std::move(*std::exchange(untransformed_text, nullptr));
     if (previous_style().rewrites_text()) {
         set_flag(element_flags::text_restored);
         forget_style();
     }
 }
 
-const std::vector<int>& text_block::placeholder_positions() const {
+std::span<const int> text_block::placeholder_positions() const {
     if (indexed_revision_ != text_revision()) {
         indexed_revision_ = text_revision();
         placeholder_positions_.clear();
         for (int position = 0; position <= last_position(); ++position) {
             if (is_placeholder(text()[position]))
-                placeholder_positions_.push_back(position);
+                placeholder_positions_.push(position);
         }
     }
     return placeholder_positions_;
 }
 
 int text_block::children_before(int position) const {
-    const std::vector<int>& positions = placeholder_positions();
+    const std::span<const int> positions = placeholder_positions();
     return static_cast<int>(std::ranges::lower_bound(positions, position) - positions.begin());
 }
 
@@ -50,7 +50,7 @@ element* text_block::child_at_position(int offset) const {
 }
 
 int text_block::index_of_child(const element& child) const {
-    const std::vector<int>& positions = placeholder_positions();
+    const std::span<const int> positions = placeholder_positions();
     return child_at(child.index) == &child && child.index < std::ssize(positions) ? positions[child.index] : -1;
 }
 

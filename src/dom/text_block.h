@@ -23,8 +23,9 @@ public:
     /// Of an inline element: the first and the last of its flow's runs that lie in it.
     gfx::span flowed_runs;
 
-    /// The text as it was written, while a `content` text or a `text-transform` is in force.
-    std::optional<std::wstring> untransformed_text;
+    /// The text as it was written, while a `content` text or a `text-transform` is in force; null otherwise, as for
+    /// most blocks, which keep no room for it.
+    std::unique_ptr<std::wstring> untransformed_text;
 
     /// Comes before every change of the text or the children. It drops the runs that index them, here and in the text
     /// blocks around, and puts back the untransformed text; the next resolution of the style transforms it again.
@@ -138,7 +139,7 @@ private:
         element_list children;
     };
 
-    const std::vector<int>& placeholder_positions() const;
+    std::span<const int> placeholder_positions() const;
 
     /// Forgets the runs and measures here and in the text blocks around.
     void reset_flows();
@@ -157,8 +158,8 @@ private:
     std::optional<int> flowed_width_; ///< At which the lines were laid out, if they were.
     bool flowed_beside_floats_ = false;
 
-    // Where each child stands in the text, as found at one revision of it.
-    mutable std::vector<int> placeholder_positions_;
+    // Where each child stands in the text, as found at one revision of it. A block without children keeps no storage.
+    mutable tool::int_array placeholder_positions_;
     mutable unsigned indexed_revision_ = 0;
 };
 

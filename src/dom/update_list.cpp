@@ -91,7 +91,7 @@ element& first_to_lay_out(view::view& view, element& entry, bool relayout) {
             holder->reset_intrinsic_sizes();
         }
     } else if (relayout && entry.parent) {
-        const bool may_be_resized = entry.inline_style && entry.inline_style->affects_layout();
+        const bool may_be_resized = entry.inline_style() && entry.inline_style()->affects_layout();
         const bool lost_or_gained_room = entry.size.empty() || !entry.computed_style(view).takes_space();
         if (may_be_resized || lost_or_gained_room || !entry.has_content_independent_size(view))
             start = entry.parent;
@@ -145,7 +145,7 @@ tool::handle<element> update(view::view& view, element& entry) {
     const style_handle computed = &entry.computed_style(view);
 
     // One that has only just left the flow leaves a gap to close.
-    if (computed->is_fully_anchored() && (entry.flow_position || is_popup_positioned(entry))) {
+    if (computed->is_fully_anchored() && (entry.flow_position() || is_popup_positioned(entry))) {
         if (computed->is_shown()) {
             entry.relayout_in_place(view);
             entry.place_positioned(view);

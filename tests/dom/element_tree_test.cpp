@@ -171,7 +171,7 @@ TEST(element_tree, clones_content_but_not_identity_or_passing_state) {
     EXPECT_EQ(test::outline_of(*copy), test::outline_of(original));
     EXPECT_NE(copy->uid, original.uid);
     EXPECT_EQ(copy->state, element_state::checked);
-    EXPECT_FALSE(copy->parent || copy->inline_style);
+    EXPECT_FALSE(copy->parent || copy->inline_style());
 }
 
 TEST(element_tree, moves_children_and_leaves_their_slots_empty) {

@@ -1,5 +1,6 @@
 #include "dom/style.h"
 #include "dom/style_fields.h"
+#include "tool/eval/program.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,32 @@ TEST(style_record, tells_which_changes_need_a_layout) {
         EXPECT_EQ(before.same_layout(after), same) << name;
         EXPECT_EQ(after.same_layout(before), same) << name;
     }
+}
+
+TEST(style_record, compares_and_copies_event_scripts_slot_by_slot) {
+    const auto program = tool::make_handle<tool::eval::program>();
+    style scripted;
+    scripted.event_scripts[static_cast<int>(dom::event_script::click)] = program;
+    style cleared;
+    cleared.event_scripts[static_cast<int>(dom::event_script::click)] = nullptr;
+    const style plain;
+
+    // A record whose scripts were set and cleared again is the same as one that never had any.
+    EXPECT_TRUE(cleared.equals(plain));
+    EXPECT_EQ(cleared.hash(), plain.hash());
+    EXPECT_FALSE(scripted.equals(plain));
+    EXPECT_TRUE(scripted.has_programs());
+    EXPECT_FALSE(cleared.has_programs());
+
+    const style copy(scripted);
+    EXPECT_EQ(copy.script(dom::event_script::click), program.get());
+    EXPECT_EQ(copy.script(dom::event_script::hover_on), nullptr);
+    scripted.event_scripts[static_cast<int>(dom::event_script::click)] = nullptr;
+    EXPECT_EQ(copy.script(dom::event_script::click), program.get()) << "a copy has scripts of its own";
+
+    style merged;
+    merged.merge_groups(&copy, style_groups::scripts);
+    EXPECT_TRUE(merged.equals(copy));
 }
 
 TEST(style_cache, keeps_equal_records_once) {

@@ -3,6 +3,7 @@
 #include "runner/crash_report.h"
 
 #include <iostream>
+#include <vector>
 
 namespace test {
 namespace {
@@ -26,11 +27,19 @@ void visit_the_gallery(const library& module) {
 constexpr long heap_blocks_per_window_round = 4;
 constexpr long heap_blocks_per_load = 24;
 
-/// `now` holds what `before` held, give or take `heap_slack` blocks of the heap that were not given back.
-void expect_given_back(const process_census& before, const process_census& now, long heap_slack) {
+/// The module's pools commit memory 64 KB at a time and keep what is freed for the next window, so a round may leave
+/// some of that; a load must leave none, since the module gives its pools back when it is unloaded.
+constexpr long committed_kb_per_window_round = 256;
+constexpr long committed_kb_per_load = 64;
+
+/// `now` holds what `before` held, give or take `slack` times what a round may leave.
+void expect_given_back(const process_census& before, const process_census& now, long slack, long heap_blocks,
+                       long committed_kb) {
+    const long heap_slack = slack * heap_blocks;
     EXPECT_EQ(now.gdi_objects, before.gdi_objects) << now;
     EXPECT_EQ(now.windows, before.windows) << now;
     EXPECT_EQ(now.threads, before.threads) << now;
+    EXPECT_LE(now.committed_kb, before.committed_kb + slack * committed_kb) << before << " before, " << now << " after";
     EXPECT_LE(now.heap_blocks, before.heap_blocks + heap_slack) << before << " before, " << now << " after";
     EXPECT_GE(now.heap_blocks, before.heap_blocks - heap_slack) << before << " before, " << now << " after";
 }
@@ -60,13 +69,21 @@ TEST(leaks, gallery_windows_give_back_what_they_take) {
         visit_the_gallery(module);
         EXPECT_EQ(module.object_count(), 0) << "round " << round;
     }
-    expect_given_back(before, settled_census(before), rounds * heap_blocks_per_window_round);
+    expect_given_back(before, settled_census(before), rounds, heap_blocks_per_window_round,
+                      committed_kb_per_window_round);
     std::cout << rounds << " rounds: " << before << " before, " << process_census::take() << " after\n";
 }
 
 TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
     const int loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 3);
     set_deadline(std::chrono::seconds(60 + 5 * loads));
+    // Some system DLLs keep what they made each time they are loaded: those that the module imports stay loaded here,
+    // so that only what the module itself leaves counts.
+    std::vector<HMODULE> held;
+    for (const wchar_t* name :
+         {L"advapi32.dll", L"comctl32.dll", L"gdi32.dll", L"imm32.dll", L"ole32.dll", L"oleacc.dll", L"oleaut32.dll",
+          L"shell32.dll", L"shlwapi.dll", L"user32.dll", L"wininet.dll", L"winmm.dll"})
+        held.push_back(LoadLibraryW(name));
     const auto run_once = [] {
         const library module;
         visit_the_gallery(module);
@@ -78,7 +95,9 @@ TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
         run_once();
         EXPECT_EQ(GetModuleHandleW((binary_folder() / "pelorid.dll").c_str()), nullptr) << "load " << load;
     }
-    expect_given_back(before, settled_census(before), loads * heap_blocks_per_load);
+    expect_given_back(before, settled_census(before), loads, heap_blocks_per_load, committed_kb_per_load);
+    for (const HMODULE library : held)
+        FreeLibrary(library);
     std::cout << loads << " loads: " << before << " before, " << process_census::take() << " after\n";
 }
 

@@ -5,6 +5,8 @@
 #include <tlhelp32.h>
 #include <winternl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -81,15 +83,51 @@ std::map<std::wstring, long> count_handles() {
     return counts;
 }
 
+/// The private memory committed in regions that no heap of the process owns. The guarded blocks of this program's
+/// `operator new` are a region each, mapped and unmapped as blocks come and go, so regions of one page and its guard
+/// are left out too.
+long count_committed_kb() {
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    std::vector<void*> heap_regions;
+    for (const HANDLE heap : heaps) {
+        if (!HeapLock(heap))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry))
+            if (entry.wFlags & PROCESS_HEAP_REGION)
+                heap_regions.push_back(entry.lpData);
+        HeapUnlock(heap);
+    }
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    std::size_t bytes = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (auto* at = static_cast<char*>(system.lpMinimumApplicationAddress);
+         at < system.lpMaximumApplicationAddress && VirtualQuery(at, &region, sizeof(region)) == sizeof(region);
+         at = static_cast<char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State != MEM_COMMIT || region.Type != MEM_PRIVATE || region.RegionSize <= 4096)
+            continue;
+        const bool in_heap = std::any_of(heap_regions.begin(), heap_regions.end(), [&](void* data) {
+            return data >= region.AllocationBase &&
+                   static_cast<char*>(data) < static_cast<char*>(region.BaseAddress) + region.RegionSize;
+        });
+        if (!in_heap)
+            bytes += region.RegionSize;
+    }
+    return long(bytes / 1024);
+}
+
 } // namespace
 
 process_census process_census::take() {
-    return {count_heap_blocks(), count_gdi_objects(), count_windows(), count_threads(), count_handles()};
+    return {count_heap_blocks(), count_gdi_objects(), count_windows(),
+            count_threads(),     count_handles(),     count_committed_kb()};
 }
 
 std::ostream& operator<<(std::ostream& out, const process_census& census) {
     out << census.heap_blocks << " heap blocks, " << census.gdi_objects << " GDI objects, " << census.windows
-        << " windows, " << census.threads << " threads;";
+        << " windows, " << census.threads << " threads, " << census.committed_kb << " KB committed;";
     for (const auto& [type, count] : census.handles)
         out << ' ' << count << ' ' << std::string(type.begin(), type.end());
     return out;

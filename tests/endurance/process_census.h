@@ -8,7 +8,8 @@
 
 namespace test {
 
-/// What a process holds that a module must give back: heap blocks, GDI objects, windows and threads.
+/// What a process holds that a module must give back: heap blocks, GDI objects, windows, threads, kernel handles,
+/// and the memory committed outside the heaps, which is where a module's own pools lie.
 struct process_census {
     long heap_blocks = 0;
     long gdi_objects = 0;
@@ -16,6 +17,7 @@ struct process_census {
     long threads = 0;
     /// Open kernel handles by the name of their type: "Thread", "Event", "Semaphore", ...
     std::map<std::wstring, long> handles;
+    long committed_kb = 0; ///< Private, outside the process's heaps and this program's guarded blocks.
 
     static process_census take();
 

@@ -79,7 +79,7 @@ TEST(sizer, stops_tracking_when_the_drag_ended_elsewhere) {
     EXPECT_FALSE(sizer.unpack_mouse(element, hover)) << "the button went up where the sizer did not see it";
     api::mouse_params move{.command = 0x8002, .position = {10, 10}, .buttons = 1};
     EXPECT_FALSE(sizer.unpack_mouse(element, move));
-    EXPECT_EQ(window["#s"].inline_style, nullptr) << "nothing was resized";
+    EXPECT_EQ(window["#s"].inline_style(), nullptr) << "nothing was resized";
     ReleaseCapture();
 }
 

@@ -48,31 +48,31 @@ void out_of_flow_list::enlist(element& box) {
     element* const container = box.held_style().is_positioned() ? box.containing_block() : nullptr;
     if (container && container != &box)
         container->out_of_flow.insert(box);
-    else if (box.listed_in)
-        box.listed_in->remove(box);
+    else if (box.listed_in())
+        box.listed_in()->remove(box);
 }
 
 void out_of_flow_list::insert(element& box) {
     // Even an entry that stays may have another z-index now, or another place in the document.
     sorted_ = false;
-    if (box.listed_in == this)
+    if (box.listed_in() == this)
         return;
     entries_.push(&box);
-    if (box.listed_in)
-        box.listed_in->remove(box);
-    box.listed_in = this;
+    if (box.listed_in())
+        box.listed_in()->remove(box);
+    box.set_listed_in(this);
 }
 
 void out_of_flow_list::remove(element& box) {
-    if (box.listed_in != this)
+    if (box.listed_in() != this)
         return;
-    box.listed_in = nullptr;
+    box.set_listed_in(nullptr);
     entries_.remove_item(&box);
 }
 
 void out_of_flow_list::clear() {
     for (const auto& entry : std::exchange(entries_, {}))
-        entry->listed_in = nullptr;
+        entry->set_listed_in(nullptr);
 }
 
 void out_of_flow_list::sort() {
@@ -99,8 +99,8 @@ element_list out_of_flow_list::current_entries(const element* owner) {
     entries_.remove_if([&](element* entry) {
         const bool is_inside = owner ? entry->is_descendant_of(owner, false) : entry->document() != nullptr;
         if (!is_inside || !entry->held_style().is_positioned())
-            entry->listed_in = nullptr;
-        return !entry->listed_in;
+            entry->set_listed_in(nullptr);
+        return !entry->listed_in();
     });
     if (!sorted_)
         sort();
@@ -109,7 +109,7 @@ element_list out_of_flow_list::current_entries(const element* owner) {
 
 void out_of_flow_list::place_entries(view::view& view, element& owner) {
     for (const auto& entry : current_entries(&owner)) {
-        if (entry->is_out_of_flow() && entry->flow_position && entry->layout_display(view) != css::display::none)
+        if (entry->is_out_of_flow() && entry->flow_position() && entry->layout_display(view) != css::display::none)
             entry->place_positioned(view);
     }
 }
@@ -136,7 +136,7 @@ bool out_of_flow_list::has_fixed() {
 
 void out_of_flow_list::draw(gfx::graphics& surface, view::view& view, gfx::point origin, element& root, layer which) {
     for (const auto& entry : current_entries(&root)) {
-        if (entry->listed_in != this || !entry->parent || layer_of(*entry) != which || !entry->is_chain_visible())
+        if (entry->listed_in() != this || !entry->parent || layer_of(*entry) != which || !entry->is_chain_visible())
             continue;
         // A shown popup has a window of its own.
         const bool is_shown_popup = entry->has_state(element_state::popup);

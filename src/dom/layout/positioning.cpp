@@ -112,7 +112,7 @@ gfx::point element::relative_offset() {
 }
 
 void element::place_positioned_at(view::view& view, gfx::point in_flow) {
-    flow_position = in_flow;
+    set_flow_position(in_flow);
     place_positioned(view);
 }
 
@@ -124,8 +124,8 @@ void element::place_positioned(view::view& view) {
         return;
 
     const gfx::rect room = reference_rect(view, *container);
-    if (flow_position && !is_popup())
-        position = *flow_position + flow_origin(*this, *container);
+    if (flow_position() && !is_popup())
+        position = *flow_position() + flow_origin(*this, *container);
     set_flag(element_flags::box_restyled, false);
     compute_box_edges(view, parent ? parent->size : gfx::size());
     place_across(view, *this, *computed, room.columns());

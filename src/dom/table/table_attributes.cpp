@@ -106,7 +106,7 @@ void apply_cell_alignment(const table_cell& cell, style& target) {
 /// Whether no selector can tell the two apart by what they are themselves.
 bool look_alike(element& styled, element& model) {
     return styled.tag == model.tag && styled.state == model.state && !model.is_style_unresolved() &&
-           !model.has_flag(element_flags::depends_on_siblings) && styled.inline_style == model.inline_style &&
+           !model.has_flag(element_flags::depends_on_siblings) && styled.inline_style() == model.inline_style() &&
            !styled.animation && !model.animation && styled.attributes == model.attributes &&
            std::min(styled.children.size(), 2) == std::min(model.children.size(), 2) &&
            styled.is_empty() == model.is_empty();

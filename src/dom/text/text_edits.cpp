@@ -41,10 +41,11 @@ text_block* first_text_below(element& root) {
 } // namespace
 
 void text_block::on_style_changed(view::view&, const dom::style&, const dom::style& new_style) {
-    std::wstring source = std::exchange(untransformed_text, std::nullopt).value_or(text());
+    const std::unique_ptr<std::wstring> kept = std::exchange(untransformed_text, nullptr);
+    std::wstring source = kept ? std::move(*kept) : text();
     std::wstring shown = shown_text(new_style, source);
     if (new_style.rewrites_text())
-        untransformed_text = std::move(source);
+        untransformed_text = std::make_unique<std::wstring>(std::move(source));
     if (shown != text()) {
         edit_text() = std::move(shown);
         reset_flows();

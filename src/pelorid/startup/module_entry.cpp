@@ -4,6 +4,7 @@
 #include "pelorid/class_factory.h"
 #include "pelorid/object_base.h"
 #include "pelorid/shared_runtime.h"
+#include "pelorid/startup/module_memory.h"
 #include "pelorid/startup/runtime_support.h"
 #include "pelorid/tracing.h"
 #include "pelorid/window/window_classes.h"
@@ -30,6 +31,8 @@ bool AttachProcess(HINSTANCE module) {
 }
 
 void DetachProcess(bool unloading) {
+    if (!unloading)
+        pelorid::KeepMemoryAtExit();
     pelorid::UnregisterWindowClasses();
     if (engine_started)
         api::engine_attach_detach(nullptr, false);
