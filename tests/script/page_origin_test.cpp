@@ -88,6 +88,45 @@ TEST(page_origin, lets_a_script_walk_between_documents_of_its_origin) {
     EXPECT_EQ(local["#f #in"].attributes.get_narrow(html::attribute_atom("r")), "ff");
 }
 
+/// An element dragged out of a page in a frame lands in no list of a page of another origin, in either direction; in
+/// a page of its own origin it does.
+TEST(page_origin, drops_no_element_into_a_page_of_another_origin) {
+    const struct {
+        const char *inner_url, *outer_url;
+        int landed;
+    } cases[] = {
+        {"inner.htm", page::default_url.data(), 1},
+        {served_url.data(), page::default_url.data(), 0},
+        {"res:inner.htm", served_url.data(), 0},
+    };
+    for (const auto& [inner_url, outer_url, landed] : cases) {
+        page shown;
+        css::install_script_runner();
+        shown.serve(inner_url, std::string("<style>p { margin: 0; height: 20px; draggable: copy-move }</style>"
+                                           "<body style='margin:0'><p id=item>1</p>"));
+        shown.load("<style>body { flow: horizontal; margin: 0 } frame, #away { width: 100px; height: 200px; "
+                   "margin: 0 100px 0 0; padding: 0; border: none; } #away { accept-drop: selector(p) }</style>"
+                   "<body><frame id=f src='" +
+                       std::string(inner_url) + "'></frame><div id=away></div>",
+                   outer_url);
+        shown.flush();
+        std::size_t next = 0;
+        const std::vector<gfx::point> path{{50, 16}, {250, 8}};
+        shown.view().next_drag_input = [&] {
+            if (next < path.size())
+                shown.move_mouse(path[next]);
+            else if (next == path.size())
+                shown.mouse_up(shown.view().last_mouse().point);
+            return next++ <= path.size();
+        };
+        shown.mouse_down({50, 10});
+        shown.move_mouse({50, 15});
+        shown.view().next_drag_input = nullptr;
+        shown.mouse_up({390, 290});
+        EXPECT_EQ(shown["#away"].child_count(), landed) << inner_url << " in " << outer_url;
+    }
+}
+
 TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_local) {
     using view::origin;
     const struct {
