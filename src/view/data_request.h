@@ -34,6 +34,10 @@ public:
 
     tool::string url;       ///< Resolved already.
     tool::string final_url; ///< The response's Content-Location, if it had one.
+    /// The server's URL that gave the answer, when redirects led away from `url`.
+    tool::string redirected_url;
+    /// Where a document made of the answer comes from: the address that answered.
+    const tool::string& document_url() const { return redirected_url.empty() ? url : redirected_url; }
     data_kind kind;
     tool::handle<view> forward_view; ///< When set, the arrival is handed on to this view.
     tool::handle<dom::element> requesting_element;

@@ -148,7 +148,7 @@ bool view::deliver_request(data_request& request) {
             requester->on_data_arrived(*owner, request);
     } else if (request.kind == data_kind::html) {
         const tool::byte_array bytes = std::move(request.data);
-        load_buffer(bytes, request.url);
+        load_buffer(bytes, request.document_url());
         return true;
     } else if (const tool::handle<document> shown = document_; shown && (!counter || counter == shown)) {
         shown->take_resource(*this, request);

@@ -201,5 +201,37 @@ TEST(page_origin, takes_a_page_from_a_server_as_served_whatever_scheme_named_it)
     }
 }
 
+/// A page that a server redirects to has the origin of the server that sent it, not that of the one first asked: a
+/// page of the first server in the frame's owner does not see it.
+TEST(page_origin, gives_a_redirected_page_the_origin_of_the_server_that_sent_it) {
+    const library module;
+    http_server first, second;
+    second.serve("/page.htm", "text/html", "<html><body><p>other</p></body></html>");
+    first.serve_raw("/away.htm",
+                    "HTTP/1.1 302 Found\r\nLocation: " + second.url("/page.htm") +
+                        "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                    http_server::ending::close);
+    const std::string outer =
+        "<html><head><style>#go { position: absolute; left: 0; top: 0; width: 300px; height: 50px; click!: "
+        "$1(#leak).src = \"" +
+        first.url("/leak?") +
+        "\" + ($1(#f).child(1) ? \"seen\" # \"unseen\"); } frame { position: absolute; left: 0; top: 100px; "
+        "width: 300px; height: 100px; }</style></head><body style='margin:0'><button id=go>go</button><frame id=f "
+        "src='" +
+        first.url("/away.htm") + "'></frame><img id=leak src='" + first.url("/ready.png") + "'></body></html>";
+    host_window window(module,
+                       Ref(new listed_client(first.url("/outer.htm"), {{first.url("/outer.htm"), outer}})).Get());
+    const auto received = [&](std::string_view text) {
+        return std::ranges::any_of(first.requests(),
+                                   [&](const std::string& request) { return request.find(text) != request.npos; });
+    };
+    EXPECT_TRUE(pump_until([&] { return !second.requests().empty() && received("/ready.png"); }));
+    window->UpdateWindow();
+    pump_for(300);
+    window.click(20, 20);
+    EXPECT_TRUE(pump_until([&] { return received("/leak?"); }));
+    EXPECT_TRUE(received("/leak?unseen"));
+}
+
 } // namespace
 } // namespace test
