@@ -5,6 +5,8 @@
 #include "dom/element.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
+#include "view/document.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace dom {
@@ -126,7 +128,11 @@ bool element::accepts_drop_of(view::view& view, element& dragged) {
     if (computed.drop > css::insert_mode::insert && dragged.parent == this)
         return false;
 
+    // An element moves only within the pages of its own origin: in another, the scripts of that page would reach it,
+    // and its own would run with that page's rights.
     view::document* scope = dragged.document();
+    if (!scope || !view::may_see(scope->page_origin(), *this))
+        return false;
     const tool::ustring selectors = tool::ustring::from_ansi(computed.accept_drop.view());
     return scope && css::matches_any(css::parse_selector_list(selectors), dragged, scope);
 }

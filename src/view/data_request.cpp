@@ -61,9 +61,12 @@ tool::string combine_url(std::string_view base, std::string_view relative) {
     return target.to_string();
 }
 
+bool is_server_url(const tool::url& url) {
+    return url.scheme == "http" || url.scheme == "https" || (!url.host.empty() && url.port != 0);
+}
+
 bool is_server_url(std::string_view url) {
-    const tool::string scheme = tool::url(url).scheme;
-    return scheme == "http" || scheme == "https";
+    return is_server_url(tool::url(url));
 }
 
 bool is_file_url(std::string_view url) {

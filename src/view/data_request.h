@@ -2,6 +2,7 @@
 
 #include "dom/element.h"
 #include "tool/string.h"
+#include "tool/url.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,6 +36,10 @@ public:
 
     tool::string url;       ///< Resolved already.
     tool::string final_url; ///< The response's Content-Location, if it had one.
+    /// The server's URL that gave the answer, when redirects led away from `url`.
+    tool::string redirected_url;
+    /// Where a document made of the answer comes from: the address that answered.
+    const tool::string& document_url() const { return redirected_url.empty() ? url : redirected_url; }
     data_kind kind;
     tool::handle<view> forward_view; ///< When set, the arrival is handed on to this view.
     tool::handle<dom::element> requesting_element;
@@ -65,7 +70,9 @@ namespace net {
 /// `relative` resolved against `base`, with slashes for backslashes; empty when they do not combine.
 tool::string combine_url(std::string_view base, std::string_view relative);
 
-/// Whether the URL's scheme is "http" or "https".
+/// Whether the URL is asked of a server: its scheme is "http" or "https", or it names a host and a port, which every
+/// scheme with a default port does.
+bool is_server_url(const tool::url& url);
 bool is_server_url(std::string_view url);
 
 /// Whether the URL names a file: by its scheme, or as a plain, drive or network path.

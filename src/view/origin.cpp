@@ -1,6 +1,7 @@
 #include "view/origin.h"
 
 #include "tool/url.h"
+#include "view/data_request.h"
 #include "view/document.h"
 
 namespace view {
@@ -8,7 +9,7 @@ namespace view {
 origin origin::of_url(std::string_view url) {
     const tool::url parsed(url);
     origin result;
-    if (parsed.scheme != "http" && parsed.scheme != "https")
+    if (!net::is_server_url(parsed))
         return result;
     result.scheme_ = parsed.scheme;
     result.host_ = parsed.host;

@@ -10,8 +10,8 @@ class element;
 
 namespace view {
 
-/// Pages from a server are told apart by scheme, host and port. Every other document (a file, the module's own
-/// resources, what the host supplies) has the one local origin.
+/// Pages from a server (any URL that is asked of one, `net::is_server_url`) are told apart by scheme, host and port.
+/// Every other document (a file, the module's own resources, what the host supplies) has the one local origin.
 class origin {
 public:
     /// The local origin.

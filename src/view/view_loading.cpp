@@ -38,7 +38,8 @@ bool view::load_url_request(std::string_view url, std::string_view referrer) {
     const auto request = tool::make_handle<data_request>(url, data_kind::html);
     request->referrer = referrer;
     stop_request_pool();
-    return request_data(*request, false) && !request->data.empty() && load_buffer(request->data, request->url);
+    return request_data(*request, false) && !request->data.empty() &&
+           load_buffer(request->data, request->document_url());
 }
 
 bool view::load_blank() {

@@ -75,6 +75,7 @@ bool view::request_data(data_request& request, bool synchronous) {
 bool view::serve_request(data_request& request, bool synchronous) {
     const tool::url url(request.url);
     if (!url.host.empty() && url.port != 0) {
+        // Whatever the scheme, this is a page from a server (`net::is_server_url`), and what it names is judged so.
         if (synchronous)
             return net::request_http_sync(request);
         dom::element* const requester = request.requesting_element;
@@ -147,7 +148,7 @@ bool view::deliver_request(data_request& request) {
             requester->on_data_arrived(*owner, request);
     } else if (request.kind == data_kind::html) {
         const tool::byte_array bytes = std::move(request.data);
-        load_buffer(bytes, request.url);
+        load_buffer(bytes, request.document_url());
         return true;
     } else if (const tool::handle<document> shown = document_; shown && (!counter || counter == shown)) {
         shown->take_resource(*this, request);

@@ -50,6 +50,8 @@ TEST(page_origin, bounds_every_walk_of_a_script_to_its_own_documents) {
         {"$1p(html).id", "ih"},
         {"(n = 0, $p(*) -> @(e) n = n + 1, n)", "2"},
         {"(n = 0, $(.x) -> @(e) n = n + 1, n)", "2"},
+        {"$1(#ob p) ? 1 # 2", "2"},
+        {"$1(frame p) ? 1 # 2", "2"},
     };
     const struct {
         const char* outer;
@@ -86,6 +88,45 @@ TEST(page_origin, lets_a_script_walk_between_documents_of_its_origin) {
     EXPECT_EQ(local["#f #in"].attributes.get_narrow(html::attribute_atom("r")), "ff");
 }
 
+/// An element dragged out of a page in a frame lands in no list of a page of another origin, in either direction; in
+/// a page of its own origin it does.
+TEST(page_origin, drops_no_element_into_a_page_of_another_origin) {
+    const struct {
+        const char *inner_url, *outer_url;
+        int landed;
+    } cases[] = {
+        {"inner.htm", page::default_url.data(), 1},
+        {served_url.data(), page::default_url.data(), 0},
+        {"res:inner.htm", served_url.data(), 0},
+    };
+    for (const auto& [inner_url, outer_url, landed] : cases) {
+        page shown;
+        css::install_script_runner();
+        shown.serve(inner_url, std::string("<style>p { margin: 0; height: 20px; draggable: copy-move }</style>"
+                                           "<body style='margin:0'><p id=item>1</p>"));
+        shown.load("<style>body { flow: horizontal; margin: 0 } frame, #away { width: 100px; height: 200px; "
+                   "margin: 0 100px 0 0; padding: 0; border: none; } #away { accept-drop: selector(p) }</style>"
+                   "<body><frame id=f src='" +
+                       std::string(inner_url) + "'></frame><div id=away></div>",
+                   outer_url);
+        shown.flush();
+        std::size_t next = 0;
+        const std::vector<gfx::point> path{{50, 16}, {250, 8}};
+        shown.view().next_drag_input = [&] {
+            if (next < path.size())
+                shown.move_mouse(path[next]);
+            else if (next == path.size())
+                shown.mouse_up(shown.view().last_mouse().point);
+            return next++ <= path.size();
+        };
+        shown.mouse_down({50, 10});
+        shown.move_mouse({50, 15});
+        shown.view().next_drag_input = nullptr;
+        shown.mouse_up({390, 290});
+        EXPECT_EQ(shown["#away"].child_count(), landed) << inner_url << " in " << outer_url;
+    }
+}
+
 TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_local) {
     using view::origin;
     const struct {
@@ -98,6 +139,7 @@ TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_lo
         {"http://a.example/", "http://b.example/", false},
         {"http://a.example/", "http://a.example:8080/", false},
         {"http://a.example/", "file:///C:/a.example/", false},
+        {"http://a.example:21/", "ftp://a.example/", false},
         {"file:///C:/site/index.htm", "res:menu.htm", true},
         {"file:///C:/site/index.htm", "", true},
         {"C:\\site\\page.htm", "about:blank", true},
@@ -105,7 +147,11 @@ TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_lo
     for (const auto& [a, b, same] : cases)
         EXPECT_EQ(origin::of_url(a) == origin::of_url(b), same) << a << " " << b;
     EXPECT_TRUE(origin::of_url("res:menu.htm").is_local());
-    EXPECT_FALSE(origin::of_url("https://a.example/").is_local());
+    EXPECT_TRUE(origin::of_url("file://server/share/page.htm").is_local());
+    // Every URL that names a host and a port is asked of that server, whatever its scheme.
+    for (const char* served :
+         {"https://a.example/", "ftp://a.example/x.htm", "svn://127.0.0.1:80/", "anything://127.0.0.1:8080/x.htm"})
+        EXPECT_FALSE(origin::of_url(served).is_local()) << served;
 
     const origin served = origin::of_url("http://a.example/");
     const origin local = origin::of_url("file:///C:/x.htm");

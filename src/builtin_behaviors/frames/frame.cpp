@@ -241,7 +241,8 @@ bool frame::on_behavior_event(view::view& view, dom::element& element, dom::beha
 }
 
 bool frame::on_data_arrived(view::view& view, dom::element& element, view::data_request& request) {
-    return request.kind == view::data_kind::html && load_document(view, element, request.url, request.data_text());
+    return request.kind == view::data_kind::html &&
+           load_document(view, element, request.document_url(), request.data_text());
 }
 
 bool frame::on_method_call(view::view& view, dom::element& element, method_call& call) {

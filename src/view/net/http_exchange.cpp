@@ -264,6 +264,7 @@ void http_exchange::run(data_request& request, mode how) {
     request.status = answer.status;
     request.content_type = answer.content_type;
     request.final_url = answer.final_url;
+    request.redirected_url = answer.redirected_url;
 }
 
 void http_exchange::abort() {
@@ -312,8 +313,11 @@ HINTERNET http_exchange::wire::send(tool::byte_range preset_body) {
         if (!response)
             return nullptr;
         const std::uint32_t status = status_code(response);
-        if (!is_redirect(status))
+        if (!is_redirect(status)) {
+            if (redirects != 0)
+                request.redirected_url = url;
             return response;
+        }
         const std::optional<tool::string> location = response_field(response, HTTP_QUERY_LOCATION);
         if (!location)
             return response; // Nowhere to go: the answer is what it is.

@@ -22,6 +22,7 @@ void take_response(data_request& request, data_request& performed) {
     request.status = performed.status;
     request.content_type = performed.content_type;
     request.final_url = performed.final_url;
+    request.redirected_url = performed.redirected_url;
     ++request.done_count;
 }
 
