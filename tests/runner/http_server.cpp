@@ -69,6 +69,13 @@ http_server::~http_server() {
         stopped_ = true;
     }
     stopping_.notify_all();
+    // Closing a listening socket does not always wake a thread blocked in accepting on it: a connection does.
+    if (const SOCKET waker = socket(AF_INET, SOCK_STREAM, 0); waker != INVALID_SOCKET) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port_)};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(waker, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        closesocket(waker);
+    }
     closesocket(listener_);
     acceptor_.join();
     for (std::thread& connection : connections_)
@@ -119,8 +126,13 @@ void http_server::stream(std::uintptr_t connection, const reply& chosen) {
 }
 
 void http_server::accept_connections() {
-    for (SOCKET connection; (connection = accept(listener_, nullptr, nullptr)) != INVALID_SOCKET;)
+    for (SOCKET connection; (connection = accept(listener_, nullptr, nullptr)) != INVALID_SOCKET;) {
+        if (const std::lock_guard locked(lock_); stopped_) {
+            closesocket(connection);
+            return;
+        }
         connections_.emplace_back([this, connection] { answer(connection); });
+    }
 }
 
 void http_server::answer(std::uintptr_t connection) {
