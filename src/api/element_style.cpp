@@ -68,8 +68,7 @@ gfx::point position_in_content(dom::element& element) {
 
 gfx::point offset_from(dom::element& element, std::uint32_t origin) {
     switch (origin) {
-    case location_origin::window:
-        return element.position_in_document() - windowed_ancestor(element).position_in_document();
+    case location_origin::window: return position_in_content(element) - position_in_content(windowed_ancestor(element));
     case location_origin::document: return position_in_content(element);
     case location_origin::parent: return element.position;
     case location_origin::view: return element.position_in_view();

@@ -15,13 +15,15 @@ void bitmap_graphics::draw_image(const rect& area, image* picture) {
     if (!picture->has_rows() || !target_.has_rows())
         return graphics::draw_image(area, picture);
 
-    bitmap* source = picture->as_bitmap();
+    bitmap* const picture_bitmap = picture->as_bitmap();
+    bitmap* source = picture_bitmap;
     if (source->size() != area.size())
         source = source->scaled_copy(area.size());
-    if (!source)
-        return;
     const scoped_target_clip clip(target_, *this);
-    target_.blend_at(lp_to_dp(area.origin()), *source, source->bounds());
+    if (source)
+        target_.blend_at(lp_to_dp(area.origin()), *source, source->bounds());
+    else
+        target_.blend_scaled(rect(lp_to_dp(area.origin()), area.size()), *picture_bitmap, picture_bitmap->bounds());
 }
 
 void bitmap_graphics::draw_image_expanded(const rect& area, image* picture) {

@@ -222,6 +222,8 @@ void url::resolve(const url& base) {
             path = base.path;
         else if (!path.starts_with("/") && !starts_with_drive(path))
             path = base.directory() + path;
+        else if (starts_with_drive(base.path) && path.starts_with("/") && !path.starts_with("//"))
+            path = base.path.substr(0, 2) + path; // a path from the root stays on the base's drive
     }
     normalize_path();
 }

@@ -192,6 +192,26 @@ TEST(horizontal_flow, keeps_the_inline_content_it_holds_in_one_row) {
     EXPECT_GT(words.box_of("#r").width(), 40);
 }
 
+// A block that holds its content as lines of text (a paragraph, a list item) is one row too when its flow is
+// horizontal.
+TEST(horizontal_flow, keeps_a_text_block_of_that_flow_in_one_row) {
+    for (const char* tag : {"p", "li"}) {
+        const std::string open = std::string("<") + tag + " id=r>", close = std::string("</") + tag + ">";
+        page shown(std::string("#r{flow:horizontal;width:200px;margin:0} #r button{display:block;width:64px}"
+                               "#r #b1{margin-left:1*} #w{width:40px}"),
+                   open + "<button>A</button><button id=b1>B</button><button>C</button><button>D</button>" + close +
+                       std::string("<") + tag + " id=w style='flow:horizontal'>one two three" + close);
+        const std::vector<gfx::rect> row = shown.boxes_of("button");
+        ASSERT_EQ(row.size(), 4U) << tag;
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            EXPECT_EQ(row[i].top, row[0].top) << tag << " " << i;
+            EXPECT_GT(row[i].left, row[i - 1].right) << tag << " " << i;
+        }
+        EXPECT_EQ(shown.box_of("#r").height(), row[0].height()) << tag;
+        EXPECT_GT(shown.box_of("#w").width(), 40) << tag;
+    }
+}
+
 // Sizes are bounded, and the sums of many of them stop at the bound too.
 TEST(flows, bound_the_sums_of_their_children) {
     constexpr int largest_sum = 1 << 29;

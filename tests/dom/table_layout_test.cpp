@@ -152,10 +152,13 @@ TEST(table_layout, bounds_its_spacing_and_the_widths_it_adds_up_to) {
         {"table{border-spacing:16000000px}", "<table>" + many, largest_sum},
         {"table{border-spacing:-2147483647px}", "<table>" + many, largest_sum},
         {"td{width:16000000px}", "<table>" + many, largest_sum},
+        {"", "<table cellspacing=-50>" + cells, 300},
+        {"", "<table cellspacing=-99999999999>" + cells, 300},
     };
     for (const auto& [sheet, table, most] : cases) {
         page shown(sheet, "<div style='width:300px'>" + table + "</table><p>x</p></div>");
-        EXPECT_LE(std::abs(shown.box_of("table").width()), most) << sheet << table;
+        EXPECT_GE(shown.box_of("table").width(), 0) << sheet << table;
+        EXPECT_LE(shown.box_of("table").width(), most) << sheet << table;
         EXPECT_LE(shown.box_of("p").width(), most) << sheet << table;
         shown.paint();
     }

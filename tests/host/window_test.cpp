@@ -91,13 +91,14 @@ TEST(window, hands_its_client_each_resource_url_as_it_composes_urls) {
     const Ref<recorder> document(
         new recorder("<html><head><link rel=stylesheet type='text/css' href='rel.css'>"
                      "<link rel=stylesheet type='text/css' href='host://s.css'></head>"
-                     "<body><img src='host://img.png'><img src='../up.png?v=2'>"
+                     "<body><img src='host://img.png'><img src='../up.png?v=2'><img src='/top/t.png#x'>"
                      "<div style='width:9px;height:9px;background-image:url(dir/back.png)'></div></body></html>"));
     const host_window window(module, document.Get());
-    pump_until([&] { return document->asked.size() >= 6; });
-    EXPECT_THAT(document->asked, testing::UnorderedElementsAre(
-                                     L"file://C:/served/page.htm", L"file://C:/served/rel.css", L"host://s.css",
-                                     L"host://img.png", L"file://C:/up.png?v=2", L"file://C:/served/dir/back.png"));
+    pump_until([&] { return document->asked.size() >= 7; });
+    EXPECT_THAT(document->asked,
+                testing::UnorderedElementsAre(L"file://C:/served/page.htm", L"file://C:/served/rel.css",
+                                              L"host://s.css", L"host://img.png", L"file://C:/up.png?v=2",
+                                              L"file://C:/top/t.png#x", L"file://C:/served/dir/back.png"));
 }
 
 TEST(window, keeps_its_document_when_a_client_supplies_nothing) {
@@ -125,7 +126,7 @@ TEST(window, places_an_element_in_its_document_wherever_the_view_is_scrolled) {
     const host_window window(module, "<body style='margin:0'><div style='height:1500px'></div>"
                                      "<p id='far' style='margin:0;height:20px'></p>");
     const Ref<IElement> distant = window.find("#far");
-    RECT before{}, after{}, shown{};
+    RECT before{}, after{}, shown{}, from_window{};
     EXPECT_EQ(distant->GetElementLocation(&before, 0x21), S_OK);
     EXPECT_EQ(before.top, 1500);
     EXPECT_EQ(distant->ScrollToView(0), S_OK);
@@ -135,6 +136,9 @@ TEST(window, places_an_element_in_its_document_wherever_the_view_is_scrolled) {
     EXPECT_LT(shown.top, 200);
     EXPECT_EQ(after.top, 1500);
     EXPECT_EQ(after.left, before.left);
+    // Without an element of a window of its own above it, the place from the window is the place in the document.
+    EXPECT_EQ(distant->GetElementLocation(&from_window, 0x20), S_OK);
+    EXPECT_EQ(from_window.top, 1500);
 }
 
 TEST(window, outlives_its_object) {

@@ -94,6 +94,24 @@ TEST_F(element_scripts, calc_percentages_refer_to_what_plain_percentages_do) {
     }
 }
 
+// Wherever a length may be calc(), it comes to what the plain length does: in the offsets of a relatively positioned
+// box, and in the margins of a box that shares a line's free width.
+TEST_F(element_scripts, calc_gives_what_the_plain_length_gives_in_offsets_and_line_shares) {
+    const char* const body = "<div style='width:300px;height:100px'><p></p><b></b><i></i></div>";
+    const std::pair<const char*, const char*> forms[] = {
+        {"p{position:relative;left:10%;top:20%}", "p{position:relative;left:calc(10%);top:calc(20%)}"},
+        {"p{position:relative;right:5%;bottom:10px}", "p{position:relative;right:calc(5%);bottom:calc(5px + 5px)}"},
+        {"b{display:inline-block;width:20px;margin-left:1*;margin-right:10%} i{display:inline-block;width:20px}",
+         "b{display:inline-block;width:20px;margin-left:1*;margin-right:calc(10%)} i{display:inline-block;width:20px}"},
+    };
+    for (const auto& [plain, computed] : forms) {
+        page expected(std::string("p{margin:0;height:10px}") + plain, body);
+        page shown(std::string("p{margin:0;height:10px}") + computed, body);
+        for (const char* selector : {"p", "b", "i"})
+            EXPECT_EQ(shown.box_of(selector), expected.box_of(selector)) << computed << " " << selector;
+    }
+}
+
 TEST_F(element_scripts, expressions_see_the_tree) {
     const std::pair<const char*, const char*> cases[] = {
         {"@k", "5"},

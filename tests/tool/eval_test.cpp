@@ -252,12 +252,22 @@ TEST(script_language, bounds_the_steps_of_a_run) {
     const wchar_t* endless[] = {
         L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)), f(f, 99)",
         L"f = null, f = @(n) n ? (self -> @(i) f(n - 1)), f(40)",
+        // Few instructions, each over a text of four million characters: joined, compared, changed in case.
+        L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 22), "
+        L"f = @(g, n) n ? (t = s + \"y\", g(g, n - 1), g(g, n - 1)) # 1, f(f, 14)",
+        L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 22), "
+        L"f = @(g, n) n ? (t = s < s, g(g, n - 1), g(g, n - 1)) # 1, f(f, 14)",
+        L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 22), "
+        L"f = @(g, n) n ? (t = s.toLower(), g(g, n - 1), g(g, n - 1)) # 1, f(f, 14)",
     };
     for (const wchar_t* source : endless)
         EXPECT_EQ(error_of(source), "run: script takes too many steps") << ustring(source);
 
     // The bound is the run's, and what a run does short of it is not refused.
     EXPECT_EQ(run(L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)) # 1, f(f, 16)"), 1);
+    EXPECT_EQ(run(L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 12), "
+                  L"f = @(g, n) n ? (t = s + s.toUpper(), t < s, g(g, n - 1), g(g, n - 1)) # 1, f(f, 10)"),
+              1);
 }
 
 TEST(script_language, compiles_to_the_stated_instructions) {

@@ -62,6 +62,8 @@ TEST(url, resolves_against_a_base) {
         {"abc://h/x.htm", "y.png", "abc://h/y.png"},
         {"C:/a/x.htm", "y.png", "file://C:/a/y.png"},
         {"C:/a/x.htm", "D:/y.png", "file://D:/y.png"},
+        {"file://C:/a/x.htm", "/b/y.png", "file://C:/b/y.png"},
+        {"C:\\a\\x.htm", "\\b\\..\\y.png", "file://C:/y.png"},
         {"file:////server/share/x.htm", "y.png", "file:////server/share/y.png"},
         {"\\\\server\\share\\a.htm", "b.png", "file://server/share/b.png"},
         {"file://server/share/a.htm", "../b.png", "file://server/b.png"},

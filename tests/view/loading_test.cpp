@@ -234,7 +234,64 @@ TEST(data_request, accepts_the_content_types_of_its_kind) {
         EXPECT_EQ(request_for(nullptr, "", kind)->accepts_content_type(type), accepted) << type;
 }
 
+TEST(data_request, joins_a_url_with_its_base_as_the_engine_composes_urls) {
+    const struct {
+        const char* base;
+        const char* relative;
+        const char* joined;
+    } cases[] = {
+        {"file://C:/t/a.htm", "rel.css", "file://C:/t/rel.css"},
+        {"file:///C:/t/a.htm", "sub/b.png", "file://C:/t/sub/b.png"},
+        {"file://C:/t/a.htm", "/root.css", "file://C:/root.css"},
+        {"file://C:/t/a.htm", "D:\\other\\x.css", "file://D:/other/x.css"},
+        {"file://C:/t/a.htm", "file:///D:/x.css", "file://D:/x.css"},
+        {"file://C:/t/a.htm", "host://img.png", "host://img.png"},
+        {"file://C:/t/a.htm", "http://h", "http://h"},
+        {"http://h/a/b.htm", "c.png", "http://h/a/c.png"},
+        {"http://h:8080/a/b.htm", "../c.png?x=1", "http://h:8080/c.png?x=1"},
+        {"http://h/a/b.htm", "//cdn/x.png", "http://cdn/x.png"},
+        {"host://dir/a.htm", "img.png", "host://dir/img.png"},
+        {"host://s.css", "a.png", "host://s.css/a.png"},
+        {"http://h", "a.png", "http://h/a.png"},
+        {"abc://h:99", "a.png", "abc://h/a.png"},
+        {"\\\\server\\share\\a.htm", "b.png", "file://server/share/b.png"},
+    };
+    for (const auto& [base, relative, joined] : cases)
+        EXPECT_EQ(net::combine_url(base, relative), joined) << base << " + " << relative;
+}
+
 } // namespace
+
+TEST(images, shown_at_another_size_take_their_scaled_pixels_from_the_budget) {
+    // An opaque picture and one with alpha, each of 16 x 16: scaled to 200 x 160, either takes far more bytes than
+    // the picture that was decoded.
+    const auto alpha_png = [] {
+        const auto pixels = tool::make_handle<gfx::argb_bitmap>(gfx::size{16, 16});
+        pixels->fill_all(red);
+        pixels->set_alpha_rect(pixels->bounds(), 200);
+        return std::string(tool::as_text(gfx::encode_image(*pixels, gfx::image_type::png)));
+    };
+    for (const auto& [png, pixel_bytes] : {std::pair{red_png({16, 16}), 3}, {alpha_png(), 4}}) {
+        const std::int64_t decoded = 16 * 16 * pixel_bytes;
+        page p;
+        constexpr std::int64_t room = 1 << 20;
+        p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(room);
+        p.serve("a.png", png);
+        const std::string markup = "<body style='margin:0'><img src=a.png style='width:200px; height:160px'></body>";
+        p.load(markup);
+        const gfx::rect shown = p.paint().bounds_of(p.pixel({100, 80}));
+        EXPECT_EQ(shown, gfx::rect(0, 0, 199, 159)) << pixel_bytes;
+        EXPECT_LE(p.view().image_pixels->left(), room - decoded - 200 * 160 * 3) << pixel_bytes;
+
+        // Past the budget, the picture is scaled as it is drawn, and nothing more is kept.
+        p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(decoded + 200);
+        p.load(markup);
+        EXPECT_EQ(p.paint().bounds_of(p.pixel({100, 80})), shown) << pixel_bytes;
+        EXPECT_EQ(p.view().image_pixels->left(), 200) << pixel_bytes;
+        p.load("<p>nothing</p>");
+        EXPECT_EQ(p.view().image_pixels->left(), decoded + 200) << pixel_bytes;
+    }
+}
 
 TEST(images, of_one_view_share_a_budget_of_pixels_that_their_documents_give_back) {
     // Each picture of 16 x 16 takes 768 bytes; the view has room for two.

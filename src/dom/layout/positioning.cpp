@@ -100,15 +100,20 @@ void place_down(view::view& view, element& box, const style& computed, gfx::span
 } // namespace
 
 gfx::point element::relative_offset() {
-    const dom::style& computed = computed_style();
-    if (!parent || computed.position != css::position::relative)
+    // A calc() script may restyle the element, which would free the record that a reference holds.
+    const style_handle computed = &computed_style();
+    if (!parent || computed->position != css::position::relative)
         return {};
-    const auto shift = [&](const css::length& forward, const css::length& back, int base) {
-        return forward.is_set() ? css::length_to_pixels(forward, computed.font_size, base)
-                                : -css::length_to_pixels(back, computed.font_size, base);
+    const auto pixels = [&](const css::length& length, int base, bool horizontal) {
+        if (length.is_calc())
+            return horizontal ? length.pixels_x(*this, base) : length.pixels_y(*this, base);
+        return css::length_to_pixels(length, computed->font_size, base);
     };
-    return {shift(computed.left, computed.right, parent->size.width),
-            shift(computed.top, computed.bottom, parent->size.height)};
+    const auto shift = [&](const css::length& forward, const css::length& back, int base, bool horizontal) {
+        return forward.is_set() ? pixels(forward, base, horizontal) : -pixels(back, base, horizontal);
+    };
+    return {shift(computed->left, computed->right, parent->size.width, true),
+            shift(computed->top, computed->bottom, parent->size.height, false)};
 }
 
 void element::place_positioned_at(view::view& view, gfx::point in_flow) {

@@ -194,7 +194,8 @@ void table_layout::arrange_rows() {
 
 int table::cell_spacing(view::view& view) {
     const int spacing = computed_style(view).border_spacing.absolute_pixels(default_spacing);
-    return std::clamp(spacing, -css::largest_element_pixels, css::largest_element_pixels);
+    // A spacing below nothing would give the table a width below nothing.
+    return std::clamp(spacing, 0, css::largest_element_pixels);
 }
 
 int table::layout_width(view::view& view) {

@@ -12,7 +12,9 @@ constexpr std::size_t lengths_per_box = 7;
 void add_horizontal_lengths(view::view& view, element& box, int base, flow_distributor& distributor) {
     const style_handle computed = &box.computed_style(view);
     const auto add_edge = [&](const css::length& length) {
-        const int pixels = length.is_share() ? 0 : css::length_to_pixels(length, computed->font_size, base);
+        const int pixels = length.is_share()  ? 0
+                           : length.is_calc() ? length.pixels_x(box, base)
+                                              : css::length_to_pixels(length, computed->font_size, base);
         distributor.add(pixels, 0, length.share_weight());
     };
     add_edge(computed->margins.left);

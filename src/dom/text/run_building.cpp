@@ -144,9 +144,11 @@ void measure_intrinsic_widths(view::view& view, text_block& block, std::span<con
     block.intrinsic.max_width = std::max(widest_line, line - trimmed);
 }
 
-bool may_wrap_at(view::view& view, const text_block& block, const text_run& run) {
-    // Text and inline content that stand directly in a horizontal flow are held by an implied TEXT element; they are
-    // the row's content, and a horizontal row never wraps.
+bool may_wrap_at(view::view& view, text_block& block, const text_run& run) {
+    // A horizontal row never wraps: neither a text block whose own flow is horizontal, nor the implied TEXT element
+    // that holds the text and inline content standing directly in a horizontal flow.
+    if (block.computed_style(view).flow == css::flow::horizontal)
+        return false;
     if (block.tag == html::tag::text && block.parent &&
         block.parent->computed_style(view).flow == css::flow::horizontal)
         return false;

@@ -15,8 +15,8 @@ std::vector<text_run> build_runs(view::view& view, text_block& block);
 void measure_intrinsic_widths(view::view& view, text_block& block, std::span<const text_run> runs);
 
 /// Whether the lines of the block may wrap at the run: the white-space in force where it stands lets them, and the
-/// block is not the content that a horizontal flow holds in its one row.
-bool may_wrap_at(view::view& view, const text_block& block, const text_run& run);
+/// block is neither a horizontal row itself nor the content that a horizontal flow holds in its one row.
+bool may_wrap_at(view::view& view, text_block& block, const text_run& run);
 
 /// The elements below the block that the runs name. Holding them keeps the runs sound while behaviours and scripts run.
 element_list elements_of(std::span<const text_run> runs, const text_block& block);

@@ -148,6 +148,8 @@ bitmap* bitmap::scaled_copy(gfx::size extent) {
         return this;
     auto& copies = look().derived.scaled_copies;
     if (!bring_to_front(copies, [extent](const auto& copy) { return copy->size() == extent; })) {
+        // A copy's pixels count against the budget of the picture's own, and none is kept past it.
+        const pixel_budget::charging charged(budget_ ? budget_.get() : pixel_budget::charged());
         tool::handle<bitmap> made = scale_bitmap(extent, *this, bounds());
         if (!made)
             return nullptr;

@@ -41,6 +41,8 @@ void dib_bitmap::draw(graphics& surface, const rect& destination, const rect& so
         bitmap::draw(surface, destination, source);
     else if (bitmap* scaled = scaled_copy(destination.size()))
         scaled->bitmap::draw(surface, destination, scaled->bounds());
+    else
+        bitmap::draw(surface, destination, source);
 }
 
 void ddb_bitmap::draw(graphics& surface, const rect& destination, const rect& source) {
@@ -77,6 +79,8 @@ void argb_bitmap::draw(graphics& surface, const rect& destination, const rect& s
             background.blend_scaled(area, *this, source);
         else if (const bitmap* scaled = scaled_copy(area.size()))
             background.blend_at(area.origin(), *scaled, scaled->bounds());
+        else
+            background.blend_scaled(area, *this, source);
     });
 }
 

@@ -59,8 +59,11 @@ bool compare_as_text(const value& left, const value& right) {
 std::partial_ordering order(const value& left, const value& right) {
     if (either_is(value_type::real, left, right))
         return left.to_double() <=> right.to_double();
-    if (compare_as_text(left, right))
-        return left.to_text() <=> right.to_text();
+    if (compare_as_text(left, right)) {
+        const ustring first = left.to_text(), second = right.to_text();
+        take_text_steps(std::int64_t{first.length()} + second.length());
+        return first <=> second;
+    }
     return left.to_int() <=> right.to_int();
 }
 
@@ -179,6 +182,7 @@ value vm::join(const value& left, const value& right) const {
     const ustring head = left.to_text(), tail = right.to_text();
     if (head.length() > max_text_length - tail.length())
         raise(runtime_fault::text_too_long);
+    take_text_steps(std::int64_t{head.length()} + tail.length());
     return head + tail;
 }
 

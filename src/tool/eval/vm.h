@@ -92,6 +92,13 @@ private:
 /// ends with a `runtime_error`. Without a run in progress it does nothing.
 void take_steps(std::int64_t count);
 
+/// Counts the work of copying, comparing or converting this many characters of text, one step for each
+/// `characters_per_step`, so that operations on long texts cost a run what their work costs.
+inline constexpr int characters_per_step = 64;
+inline void take_text_steps(std::int64_t characters) {
+    take_steps(characters / characters_per_step);
+}
+
 /// The order of min, max and limit: as floats if either is one, else as ints unless strings are all there is to go by.
 bool less_than(const value& a, const value& b);
 

@@ -11,7 +11,7 @@ public:
     void start(view& view, dom::element& element, const dom::style&) override {
         for (gfx::image* image : {element.foreground_image(view), element.background_image(view)}) {
             if (image && image->as_animated() && picture_for(image) == image)
-                players_.emplace_back(*image->as_animated());
+                players_.emplace_back(*image->as_animated(), view.image_pixels.get());
         }
         attach(view, element);
     }

@@ -4,12 +4,19 @@
 
 namespace view {
 
-image_frame_player::image_frame_player(gfx::animated_image& image)
-    : image_(&image), canvas_(image.valid() ? gfx::make_bitmap(image.size(), gfx::argb_pixel_bytes) : nullptr) {
+image_frame_player::image_frame_player(gfx::animated_image& image, gfx::pixel_budget* budget)
+    : image_(&image), budget_(budget) {
+    if (image.valid())
+        canvas_ = make_canvas();
     if (canvas_) {
         canvas_->fill_all(gfx::transparent_white);
         draw_frame();
     }
+}
+
+tool::handle<gfx::bitmap> image_frame_player::make_canvas() const {
+    const gfx::pixel_budget::charging charged(budget_ ? budget_.get() : gfx::pixel_budget::charged());
+    return gfx::make_bitmap(image_->size(), gfx::argb_pixel_bytes);
 }
 
 unsigned image_frame_player::delay() const {
@@ -48,7 +55,7 @@ void image_frame_player::dispose_of_frame() {
 void image_frame_player::draw_frame() {
     if (frame().disposal == gfx::frame_disposal::previous) {
         if (!covered_)
-            covered_ = gfx::make_bitmap(canvas_->size(), gfx::argb_pixel_bytes);
+            covered_ = make_canvas();
         if (covered_)
             covered_->copy_at({}, *canvas_, canvas_->bounds());
     }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "gfx/image/animated_image.h"
+#include "gfx/image/pixel_budget.h"
 
 namespace view {
 
 /// Composes the frames of an animated image, one after the other, on a canvas of its own.
 class image_frame_player {
 public:
-    /// Shows the first frame.
-    explicit image_frame_player(gfx::animated_image& image);
+    /// Shows the first frame. The canvases take their pixels from `budget`, where there is one, and past it the player
+    /// has nothing to play.
+    explicit image_frame_player(gfx::animated_image& image, gfx::pixel_budget* budget = nullptr);
 
     const gfx::image* image() const { return image_; }
 
@@ -24,10 +26,12 @@ public:
 private:
     const gfx::animation_frame& frame() const { return image_->frames()[index_]; }
     bool starts_another_pass();
+    tool::handle<gfx::bitmap> make_canvas() const;
     void dispose_of_frame();
     void draw_frame();
 
     tool::handle<gfx::animated_image> image_;
+    tool::handle<gfx::pixel_budget> budget_;
     tool::handle<gfx::bitmap> canvas_;
     tool::handle<gfx::bitmap> covered_; ///< What lay under a frame that is to be taken back.
     std::size_t index_ = 0;

@@ -118,4 +118,32 @@ TEST(image_animation, plays_the_image_of_an_element) {
     }
 }
 
+TEST(image_animation, takes_the_canvases_of_its_players_from_the_budget_of_the_view) {
+    // A canvas of 100 x 100 that two frames of one pixel play on: each element that shows it needs 40,000 bytes.
+    constexpr char gif[] = "GIF89a\x64\0\x64\0\x80\0\0\xFF\0\0\0\0\0"
+                           "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x44\1\0"
+                           "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x4C\1\0\x3B";
+    constexpr std::int64_t canvas_bytes = 100 * 100 * 4;
+    std::string body;
+    for (int i = 0; i < 4; ++i)
+        body += "<img src=a.gif style='position:absolute; top:0; left:" + std::to_string(100 * i) + "px'>";
+    for (const std::int64_t room : {std::int64_t{1} << 20, canvas_bytes + 1000}) {
+        page p;
+        p.view().image_pixels = tool::make_handle<gfx::pixel_budget>(room);
+        p.serve("a.gif", {gif, sizeof gif - 1});
+        p.load_body("", body);
+        const std::int64_t taken = room - p.view().image_pixels->left();
+        EXPECT_GE(taken, room > 4 * canvas_bytes ? 4 * canvas_bytes : canvas_bytes);
+        EXPECT_LE(taken, room);
+        // Past the budget, an element shows the image's first frame and plays nothing.
+        EXPECT_EQ(p.pixel({0, 0}), red);
+        EXPECT_EQ(p.pixel({300, 0}), red);
+        p.advance(150);
+        EXPECT_EQ(p.pixel({0, 0}), black);
+        EXPECT_EQ(p.pixel({300, 0}), room < 4 * canvas_bytes ? red : black);
+        p.load("<p>nothing</p>");
+        EXPECT_EQ(p.view().image_pixels->left(), room);
+    }
+}
+
 } // namespace
