@@ -88,7 +88,7 @@ bool block::append_text(std::wstring_view text) {
 
 void block::detach_from_view(view::view& view) {
     element::detach_from_view(view);
-    floats.reset();
+    drop_floats();
 }
 
 } // namespace dom

@@ -13,7 +13,12 @@ public:
     using element::element;
 
     bool has_met_floats = false; ///< The last width pass placed or cleared floats, so the children stay where they are.
-    int flex_weight = 0;         ///< Non-zero while the children's heights wait for the height pass.
+
+private:
+    bool measuring_ = false; // Here, beside the other flag, to leave no gap in the record.
+
+public:
+    int flex_weight = 0; ///< Non-zero while the children's heights wait for the height pass.
     behavior::scrollbar_pair scrollbars;
     gfx::point content_offset; ///< Added to the scroll position; also aligns the content of a block with floats.
 
@@ -112,7 +117,6 @@ private:
     int root_height_at_layout_ = 0;
     std::optional<numbered_item> last_numbered_; ///< Kept during a width pass, which numbers the items in order.
     std::optional<height_pass> settled_;         ///< The last height pass, while its results hold.
-    bool measuring_ = false;
     std::unique_ptr<child_index> children_by_place_;
 };
 

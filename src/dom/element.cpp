@@ -88,6 +88,18 @@ void element::set_flow_position(std::optional<gfx::point> place) {
         own_extras().flow_position = place;
 }
 
+float_context& element::own_floats() {
+    auto& floats = own_extras().floats;
+    if (!floats)
+        floats = std::make_unique<float_context>(*this);
+    return *floats;
+}
+
+void element::drop_floats() {
+    if (extras_)
+        extras_->floats.reset();
+}
+
 void element::set_listed_in(out_of_flow_list* list) {
     if (list || extras_)
         own_extras().listed_in = list;

@@ -111,12 +111,22 @@ public:
     gfx::size size;      ///< Of the content box.
     edges margin, border, padding;
     intrinsic_sizes intrinsic;
-    gfx::size last_layout{-1, -1};         ///< The size last laid out at; -1 or 0 for none.
-    gfx::size notified_size;               ///< The client size at the last size notice.
-    gfx::size notified_intrinsic;          ///< The minimum intrinsic width and the intrinsic height at that notice.
-    int cached_baseline = 0;               ///< Each class keeps its own measure here; 0 until it does.
-    out_of_flow_list out_of_flow;          ///< The positioned elements that this one contains.
-    std::unique_ptr<float_context> floats; ///< Made when the first float is placed here.
+    gfx::size last_layout{-1, -1}; ///< The size last laid out at; -1 or 0 for none.
+    gfx::size notified_size;       ///< The client size at the last size notice.
+    gfx::size notified_intrinsic;  ///< The minimum intrinsic width and the intrinsic height at that notice.
+    int cached_baseline = 0;       ///< Each class keeps its own measure here; 0 until it does.
+
+    /// The positioned elements that this one contains; an empty list for most elements, which keep no room for one.
+    const out_of_flow_list& out_of_flow() const { return extras().out_of_flow; }
+    out_of_flow_list& own_out_of_flow() { return own_extras().out_of_flow; }
+    /// The list, while it holds an entry.
+    out_of_flow_list* out_of_flow_if_any() {
+        return extras_ && !extras_->out_of_flow.empty() ? &extras_->out_of_flow : nullptr;
+    }
+    /// Made when the first float is placed here; null until then.
+    float_context* floats() const { return extras().floats.get(); }
+    float_context& own_floats();
+    void drop_floats();
 
     /// The declarations set at run time, or null.
     const tool::handle<dom::style>& inline_style() const { return extras().inline_style; }
@@ -820,6 +830,8 @@ private:
         std::optional<gfx::point> flow_position;
         out_of_flow_list* listed_in = nullptr;
         HWND own_window = nullptr;
+        out_of_flow_list out_of_flow;
+        std::unique_ptr<float_context> floats;
 
         ~extra_fields();
     };
@@ -829,6 +841,7 @@ private:
     /// What `has_outline` answered, while nothing below has changed since.
     enum class outline_answer : std::uint8_t { unknown, working, absent, present };
 
+    outline_answer outline_answer_ = outline_answer::unknown;
     style_handle previous_style_;
     style_handle style_;
     style_handle retired_style_; ///< The one before `previous_style`, which a caller up the stack may still be reading.
@@ -836,7 +849,6 @@ private:
     std::unique_ptr<extra_fields> extras_;
     unsigned text_revision_ = 0;
     int outline_reach_below_ = -1; ///< What `descendant_outline_reach` answered, or -1.
-    outline_answer outline_answer_ = outline_answer::unknown;
 };
 
 /// A new element of the class that the tag's content kind asks for. It is not yet a child of `parent`.

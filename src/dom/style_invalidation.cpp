@@ -18,7 +18,7 @@ void for_each_dependent_child(element& parent, Visitor visit, int last = INT_MAX
 
 /// Floats belong to their context's owner, which places all of them anew.
 void drop_child_styles(element& parent, bool deep, int last = INT_MAX) {
-    if (deep || parent.floats)
+    if (deep || parent.floats())
         for_each_dependent_child(
             parent, [&](element& child) { child.drop_style(deep); }, last);
 }
@@ -52,7 +52,7 @@ void element::reset_children_styles(bool deep, int last_index) {
 void element::reset_style_and_previous(bool deep) {
     forget_style();
     retired_style_ = set_previous_style(style_);
-    if (deep || floats)
+    if (deep || floats())
         for_each_dependent_child(*this, [&](element& child) { child.reset_style_and_previous(deep); });
 }
 
@@ -71,7 +71,8 @@ void element::reset_style(view::view& view, bool force) {
         relayout_in_place(view);
     }
     view.refresh_element_area(*this);
-    out_of_flow.reset_styles(view);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->reset_styles(view);
 }
 
 void element::relayout_unresolved(view::view& view) {

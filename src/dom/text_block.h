@@ -16,6 +16,11 @@ public:
     int line_height = 0; ///< Of one line in the block's own font; `cached_baseline` is that line's baseline.
     bool has_rtl_runs = false;
     bool has_box_runs = false;
+
+private:
+    bool flowed_beside_floats_ = false; // Here, and the revision below, to leave no gap in the record.
+
+public:
     std::vector<text_run> runs;  ///< In logical order when built, in visual order within each line after layout.
     std::vector<line_box> lines; ///< From the top down, each below the one before.
     int tallest_line = 0;        ///< The greatest height among `lines`.
@@ -23,6 +28,10 @@ public:
     /// Of an inline element: the first and the last of its flow's runs that lie in it.
     gfx::span flowed_runs;
 
+private:
+    unsigned flow_revision_ = 0;
+
+public:
     /// The text as it was written, while a `content` text or a `text-transform` is in force; null otherwise, as for
     /// most blocks, which keep no room for it.
     std::unique_ptr<std::wstring> untransformed_text;
@@ -154,9 +163,7 @@ private:
     bool meets_outer_floats();
     gfx::rect bounds_in_flow(text_block& flow);
 
-    unsigned flow_revision_ = 0;
     std::optional<int> flowed_width_; ///< At which the lines were laid out, if they were.
-    bool flowed_beside_floats_ = false;
 
     // Where each child stands in the text, as found at one revision of it. A block without children keeps no storage.
     mutable tool::int_array placeholder_positions_;

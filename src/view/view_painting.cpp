@@ -25,7 +25,7 @@ bool covers(view& view, dom::element& element, const gfx::rect& area) {
 /// Whether the element's own painting, other than its positioned elements, may change the pixels of a descendant.
 bool paints_over_content(view& view, dom::element& element) {
     const dom::style& style = element.computed_style(view);
-    return element.floats || element.animation || style.foreground_layer.image || style.has_outline() ||
+    return element.floats() || element.animation || style.foreground_layer.image || style.has_outline() ||
            style.used_opacity() != css::opacity_opaque;
 }
 
@@ -38,7 +38,7 @@ dom::element* find_cover(view& view, document& root, const gfx::rect& area) {
             cover = nullptr;
         if (cover)
             continue;
-        if (candidate->computed_style(view).is_positioned() || !candidate->out_of_flow.empty())
+        if (candidate->computed_style(view).is_positioned() || !candidate->out_of_flow().empty())
             return nullptr;
         if (covers(view, *candidate, area))
             cover = candidate;
@@ -52,11 +52,11 @@ void paint_cover(view& view, gfx::graphics& surface, dom::element& cover) {
     painted->draw(surface, view, painted->position_in_view());
 
     for (tool::handle<dom::element> owner = painted->parent; owner; owner = owner->parent) {
-        if (owner->out_of_flow.empty())
+        if (owner->out_of_flow().empty())
             continue;
         const gfx::point origin =
             owner->to_scroll_coordinates(owner->position_in_view()) + owner->scroll_area_rect().origin();
-        owner->out_of_flow.draw(surface, view, origin, *owner, dom::out_of_flow_list::layer::above);
+        owner->own_out_of_flow().draw(surface, view, origin, *owner, dom::out_of_flow_list::layer::above);
     }
 }
 

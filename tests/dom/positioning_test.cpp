@@ -67,7 +67,7 @@ TEST(positioning, follows_a_change_of_the_containing_block) {
     EXPECT_EQ(page.paint().bounds_of(red), box(1, 42, 9, 9));
     page["#x"].set_style_text("position", L"static");
     EXPECT_EQ(page.paint().bounds_of(red), box(0, 40, 9, 9));
-    EXPECT_TRUE(page["#b"].out_of_flow.empty());
+    EXPECT_TRUE(page["#b"].out_of_flow().empty());
 }
 
 TEST(positioning, scrolls_absolute_boxes_and_leaves_fixed_ones) {

@@ -125,7 +125,8 @@ void block::layout_height(view::view& view, int height) {
     const box_change_scope moving;
     if (height != 0)
         run_pass(view, *this, &flow_layout::layout_height);
-    out_of_flow.place_entries(view, *this);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->place_entries(view, *this);
     settled_ = conditions;
 }
 

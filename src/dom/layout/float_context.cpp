@@ -34,10 +34,8 @@ int widest(view::view& view, std::initializer_list<element_list> lists, int (ele
 }
 
 void place_float(view::view& view, element& owner, int y, element& box, void (float_context::*place)(int, element&)) {
-    if (!owner.floats)
-        owner.floats = std::make_unique<float_context>(owner);
     const css::clear_side sides = box.computed_style(view).clear_side;
-    float_context& context = *owner.floats;
+    float_context& context = owner.own_floats();
     context.remove(box);
     y += box.parent ? context.origin_of(*box.parent).y : 0;
     (context.*place)(context.clear_position(y, sides), box);
@@ -251,17 +249,17 @@ void element::place_right_float(view::view& view, int y, element& box) {
 }
 
 int element::clear_floats_y(int y, css::clear_side sides, element& box) {
-    if (!floats || css::or_default(sides) == css::clear_side::none)
+    if (!floats() || css::or_default(sides) == css::clear_side::none)
         return y;
-    const int top = floats->origin_of(box).y;
-    return floats->clear_position(top + y, sides) - top;
+    const int top = floats()->origin_of(box).y;
+    return floats()->clear_position(top + y, sides) - top;
 }
 
 int element::find_float_gap(int y, int band_height, int width, element& box) {
-    if (!floats)
+    if (!floats())
         return y;
-    const int top = floats->origin_of(box).y;
-    return floats->find_fit({top + y, top + y + band_height}, width, box) - top;
+    const int top = floats()->origin_of(box).y;
+    return floats()->find_fit({top + y, top + y + band_height}, width, box) - top;
 }
 
 } // namespace dom

@@ -15,8 +15,8 @@ int fixed_inner_edge(const element& box, const style& computed, side which) {
 } // namespace
 
 void horizontal_flow::layout() {
-    if (block_.floats)
-        block_.floats->reset();
+    if (block_.floats())
+        block_.floats()->reset();
     block_.intrinsic.min_width = measure_row();
     grow_to_content();
     block_.intrinsic.height = arrange_run(children_);

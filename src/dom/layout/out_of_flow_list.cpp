@@ -47,7 +47,7 @@ out_of_flow_list::~out_of_flow_list() {
 void out_of_flow_list::enlist(element& box) {
     element* const container = box.held_style().is_positioned() ? box.containing_block() : nullptr;
     if (container && container != &box)
-        container->out_of_flow.insert(box);
+        container->own_out_of_flow().insert(box);
     else if (box.listed_in())
         box.listed_in()->remove(box);
 }

@@ -139,8 +139,8 @@ void element::place_positioned(view::view& view) {
 }
 
 void element::refresh_positioned_descendants(view::view& view) {
-    if (!out_of_flow.empty())
-        return out_of_flow.reset_styles(view);
+    if (!out_of_flow().empty())
+        return own_out_of_flow().reset_styles(view);
     for_each_child_backwards(*this, [&](element& child) {
         // Refreshing an element takes in its own positioned descendants.
         if (child.held_style().is_positioned())

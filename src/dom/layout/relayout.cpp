@@ -40,7 +40,7 @@ bool widths_differ(const intrinsic_sizes& before, const intrinsic_sizes& after) 
 /// The element that holds floats among which `box` is laid out, if any.
 element* owner_of_floats_around(element& box) {
     element& owner = box.float_context_owner();
-    return &owner != &box && owner.floats && !owner.floats->empty() ? &owner : nullptr;
+    return &owner != &box && owner.floats() && !owner.floats()->empty() ? &owner : nullptr;
 }
 
 /// Whether the element is sized by the line, table or flow around it, or has a style that may size it otherwise now.
@@ -217,7 +217,7 @@ void element::update_layout(view::view& view, bool force) {
     {
         const view::layout_guard pass(view);
         computed_style(view);
-        const float_context* const floats_around = float_context_owner().floats.get();
+        const float_context* const floats_around = float_context_owner().floats();
         std::optional<element*> from = this;
         if (!force && (!floats_around || floats_around->empty()))
             from = absorb_upwards(view, *this);
@@ -240,7 +240,7 @@ void element::restyle_unresolved_subtree(view::view& view) {
     const auto self = keep_alive(*this);
     const dom::style& computed = computed_style(view);
     const bool has_moved = computed.is_positioned() && computed.is_shown() && !refit_in_place(view);
-    if (has_moved || !out_of_flow.empty())
+    if (has_moved || !out_of_flow().empty())
         update_layout(view, false);
     else
         for_each_child_backwards(*this, [&](element& child) { child.restyle_unresolved_subtree(view); });

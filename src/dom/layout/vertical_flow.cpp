@@ -26,8 +26,8 @@ void vertical_flow::layout() {
     block_.flex_weight = 0;
     block_.has_met_floats = false;
     stack pass{client_size(), block_.float_context_owner()};
-    if (block_.floats)
-        block_.floats->reset();
+    if (block_.floats())
+        block_.floats()->reset();
 
     for (const auto& child : children_) {
         if (child)
@@ -36,11 +36,11 @@ void vertical_flow::layout() {
     if (pass.previous)
         pass.y = css::bounded_sum(pass.y, block_.vertical_gap(view_, pass.previous, nullptr).pixels);
 
-    if (block_.floats && !block_.floats->empty()) {
+    if (block_.floats() && !block_.floats()->empty()) {
         block_.has_met_floats = true;
-        pass.min_width = std::max(pass.min_width, block_.floats->widest_min_width(view_));
-        pass.max_width = std::max(pass.max_width, block_.floats->widest_max_width(view_));
-        pass.y = std::max(pass.y, block_.floats->bottom());
+        pass.min_width = std::max(pass.min_width, block_.floats()->widest_min_width(view_));
+        pass.max_width = std::max(pass.max_width, block_.floats()->widest_max_width(view_));
+        pass.y = std::max(pass.y, block_.floats()->bottom());
     }
     const bool has_new_width = block_.intrinsic.min_width != pass.min_width;
     block_.intrinsic = {pass.min_width, pass.max_width, pass.y, {}};
@@ -102,7 +102,7 @@ void vertical_flow::stack_child(stack& pass, element& child) {
 /// An unchanged width does not spare a child its layout where floats reach down to it, or did the last time.
 void vertical_flow::lay_out_among_floats(element& float_owner, element& child) {
     const auto is_beside_floats = [&] {
-        const float_context* floats = float_owner.floats.get();
+        const float_context* floats = float_owner.floats();
         return floats && !floats->empty() && !child.establishes_float_context() &&
                floats->bottom() > floats->origin_of(child).y;
     };

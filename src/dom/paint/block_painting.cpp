@@ -115,19 +115,21 @@ void block::draw_content_layer(gfx::graphics& surface, view::view& view, gfx::po
         clipping.emplace(surface, content_area);
 
     const gfx::point start = origin + content_origin();
-    out_of_flow.draw(surface, view, start, *this, layer::below);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->draw(surface, view, start, *this, layer::below);
     if (const gfx::rect dirty = surface.clip_box(); dirty.overlaps(content_area)) {
         for_each_child_meeting(view, *this, dirty - start, false, [&](element& child) {
             if (is_shown_in_flow(view, *this, child) && (child.margin_box_in_parent() + start).overlaps(dirty))
                 child.draw(surface, view, start + child.position);
             return false;
         });
-        if (floats)
-            floats->draw(surface, view, start);
+        if (floats())
+            floats()->draw(surface, view, start);
     }
     if (clips)
         draw_descendant_outlines(surface, view, start);
-    out_of_flow.draw(surface, view, start, *this, layer::above);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->draw(surface, view, start, *this, layer::above);
 }
 
 void block::draw_children(gfx::graphics& surface, view::view& view, gfx::point origin, bool horizontal_bar,
@@ -137,7 +139,7 @@ void block::draw_children(gfx::graphics& surface, view::view& view, gfx::point o
 
 element* block::hit_test(view::view& view, gfx::point point) {
     const bool is_on_block = hit_test_self(view, point);
-    if (!is_on_block && out_of_flow.empty())
+    if (!is_on_block && out_of_flow().empty())
         return nullptr;
 
     const gfx::point own = point - position - relative_offset();
@@ -146,9 +148,11 @@ element* block::hit_test(view::view& view, gfx::point point) {
         return fallback;
 
     const gfx::point in_content = own - content_origin();
-    if (element* hit = out_of_flow.hit_test(view, in_content, own, *this, layer::above); hit || !is_on_block)
+    out_of_flow_list* const positioned = out_of_flow_if_any();
+    if (element* hit = positioned ? positioned->hit_test(view, in_content, own, *this, layer::above) : nullptr;
+        hit || !is_on_block)
         return hit;
-    if (element* hit = floats ? floats->hit_test(view, in_content) : nullptr)
+    if (element* hit = floats() ? floats()->hit_test(view, in_content) : nullptr)
         return hit;
     element* hit = nullptr;
     for_each_child_meeting(view, *this, {in_content, gfx::size{1, 1}}, true, [&](element& child) {
@@ -160,7 +164,7 @@ element* block::hit_test(view::view& view, gfx::point point) {
 
 bookmark block::find_positioned_at(view::view& view, gfx::point point) {
     point -= content_origin();
-    if (bookmark in_float = floats ? floats->element_at(view, point) : bookmark())
+    if (bookmark in_float = floats() ? floats()->element_at(view, point) : bookmark())
         return in_float;
 
     const axis& along = computed_style(view).flow == css::flow::horizontal ? horizontal_axis : vertical_axis;
@@ -174,7 +178,7 @@ bookmark block::find_positioned_at(view::view& view, gfx::point point) {
 }
 
 bool block::has_no_fixed_images(view::view& view) {
-    return element::has_no_fixed_images(view) && !out_of_flow.has_fixed();
+    return element::has_no_fixed_images(view) && !(out_of_flow_if_any() && out_of_flow_if_any()->has_fixed());
 }
 
 } // namespace dom

@@ -148,7 +148,8 @@ gfx::span block::x_range(view::view& view) {
 }
 
 gfx::rect block::content_extent(view::view& view) {
-    gfx::rect extent = out_of_flow.extent(view, *this);
+    out_of_flow_list* const positioned = out_of_flow_if_any();
+    gfx::rect extent = positioned ? positioned->extent(view, *this) : gfx::rect(intrinsic_size());
     for_each_child(*this, [&](element& child) {
         const dom::style& computed = child.computed_style(view);
         if (!computed.is_shown() || computed.is_positioned() || computed.is_floating() ||

@@ -13,7 +13,7 @@ std::atomic<std::uint64_t> box_changes{0};
 
 /// Whether a hit or a paint of the child may reach beyond its own boxes, or its place may move without a new layout.
 bool strays(view::view& view, element& child) {
-    return child.computed_style(view).is_positioned() || !child.out_of_flow.empty() ||
+    return child.computed_style(view).is_positioned() || !child.out_of_flow().empty() ||
            child.margin.overhang() != edges{} || (child.as_text_block() && child.is_inline());
 }
 

@@ -263,7 +263,8 @@ void table::layout_height(view::view& view, int height) {
         layout(view);
     size.height = height;
     strategy_for(view, *this)->arrange_rows();
-    out_of_flow.place_entries(view, *this);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->place_entries(view, *this);
 }
 
 bool table::find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut, int max_height) {

@@ -179,11 +179,13 @@ void table::draw_content(gfx::graphics& surface, view::view& view, gfx::point or
     const gfx::point start = origin + content_origin();
     std::optional<gfx::scoped_clip> clip;
     clip_to_body(clip, surface, view, *this, origin);
-    out_of_flow.draw(surface, view, start, *this, layer::below);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->draw(surface, view, start, *this, layer::below);
     paint_rows(surface, view, *this, origin, body_rows(*this), &table_row::draw_cells);
     if (computed_style(view).clips())
         paint_rows(surface, view, *this, origin, body_rows(*this), &table_row::draw_outlines);
-    out_of_flow.draw(surface, view, start, *this, layer::above);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->draw(surface, view, start, *this, layer::above);
 }
 
 void table::draw_descendant_outlines(gfx::graphics& surface, view::view& view, gfx::point origin) {
@@ -219,8 +221,9 @@ element* table::hit_test(view::view& view, gfx::point point) {
         return this;
 
     const bool is_on_header = fixed_row_count() > 0 && own.y < scroll_client_rect_at(view).top;
-    element* hit =
-        is_on_header ? nullptr : out_of_flow.hit_test(view, own - content_origin(), own, *this, layer::above);
+    element* hit = is_on_header || !out_of_flow_if_any()
+                       ? nullptr
+                       : out_of_flow_if_any()->hit_test(view, own - content_origin(), own, *this, layer::above);
     if (!hit)
         hit = hit_rows(view, *this, header_rows(*this), own);
     if (!hit && !is_on_header)

@@ -223,11 +223,13 @@ void text_block::draw_content(gfx::graphics& surface, view::view& view, gfx::poi
     std::optional<gfx::scoped_clip> clip;
     if (flow.computed_style(view).clips())
         clip.emplace(surface, gfx::rect(flow_origin - inline_offset(this, flow), flow.size));
-    out_of_flow.draw(surface, view, origin, *this, out_of_flow_list::layer::below);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->draw(surface, view, origin, *this, out_of_flow_list::layer::below);
     flow_painter(surface, view, flow, *this, flow_origin).draw();
-    if (floats)
-        floats->draw(surface, view, origin);
-    out_of_flow.draw(surface, view, origin, *this, out_of_flow_list::layer::above);
+    if (floats())
+        floats()->draw(surface, view, origin);
+    if (out_of_flow_list* list = out_of_flow_if_any())
+        list->draw(surface, view, origin, *this, out_of_flow_list::layer::above);
 }
 
 void text_block::draw_outline(gfx::graphics& surface, view::view& view, gfx::point origin, bool around_content) {

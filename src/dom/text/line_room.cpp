@@ -17,7 +17,7 @@ line_room::line_room(element& block) : block_(block), owner_(block.float_context
 
 bool line_room::has_floats() const {
     // A block without width is being measured, and stands nowhere yet.
-    return block_.size.width > 0 && owner_.floats && !owner_.floats->empty();
+    return block_.size.width > 0 && owner_.floats() && !owner_.floats()->empty();
 }
 
 gfx::span line_room::free_span(int y, int height) const {
@@ -27,8 +27,8 @@ gfx::span line_room::free_span(int y, int height) const {
 
     // Only floats narrow a line. The context also knows the edges of the blocks around, which this one may overhang.
     const int top = offset_.y + y;
-    const gfx::span unhindered = owner_.floats->free_span(distant_band, block_);
-    const gfx::span free = owner_.floats->free_span({top, top + std::max(height, 1) - 1}, block_);
+    const gfx::span unhindered = owner_.floats()->free_span(distant_band, block_);
+    const gfx::span free = owner_.floats()->free_span({top, top + std::max(height, 1) - 1}, block_);
     if (free.first != unhindered.first)
         room.first = std::max(room.first, free.first - offset_.x);
     if (free.last != unhindered.last)

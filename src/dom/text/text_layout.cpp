@@ -87,8 +87,8 @@ void text_block::layout(view::view& view) {
 /// False when the content was edited meanwhile.
 bool text_block::lay_out_lines(view::view& view) {
     measure_intrinsic(view);
-    if (floats)
-        floats->reset();
+    if (floats())
+        floats()->reset();
     if (!lines.empty() && (has_rtl_runs || computed_style(view).is_rtl()))
         sort_runs_by_order(runs);
     lines.clear();
@@ -98,8 +98,8 @@ bool text_block::lay_out_lines(view::view& view) {
     int height = flow->lay_out();
     if (flow->runs.empty() && preserves_white_space())
         height = line_height;
-    if (floats)
-        height = std::max(height, floats->bottom());
+    if (floats())
+        height = std::max(height, floats()->bottom());
 
     // The children were laid out again, and may ask for other widths than when the runs were built.
     if (!std::ranges::all_of(flow->runs, &text_run::is_text)) {
@@ -121,7 +121,7 @@ bool text_block::lay_out_lines(view::view& view) {
 }
 
 bool text_block::meets_outer_floats() {
-    return !floats && line_room(*this).has_floats();
+    return !floats() && line_room(*this).has_floats();
 }
 
 void text_block::layout_if_width_changed(view::view& view) {

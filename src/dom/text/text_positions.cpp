@@ -219,14 +219,16 @@ element* text_block::hit_test(view::view& view, gfx::point point) {
         return nullptr;
 
     const gfx::point own = point - position - relative_offset();
-    if (element* hit = out_of_flow.hit_test(view, own, point, *this, out_of_flow_list::layer::above))
+    out_of_flow_list* const positioned = out_of_flow_if_any();
+    if (element* hit =
+            positioned ? positioned->hit_test(view, own, point, *this, out_of_flow_list::layer::above) : nullptr)
         return hit;
     if (!is_flow)
         return element_at_point(view, flow, *this, point, inline_offset(this, flow));
     if (!is_inside)
         return nullptr;
 
-    element* hit = floats ? floats->hit_test(view, own) : nullptr;
+    element* hit = floats() ? floats()->hit_test(view, own) : nullptr;
     if (!hit)
         hit = element_at_point(view, flow, *this, own, {});
     return hit ? hit : this;

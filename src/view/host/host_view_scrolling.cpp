@@ -17,7 +17,7 @@ bool shows_unobstructed(view& view, dom::element& element, const gfx::rect& area
     };
     for (dom::element* node = &element;; node = node->parent) {
         if (node->computed_style(view).used_opacity() != css::opacity_opaque ||
-            (node != &element && std::ranges::any_of(node->out_of_flow.entries(), obstructs)))
+            (node != &element && std::ranges::any_of(node->out_of_flow().entries(), obstructs)))
             return false;
         if (node->own_window() || !node->parent)
             return true;
