@@ -22,7 +22,10 @@ bool style_sheet::apply_to_element(dom::style& target, dom::element& element, ca
             continue;
         const dom::style& declared = *candidate->declared;
         has_important |= is_normal && declared.important;
-        target.merge_groups(is_normal ? &declared : declared.important.get(), dom::style_groups::all);
+        if (is_normal)
+            target.merge_groups(&declared, candidate->groups);
+        else
+            target.merge_groups(declared.important.get(), candidate->important_groups);
         if (visitor)
             visitor(*candidate);
     }
@@ -68,7 +71,7 @@ int style_sheet::apply_class_rules(dom::style& target, std::wstring_view class_n
         if (any(subject.state_mask & ~states) || subject.tests.empty() ||
             subject.tests.front().op != attribute_op::has_word || subject.tests.front().value != class_name)
             continue;
-        target.merge_groups(candidate->declared, dom::style_groups::all);
+        target.merge_groups(candidate->declared, candidate->groups);
         ++count;
     }
     return count;

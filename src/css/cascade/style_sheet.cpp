@@ -14,6 +14,9 @@ void style_sheet::add_rule(tool::string order_key, selector selector, tool::hand
         declared->affects_layout() || (declared->important && declared->important->affects_layout());
     const auto added = tool::make_handle<rule>();
     added->specificity = selector.specificity();
+    added->groups = declared_groups(*declared);
+    if (declared->important)
+        added->important_groups = declared_groups(*declared->important);
     added->selector = std::move(selector);
     added->declared = std::move(declared);
     added->order_key = std::move(order_key);
