@@ -22,6 +22,7 @@ struct rule : tool::object {
     /// The groups in which `declared`, and its !important companion, set anything: merging the others changes nothing.
     dom::style_groups groups = dom::style_groups::all;
     dom::style_groups important_groups = dom::style_groups::all;
+    bool declares_programs = false; ///< An event script or a calc() length, which may answer otherwise per element.
 
     bool precedes(const rule& other) const;
 };
