@@ -82,7 +82,7 @@ bool is_decided_by_rules(const element& styled) {
 bool may_keep(const css::matched_key& key, const style& computed) {
     return computed.style_set.empty() &&
            std::ranges::none_of(key.rules, [](const css::rule* rule) { return rule && rule->declares_programs; }) &&
-           !css::tag_default_style(key.tag)->has_programs();
+           !key.defaults->has_programs();
 }
 
 style_handle intern_or_keep_private(view::document& document, element& styled, const style& computed) {
@@ -105,7 +105,11 @@ style_handle intern_or_keep_private(view::document& document, element& styled, c
         return intern_or_keep_private(document, styled, computed);
     }
 
-    css::matched_key key{styled.tag, styled.parent->is_text_block(), &styled.parent->computed_style(view), {}};
+    css::matched_key key{styled.tag,
+                         styled.parent->is_text_block(),
+                         css::tag_default_style(styled.tag),
+                         &styled.parent->computed_style(view),
+                         {}};
     css::master_style_sheet().match_rules(styled, &document, key.rules);
     key.rules.push_back(nullptr);
     css::style_sheet& own = document.style_sheet();

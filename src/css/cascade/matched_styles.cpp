@@ -7,6 +7,7 @@ namespace css {
 std::size_t matched_styles::key_hash::operator()(const matched_key& key) const {
     std::size_t hash = std::hash<const void*>()(key.parent.get()) ^ (static_cast<std::size_t>(key.tag) << 1) ^
                        static_cast<std::size_t>(key.in_text_block);
+    hash = hash * 0x9E3779B97F4A7C15 + std::hash<const void*>()(key.defaults.get());
     for (const rule* matched : key.rules)
         hash = hash * 0x9E3779B97F4A7C15 + std::hash<const void*>()(matched);
     return hash;

@@ -11,13 +11,15 @@ namespace css {
 
 struct rule;
 
-/// What decides the computed style of a plain element, one whose attributes are its id and classes alone: its tag, the
-/// style of its parent, whether that parent holds lines, and the rules that match it, those of the master sheet first
-/// and then, after a null, those of the document's sheet.
+/// What decides the computed style of a plain element, one whose attributes are its id and classes alone: its tag and
+/// that tag's defaults, the style of its parent, whether that parent holds lines, and the rules that match it, those of
+/// the master sheet first and then, after a null, those of the document's sheet.
 struct matched_key {
     html::tag tag{};
     bool in_text_block = false;
-    dom::style_handle parent; ///< Held, so that no other record can take its place while the key lives.
+    // Held, so that no other record can take the place of either while the key lives.
+    dom::style_handle defaults;
+    dom::style_handle parent;
     std::vector<const rule*> rules;
 
     bool operator==(const matched_key& other) const = default;
