@@ -114,7 +114,7 @@ style_handle intern_or_keep_private(view::document& document, element& styled, c
     key.rules.push_back(nullptr);
     css::style_sheet& own = document.style_sheet();
     own.match_rules(styled, &document, key.rules);
-    if (const style* known = own.matched_styles.find(key)) {
+    if (style_handle known = own.matched_styles.find(key)) {
         // What the cascade would still have done to the element itself.
         read_markup_states(styled);
         return known;

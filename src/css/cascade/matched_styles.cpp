@@ -13,9 +13,9 @@ std::size_t matched_styles::key_hash::operator()(const matched_key& key) const {
     return hash;
 }
 
-const dom::style* matched_styles::find(const matched_key& key) const {
+dom::style_handle matched_styles::find(const matched_key& key) const {
     const auto found = styles_.find(key);
-    return found == styles_.end() ? nullptr : found->second.get();
+    return found == styles_.end() ? nullptr : found->second;
 }
 
 void matched_styles::add(matched_key key, dom::style_handle computed) {

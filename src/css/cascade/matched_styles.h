@@ -30,7 +30,7 @@ struct matched_key {
 class matched_styles {
 public:
     /// Null when no element has computed a style under that key.
-    const dom::style* find(const matched_key& key) const;
+    dom::style_handle find(const matched_key& key) const;
     void add(matched_key key, dom::style_handle computed);
     void clear() { styles_.clear(); }
 
