@@ -110,15 +110,15 @@ style_handle intern_or_keep_private(view::document& document, element& styled, c
                          css::tag_default_style(styled.tag),
                          &styled.parent->computed_style(view),
                          {}};
+    // The cascade gives the element the states of its markup before it matches the rules, and that is all that it
+    // does to the element itself.
+    read_markup_states(styled);
     css::master_style_sheet().match_rules(styled, &document, key.rules);
     key.rules.push_back(nullptr);
     css::style_sheet& own = document.style_sheet();
     own.match_rules(styled, &document, key.rules);
-    if (style_handle known = own.matched_styles.find(key)) {
-        // What the cascade would still have done to the element itself.
-        read_markup_states(styled);
+    if (style_handle known = own.matched_styles.find(key))
         return known;
-    }
 
     style computed;
     cascade_into(view, document, styled, computed, &key.rules);

@@ -110,6 +110,9 @@ TEST(style_resolution, shares_by_the_rules_matched_only_what_the_cascade_gives_a
     EXPECT_EQ(page.style_of("#b").color, red);
     page["#b"].set_attribute(html::attribute_atom("align"), L"center");
     EXPECT_EQ(page.property_of("#b", "text-align"), "center");
+
+    // The states that markup gives an element are there before its rules are matched.
+    EXPECT_EQ(test::page(".x:rtl{color:red}", "<div dir=rtl><p.x>1</p></div>").style_of("p").color, red);
 }
 
 TEST(style_resolution, keeps_freshly_compiled_styles_out_of_the_cache) {
