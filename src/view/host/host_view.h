@@ -3,7 +3,6 @@
 #include "gfx/gdi.h"
 #include "view/host/animation_clock.h"
 #include "view/host/mouse_messages.h"
-#include "view/host/window_painting.h"
 #include "view/view.h"
 
 #include <map>
@@ -140,7 +139,6 @@ private:
     animation_clock clock_;
     bool stepping_animations_ = false;
 
-    paint_canvas canvas_;         ///< The off-screen bitmap of this window's paints.
     gfx::gdi_object<HFONT> font_; ///< From WM_SETFONT.
     gfx::gdi_object<HBRUSH> control_brush_;
     std::map<HWND, gfx::gdi_object<HFONT>> control_fonts_;

@@ -97,7 +97,6 @@ host_view::answer host_view::on_message(UINT message, WPARAM wparam, LPARAM lpar
     case WM_ERASEBKGND: invalidate_erased_area(window_, handle_in<HDC>(wparam)); return 1;
     case WM_SETREDRAW: redraw_off_ = wparam == 0; return by_default;
     case WM_THEMECHANGED: on_theme_changed(); return by_default;
-    case WM_DISPLAYCHANGE: canvas_.release(); return by_default;
     case WM_PRINTCLIENT:
         if (lparam & PRF_CLIENT)
             print_client(*this, handle_in<HDC>(wparam));
@@ -182,8 +181,6 @@ host_view::answer host_view::on_size() {
     const gfx::size client = client_rect_of(window_).size();
     if (client.empty() || std::exchange(client_size_, client) == client)
         return by_default;
-    // The off-screen bitmap is kept as large as the client area, no larger.
-    canvas_.release();
     set_size(client);
 
     // When a layout pass brings the change about, by showing a scroll bar, a paint now would only validate.
@@ -210,7 +207,7 @@ host_view::answer host_view::on_paint() {
         const paint_session session(window_);
         paint_view(*this, session.dc(), session.area());
     } else {
-        const paint_buffer buffer(window_, canvas_);
+        const paint_buffer buffer(window_);
         paint_view(*this, buffer.dc(), buffer.area());
     }
     return 0;

@@ -7,8 +7,6 @@
 
 #include <vssym32.h>
 
-#include <algorithm>
-
 namespace view {
 namespace {
 
@@ -70,45 +68,14 @@ void draw_edit_border(gfx::theme_renderer& theme, HWND window, gfx::size edge) {
 
 } // namespace
 
-HDC paint_canvas::take(HDC like, gfx::size extent) {
-    if (memory_ && extent_.width >= extent.width && extent_.height >= extent.height)
-        return memory_->get();
-    // A bitmap that grows takes the larger extent along each axis, so that growing one way and then the other does not
-    // make a new one each time.
-    const gfx::size wanted{std::max(extent_.width, extent.width), std::max(extent_.height, extent.height)};
-    release();
-    bitmap_.reset(CreateCompatibleBitmap(like, wanted.width, wanted.height));
-    if (!bitmap_ || !memory_.emplace(bitmap_.get(), like).get()) {
-        release();
-        return nullptr;
-    }
-    extent_ = wanted;
-    return memory_->get();
-}
-
-void paint_canvas::release() {
-    memory_.reset();
-    bitmap_.reset();
-    extent_ = {};
-}
-
 paint_buffer::paint_buffer(HWND window)
     : session_(window), area_(session_.area().empty() ? client_rect_of(window) : session_.area()) {
-    start(own_canvas_.emplace());
-}
-
-paint_buffer::paint_buffer(HWND window, paint_canvas& canvas)
-    : session_(window), area_(session_.area().empty() ? client_rect_of(window) : session_.area()) {
-    start(canvas);
-}
-
-void paint_buffer::start(paint_canvas& canvas) {
     POINT corners[] = {gfx::to_win32(area_.origin()), {area_.right + 1, area_.bottom + 1}};
     LPtoDP(session_.dc(), corners, 2);
-    memory_ =
-        canvas.take(session_.dc(), {std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y)});
-    if (!memory_ || (saved_state_ = SaveDC(memory_)) == 0) {
-        memory_ = nullptr;
+    bitmap_.reset(CreateCompatibleBitmap(session_.dc(), std::abs(corners[1].x - corners[0].x),
+                                         std::abs(corners[1].y - corners[0].y)));
+    if (!bitmap_ || !memory_.emplace(bitmap_.get(), session_.dc()).get()) {
+        memory_.reset();
         return;
     }
     SelectObject(dc(), GetStockObject(DEFAULT_GUI_FONT));
@@ -117,11 +84,9 @@ void paint_buffer::start(paint_canvas& canvas) {
 }
 
 paint_buffer::~paint_buffer() {
-    if (!memory_)
-        return;
-    BitBlt(session_.dc(), area_.left, area_.top, area_.width(), area_.height(), dc(), area_.left, area_.top, SRCCOPY);
-    // The next paint finds the context as it was made: no font, mapping, clip, colours or objects of this one.
-    RestoreDC(memory_, saved_state_);
+    if (memory_)
+        BitBlt(session_.dc(), area_.left, area_.top, area_.width(), area_.height(), dc(), area_.left, area_.top,
+               SRCCOPY);
 }
 
 void paint_parent_background(HWND window, HDC dc, const gfx::rect& area) {

@@ -25,41 +25,21 @@ private:
     PAINTSTRUCT paint_{};
 };
 
-/// A window's bitmap for painting off screen, and the memory device context that holds it, kept from one paint to the
-/// next: making a bitmap compatible with a window's device context asks the system about the display each time.
-class paint_canvas : gfx::pinned {
-public:
-    /// A device context compatible with `like` whose bitmap has at least `extent` pixels; null without memory for one.
-    HDC take(HDC like, gfx::size extent);
-    /// Lets the bitmap go, as when the display's format may have changed.
-    void release();
-
-private:
-    gfx::size extent_;
-    gfx::gdi_object<HBITMAP> bitmap_;
-    std::optional<gfx::memory_dc> memory_;
-};
-
 /// One WM_PAINT through a bitmap as large as the area to paint, which goes to the window when the buffer dies. Its
-/// device context has the window's coordinates. Without memory for the bitmap, it is the window's own. A window that
-/// paints often lends it its `paint_canvas`; the device context's state is as new in each paint.
+/// device context has the window's coordinates. Without memory for the bitmap, it is the window's own.
 class paint_buffer : gfx::pinned {
 public:
     explicit paint_buffer(HWND window);
-    paint_buffer(HWND window, paint_canvas& canvas);
     ~paint_buffer();
 
-    HDC dc() const { return memory_ ? memory_ : session_.dc(); }
+    HDC dc() const { return memory_ ? memory_->get() : session_.dc(); }
     const gfx::rect& area() const { return area_; }
 
 private:
-    void start(paint_canvas& canvas);
-
     paint_session session_;
     gfx::rect area_;
-    std::optional<paint_canvas> own_canvas_;
-    HDC memory_ = nullptr;
-    int saved_state_ = 0;
+    gfx::gdi_object<HBITMAP> bitmap_;
+    std::optional<gfx::memory_dc> memory_;
 };
 
 /// Has the parent paint what lies under `area` of the window. `dc` has the window's coordinates.

@@ -182,29 +182,6 @@ TEST(host_window, scrolls_an_element_to_the_pixels_of_a_full_repaint) {
     }
 }
 
-// Each paint goes through an off-screen bitmap that the window keeps: what one paint leaves in its device context (a
-// clip, an origin, a font, colours) must not show in the next, whatever its area, nor a bitmap made before a resize.
-TEST(host_window, paints_each_area_as_a_new_window_would_after_other_paints) {
-    constexpr char sheet[] = "html { background: white; } p { margin: 4px; font-size: 15px; color: #206020; }"
-                             "div { margin: 6px; width: 120px; height: 50px; border-radius: 12px; overflow: hidden;"
-                             "opacity: 0.6; background: blue; border: 3px dotted red; }";
-    const std::string body = "<div><p>clipped text that runs past its box</p></div><p dir=rtl>from the right</p>" +
-                             stripes(1) + "<div><p>second</p></div><p>last line</p>";
-    constexpr gfx::size grown{460, 330};
-    live_window window(sheet, body);
-    const test::picture first = window.capture();
-    for (const RECT area : {RECT{150, 120, 190, 160}, RECT{0, 0, 7, 300}, RECT{390, 290, 400, 300}}) {
-        InvalidateRect(window.handle(), &area, FALSE);
-        EXPECT_TRUE(window.capture() == first) << area.left << "," << area.top;
-    }
-    SetWindowPos(window.frame(), nullptr, 0, 0, grown.width, grown.height, SWP_NOMOVE | SWP_NOZORDER);
-    MoveWindow(window.handle(), 0, 0, grown.width, grown.height, TRUE);
-    const test::picture after_resize = window.capture();
-    EXPECT_TRUE(after_resize == window.repaint());
-    live_window fresh(sheet, body, {{600, 100}, grown});
-    EXPECT_TRUE(after_resize == fresh.capture());
-}
-
 TEST(smooth_scroll, slows_down_and_shows_no_more_than_the_visible_extent) {
     std::vector<int> frames;
     for (view::smooth_scroll_axis axis(-500, 19); axis.remaining() != 0 && frames.size() < 5; axis.advance())
