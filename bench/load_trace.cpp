@@ -53,6 +53,13 @@ const char* message_name(UINT message) {
     return number;
 }
 
+void print_trace(const std::string& title, double total, double start, const std::vector<traced_message>& messages) {
+    std::printf("%s %.3f ms\n", title.c_str(), total);
+    for (const traced_message& message : messages)
+        std::printf("  %8.3f %*s%-22s %7.3f\n", message.start - start, 2 * message.depth, "",
+                    message_name(message.message), message.duration);
+}
+
 } // namespace
 
 void measure_trace(const std::wstring& path, const std::string& name) {
@@ -77,9 +84,14 @@ void measure_trace(const std::wstring& path, const std::string& name) {
         trace = nullptr;
         if (run < runs - 1)
             continue;
-        std::printf("%s: load %.3f ms\n", name.c_str(), total);
-        for (const traced_message& message : messages)
-            std::printf("  %8.3f %*s%-22s %7.3f\n", message.start - start, 2 * message.depth, "",
-                        message_name(message.message), message.duration);
+        print_trace(name + ": load", total, start, messages);
+
+        messages.clear();
+        trace = &messages;
+        const double resize_start = now_milliseconds();
+        window.resize(resized_width, bench_height);
+        const double resize_total = now_milliseconds() - resize_start;
+        trace = nullptr;
+        print_trace(name + ": resize", resize_total, resize_start, messages);
     }
 }
