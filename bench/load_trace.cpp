@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -47,10 +48,36 @@ const char* message_name(UINT message) {
     case WM_NCHITTEST: return "WM_NCHITTEST";
     case WM_SETCURSOR: return "WM_SETCURSOR";
     case WM_CTLCOLORSCROLLBAR: return "WM_CTLCOLORSCROLLBAR";
+    case WM_NOTIFY: return "WM_NOTIFY";
     }
     static char number[16];
     std::snprintf(number, sizeof number, "0x%04x", message);
     return number;
+}
+
+/// The messages sent to any window of the thread during the traced load, by message, with a count of each.
+std::map<UINT, int>* sent = nullptr;
+
+LRESULT CALLBACK count_sent(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HC_ACTION && sent)
+        ++(*sent)[reinterpret_cast<const CWPSTRUCT*>(lparam)->message];
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+constexpr wchar_t plain_class_name[] = L"PeloridBenchPlain";
+
+/// A window that paints its client area white and leaves its frame to the system, as the least that a window does.
+LRESULT CALLBACK plain_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_ERASEBKGND)
+        return 1;
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(window, &paint);
+        FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
 }
 
 void print_trace(const std::string& title, double total, double start, const std::vector<traced_message>& messages) {
@@ -86,6 +113,19 @@ void measure_trace(const std::wstring& path, const std::string& name) {
             continue;
         print_trace(name + ": load", total, start, messages);
 
+        // Once more, untimed, with the messages sent in the thread counted by a hook.
+        bench_window counted(module, bench_width, bench_height);
+        std::map<UINT, int> counts;
+        const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, count_sent, nullptr, GetCurrentThreadId());
+        sent = &counts;
+        counted.load(url, bytes);
+        sent = nullptr;
+        UnhookWindowsHookEx(hook);
+        std::printf("%s: messages sent in a load:", name.c_str());
+        for (const auto& [message, count] : counts)
+            std::printf(" %s %d", message_name(message), count);
+        std::printf("\n");
+
         messages.clear();
         trace = &messages;
         const double resize_start = now_milliseconds();
@@ -94,4 +134,37 @@ void measure_trace(const std::wstring& path, const std::string& name) {
         trace = nullptr;
         print_trace(name + ": resize", resize_total, resize_start, messages);
     }
+}
+
+void measure_plain_bar(const std::wstring&, const std::string& name) {
+    const engine module; // Only for a frame window like the one that the documents are measured in.
+    const bench_window frame(module, bench_width, bench_height);
+    WNDCLASSW plain_class{};
+    plain_class.lpfnWndProc = plain_procedure;
+    plain_class.hInstance = GetModuleHandleW(nullptr);
+    plain_class.lpszClassName = plain_class_name;
+    RegisterClassW(&plain_class);
+    const HWND parent = GetParent(frame.handle());
+    ShowWindow(frame.handle(), SW_HIDE);
+
+    constexpr int runs = 20;
+    double shown = 0, frame_with_bar = 0, frame_without_bar = 0;
+    for (int run = 0; run < runs; ++run) {
+        const HWND window =
+            CreateWindowExW(0, plain_class_name, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                            0, bench_width, bench_height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        UpdateWindow(window);
+        pump_messages();
+        const auto redraw_frame = [&] {
+            return time_of([&] { RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW); });
+        };
+        frame_without_bar += redraw_frame();
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 2 * bench_height - 1, bench_height, 0, 0};
+        shown += time_of([&] { SetScrollInfo(window, SB_VERT, &info, TRUE); });
+        frame_with_bar += redraw_frame();
+        DestroyWindow(window);
+        pump_messages();
+    }
+    std::printf("%s: showing a vertical bar %.3f ms; the frame drawn again with it %.3f ms, without it %.3f ms\n",
+                name.c_str(), shown / runs, frame_with_bar / runs, frame_without_bar / runs);
 }
