@@ -93,10 +93,7 @@ void measure_trace(const std::wstring& path, const std::string& name) {
     const std::string bytes = read_file(path);
     const std::wstring url = url_of(path);
     const engine module;
-    {
-        bench_window warm_up(module, bench_width, bench_height);
-        warm_up.load(url_of(L"warm-up.htm"), "<html><body><p>warm <b>up</b></p></body></html>");
-    }
+    warm_up(module);
     const char* const runs_text = std::getenv("BENCH_TRACE_RUNS");
     const int runs = runs_text ? std::atoi(runs_text) : 4;
     for (int run = 0; run < runs; ++run) {

@@ -105,15 +105,16 @@ void measure_idle(const std::string& name) {
 
 } // namespace
 
+void warm_up(const engine& module) {
+    bench_window window(module, bench_width, bench_height);
+    window.load(url_of(L"warm-up.htm"), warm_up_document);
+}
+
 void measure_page(const std::wstring& path, const std::string& name) {
     const std::string bytes = read_file(path);
     const std::wstring url = url_of(path);
     const engine module;
-    {
-        // What every first document pays once, such as the master style sheet and the first fonts, is paid here.
-        bench_window warm_up(module, bench_width, bench_height);
-        warm_up.load(url_of(L"warm-up.htm"), warm_up_document);
-    }
+    warm_up(module);
 
     // The hook takes memory of its own the first time, which is not the document's.
     std::optional<sent_paint_counting> counting(std::in_place);
