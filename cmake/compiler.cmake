@@ -11,7 +11,7 @@ set(CMAKE_CXX_USE_RESPONSE_FILE_FOR_INCLUDES OFF)
 # std::optional that are not there (a wide string made from L"" is read as four bytes of two); the checked build keeps
 # these warnings.
 #
-# Functions, branch targets and labels are not padded to 16 bytes, which takes some 0.13 MB off the engine's DLL; loops
+# Functions, branch targets and labels are not padded to 16 bytes, which takes some 0.12 MB off the engine's DLL; loops
 # still are, since those are where padding pays.
 set(CMAKE_CXX_FLAGS_RELEASE
     "-O2 -DNDEBUG -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-maybe-uninitialized \

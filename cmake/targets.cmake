@@ -21,8 +21,8 @@ pelorid_precompile(common_headers ${PELORID_COMMON_HEADERS})
 
 # The release build compiles for size the libraries in which loads, layouts and paints spend little of their time: the
 # objects that hosts call, the controls, the product's behaviours, the flat interface and the elements as scripts see
-# them. That takes some 0.15 MB off the engine's DLL, and scripts/bench finds no figure slower. Their header code is
-# compiled for size too, so they have a precompiled header of their own.
+# them. That takes some 0.13 MB more off the engine's DLL, and scripts/bench finds no figure slower beyond its noise.
+# Their header code is compiled for size too, so they have a precompiled header of their own.
 set(PELORID_COMPACT_LIBRARIES object_layer product_behaviors builtin_behaviors api script)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
     pelorid_precompile(compact_headers ${PELORID_COMMON_HEADERS})
