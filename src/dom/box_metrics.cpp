@@ -18,7 +18,7 @@ bool is_vertical(side which) {
 struct axis {
     css::length box_properties::*size, box_properties::*min, box_properties::*max;
     bool (style::*grows)() const;
-    std::optional<int> intrinsic_sizes::*cached;
+    optional_pixels intrinsic_sizes::*cached;
     int (element::*smallest)(view::view&);
     int (element::*largest)(view::view&);
     int (css::length::*pixels)(element&, int) const;

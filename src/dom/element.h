@@ -39,13 +39,50 @@ constexpr bool is_placeholder(wchar_t unit) {
 /// `text` with a question mark for every unit of the placeholder range.
 std::wstring plain_text(std::wstring_view text);
 
+/// Below this many children, the list of an element grows by one at a time: most elements have one or two children,
+/// and keep them for as long as the document lives.
+inline constexpr int few_children = 4;
+
 /// What `element::tab_index` answers for an element outside the tab order.
 inline constexpr int no_tab_index = INT_MIN;
 
+/// A measure in pixels, or none: `std::optional<int>` in the room of an `int`. None is the least `int`, which no
+/// measure reaches (sums of sizes stop at `css::largest_sum_pixels`); a measure given as that value keeps the next one.
+class optional_pixels {
+public:
+    constexpr optional_pixels() noexcept = default;
+    constexpr optional_pixels(std::nullopt_t) noexcept {}
+    constexpr optional_pixels(int pixels) noexcept : pixels_(pixels == none ? none + 1 : pixels) {}
+    constexpr optional_pixels(const std::optional<int>& pixels) noexcept
+        : pixels_(pixels ? optional_pixels(*pixels).pixels_ : none) {}
+
+    constexpr bool has_value() const noexcept { return pixels_ != none; }
+    constexpr explicit operator bool() const noexcept { return has_value(); }
+    constexpr int operator*() const noexcept { return pixels_; }
+    constexpr int value() const {
+        if (!has_value())
+            throw std::bad_optional_access();
+        return pixels_;
+    }
+    constexpr int value_or(int fallback) const noexcept { return has_value() ? pixels_ : fallback; }
+    constexpr void reset() noexcept { pixels_ = none; }
+    constexpr operator std::optional<int>() const noexcept {
+        return has_value() ? std::optional<int>(pixels_) : std::nullopt;
+    }
+
+    friend constexpr bool operator==(optional_pixels, optional_pixels) = default;
+    friend constexpr bool operator==(optional_pixels a, int b) noexcept { return a == optional_pixels(b); }
+    friend constexpr bool operator==(optional_pixels a, std::nullopt_t) noexcept { return !a.has_value(); }
+
+private:
+    static constexpr int none = INT_MIN;
+    int pixels_ = none;
+};
+
 /// The sizes that an element's content asks for; each is empty until it was measured.
 struct intrinsic_sizes {
-    std::optional<int> min_width, max_width, height;
-    std::optional<int> max_height; ///< Only the wrapping and grid flows measure it.
+    optional_pixels min_width, max_width, height;
+    optional_pixels max_height; ///< Only the wrapping and grid flows measure it.
 
     friend bool operator==(const intrinsic_sizes&, const intrinsic_sizes&) = default;
 };
@@ -841,14 +878,16 @@ private:
     /// What `has_outline` answered, while nothing below has changed since.
     enum class outline_answer : std::uint8_t { unknown, working, absent, present };
 
-    outline_answer outline_answer_ = outline_answer::unknown;
+    // In this order, after the public measures, to leave no gap: the last byte stands in the record's tail, where a
+    // derived class puts its first flags.
+    unsigned text_revision_ = 0;
     style_handle previous_style_;
     style_handle style_;
     style_handle retired_style_; ///< The one before `previous_style`, which a caller up the stack may still be reading.
     std::wstring text_;
     std::unique_ptr<extra_fields> extras_;
-    unsigned text_revision_ = 0;
     int outline_reach_below_ = -1; ///< What `descendant_outline_reach` answered, or -1.
+    outline_answer outline_answer_ = outline_answer::unknown;
 };
 
 /// A new element of the class that the tag's content kind asks for. It is not yet a child of `parent`.

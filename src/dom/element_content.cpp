@@ -280,7 +280,9 @@ int element::child_list_append(element& child) {
 int element::child_list_insert(element& child, int index) {
     reset_intrinsic_sizes();
     child.parent = this;
-    const int place = edit_children().insert(index, &child);
+    element_list& list = edit_children();
+    list.reserve_one_more(few_children);
+    const int place = list.insert(index, &child);
     renumber_children(place);
     return place;
 }
