@@ -139,10 +139,6 @@ public:
     element_state state = element_state::none; ///< The stored bits. Writing them directly restyles nothing.
     element_flags flags = element_flags::none;
 
-    // Styles and attachments.
-    behavior::handler_chain behaviors;       ///< Changed through `attach_behavior` and its kin only.
-    tool::handle<view::animation> animation; ///< The running animation, or null.
-
     // What layout found.
     gfx::point position; ///< Of the content box, in the content coordinates of `coordinate_parent`.
     gfx::size size;      ///< Of the content box.
@@ -152,6 +148,14 @@ public:
     gfx::size notified_size;       ///< The client size at the last size notice.
     gfx::size notified_intrinsic;  ///< The minimum intrinsic width and the intrinsic height at that notice.
     int cached_baseline = 0;       ///< Each class keeps its own measure here; 0 until it does.
+
+    /// The behaviours, in the order in which they are asked. Changed through `attach_behavior` and its kin only.
+    const behavior::handler_chain& behaviors() const { return extras().behaviors; }
+
+    /// The running animation, or null.
+    view::animation* animation() const { return extras_ ? extras_->animation.get() : nullptr; }
+    /// Puts in the running animation, or null, and answers the one before.
+    tool::handle<view::animation> exchange_animation(view::animation* running);
 
     /// The positioned elements that this one contains; an empty list for most elements, which keep no room for one.
     const out_of_flow_list& out_of_flow() const { return extras().out_of_flow; }
@@ -477,7 +481,7 @@ public:
     void detach_named_behavior(view::view& view, std::string_view name);
     void detach_behavior(view::view& view, behavior::event_handler& handler);
     void detach_all_behaviors(view::view& view);
-    behavior::event_handler* find_behavior(std::string_view name) const { return behaviors.find(name); }
+    behavior::event_handler* find_behavior(std::string_view name) const { return behaviors().find(name); }
     std::vector<std::string> style_behavior_names() const;
 
     /// The caret of the first behaviour that has one.
@@ -863,6 +867,8 @@ private:
     /// What few elements have, kept apart so that the many others pay one pointer for all of it. Made when the first of
     /// its fields is set to anything but its empty value.
     struct extra_fields {
+        behavior::handler_chain behaviors;
+        tool::handle<view::animation> animation;
         tool::handle<dom::style> inline_style;
         std::optional<gfx::point> flow_position;
         out_of_flow_list* listed_in = nullptr;
@@ -874,6 +880,7 @@ private:
     };
     const extra_fields& extras() const;
     extra_fields& own_extras();
+    behavior::handler_chain& own_behaviors() { return own_extras().behaviors; }
 
     /// What `has_outline` answered, while nothing below has changed since.
     enum class outline_answer : std::uint8_t { unknown, working, absent, present };

@@ -142,8 +142,8 @@ const style* element::style_of_like_sibling() {
     if (content_kind() != content_kind::text_flow && content_kind() != content_kind::block)
         return nullptr;
     if (sibling->is_style_unresolved() || sibling->has_flag(element_flags::depends_on_siblings) ||
-        sibling->inline_style() != inline_style() || !sibling->behaviors.empty() || !behaviors.empty() ||
-        sibling->animation || animation || sibling->attributes != attributes)
+        sibling->inline_style() != inline_style() || !sibling->behaviors().empty() || !behaviors().empty() ||
+        sibling->animation() || animation() || sibling->attributes != attributes)
         return nullptr;
 
     read_markup_states(*this);
