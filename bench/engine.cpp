@@ -45,8 +45,6 @@ void register_frame_class() {
         frame_class.hInstance = GetModuleHandleW(nullptr);
         frame_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         frame_class.lpszClassName = frame_class_name;
-        // Paint messages sent to the windows of this thread are counted; those dispatched are counted by the pump.
-        SetWindowsHookExW(WH_CALLWNDPROC, count_sent_paints, nullptr, GetCurrentThreadId());
         return RegisterClassW(&frame_class) != 0;
     }();
     if (!registered)
@@ -158,6 +156,16 @@ int pump_messages() {
         DispatchMessageW(&message);
     }
     return count;
+}
+
+sent_paint_counting::sent_paint_counting()
+    : hook_(SetWindowsHookExW(WH_CALLWNDPROC, count_sent_paints, nullptr, GetCurrentThreadId())) {
+    if (!hook_)
+        throw bench_failure("cannot watch the messages sent to the windows");
+}
+
+sent_paint_counting::~sent_paint_counting() {
+    UnhookWindowsHookEx(hook_);
 }
 
 int paint_count() {

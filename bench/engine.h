@@ -74,7 +74,22 @@ private:
 /// Dispatches the messages that are waiting, and answers how many there were.
 int pump_messages();
 
-/// The paint messages that windows of this thread have received so far, sent or dispatched.
+/// While it lives, the paint messages sent to the windows of this thread are counted too; those dispatched are counted
+/// by `pump_messages` at any time. Under Wine such a hook costs every message sent in the thread three requests to the
+/// server, which is not the engine's own time: nothing is timed while one is in place.
+class sent_paint_counting {
+public:
+    sent_paint_counting();
+    sent_paint_counting(const sent_paint_counting&) = delete;
+    sent_paint_counting& operator=(const sent_paint_counting&) = delete;
+    ~sent_paint_counting();
+
+private:
+    HHOOK hook_;
+};
+
+/// The paint messages that windows of this thread have received so far: sent ones while a `sent_paint_counting` lived,
+/// and dispatched ones.
 int paint_count();
 
 /// The paint messages of the Pelorid windows and those inside them so far, sent or dispatched.

@@ -7,6 +7,7 @@
 #include <psapi.h>
 
 #include <memory>
+#include <optional>
 
 using namespace pelorid;
 
@@ -76,16 +77,21 @@ void measure_changes(bench_window& window, const std::string& name) {
     const Ref<IElement> changed = middle_element(*window.root());
     changed->ScrollToView(scroll_flag::to_top);
     window.paint();
-    const int paints_before = paint_count();
     int changes = 0;
+    const auto change = [&] {
+        changed->SetStyleAttribute("color", ++changes % 2 ? L"#c01010" : L"#1010c0");
+        window.paint();
+    };
     report(name, "update",
            median_time(
-               quick_runs, [] {},
-               [&] {
-                   changed->SetStyleAttribute("color", ++changes % 2 ? L"#c01010" : L"#1010c0");
-                   window.paint();
-               }));
-    report(name, "update-paints", static_cast<double>(paint_count() - paints_before) / changes);
+               quick_runs, [] {}, change));
+
+    // The same changes again, untimed, with their paints counted.
+    const sent_paint_counting counting;
+    const int paints_before = paint_count();
+    for (int run = 0; run < quick_runs; ++run)
+        change();
+    report(name, "update-paints", static_cast<double>(paint_count() - paints_before) / quick_runs);
 }
 
 /// What the window does while nothing happens to it: timer messages and processor time over a second.
@@ -99,16 +105,19 @@ void measure_idle(const std::string& name) {
 
 } // namespace
 
+void warm_up(const engine& module) {
+    bench_window window(module, bench_width, bench_height);
+    window.load(url_of(L"warm-up.htm"), warm_up_document);
+}
+
 void measure_page(const std::wstring& path, const std::string& name) {
     const std::string bytes = read_file(path);
     const std::wstring url = url_of(path);
     const engine module;
-    {
-        // What every first document pays once, such as the master style sheet and the first fonts, is paid here.
-        bench_window warm_up(module, bench_width, bench_height);
-        warm_up.load(url_of(L"warm-up.htm"), warm_up_document);
-    }
+    warm_up(module);
 
+    // The hook takes memory of its own the first time, which is not the document's.
+    std::optional<sent_paint_counting> counting(std::in_place);
     const double before = working_set_megabytes();
     bench_window window(module, bench_width, bench_height);
     const int paints_before = view_paint_count();
@@ -117,6 +126,7 @@ void measure_page(const std::wstring& path, const std::string& name) {
     // A load paints its window once: whatever it still has to paint comes within a second.
     pump_messages_for(idle_milliseconds);
     report(name, "load-paints", view_paint_count() - paints_before);
+    counting.reset();
 
     measure_changes(window, name);
     measure_idle(name);

@@ -1,5 +1,7 @@
 // Computing an element's style: sharing a sibling's, or running the cascade and interning the result.
 
+#include <algorithm>
+
 #include "css/cascade/list_value.h"
 #include "css/cascade/master_sheet.h"
 #include "css/cascade/tag_defaults.h"
@@ -10,6 +12,10 @@
 #include "view/view.h"
 
 namespace dom {
+
+void cascade_into(view::view& view, view::document& document, element& styled, style& target,
+                  const std::vector<const css::rule*>* matched);
+
 namespace {
 
 /// A behaviour that is being attached may drop the style that named it. This many times, that is made good at once.
@@ -57,9 +63,29 @@ bool is_private(const element& styled, const style& computed) {
            (styled.attributes.contains(html::attr::style) && computed.has_programs());
 }
 
-[[gnu::noinline]] style_handle run_cascade(view::view& view, view::document& document, element& styled) {
-    style computed;
-    styled.apply_style_rules(view, document, computed);
+/// Whether nothing but its tag, its parent and the rules that it matches can change what the cascade gives the
+/// element: a plain block or text block whose only attributes are its id and classes, with no run-time style, no
+/// behaviour and no popup to take a font from, and no list, whose level counts the lists around it.
+bool is_decided_by_rules(const element& styled) {
+    const content_kind kind = styled.content_kind();
+    if (!styled.parent || (kind != content_kind::text_flow && kind != content_kind::block) || styled.inline_style() ||
+        !styled.behaviors().empty() || styled.has_state(element_state::popup) || styled.tag == html::tag::ul ||
+        styled.tag == html::tag::ol)
+        return false;
+    return std::ranges::all_of(styled.attributes, [](const attribute_pair& attribute) {
+        return attribute.atom == html::attr::id || attribute.atom == html::attr::class_;
+    });
+}
+
+/// Whether a style computed under `key` may be kept for others: not one that a style set, a script or a calc() length,
+/// which may differ per element, had a part in.
+bool may_keep(const css::matched_key& key, const style& computed) {
+    return computed.style_set.empty() &&
+           std::ranges::none_of(key.rules, [](const css::rule* rule) { return rule && rule->declares_programs; }) &&
+           !key.defaults->has_programs();
+}
+
+style_handle intern_or_keep_private(view::document& document, element& styled, const style& computed) {
     if (!is_private(styled, computed))
         return document.style_sheet().style_cache.intern(computed);
 
@@ -70,6 +96,38 @@ bool is_private(const element& styled, const style& computed) {
     const auto record = tool::make_handle<style>();
     record->assign(computed);
     return record;
+}
+
+[[gnu::noinline]] style_handle run_cascade(view::view& view, view::document& document, element& styled) {
+    if (!is_decided_by_rules(styled)) {
+        style computed;
+        styled.apply_style_rules(view, document, computed);
+        return intern_or_keep_private(document, styled, computed);
+    }
+
+    css::matched_key key{styled.tag,
+                         styled.parent->is_text_block(),
+                         css::tag_default_style(styled.tag),
+                         &styled.parent->computed_style(view),
+                         {}};
+    // The cascade gives the element the states of its markup before it matches the rules, and that is all that it
+    // does to the element itself.
+    read_markup_states(styled);
+    css::master_style_sheet().match_rules(styled, &document, key.rules);
+    key.rules.push_back(nullptr);
+    css::style_sheet& own = document.style_sheet();
+    own.match_rules(styled, &document, key.rules);
+    if (style_handle known = own.matched_styles.find(key))
+        return known;
+
+    style computed;
+    cascade_into(view, document, styled, computed, &key.rules);
+    if (is_private(styled, computed))
+        return intern_or_keep_private(document, styled, computed);
+    style_handle interned = own.style_cache.intern(computed);
+    if (may_keep(key, computed))
+        own.matched_styles.add(std::move(key), interned);
+    return interned;
 }
 
 /// Whether a change of style from `old` to `now` can change what `has_outline` answers. A style that is dropped and
@@ -153,37 +211,51 @@ const style* element::style_of_like_sibling() {
                                                                                             : nullptr;
 }
 
-void element::apply_style_rules(view::view& view, view::document& document, dom::style& target) {
-    const style_handle inherited = parent_style(view, *this);
-    const style_handle defaults = css::tag_default_style(tag);
+/// The cascade into `target`. `matched`, when given, holds the rules that match the element: those of the master sheet,
+/// a null, and those of the document's sheet.
+void cascade_into(view::view& view, view::document& document, element& styled, style& target,
+                  const std::vector<const css::rule*>* matched) {
+    const style_handle inherited = parent_style(view, styled);
+    const style_handle defaults = css::tag_default_style(styled.tag);
     target.merge_groups(defaults, style_groups::box);
     target.merge_groups(inherited, style_groups::inherited);
     target.merge_groups(defaults, style_groups::inherited);
-    take_anchor_font(view, *this, target);
-    apply_presentational_attributes(target);
+    take_anchor_font(view, styled, target);
+    styled.apply_presentational_attributes(target);
 
     const css::style_sheet& master = css::master_style_sheet();
     const css::style_sheet& own = document.style_sheet();
-    const bool master_has_important = master.apply_to_element(target, *this, css::cascade_pass::normal, &document);
-    const bool own_has_important = own.apply_to_element(target, *this, css::cascade_pass::normal, &document);
-    apply_style_attribute(document, *this, target);
-    target.merge_groups(inline_style(), style_groups::all);
+    bool master_has_important = false, own_has_important = false;
+    if (matched) {
+        const auto own_first = std::ranges::find(*matched, nullptr);
+        master_has_important = master.apply_matched(target, styled, {matched->begin(), own_first});
+        own_has_important = own.apply_matched(target, styled, {own_first + 1, matched->end()});
+    } else {
+        master_has_important = master.apply_to_element(target, styled, css::cascade_pass::normal, &document);
+        own_has_important = own.apply_to_element(target, styled, css::cascade_pass::normal, &document);
+    }
+    apply_style_attribute(document, styled, target);
+    target.merge_groups(styled.inline_style(), style_groups::all);
     if (own_has_important)
-        own.apply_to_element(target, *this, css::cascade_pass::important, &document);
+        own.apply_to_element(target, styled, css::cascade_pass::important, &document);
     if (master_has_important)
-        master.apply_to_element(target, *this, css::cascade_pass::important, &document);
+        master.apply_to_element(target, styled, css::cascade_pass::important, &document);
 
     if (target.font_size.is_calc())
-        evaluate_font_size(*this, *inherited, target);
+        evaluate_font_size(styled, *inherited, target);
     target.inherit_from(*inherited);
 
     for (css::length* margin : {&target.margins.left, &target.margins.right}) {
         if (margin->is_auto())
             *margin = css::length::share();
     }
-    adjust_direction(view, target);
+    styled.adjust_direction(view, target);
     if (target.display == css::display::block && !css::is_set(target.text_decoration))
         target.text_decoration = inherited->text_decoration;
+}
+
+void element::apply_style_rules(view::view& view, view::document& document, dom::style& target) {
+    cascade_into(view, document, *this, target, nullptr);
 }
 
 void element::adjust_direction(view::view&, dom::style& target) {

@@ -5,6 +5,9 @@
 
 #include "dom/child_walks.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace dom {
 
 tool::handle<element> text_block::clone() {
@@ -112,9 +115,16 @@ void text_block::adopt_children_at(view::view& view, element& other, int index, 
 }
 
 int text_block::append_text_run(std::wstring_view units) {
-    const std::wstring plain = plain_text(units);
+    // The parser adds a text a word at a time: the units go in as they are, and placeholders among them are replaced
+    // there. A piece of this very text is copied first, since the edit may put the untransformed text in its place.
+    const std::wstring& own = text();
+    if (std::less_equal<>()(own.data(), units.data()) && std::less<>()(units.data(), own.data() + own.size()))
+        return append_text_run(std::wstring(units));
     begin_edit();
-    edit_text() += plain;
+    std::wstring& edited = edit_text();
+    const std::size_t start = edited.size();
+    edited += units;
+    std::replace_if(edited.begin() + static_cast<std::ptrdiff_t>(start), edited.end(), is_placeholder, L'?');
     return last_position() + 1;
 }
 

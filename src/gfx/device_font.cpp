@@ -41,6 +41,8 @@ LOGFONTA device_font::description() const {
 }
 
 std::optional<size> device_font::known_extent(std::wstring_view text) const {
+    if (text == L" " && knows_space_.load(std::memory_order_acquire))
+        return space_;
     if (text.size() > longest_remembered_text)
         return {};
     const std::lock_guard guard(lock_);
@@ -52,6 +54,10 @@ void device_font::remember_extent(std::wstring_view text, size extent) {
     if (text.size() > longest_remembered_text)
         return;
     const std::lock_guard guard(lock_);
+    if (text == L" " && !knows_space_.load(std::memory_order_relaxed)) {
+        space_ = extent;
+        knows_space_.store(true, std::memory_order_release);
+    }
     if (extents_.size() >= most_remembered_texts)
         extents_.clear();
     extents_.emplace(text, extent);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "gfx/font.h"
-#include "platform/slim_lock.h"
+#include "platform/spin_lock.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -31,7 +32,10 @@ private:
 
     gdi_object<HFONT> handle_;
     font_metrics metrics_;
-    mutable tool::slim_lock lock_;
+    /// The extent of one space, which every blank and every line's end asks for, kept beside the others.
+    std::atomic<bool> knows_space_{false};
+    size space_;
+    mutable tool::spin_lock lock_; ///< Taken for each text measured.
     std::unordered_map<std::wstring, size, text_hash, std::equal_to<>> extents_;
 };
 

@@ -1,5 +1,7 @@
 #include "tool/small_blocks.h"
 
+#include "platform/spin_lock.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -41,28 +43,6 @@ constexpr int size_class_of(std::size_t size) {
 static_assert(block_size(class_count - 1) == small_block_limit);
 static_assert(size_class_of(small_block_limit) == class_count - 1);
 static_assert(size_class_of(fine_limit + 1) == fine_classes && size_class_of(fine_limit) == fine_classes - 1);
-
-/// Held for a few instructions at a time and rarely contended, so waiting spins, and then yields. The system's slim
-/// locks cost several times as much here, with a wake call on every release.
-class spin_lock {
-public:
-    void lock() noexcept {
-        while (held_.exchange(true, std::memory_order_acquire)) {
-            for (int spins = 0; held_.load(std::memory_order_relaxed); ++spins) {
-                if (spins < 64) {
-                    YieldProcessor();
-                } else {
-                    SwitchToThread();
-                    spins = 0;
-                }
-            }
-        }
-    }
-    void unlock() noexcept { held_.store(false, std::memory_order_release); }
-
-private:
-    std::atomic<bool> held_{false};
-};
 
 struct free_block {
     free_block* next;

@@ -156,6 +156,51 @@ TEST_F(sheets, leave_out_a_rule_only_when_no_ancestor_can_match_it) {
     }
 }
 
+// Rules that ask for ancestors are filed under the key that the fewest of them ask for; the many rules around the ones
+// that matter make the index take them from either side: the keys it files under, or those the ancestors hold.
+TEST_F(sheets, keep_the_order_of_rules_filed_under_their_ancestors) {
+    const struct {
+        const char *rules, *body, *color;
+    } cases[] = {
+        {".a span{color:red} .b span{color:green}", "<div class='a b'><span>t</span></div>", green},
+        {".b span{color:green} .a span{color:red}", "<div class='a b'><span>t</span></div>", red},
+        {".x .a span{color:red} .x .b span{color:green}", "<div class=x><p class='a b'><span>t</span></p></div>",
+         green},
+        {".x .b span{color:green} .x .a span{color:red}", "<div class=x><p class='a b'><span>t</span></p></div>", red},
+        {".x .a span{color:red}", "<div class=a><span>t</span></div>", blue},
+        {".a .a span{color:red}", "<div class=a><span>t</span></div>", blue},
+        {".a .a span{color:red}", "<div class=a><p class=a><span>t</span></p></div>", red},
+        {"#q.a span{color:red} div span{color:green}", "<div id=q class=a><span>t</span></div>", red},
+        {"body .a span, .a span{color:red} * span{color:green}", "<p class=a><span>t</span></p>", red},
+        {"span.s{color:green} .a span.s{color:red} .b span.s{color:blue}", "<p class=a><span class=s>t</span></p>",
+         red},
+    };
+    for (const int padding : {0, 40}) {
+        std::string others;
+        for (int i = 0; i < padding; ++i)
+            others += ".k" + std::to_string(i) + " span{color:#123} .k" + std::to_string(i) + " .a span{color:#456} ";
+        for (const auto& [rules, body, color] : cases) {
+            page.load_body("span{color:blue} " + others + rules, body);
+            EXPECT_EQ(page.property_of("span", "color"), color) << padding << " " << rules << " " << body;
+        }
+    }
+}
+
+// A rule merges only the groups in which it sets something; what it sets in each stays as the full merge gave it.
+TEST_F(sheets, merge_each_rule_as_a_whole) {
+    page.load_body("p{color:blue; -x:1} p{-x:2} p{padding-left:2px} .a{border-top-color:green !important} "
+                   "p{border-top-color:red; -y:3} .a{margin-left:1px}",
+                   "<p class=a>t</p>");
+    EXPECT_EQ(page.property_of("p", "color"), blue);
+    EXPECT_EQ(page.property_of("p", "padding-left"), "2px");
+    EXPECT_EQ(page.property_of("p", "margin-left"), "1px");
+    EXPECT_EQ(page.property_of("p", "border-top-color"), green);
+    const auto first = page["p"].style_attribute("-x"), second = page["p"].style_attribute("-y");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->view(), L"2");
+    EXPECT_EQ(second->view(), L"3");
+}
+
 TEST_F(sheets, match_the_ancestors_that_an_element_has_now) {
     page.load_body("span{color:blue} .a span{color:red} .h:hover span{color:green}",
                    "<div><span>t</span></div><div id=to></div><div id=h class=h></div>");

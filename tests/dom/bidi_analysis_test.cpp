@@ -86,4 +86,15 @@ TEST(segments, end_where_the_class_of_the_characters_changes) {
         EXPECT_EQ(dom::segment_length(text), length) << testing::PrintToString(std::wstring(text));
 }
 
+TEST(segments, allow_a_break_after_blanks_closing_and_joining_marks_and_wide_characters) {
+    const std::wstring_view breaking = L" \n\r)-/\\!?\x00AD\x200B";
+    for (int code = 0; code <= 0xFFFF; ++code) {
+        const auto unit = static_cast<wchar_t>(code);
+        const bool expected = code >= 0x3000 || breaking.find(unit) != breaking.npos;
+        EXPECT_EQ(dom::allows_break_after(std::wstring(L"ab") + unit), expected) << code;
+    }
+    EXPECT_FALSE(dom::allows_break_after(L""));
+    EXPECT_FALSE(dom::allows_break_after(L" a"));
+}
+
 } // namespace

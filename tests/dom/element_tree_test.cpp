@@ -161,6 +161,14 @@ TEST(element_tree, keeps_every_child_of_a_long_text_and_no_false_one) {
     EXPECT_EQ(paragraph->inner_text(), L"?");
 }
 
+TEST(element_tree, appends_a_piece_of_its_own_text) {
+    const auto paragraph = create_element(tag::p);
+    paragraph->append_text_run(L"ab");
+    for (int i = 0; i < 4; ++i)
+        paragraph->append_text_run(paragraph->text());
+    EXPECT_EQ(paragraph->text(), L"abababababababababababababababab");
+}
+
 TEST(element_tree, clones_content_but_not_identity_or_passing_state) {
     page page("", "<div#a><p>x<b>y</b></p><hr></div>");
     element& original = page["#a"];

@@ -64,6 +64,57 @@ TEST(style_resolution, does_not_share_with_a_sibling_that_a_rule_tells_apart) {
     }
 }
 
+// Elements that match the same rules under the same parent style take one computed record; anything else that the
+// cascade reads keeps them apart. Each #b must compute what it computes where no element could have shared with it.
+TEST(style_resolution, shares_by_the_rules_matched_only_what_the_cascade_gives_alike) {
+    const char* sheet = ".a .x{color:red} .x:hover{color:green} .y{font-weight:bold} @set s{p{color:blue}} "
+                        ".set{style-set:s} .pad{padding-left:calc(2px + 1px)}";
+    const struct {
+        const char *body, *alone;
+    } cases[] = {
+        {"<div.a><p#a.x>1</p></div><div.a><p#b.x>2</p></div>", "<div.a><p#b.x>2</p></div>"},
+        {"<div><p#a.x>1</p></div><div><p#b.x align=right>2</p></div>", "<div><p#b.x align=right>2</p></div>"},
+        {"<div><p#a.x>1</p></div><div><p#b.x dir=rtl>2</p></div>", "<div><p#b.x dir=rtl>2</p></div>"},
+        {"<div><p#a.x>1</p></div><div><p#b.x style='color:green'>2</p></div>",
+         "<div><p#b.x style='color:green'>2</p></div>"},
+        {"<div><p#a.x>1</p></div><div><div#b.x>2</div></div>", "<div><div#b.x>2</div></div>"},
+        {"<div.set><p#a.x>1</p></div><div.set><div><p#b.x>2</p></div></div>", "<div.set><div><p#b.x>2</p></div></div>"},
+        {"<div><p#a.pad>1</p></div><div><p#b.pad>2</p></div>", "<div><p#b.pad>2</p></div>"},
+        {"<body><p#a>1</p></body><div><p#b>2</p></div>", "<div><p#b>2</p></div>"},
+    };
+    const char* properties[] = {"color", "display", "text-align", "font-weight", "padding-left"};
+    for (const auto& [body, alone] : cases) {
+        page shared(sheet, body), single(sheet, alone);
+        for (const char* property : properties)
+            EXPECT_EQ(shared.property_of("#b", property), single.property_of("#b", property))
+                << body << " " << property;
+        EXPECT_EQ(shared.style_of("#b").is_rtl(), single.style_of("#b").is_rtl()) << body;
+    }
+
+    page page(sheet, "<div.a><p#a.x>1</p></div><div.a><p#b.x>2</p></div><div.a><p#c.x>3</p></div>");
+    EXPECT_EQ(&page.style_of("#a"), &page.style_of("#b"));
+    EXPECT_EQ(page.style_of("#b").color, red);
+
+    // A change of state, class or attribute leaves the others as they were.
+    page["#b"].set_state(page.view(), element_state::hover);
+    EXPECT_EQ(page.style_of("#b").color, green);
+    EXPECT_EQ(page.style_of("#c").color, red);
+    page["#b"].clear_state(page.view(), element_state::hover);
+    EXPECT_EQ(page.style_of("#b").color, red);
+    EXPECT_EQ(&page.style_of("#a"), &page.style_of("#b"));
+    page["#c"].set_attribute(html::attr::class_, L"x y");
+    EXPECT_EQ(page.property_of("#c", "font-weight"), page.property_of(".y", "font-weight"));
+    EXPECT_NE(&page.style_of("#c"), &page.style_of("#a"));
+    page["#a"].set_attribute(html::attr::class_, L"z");
+    EXPECT_EQ(page.style_of("#a").color, page.style_of("div").color);
+    EXPECT_EQ(page.style_of("#b").color, red);
+    page["#b"].set_attribute(html::attribute_atom("align"), L"center");
+    EXPECT_EQ(page.property_of("#b", "text-align"), "center");
+
+    // The states that markup gives an element are there before its rules are matched.
+    EXPECT_EQ(test::page(".x:rtl{color:red}", "<div dir=rtl><p.x>1</p></div>").style_of("p").color, red);
+}
+
 TEST(style_resolution, keeps_freshly_compiled_styles_out_of_the_cache) {
     page page("", "<div style='width:calc(1+1)'><p>x</p></div>");
     const int cached = page.document().style_sheet().style_cache.size();

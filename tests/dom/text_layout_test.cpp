@@ -176,6 +176,43 @@ TEST(line_layout, breaks_after_closing_and_joining_marks_and_between_ideographs)
     }
 }
 
+/// The runs of each line, with their offsets, their widths and a bar after each line.
+std::wstring lines_of(dom::text_block& block) {
+    std::wstring shown;
+    for (const dom::line_box& line : block.lines) {
+        for (int i = line.first_run; i <= line.last_run; ++i) {
+            const dom::text_run& run = block.runs[i];
+            shown +=
+                std::wstring(run.text()) + L"@" + std::to_wstring(run.x) + L"+" + std::to_wstring(run.width) + L" ";
+        }
+        shown += L"|";
+    }
+    return shown;
+}
+
+TEST(line_layout, breaks_where_the_white_space_and_clear_of_each_stretch_let_it) {
+    // Each inline stretch decides for its own runs whether a line may end after them, and its `clear` holds from the
+    // first of its runs on, however many lines the stretch takes.
+    const struct {
+        const char* markup;
+        const wchar_t* lines;
+    } cases[] = {
+        {"<p id=a>aaa bbb <span style='white-space:nowrap'>ccc ddd eee</span> fff ggg "
+         "<span style='white-space:pre'>hh  ii</span> jj<b> kk</b>ll mm</p>",
+         L"aaa@0+21  @21+3 bbb@24+21  @45+0 |ccc@0+18  @18+3 ddd@21+21  @42+3 eee@45+21  @66+0 |fff@0+9  @9+3 "
+         L"ggg@12+21  @33+3 hh@36+14  @50+3 ii@53+6  @59+0 |jj@0+6  @6+3 kk@9+14 ll@23+6  @29+3 mm@32+20 |"},
+        {"{float:left;width:20px;height:30px}<p id=a>aa <span style='clear:left'>bb cc dd</span>"
+         " ee <i>ff</i> <span style='clear:left'>gg</span> hh</p>",
+         L"aa@0+14  @14+3 bb@17+14  @31+3 cc@34+12  @46+0 |dd@0+14  @14+3 ee@17+14  @31+3 ff@34+6  @40+3 "
+         L"gg@43+14  @57+0 |hh@0+14 |"},
+    };
+    for (const auto& [markup, lines] : cases) {
+        box_page page(std::string("{width:60px;overflow:hidden;font-family:Arial;font-size:12px}[") + markup + "]",
+                      "p{margin:0} span,b,i{margin:0;padding:0}");
+        EXPECT_EQ(lines_of(text_of(page, "#a")), lines) << markup;
+    }
+}
+
 TEST(line_layout, gives_narrow_spaces_their_share_of_the_line_height) {
     box_page page("<p id=a style='margin:0;font-size:11px;line-height:18px'>x</p>");
     page["#a"].set_text(L"a\x2004"

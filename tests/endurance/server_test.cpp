@@ -146,8 +146,8 @@ TEST(servers, that_hold_back_an_include_let_the_document_load_with_its_fallback)
     EXPECT_TRUE(pump_until([&] { return document->completions > 0; }));
 }
 
-/// Sheets whose servers never finish, that redirect for ever or that never end: each request ends, and the document
-/// completes with the sheets that it could have.
+/// Sheets whose servers never finish or that redirect for ever: each request ends, and the document completes with
+/// the sheets that it could have.
 TEST(servers, that_never_finish_a_sheet_still_let_the_document_complete) {
     http_server server;
     const std::string css_head = "HTTP/1.0 200 OK\r\nContent-Type: text/css\r\n\r\n";
@@ -159,15 +159,12 @@ TEST(servers, that_never_finish_a_sheet_still_let_the_document_complete) {
                      ending::close);
     server.serve_raw("/hop2.css", "HTTP/1.0 301 Moved\r\nLocation: /good.css\r\n\r\n", ending::close);
     server.serve("/good.css", "text/css", "#b { width: 20px }");
-    server.serve_raw("/endless.css", css_head + "#c { width: 30px } ", ending::endless);
-    server.serve("/long.css", "text/css",
-                 "#d { width: 40px }" + std::string(5 * 1024 * 1024, ' ') + "#e { width: 40px }");
 
     std::string html = "<html><head>";
-    for (const char* sheet : {"/silent.css", "/drip.css", "/loop.css", "/hop.css", "/endless.css", "/long.css"})
+    for (const char* sheet : {"/silent.css", "/drip.css", "/loop.css", "/hop.css"})
         html += "<link rel=stylesheet href='" + server.url(sheet) + "'>";
     html += "</head><body style='margin:0'>";
-    for (const char* id : {"a", "b", "c", "d", "e"})
+    for (const char* id : {"a", "b"})
         html += "<div id=" + std::string(id) + " style='height:5px'></div>";
     html += "</body></html>";
 
@@ -190,7 +187,42 @@ TEST(servers, that_never_finish_a_sheet_still_let_the_document_complete) {
         const auto box = box_of(*window->find(id));
         return box[2] - box[0];
     };
+    EXPECT_EQ(width("#a"), 300);
     EXPECT_EQ(width("#b"), 20);
+    EXPECT_LT(peak_megabytes(), peak_before + 1024);
+}
+
+/// A sheet that never ends is cut where the body's cap is reached, and a long one where a sheet's text is; the
+/// document uses what came before either cut. The limits of time are long here, so that on a busy machine the cap
+/// and not the clock ends the endless body.
+TEST(servers, that_send_sheets_without_end_have_them_cut) {
+    http_server server;
+    server.serve_raw("/endless.css", "HTTP/1.0 200 OK\r\nContent-Type: text/css\r\n\r\n#c { width: 30px } ",
+                     ending::endless);
+    server.serve("/long.css", "text/css",
+                 "#d { width: 40px }" + std::string(5 * 1024 * 1024, ' ') + "#e { width: 40px }");
+    std::string html = "<html><head>";
+    for (const char* sheet : {"/endless.css", "/long.css"})
+        html += "<link rel=stylesheet href='" + server.url(sheet) + "'>";
+    html += "</head><body style='margin:0'>";
+    for (const char* id : {"c", "d", "e"})
+        html += "<div id=" + std::string(id) + " style='height:5px'></div>";
+    html += "</body></html>";
+
+    const library module;
+    constexpr int patient_timeout_ms = 10000;
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, patient_timeout_ms),
+              S_OK);
+    const std::size_t peak_before = peak_megabytes();
+    const Ref<remote_client> document(new remote_client(server.url("/page.htm"), html));
+    std::optional<host_window> window(std::in_place, module, document.Get());
+    EXPECT_TRUE(pump_until([&] { return document->completions > 0; }));
+    std::printf("sheets without end: peak %zu MB before and %zu MB after\n", peak_before, peak_megabytes());
+
+    const auto width = [&](const char* id) {
+        const auto box = box_of(*window->find(id));
+        return box[2] - box[0];
+    };
     EXPECT_EQ(width("#c"), 30);
     EXPECT_EQ(width("#d"), 40);
     EXPECT_EQ(width("#e"), 300);

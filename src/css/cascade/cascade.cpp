@@ -14,20 +14,44 @@ bool style_sheet::apply_to_element(dom::style& target, dom::element& element, ca
     if (!scope_root)
         scope_root = element.document();
 
-    const bool is_normal = pass == cascade_pass::normal;
-    bool has_important = false;
+    if (pass == cascade_pass::normal) {
+        std::vector<const rule*> matched;
+        match_rules(element, scope_root, matched);
+        return apply_matched(target, element, matched, visitor);
+    }
+
     const auto rules = index();
     for (const rule* candidate : rules->candidates_for(element)) {
         if (!candidate->selector.matches(element, scope_root))
             continue;
-        const dom::style& declared = *candidate->declared;
-        has_important |= is_normal && declared.important;
-        target.merge_groups(is_normal ? &declared : declared.important.get(), dom::style_groups::all);
+        target.merge_groups(candidate->declared->important.get(), candidate->important_groups);
         if (visitor)
             visitor(*candidate);
     }
+    return false;
+}
 
-    if (is_normal && element.parent && !target.style_set.empty() && has_style_sets())
+void style_sheet::match_rules(dom::element& element, const dom::element* scope_root,
+                              std::vector<const rule*>& matched) const {
+    const auto rules = index();
+    for (const rule* candidate : rules->candidates_for(element)) {
+        if (candidate->selector.matches(element, scope_root))
+            matched.push_back(candidate);
+    }
+}
+
+bool style_sheet::apply_matched(dom::style& target, dom::element& element, std::span<const rule* const> matched,
+                                const rule_visitor& visitor) const {
+    bool has_important = false;
+    for (const rule* applied : matched) {
+        const dom::style& declared = *applied->declared;
+        has_important |= declared.important != nullptr;
+        target.merge_groups(&declared, applied->groups);
+        if (visitor)
+            visitor(*applied);
+    }
+
+    if (element.parent && !target.style_set.empty() && has_style_sets())
         apply_style_sets(target, element, visitor);
     return has_important;
 }
@@ -68,7 +92,7 @@ int style_sheet::apply_class_rules(dom::style& target, std::wstring_view class_n
         if (any(subject.state_mask & ~states) || subject.tests.empty() ||
             subject.tests.front().op != attribute_op::has_word || subject.tests.front().value != class_name)
             continue;
-        target.merge_groups(candidate->declared, dom::style_groups::all);
+        target.merge_groups(candidate->declared, candidate->groups);
         ++count;
     }
     return count;

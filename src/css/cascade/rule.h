@@ -19,7 +19,16 @@ struct rule : tool::object {
     tool::string order_key; ///< Compared by bytes; puts sheets in document order however late they arrive.
     std::uint32_t sequence = 0;
 
+    /// The groups in which `declared`, and its !important companion, set anything: merging the others changes nothing.
+    dom::style_groups groups = dom::style_groups::all;
+    dom::style_groups important_groups = dom::style_groups::all;
+    bool declares_programs = false; ///< An event script or a calc() length, which may answer otherwise per element.
+
     bool precedes(const rule& other) const;
 };
+
+/// The groups of `declared` that set any field or script; all of them when it has attribute declarations, which only a
+/// merge of all groups takes.
+dom::style_groups declared_groups(const dom::style& declared);
 
 } // namespace css

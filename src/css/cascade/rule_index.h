@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -27,9 +28,18 @@ public:
 
 private:
     /// Ascending places in `rules_`.
-    using bucket = std::vector<std::size_t>;
+    using places = std::vector<std::size_t>;
+
+    /// The rules of one subject key. Those whose ancestor parts ask for something are filed again under the one key of
+    /// theirs that the fewest rules ask for, so that an element meets only those whose rarest key an ancestor holds.
+    struct bucket {
+        places plain;
+        std::unordered_map<ancestor_key, places> by_pivot;
+    };
 
     bucket& bucket_for(const compound& subject);
+    void take(const bucket& filed, const dom::element& element, std::optional<ancestor_filter>& ancestors,
+              places& taken) const;
 
     std::vector<tool::handle<rule>> rules_;
     std::vector<std::vector<ancestor_key>> ancestor_keys_;           ///< By place in `rules_`.

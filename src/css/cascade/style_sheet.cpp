@@ -14,6 +14,10 @@ void style_sheet::add_rule(tool::string order_key, selector selector, tool::hand
         declared->affects_layout() || (declared->important && declared->important->affects_layout());
     const auto added = tool::make_handle<rule>();
     added->specificity = selector.specificity();
+    added->groups = declared_groups(*declared);
+    added->declares_programs = declared->has_programs() || (declared->important && declared->important->has_programs());
+    if (declared->important)
+        added->important_groups = declared_groups(*declared->important);
     added->selector = std::move(selector);
     added->declared = std::move(declared);
     added->order_key = std::move(order_key);
@@ -48,6 +52,7 @@ void style_sheet::clear_rules() {
     index_.reset();
     style_sets_.clear();
     style_cache.clear();
+    matched_styles.clear();
 }
 
 std::shared_ptr<const rule_index> style_sheet::index() const {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "css/cascade/matched_styles.h"
 #include "css/cascade/rule.h"
 #include "dom/style.h"
 #include "platform/critical_section.h"
@@ -37,6 +38,8 @@ public:
 
     /// The computed styles that the elements of the sheet's document share.
     dom::style_cache style_cache;
+    /// The computed styles of plain elements by the rules that they match; of the same thread as `style_cache`.
+    css::matched_styles matched_styles;
 
     void add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared);
 
@@ -65,6 +68,15 @@ public:
     bool apply_to_element(dom::style& target, dom::element& element, cascade_pass pass = cascade_pass::normal,
                           const dom::element* scope_root = nullptr, const rule_visitor& visitor = {}) const;
 
+    /// Appends the rules of the sheet itself, without its style sets, that match `element`, in precedence order.
+    void match_rules(dom::element& element, const dom::element* scope_root, std::vector<const rule*>& matched) const;
+
+    /// The normal pass of `apply_to_element` with the rules that `match_rules` found for `element` within its document.
+    bool apply_matched(dom::style& target, dom::element& element, std::span<const rule* const> matched,
+                       const rule_visitor& visitor = {}) const;
+
+    bool has_style_sets() const;
+
     /// Merges the rules whose subject's first test is this class and whose states are all in `states`, whatever else
     /// they ask; for the parts of controls that are no elements. Answers how many there were.
     int apply_class_rules(dom::style& target, std::wstring_view class_name, dom::element_state states) const;
@@ -81,7 +93,6 @@ private:
     /// The rules in precedence order. Built when first needed after a change; holders go on with the old one.
     std::shared_ptr<const rule_index> index() const;
 
-    bool has_style_sets() const;
     bool rules_depend_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
                                 const dom::element* scope_root) const;
     void record_attribute_use(const compound& part, bool affects_layout);

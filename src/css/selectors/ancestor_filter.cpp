@@ -64,14 +64,17 @@ ancestor_filter::ancestor_filter(const dom::element& element) {
                 add(key_of(key_kind::class_name, name));
         }
     }
+    std::ranges::sort(keys_);
+    keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
 }
 
-bool ancestor_filter::may_hold_all(const std::vector<ancestor_key>& keys) const {
+bool ancestor_filter::may_hold_all(std::span<const ancestor_key> keys) const {
     return std::ranges::all_of(keys, [this](ancestor_key key) { return may_hold(key); });
 }
 
 // Two bits of the set stand for each key.
 void ancestor_filter::add(ancestor_key key) {
+    keys_.push_back(key);
     for (const ancestor_key bit : {key % bit_count, (key >> 8) % bit_count})
         bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace dom {
@@ -27,15 +28,19 @@ public:
     explicit ancestor_filter(const dom::element& element);
 
     /// False only when some ancestor key is certainly missing.
-    bool may_hold_all(const std::vector<ancestor_key>& keys) const;
+    bool may_hold_all(std::span<const ancestor_key> keys) const;
+    bool may_hold(ancestor_key key) const;
+
+    /// Every key of the ancestors, each once, in ascending order.
+    const std::vector<ancestor_key>& keys() const { return keys_; }
 
 private:
     static constexpr int bit_count = 256;
 
     void add(ancestor_key key);
-    bool may_hold(ancestor_key key) const;
 
     std::array<std::uint64_t, bit_count / 64> bits_{};
+    std::vector<ancestor_key> keys_;
 };
 
 } // namespace css

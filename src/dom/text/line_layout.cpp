@@ -33,8 +33,10 @@ line_layout::line_layout(view::view& view, text_block& block, run_list logical_r
     : runs(std::move(logical_runs)), view_(view), block_(block), style_(&block.computed_style(view)),
       held_(elements_of(runs, block)),
       room_(block), own_extent_{block.cached_baseline, block.line_height - block.cached_baseline, 0},
-      collapses_blanks_(!block.preserves_white_space()), extents_(runs.size()),
-      clearance_(css::or_default(style_->clear_side)) {}
+      collapses_blanks_(!block.preserves_white_space()),
+      has_boxes_(std::ranges::any_of(runs, [](const text_run& run) { return run.kind == run_kind::box; })),
+      has_positioned_(std::ranges::any_of(runs, [](const text_run& run) { return run.kind == run_kind::positioned; })),
+      extents_(runs.size()), clearance_(css::or_default(style_->clear_side)), wraps_(view, block) {}
 
 int line_layout::lay_out() {
     prepare_inline_elements(block_);
@@ -179,7 +181,7 @@ std::optional<int> line_layout::fill_line(int first) {
             // Blanks that collapse at the start of a line take no room: they neither overflow nor end the line.
             if (!at_line_start && line.width + run.advance() > line.room.length()) {
                 // A blank that ends a line is trimmed, so it never pushes the words before it down.
-                if (collapses_blanks_ && text.starts_with(L' ') && may_wrap_at(view_, block_, run))
+                if (collapses_blanks_ && text.starts_with(L' ') && wraps_(run))
                     return i;
                 if (break_point)
                     return break_point;
@@ -192,7 +194,7 @@ std::optional<int> line_layout::fill_line(int first) {
             line.rows.include(extents_[i]);
             line.has_content = line.has_content || !text.starts_with(L' ');
         }
-        if (!at_line_start && (!run.is_text() || allows_break_after(text)) && may_wrap_at(view_, block_, run))
+        if (!at_line_start && (!run.is_text() || allows_break_after(text)) && wraps_(run))
             break_point = i;
     }
     return static_cast<int>(runs.size()) - 1;
@@ -201,7 +203,8 @@ std::optional<int> line_layout::fill_line(int first) {
 /// The `clear` of each element that is met holds from there on.
 void line_layout::follow_clearance(int index, cursor& line) {
     element& met = *runs[index].element;
-    if (&met == &block_)
+    // An element's `clear` is the same for each of its runs.
+    if (&met == &block_ || std::exchange(clearance_from_, &met) == &met)
         return;
     const css::clear_side sides = css::or_default(met.computed_style(view_).clear_side);
     if (std::exchange(clearance_, sides) != sides) {
@@ -233,7 +236,7 @@ void line_layout::finish_line(int first, int last) {
 
     int x = room.empty() ? 0 : room.first + marker_.width;
     const auto is_shared = [&](const text_run& run) { return takes_line_share(view_, run); };
-    if (std::ranges::any_of(content, is_shared)) {
+    if (has_boxes_ && std::ranges::any_of(content, is_shared)) {
         distribute_line_shares(view_, content, room.length() - line.width, block_.size.width);
         for (text_run& run : content) {
             if (is_shared(run))
@@ -350,6 +353,8 @@ void line_layout::place_inline_elements() {
 }
 
 void line_layout::place_positioned_children() {
+    if (!has_positioned_)
+        return;
     for (const line_box& line : lines) {
         for (int i = line.first_run; i <= line.last_run; ++i) {
             element& child = *runs[i].element;

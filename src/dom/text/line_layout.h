@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dom/text/line_room.h"
+#include "dom/text/run_building.h"
 #include "dom/text_block.h"
 
 #include <span>
@@ -67,6 +68,8 @@ private:
     const line_room room_;
     const extent own_extent_;
     const bool collapses_blanks_;
+    const bool has_boxes_;
+    const bool has_positioned_;
 
     std::vector<extent> extents_; ///< By logical order.
     std::vector<tool::handle<text_block>> inline_elements_;
@@ -74,6 +77,8 @@ private:
     css::clear_side clearance_;
     int y_ = 0;
     int last_placed_float_ = -1;
+    wrap_test wraps_;
+    const element* clearance_from_ = nullptr; ///< The element whose `clear` was followed last.
 };
 
 } // namespace dom

@@ -119,6 +119,7 @@ void measure_intrinsic_widths(view::view& view, text_block& block, std::span<con
     };
     int widest_word = 0, widest_line = 0, word = 0, line = 0, trimmed = 0;
     bool break_before = true, at_line_start = collapses_blanks;
+    wrap_test wraps(view, block);
     for (const text_run& run : runs) {
         if (run.kind == run_kind::floating) {
             const auto [least, most] = outer_widths_of(view, *run.element, true);
@@ -137,7 +138,7 @@ void measure_intrinsic_widths(view::view& view, text_block& block, std::span<con
             word = break_before ? width : word + width;
             widest_word = std::max(widest_word, word - trimmed);
             line += width;
-            break_before = (!run.is_text() || allows_break_after(run.text())) && may_wrap_at(view, block, run);
+            break_before = (!run.is_text() || allows_break_after(run.text())) && wraps(run);
         }
     }
     block.intrinsic.min_width = widest_word;

@@ -3,6 +3,8 @@
 #include "dom/element.h"
 #include "dom/text/char_classes.h"
 
+#include <cstdint>
+
 namespace dom {
 namespace {
 
@@ -56,9 +58,19 @@ bool is_rtl_segment(std::wstring_view segment) {
 bool allows_break_after(std::wstring_view segment) {
     if (segment.empty())
         return false;
+    // Every run is asked, at each layout: the ASCII units that allow a break are bits of one word.
+    constexpr auto ascii_breaks = [] {
+        std::uint64_t low = 0, high = 0;
+        for (const char unit : std::string_view(" \n\r)-/\\!?")) {
+            const auto code = static_cast<unsigned char>(unit);
+            (code < 64 ? low : high) |= std::uint64_t{1} << (code % 64);
+        }
+        return std::pair(low, high);
+    }();
     const wchar_t last = segment.back();
-    return last >= first_east_asian || last == soft_hyphen || last == zero_width_space ||
-           std::wstring_view(L" \n\r)-/\\!?").find(last) != std::wstring_view::npos;
+    if (last < 128)
+        return (((last < 64 ? ascii_breaks.first : ascii_breaks.second) >> (last % 64)) & 1) != 0;
+    return last >= first_east_asian || last == soft_hyphen || last == zero_width_space;
 }
 
 } // namespace dom

@@ -34,6 +34,9 @@ public:
         return is_utf8() ? read_utf8(cursor, end) : read_multi_byte(cursor, end);
     }
 
+    /// The character of a byte that is one by itself, or U+FFFF for a byte that starts a sequence.
+    wchar_t single_byte(char byte) const { return single_bytes_[static_cast<unsigned char>(byte)]; }
+
 private:
     enum class form { utf8, single_byte, multi_byte };
 

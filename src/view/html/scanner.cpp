@@ -133,6 +133,25 @@ void scanner::append_resolved(char32_t character, tool::ustring& text) {
     tool::utf16_put(character == '&' ? read_reference() : character, text);
 }
 
+/// Takes the ASCII characters of a byte each that follow, up to one that ends a word or starts a reference, in one
+/// go: none of them is a direction mark or a placeholder, so `read_char` would give each as it stands.
+void scanner::append_plain_characters(tool::ustring& text) {
+    const char* const start = input_.cursor;
+    const char* cursor = start;
+    for (; cursor != input_.end; ++cursor) {
+        const wchar_t unit = input_.decoder.single_byte(*cursor);
+        if (unit >= 0x80 || unit == '<' || unit == '&' || is_space(unit))
+            break;
+    }
+    if (cursor == start)
+        return;
+    const int length = text.length();
+    wchar_t* units = text.set_length(length + static_cast<int>(cursor - start)) + length;
+    for (const char* byte = start; byte != cursor; ++byte)
+        *units++ = input_.decoder.single_byte(*byte);
+    input_.cursor = cursor;
+}
+
 tool::ustring scanner::read_raw_text(html::tag element) {
     const tool::string end_tag = "</" + tool::string(tag_name(element)) + ">";
     tool::ustring text;
@@ -197,9 +216,10 @@ token scanner::read_run(char32_t first) {
 
     text_.set_length(0);
     for (char32_t character = first; belongs(character); character = read_char()) {
-        if (!is_blank)
+        if (!is_blank) {
             append_resolved(character, text_);
-        else if (text_.empty() || input_.keeps_white_space)
+            append_plain_characters(text_);
+        } else if (text_.empty() || input_.keeps_white_space)
             text_ += L' ';
     }
     unread_char();

@@ -95,6 +95,7 @@ private:
     void unread_char() { input_.cursor = char_start_; }
     char32_t read_reference();
     void append_resolved(char32_t character, tool::ustring& text);
+    void append_plain_characters(tool::ustring& text);
 
     /// These give nothing for input that leaves no token behind.
     std::optional<token> read_token();

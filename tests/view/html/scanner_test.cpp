@@ -58,6 +58,9 @@ TEST(scanner, splits_markup_into_tokens) {
          "b\xEE\x80\x85",
          L"ab?"},
         {"\x80\xC0\xAF\xE2<b>\xE2\x82", L"\x02\x02\x02\x02|<b>|\x02\x02"},
+        {"word&amp;word\xC3\xA9word\x0C"
+         "x\x01y<b>long\xE2\x80\x8Fword&#x41;z",
+         L"word&word\u00E9word|.|x\x01y|<b>|longwordAz"},
     };
     for (const auto& [markup, tokens] : cases)
         EXPECT_EQ(tokens_of(markup), tokens) << markup;
