@@ -51,7 +51,7 @@ tool::ustring& attribute_list::find_or_add(html::attr atom) {
 }
 
 bool attribute_list::remove(html::attr atom) {
-    return std::erase_if(items_, [&](const attribute_pair& item) { return item.atom == atom; }) != 0;
+    return erase_if(items_, [&](const attribute_pair& item) { return item.atom == atom; }) != 0;
 }
 
 attribute_pair attribute_list::remove_at(int index) {

@@ -3,6 +3,7 @@
 #include "css/values/color.h"
 #include "css/values/keywords.h"
 #include "dom/dictionary.h"
+#include "tool/slim_vector.h"
 #include "tool/string.h"
 
 #include <string_view>
@@ -78,7 +79,7 @@ public:
     friend bool operator==(const attribute_list&, const attribute_list&) = default;
 
 private:
-    std::vector<attribute_pair> items_;
+    tool::slim_vector<attribute_pair> items_;
 };
 
 } // namespace dom

@@ -51,7 +51,9 @@ tool::handle<element> block::take_child_at(int index) {
 
 bool block::insert_child_at(int index, element& child) {
     const bool appended = !children.has_index(index);
-    const int place = edit_children().insert(appended ? children.size() : index, &child);
+    element_list& list = edit_children();
+    list.reserve_one_more(few_children);
+    const int place = list.insert(appended ? children.size() : index, &child);
     child.parent = this;
     renumber_children(place);
     if (!appended)

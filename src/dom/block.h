@@ -12,14 +12,27 @@ class block : public element {
 public:
     using element::element;
 
+    // The fields are in this order to leave no gap in the record: the flags first, in the tail of the element's, and
+    // after the bars, in their tail, the root height.
     bool has_met_floats = false; ///< The last width pass placed or cleared floats, so the children stay where they are.
 
 private:
-    bool measuring_ = false; // Here, beside the other flag, to leave no gap in the record.
+    struct numbered_item {
+        int index = -1;
+        int number = 0;
+    };
+
+    bool measuring_ = false;
+    std::optional<numbered_item> last_numbered_; ///< Kept during a width pass, which numbers the items in order.
 
 public:
     int flex_weight = 0; ///< Non-zero while the children's heights wait for the height pass.
-    behavior::scrollbar_pair scrollbars;
+    [[no_unique_address]] behavior::scrollbar_pair scrollbars;
+
+private:
+    int root_height_at_layout_ = 0;
+
+public:
     gfx::point content_offset; ///< Added to the scroll position; also aligns the content of a block with floats.
 
     // Content.
@@ -109,14 +122,7 @@ private:
         friend bool operator==(const height_pass&, const height_pass&) = default;
     };
 
-    struct numbered_item {
-        int index = -1;
-        int number = 0;
-    };
-
-    int root_height_at_layout_ = 0;
-    std::optional<numbered_item> last_numbered_; ///< Kept during a width pass, which numbers the items in order.
-    std::optional<height_pass> settled_;         ///< The last height pass, while its results hold.
+    std::optional<height_pass> settled_; ///< The last height pass, while its results hold.
     std::unique_ptr<child_index> children_by_place_;
 };
 

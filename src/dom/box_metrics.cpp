@@ -18,7 +18,7 @@ bool is_vertical(side which) {
 struct axis {
     css::length box_properties::*size, box_properties::*min, box_properties::*max;
     bool (style::*grows)() const;
-    std::optional<int> intrinsic_sizes::*cached;
+    optional_pixels intrinsic_sizes::*cached;
     int (element::*smallest)(view::view&);
     int (element::*largest)(view::view&);
     int (css::length::*pixels)(element&, int) const;
@@ -157,7 +157,7 @@ bool element::margin_collapses(view::view& view, side which) {
 }
 
 int element::declared_min_width(view::view& view) {
-    if (const std::optional<int> animated = animation ? animation->width_override() : std::nullopt)
+    if (const std::optional<int> animated = animation() ? animation()->width_override() : std::nullopt)
         return *animated;
     const size_reader width(view, *this, across);
     const int declared = width.lowered_to_max(std::max(width.pixels(width.size()), width.pixels(width.min())));
@@ -165,7 +165,7 @@ int element::declared_min_width(view::view& view) {
 }
 
 int element::declared_min_height(view::view& view) {
-    if (const std::optional<int> animated = animation ? animation->height_override() : std::nullopt)
+    if (const std::optional<int> animated = animation() ? animation()->height_override() : std::nullopt)
         return *animated;
     return height_floor(view, true);
 }
@@ -239,14 +239,14 @@ int element::outer_preferred_height(view::view& view) {
 }
 
 int element::width_for(view::view& view, int base) {
-    if (const std::optional<int> animated = animation ? animation->width_override() : std::nullopt)
+    if (const std::optional<int> animated = animation() ? animation()->width_override() : std::nullopt)
         return *animated;
     const size_reader width(view, *this, across);
     return width.bounded(width.pixels(width.size(), base), base);
 }
 
 int element::height_for(view::view& view, int base) {
-    if (const std::optional<int> animated = animation ? animation->height_override() : std::nullopt)
+    if (const std::optional<int> animated = animation() ? animation()->height_override() : std::nullopt)
         return *animated;
     const size_reader height(view, *this, down);
     const bool follows_content = !height.size().is_set() || height.size().is_auto();

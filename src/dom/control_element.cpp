@@ -26,14 +26,14 @@ tool::handle<element> control_element::clone() {
 
 bool control_element::set_value(const tool::value& value) {
     const auto self = keep_alive(*this);
-    if (!behaviors.ask([&](behavior::event_handler& handler) { return handler.set_value(*this, value); }))
+    if (!behaviors().ask([&](behavior::event_handler& handler) { return handler.set_value(*this, value); }))
         set_attribute(html::attr::value, value.to_text());
     return true;
 }
 
 bool control_element::get_value(tool::value& value) {
     const auto self = keep_alive(*this);
-    if (!behaviors.ask([&](behavior::event_handler& handler) { return handler.get_value(*this, value); }))
+    if (!behaviors().ask([&](behavior::event_handler& handler) { return handler.get_value(*this, value); }))
         value = attributes.get(html::attr::value);
     return true;
 }

@@ -78,6 +78,12 @@ element::extra_fields& element::own_extras() {
     return *extras_;
 }
 
+tool::handle<view::animation> element::exchange_animation(view::animation* running) {
+    if (!running && !extras_)
+        return nullptr;
+    return std::exchange(own_extras().animation, running);
+}
+
 void element::set_inline_style(tool::handle<dom::style> declarations) {
     if (declarations || extras_)
         own_extras().inline_style = std::move(declarations);
@@ -122,7 +128,7 @@ bool element::is_inline_tag() const {
 behavior::control_type element::control_type() {
     using enum behavior::control_type;
     behavior::control_type type = none;
-    if (behaviors.ask([&](behavior::event_handler& handler) { return (type = handler.control_type()) != none; }))
+    if (behaviors().ask([&](behavior::event_handler& handler) { return (type = handler.control_type()) != none; }))
         return type;
     if (has_state(element_state::popup) && attributes.get(html::attr::role) == L"tooltip")
         return tooltip;

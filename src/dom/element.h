@@ -39,13 +39,50 @@ constexpr bool is_placeholder(wchar_t unit) {
 /// `text` with a question mark for every unit of the placeholder range.
 std::wstring plain_text(std::wstring_view text);
 
+/// Below this many children, the list of an element grows by one at a time: most elements have one or two children,
+/// and keep them for as long as the document lives.
+inline constexpr int few_children = 4;
+
 /// What `element::tab_index` answers for an element outside the tab order.
 inline constexpr int no_tab_index = INT_MIN;
 
+/// A measure in pixels, or none: `std::optional<int>` in the room of an `int`. None is the least `int`, which no
+/// measure reaches (sums of sizes stop at `css::largest_sum_pixels`); a measure given as that value keeps the next one.
+class optional_pixels {
+public:
+    constexpr optional_pixels() noexcept = default;
+    constexpr optional_pixels(std::nullopt_t) noexcept {}
+    constexpr optional_pixels(int pixels) noexcept : pixels_(pixels == none ? none + 1 : pixels) {}
+    constexpr optional_pixels(const std::optional<int>& pixels) noexcept
+        : pixels_(pixels ? optional_pixels(*pixels).pixels_ : none) {}
+
+    constexpr bool has_value() const noexcept { return pixels_ != none; }
+    constexpr explicit operator bool() const noexcept { return has_value(); }
+    constexpr int operator*() const noexcept { return pixels_; }
+    constexpr int value() const {
+        if (!has_value())
+            throw std::bad_optional_access();
+        return pixels_;
+    }
+    constexpr int value_or(int fallback) const noexcept { return has_value() ? pixels_ : fallback; }
+    constexpr void reset() noexcept { pixels_ = none; }
+    constexpr operator std::optional<int>() const noexcept {
+        return has_value() ? std::optional<int>(pixels_) : std::nullopt;
+    }
+
+    friend constexpr bool operator==(optional_pixels, optional_pixels) = default;
+    friend constexpr bool operator==(optional_pixels a, int b) noexcept { return a == optional_pixels(b); }
+    friend constexpr bool operator==(optional_pixels a, std::nullopt_t) noexcept { return !a.has_value(); }
+
+private:
+    static constexpr int none = INT_MIN;
+    int pixels_ = none;
+};
+
 /// The sizes that an element's content asks for; each is empty until it was measured.
 struct intrinsic_sizes {
-    std::optional<int> min_width, max_width, height;
-    std::optional<int> max_height; ///< Only the wrapping and grid flows measure it.
+    optional_pixels min_width, max_width, height;
+    optional_pixels max_height; ///< Only the wrapping and grid flows measure it.
 
     friend bool operator==(const intrinsic_sizes&, const intrinsic_sizes&) = default;
 };
@@ -102,10 +139,6 @@ public:
     element_state state = element_state::none; ///< The stored bits. Writing them directly restyles nothing.
     element_flags flags = element_flags::none;
 
-    // Styles and attachments.
-    behavior::handler_chain behaviors;       ///< Changed through `attach_behavior` and its kin only.
-    tool::handle<view::animation> animation; ///< The running animation, or null.
-
     // What layout found.
     gfx::point position; ///< Of the content box, in the content coordinates of `coordinate_parent`.
     gfx::size size;      ///< Of the content box.
@@ -115,6 +148,14 @@ public:
     gfx::size notified_size;       ///< The client size at the last size notice.
     gfx::size notified_intrinsic;  ///< The minimum intrinsic width and the intrinsic height at that notice.
     int cached_baseline = 0;       ///< Each class keeps its own measure here; 0 until it does.
+
+    /// The behaviours, in the order in which they are asked. Changed through `attach_behavior` and its kin only.
+    const behavior::handler_chain& behaviors() const { return extras().behaviors; }
+
+    /// The running animation, or null.
+    view::animation* animation() const { return extras_ ? extras_->animation.get() : nullptr; }
+    /// Puts in the running animation, or null, and answers the one before.
+    tool::handle<view::animation> exchange_animation(view::animation* running);
 
     /// The positioned elements that this one contains; an empty list for most elements, which keep no room for one.
     const out_of_flow_list& out_of_flow() const { return extras().out_of_flow; }
@@ -440,7 +481,7 @@ public:
     void detach_named_behavior(view::view& view, std::string_view name);
     void detach_behavior(view::view& view, behavior::event_handler& handler);
     void detach_all_behaviors(view::view& view);
-    behavior::event_handler* find_behavior(std::string_view name) const { return behaviors.find(name); }
+    behavior::event_handler* find_behavior(std::string_view name) const { return behaviors().find(name); }
     std::vector<std::string> style_behavior_names() const;
 
     /// The caret of the first behaviour that has one.
@@ -826,6 +867,8 @@ private:
     /// What few elements have, kept apart so that the many others pay one pointer for all of it. Made when the first of
     /// its fields is set to anything but its empty value.
     struct extra_fields {
+        behavior::handler_chain behaviors;
+        tool::handle<view::animation> animation;
         tool::handle<dom::style> inline_style;
         std::optional<gfx::point> flow_position;
         out_of_flow_list* listed_in = nullptr;
@@ -837,18 +880,21 @@ private:
     };
     const extra_fields& extras() const;
     extra_fields& own_extras();
+    behavior::handler_chain& own_behaviors() { return own_extras().behaviors; }
 
     /// What `has_outline` answered, while nothing below has changed since.
     enum class outline_answer : std::uint8_t { unknown, working, absent, present };
 
-    outline_answer outline_answer_ = outline_answer::unknown;
+    // In this order, after the public measures, to leave no gap: the last byte stands in the record's tail, where a
+    // derived class puts its first flags.
+    unsigned text_revision_ = 0;
     style_handle previous_style_;
     style_handle style_;
     style_handle retired_style_; ///< The one before `previous_style`, which a caller up the stack may still be reading.
     std::wstring text_;
     std::unique_ptr<extra_fields> extras_;
-    unsigned text_revision_ = 0;
     int outline_reach_below_ = -1; ///< What `descendant_outline_reach` answered, or -1.
+    outline_answer outline_answer_ = outline_answer::unknown;
 };
 
 /// A new element of the class that the tag's content kind asks for. It is not yet a child of `parent`.

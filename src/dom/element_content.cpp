@@ -153,7 +153,7 @@ bool element::detach(element* child, bool force) {
 void element::detach_from_view(view::view& view) {
     set_flag(element_flags::left_view);
     detach_all_behaviors(view);
-    if (animation)
+    if (animation())
         view.stop_animation(*this);
     detach_children(*this, view);
     if (own_window() && has_state(element_state::popup))
@@ -280,7 +280,9 @@ int element::child_list_append(element& child) {
 int element::child_list_insert(element& child, int index) {
     reset_intrinsic_sizes();
     child.parent = this;
-    const int place = edit_children().insert(index, &child);
+    element_list& list = edit_children();
+    list.reserve_one_more(few_children);
+    const int place = list.insert(index, &child);
     renumber_children(place);
     return place;
 }
@@ -303,7 +305,7 @@ void element::remove_from_parent() {
 bool element::set_text(std::wstring_view text) {
     const auto self = keep_alive(*this);
     const std::wstring units = plain_text(text);
-    if (behaviors.ask([&](behavior::event_handler& handler) { return handler.set_text_value(*this, units); }))
+    if (behaviors().ask([&](behavior::event_handler& handler) { return handler.set_text_value(*this, units); }))
         return true;
     if (units.empty() && children.empty() && text_.empty())
         return true;
@@ -317,14 +319,14 @@ bool element::set_text(std::wstring_view text) {
 
 bool element::set_value(const tool::value& value) {
     const auto self = keep_alive(*this);
-    if (!behaviors.ask([&](behavior::event_handler& handler) { return handler.set_value(*this, value); }))
+    if (!behaviors().ask([&](behavior::event_handler& handler) { return handler.set_value(*this, value); }))
         set_text(value.to_text());
     return true;
 }
 
 bool element::get_value(tool::value& value) {
     const auto self = keep_alive(*this);
-    if (!behaviors.ask([&](behavior::event_handler& handler) { return handler.get_value(*this, value); }))
+    if (!behaviors().ask([&](behavior::event_handler& handler) { return handler.get_value(*this, value); }))
         value = inner_text();
     return true;
 }

@@ -176,7 +176,7 @@ std::optional<event_script> script_for(const behavior_event& event) {
 }
 
 bool behaviors_want_focus(element& target) {
-    return target.behaviors.ask([&](behavior::event_handler& handler) { return handler.is_focusable(target); });
+    return target.behaviors().ask([&](behavior::event_handler& handler) { return handler.is_focusable(target); });
 }
 
 } // namespace

@@ -111,7 +111,7 @@ bool offer_to_behaviors(view::view* view, element& target, element_state& bits, 
         return false;
     for (element* owner = &target; owner; owner = owner->parent) {
         const auto held = keep_alive(*owner);
-        if (owner->behaviors.ask([&](auto& handler) { return (handler.*hook)(view, *owner, target, bits); }))
+        if (owner->behaviors().ask([&](auto& handler) { return (handler.*hook)(view, *owner, target, bits); }))
             return true;
     }
     return false;
@@ -122,7 +122,7 @@ bool offer_to_behaviors(view::view* view, element& target, element_state& bits, 
 element_state element::get_state(bool full) {
     element_state bits = state & storable & ~(animating | empty | focusable);
     const auto add_if = [&](bool condition, element_state bit) { bits |= condition ? bit : none; };
-    add_if(animation != nullptr, animating);
+    add_if(animation() != nullptr, animating);
     add_if(is_empty(), empty);
     add_if(full && is_disabled(), disabled);
     add_if(full && is_read_only(), read_only);
@@ -143,7 +143,7 @@ bool element::is_read_only() const {
 
 bool element::is_empty() {
     return (text_.empty() && children.empty()) ||
-           behaviors.ask([&](behavior::event_handler& handler) { return handler.is_content_empty(*this); });
+           behaviors().ask([&](behavior::event_handler& handler) { return handler.is_content_empty(*this); });
 }
 
 void element::store_state(element_state bits) {

@@ -12,7 +12,7 @@ constexpr gfx::size replaced_content_size{300, 150};
 using size_question = bool (behavior::event_handler::*)(view::view&, element&, int&);
 
 std::optional<int> ask_first_behavior(view::view& view, element& box, size_question question) {
-    const tool::handle<behavior::event_handler> handler = box.behaviors.first();
+    const tool::handle<behavior::event_handler> handler = box.behaviors().first();
     int pixels = 0;
     return handler && (handler->*question)(view, box, pixels) ? std::optional(pixels) : std::nullopt;
 }
@@ -91,7 +91,7 @@ int element::baseline(view::view& view) {
     default: return height;
     }
     int content_bottom = height - outer_edges().bottom;
-    if (const tool::handle<behavior::event_handler> handler = behaviors.first())
+    if (const tool::handle<behavior::event_handler> handler = behaviors().first())
         handler->baseline(view, *this, content_bottom);
     return content_bottom;
 }

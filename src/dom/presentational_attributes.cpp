@@ -134,7 +134,7 @@ void element::init_states_from_attributes(view::view& view) {
 
     computed_style(view);
     for_each_child(*this, [&](element& child) { child.init_states_from_attributes(view); });
-    behaviors.tell([&](behavior::event_handler& handler) { handler.on_element_ready(view, *this); });
+    behaviors().tell([&](behavior::event_handler& handler) { handler.on_element_ready(view, *this); });
 }
 
 } // namespace dom

@@ -35,7 +35,7 @@ void play_animated_images(view::view& view, element& styled, const style& comput
 void sync_animation(view::view& view, element& styled, const style& computed) {
     if (computed.is_shown() && lets_images_play(computed))
         play_animated_images(view, styled, computed);
-    else if (styled.animation && (!computed.is_shown() || computed.transition == css::transition::none))
+    else if (styled.animation() && (!computed.is_shown() || computed.transition == css::transition::none))
         view.stop_animation(styled);
 }
 
@@ -115,13 +115,13 @@ void element::sync_style_behaviors(view::view& view) {
 void element::on_visibility_change(view::view& view, bool shown) {
     const auto self = keep_alive(*this);
     behavior_event event(this, this, behavior::event_code::visibility_changed, shown);
-    behaviors.tell(behavior::event_group::behavior_event,
-                   [&](behavior::event_handler& handler) { handler.on_behavior_event(view, *this, event); });
+    behaviors().tell(behavior::event_group::behavior_event,
+                     [&](behavior::event_handler& handler) { handler.on_behavior_event(view, *this, event); });
     view.post_behavior_event(event);
 
     if (shown) {
         const style_handle computed = &computed_style(view);
-        if (!animation || lets_images_play(*computed))
+        if (!animation() || lets_images_play(*computed))
             play_animated_images(view, *this, *computed);
     }
     for_each_child(*this, [&](element& child) { child.on_visibility_change(view, shown); });

@@ -13,7 +13,7 @@ namespace dom {
 namespace {
 
 bool is_kept_visible(const element& box) {
-    return box.animation && box.animation->keeps_visible();
+    return box.animation() && box.animation()->keeps_visible();
 }
 
 bool has_opaque_background(const style& computed) {
@@ -38,9 +38,9 @@ bool has_opaque_border(const style& computed, side which) {
 css::display element::display() {
     const dom::style& computed = computed_style();
     if (!computed.is_displayed())
-        return animation ? css::display::block : css::display::none;
+        return animation() ? css::display::block : css::display::none;
     if (computed.visibility == css::visibility::collapse)
-        return animation ? computed.display : css::display::none;
+        return animation() ? computed.display : css::display::none;
     if (has_state(element_state::popup))
         return css::display::none;
     if (computed.is_floating() || computed.position > css::position::relative)

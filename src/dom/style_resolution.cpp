@@ -69,7 +69,7 @@ bool is_private(const element& styled, const style& computed) {
 bool is_decided_by_rules(const element& styled) {
     const content_kind kind = styled.content_kind();
     if (!styled.parent || (kind != content_kind::text_flow && kind != content_kind::block) || styled.inline_style() ||
-        !styled.behaviors.empty() || styled.has_state(element_state::popup) || styled.tag == html::tag::ul ||
+        !styled.behaviors().empty() || styled.has_state(element_state::popup) || styled.tag == html::tag::ul ||
         styled.tag == html::tag::ol)
         return false;
     return std::ranges::all_of(styled.attributes, [](const attribute_pair& attribute) {
@@ -200,8 +200,8 @@ const style* element::style_of_like_sibling() {
     if (content_kind() != content_kind::text_flow && content_kind() != content_kind::block)
         return nullptr;
     if (sibling->is_style_unresolved() || sibling->has_flag(element_flags::depends_on_siblings) ||
-        sibling->inline_style() != inline_style() || !sibling->behaviors.empty() || !behaviors.empty() ||
-        sibling->animation || animation || sibling->attributes != attributes)
+        sibling->inline_style() != inline_style() || !sibling->behaviors().empty() || !behaviors().empty() ||
+        sibling->animation() || animation() || sibling->attributes != attributes)
         return nullptr;
 
     read_markup_states(*this);

@@ -36,8 +36,10 @@ std::span<const int> text_block::placeholder_positions() const {
         indexed_revision_ = text_revision();
         placeholder_positions_.clear();
         for (int position = 0; position <= last_position(); ++position) {
-            if (is_placeholder(text()[position]))
+            if (is_placeholder(text()[position])) {
+                placeholder_positions_.reserve_one_more(few_children);
                 placeholder_positions_.push(position);
+            }
         }
     }
     return placeholder_positions_;

@@ -13,23 +13,25 @@ class text_block : public element {
 public:
     using element::element;
 
-    int line_height = 0; ///< Of one line in the block's own font; `cached_baseline` is that line's baseline.
+    // The fields are in this order to leave no gap in the record: the flags first, in the tail of the element's.
     bool has_rtl_runs = false;
     bool has_box_runs = false;
 
 private:
-    bool flowed_beside_floats_ = false; // Here, and the revision below, to leave no gap in the record.
+    bool flowed_beside_floats_ = false;
 
 public:
-    std::vector<text_run> runs;  ///< In logical order when built, in visual order within each line after layout.
-    std::vector<line_box> lines; ///< From the top down, each below the one before.
-    int tallest_line = 0;        ///< The greatest height among `lines`.
+    int line_height = 0;  ///< Of one line in the block's own font; `cached_baseline` is that line's baseline.
+    int tallest_line = 0; ///< The greatest height among `lines`.
+    run_list runs;        ///< In logical order when built, in visual order within each line after layout.
+    line_list lines;      ///< From the top down, each below the one before.
 
     /// Of an inline element: the first and the last of its flow's runs that lie in it.
     gfx::span flowed_runs;
 
 private:
     unsigned flow_revision_ = 0;
+    optional_pixels flowed_width_; ///< At which the lines were laid out, if they were.
 
 public:
     /// The text as it was written, while a `content` text or a `text-transform` is in force; null otherwise, as for
@@ -162,8 +164,6 @@ private:
     bool lay_out_lines(view::view& view);
     bool meets_outer_floats();
     gfx::rect bounds_in_flow(text_block& flow);
-
-    std::optional<int> flowed_width_; ///< At which the lines were laid out, if they were.
 
     // Where each child stands in the text, as found at one revision of it. A block without children keeps no storage.
     mutable tool::int_array placeholder_positions_;

@@ -40,7 +40,7 @@ constexpr std::pair<tool::wrange, event_script> event_methods[] = {
     {L"animation-step", event_script::animation_step},
 };
 
-constexpr std::pair<tool::wrange, std::optional<int> dom::intrinsic_sizes::*> intrinsic_methods[] = {
+constexpr std::pair<tool::wrange, dom::optional_pixels dom::intrinsic_sizes::*> intrinsic_methods[] = {
     {L"min-intrinsic-width", &dom::intrinsic_sizes::min_width},
     {L"max-intrinsic-width", &dom::intrinsic_sizes::max_width},
     {L"min-intrinsic-height", &dom::intrinsic_sizes::height},

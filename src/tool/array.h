@@ -97,6 +97,13 @@ public:
             relocate_to(with_room_for(wanted));
     }
 
+    /// Makes room for one more item, and for that one alone while the array holds fewer than `few` items: for the many
+    /// small arrays that are filled an item at a time and then kept.
+    void reserve_one_more(int few) {
+        if (size() == capacity() && size() < few)
+            relocate_to(with_slots(std::int64_t{size()} + 1));
+    }
+
     /// A negative size counts as 0.
     void resize(int new_size) {
         if (new_size > size())
@@ -208,7 +215,14 @@ private:
         if (wanted > INT_MAX)
             throw std::length_error("array too long");
         const std::int64_t grown = items_ ? std::int64_t{capacity()} * 3 / 2 : first_capacity;
-        const int slots = static_cast<int>(std::clamp<std::int64_t>(grown, wanted, INT_MAX));
+        return with_slots(std::clamp<std::int64_t>(grown, wanted, INT_MAX));
+    }
+
+    /// An empty array with room for exactly `slots` items.
+    static array with_slots(std::int64_t wanted) {
+        if (wanted > INT_MAX)
+            throw std::length_error("array too long");
+        const int slots = static_cast<int>(wanted);
         void* block = ::operator new(sizeof(header) + sizeof(T) * static_cast<std::size_t>(slots));
         array fresh;
         fresh.items_ = reinterpret_cast<T*>(::new (block) header{slots, 0} + 1);

@@ -9,7 +9,7 @@ constexpr css::color no_document_color = css::system_color(COLOR_BTNFACE);
 
 /// Whether painting this element alone gives every pixel of `area`, as far as the element itself can tell.
 bool covers(view& view, dom::element& element, const gfx::rect& area) {
-    if (element.tag == html::tag::text || element.tag == html::tag::body || element.animation ||
+    if (element.tag == html::tag::text || element.tag == html::tag::body || element.animation() ||
         element.content_kind() == dom::content_kind::row || element.display() == css::display::none ||
         element.is_inline())
         return false;
@@ -25,7 +25,7 @@ bool covers(view& view, dom::element& element, const gfx::rect& area) {
 /// Whether the element's own painting, other than its positioned elements, may change the pixels of a descendant.
 bool paints_over_content(view& view, dom::element& element) {
     const dom::style& style = element.computed_style(view);
-    return element.floats() || element.animation || style.foreground_layer.image || style.has_outline() ||
+    return element.floats() || element.animation() || style.foreground_layer.image || style.has_outline() ||
            style.used_opacity() != css::opacity_opaque;
 }
 

@@ -19,7 +19,7 @@ UINT_PTR next_window_timer_id() {
 /// The animation is out of the element before it is told, so that its end may start another one.
 void end_animation(view& view, dom::element& element) {
     const tool::handle<dom::element> held = &element;
-    const tool::handle<animation> ending = std::exchange(element.animation, nullptr);
+    const tool::handle<animation> ending = element.exchange_animation(nullptr);
     if (!ending)
         return;
     element.erase_state(dom::element_state::animating);
@@ -75,7 +75,7 @@ bool view::on_timer(UINT_PTR window_timer_id) {
 
 void animation::attach(view& view, dom::element& element) {
     end_animation(view, element);
-    element.animation = this;
+    element.exchange_animation(this);
     element.store_state(dom::element_state::animating);
 }
 
@@ -92,7 +92,7 @@ bool view::start_animation_object(dom::element& element, animation& animation, c
     const dom::style_handle held_target = &target;
     stop_animation(element);
     animation.start(*this, element, target);
-    if (element.animation && !animated_.contains(&element))
+    if (element.animation() && !animated_.contains(&element))
         animated_.push(&element);
     return true;
 }
@@ -110,7 +110,7 @@ void view::stop_all_animations() {
 
     // Those that an ending one has started are dropped untold, or there might be no end to it.
     for (const auto& element : std::exchange(animated_, {})) {
-        element->animation = nullptr;
+        element->exchange_animation(nullptr);
         element->erase_state(dom::element_state::animating);
     }
 }
@@ -125,9 +125,9 @@ unsigned view::animation_tick(unsigned now) {
     std::optional<unsigned> next_step;
     const dom::element_list running = animated_;
     for (const auto& element : running | std::views::reverse) {
-        const tool::handle<animation> stepped = element->animation;
+        const tool::handle<animation> stepped = element->animation();
         unsigned delay = stepped && element->view() == this ? stepped->step(*this, *element, now) : 0;
-        if (element->animation && element->animation != stepped)
+        if (element->animation() && element->animation() != stepped)
             delay = soonest;
         if (delay == 0)
             stop_animation(*element);

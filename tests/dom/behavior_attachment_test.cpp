@@ -77,7 +77,7 @@ TEST_F(behaviors, follow_the_style_and_leave_unnamed_handlers_alone) {
     EXPECT_EQ(take_log(), (names{"-ra", "+rc"}));
     owner.set_style_text("behavior", L"none");
     EXPECT_EQ(take_log(), (names{"-rc", "-rb"}));
-    EXPECT_FALSE(owner.behaviors.empty());
+    EXPECT_FALSE(owner.behaviors().empty());
 }
 
 TEST_F(behaviors, are_told_once_however_their_element_leaves) {

@@ -7,6 +7,27 @@ namespace {
 using gfx::rect;
 using test::page;
 
+TEST(optional_pixels, holds_any_measure_as_an_optional_does) {
+    dom::optional_pixels none;
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.value_or(-3), -3);
+    EXPECT_EQ(std::optional<int>(none), std::nullopt);
+    EXPECT_THROW((void)none.value(), std::bad_optional_access);
+    for (const int pixels : {0, -1, 1 << 29, -(1 << 29), INT_MAX, INT_MIN + 1}) {
+        const dom::optional_pixels held = pixels;
+        ASSERT_TRUE(held) << pixels;
+        EXPECT_EQ(*held, pixels);
+        EXPECT_EQ(std::optional<int>(held), pixels);
+        EXPECT_TRUE(held == pixels);
+        EXPECT_FALSE(held == none);
+    }
+    // The one value that stands for none is kept as the next one.
+    EXPECT_EQ(*dom::optional_pixels(INT_MIN), INT_MIN + 1);
+    dom::optional_pixels reset = std::optional<int>(5);
+    reset.reset();
+    EXPECT_TRUE(reset == std::nullopt);
+}
+
 TEST(box_metrics, give_the_content_box) {
     const struct {
         const char* declarations;

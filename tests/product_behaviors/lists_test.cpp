@@ -61,8 +61,8 @@ TEST(product_list, attaches_by_name_and_lets_a_newer_entry_of_the_name_win) {
     product_page shown("#t { behavior: tabs } #p { behavior: Popup }", "<div#t/><div#p/>");
     list.remove(*client);
     EXPECT_EQ(client->attached_count, 1);
-    EXPECT_TRUE(shown["#p"].behaviors.empty());
-    EXPECT_TRUE(shown["#t"].behaviors.find("tabs"));
+    EXPECT_TRUE(shown["#p"].behaviors().empty());
+    EXPECT_TRUE(shown["#t"].behaviors().find("tabs"));
 }
 
 constexpr std::string_view tabs_sheet = "#tabs { behavior: tabs } .strip > * { height: 20px; width: 50px; }";

@@ -73,7 +73,7 @@ TEST(richtext_current_objects, fill_the_named_list_on_each_selection_change) {
     api::element_send_event(&shown["#ed"], api::behavior_code::selection_changed, nullptr, 0, nullptr);
     shown.flush();
     EXPECT_EQ(child_texts(shown["#objects"]), L"table|7|");
-    EXPECT_FALSE(shown["#lone"].behaviors.find("richtext-current-objects"));
+    EXPECT_FALSE(shown["#lone"].behaviors().find("richtext-current-objects"));
 
     source->objects = tool::value::make_array(0);
     api::element_send_event(&shown["#ed"], api::behavior_code::selection_changed, nullptr, 0, nullptr);

@@ -2,6 +2,7 @@
 #include "tool/hash_map.h"
 #include "tool/object.h"
 #include "tool/shared_table.h"
+#include "tool/slim_vector.h"
 
 #include <gmock/gmock.h>
 
@@ -80,6 +81,75 @@ TEST(array, releases_exactly_the_handles_that_go) {
     EXPECT_EQ(deaths, 3);
     links = {};
     EXPECT_EQ(deaths, 9);
+}
+
+TEST(array, grows_by_one_while_it_holds_few) {
+    int_array numbers;
+    for (const auto& [size, capacity] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 6}, {7, 9}}) {
+        while (numbers.size() < size) {
+            numbers.reserve_one_more(4);
+            numbers.push(numbers.size());
+        }
+        EXPECT_EQ(numbers.capacity(), capacity) << size;
+    }
+    EXPECT_THAT(numbers, ElementsAre(0, 1, 2, 3, 4, 5, 6));
+}
+
+TEST(slim_vector, grows_and_shrinks_as_a_std_vector_does) {
+    slim_vector<int> numbers;
+    static_assert(sizeof(numbers) == sizeof(void*));
+    EXPECT_EQ(numbers.data(), nullptr);
+    for (const auto& [size, capacity] : {std::pair{1, 1}, {2, 2}, {3, 4}, {5, 6}, {2, 6}, {9, 9}, {0, 9}}) {
+        numbers.resize(static_cast<std::size_t>(size), 7);
+        EXPECT_EQ(numbers.capacity(), static_cast<std::size_t>(capacity)) << size;
+        EXPECT_EQ(std::ranges::count(numbers, 7), size);
+        std::ranges::fill(numbers, 7);
+    }
+    numbers.shrink_to_fit();
+    EXPECT_EQ(numbers.data(), nullptr);
+    numbers = {1, 2, 3, 4, 5};
+    numbers.reserve(20);
+    numbers.shrink_to_fit();
+    EXPECT_EQ(numbers.capacity(), 5u);
+    EXPECT_THAT(numbers, ElementsAre(1, 2, 3, 4, 5));
+}
+
+TEST(slim_vector, edits_in_place_and_may_be_given_its_own_items) {
+    slim_vector<string> words{"a", "b", "c"};
+    words.emplace_back(words[0]);
+    words.insert(words.begin() + 1, words.back());
+    words.insert(words.end(), words.begin(), words.begin() + 2);
+    words.insert(words.begin(), 2, words[2]);
+    EXPECT_THAT(words, ElementsAre("b", "b", "a", "a", "b", "c", "a", "a", "a"));
+    words.erase(words.begin() + 1, words.begin() + 4);
+    words.erase(words.begin());
+    EXPECT_EQ(erase_if(words, [](const string& word) { return word == "a"; }), 3u);
+    EXPECT_THAT(words, ElementsAre("b", "c"));
+    words.pop_back();
+    EXPECT_THAT(words, ElementsAre("b"));
+    EXPECT_THROW((void)words.at(1), std::out_of_range);
+}
+
+TEST(slim_vector, copies_moves_and_releases_its_items) {
+    int deaths = 0;
+    {
+        slim_vector<handle<link>> links;
+        for (int i = 0; i < 10; ++i)
+            links.push_back(new link(deaths));
+        slim_vector<handle<link>> copy = links;
+        EXPECT_EQ(copy[3]->ref_count(), 2);
+        EXPECT_TRUE(copy == links);
+        slim_vector<handle<link>> moved = std::move(links);
+        EXPECT_TRUE(links.empty());
+        moved.resize(6);
+        EXPECT_EQ(deaths, 0);
+        copy.clear();
+        EXPECT_EQ(deaths, 4);
+        copy = moved;
+        moved = {};
+        EXPECT_EQ(deaths, 4);
+    }
+    EXPECT_EQ(deaths, 10);
 }
 
 TEST(hash_map, keeps_indexes_and_order_while_it_grows) {

@@ -158,8 +158,8 @@ void radio::check_in_group(dom::element& element) const {
     const tool::ustring group = element.attributes.get(html::attr::name);
     dom::element_list others;
     const auto collect = [&](dom::element& member) {
-        if (&member != &element && member.has_state(element_state::checked) && !member.behaviors.empty() &&
-            member.behaviors.first()->name() == name() && member.attributes.get(html::attr::name) == group)
+        if (&member != &element && member.has_state(element_state::checked) && !member.behaviors().empty() &&
+            member.behaviors().first()->name() == name() && member.attributes.get(html::attr::name) == group)
             others.push(&member);
         return false;
     };

@@ -5,7 +5,7 @@
 namespace behavior {
 
 bool handler_chain::contains(const event_handler& handler) const {
-    return handlers_ && std::ranges::any_of(*handlers_, [&](const auto& linked) { return linked == &handler; });
+    return handlers_ && std::ranges::any_of(handlers_->items, [&](const auto& linked) { return linked == &handler; });
 }
 
 event_handler* handler_chain::find(std::string_view name) const {
@@ -15,7 +15,7 @@ event_handler* handler_chain::find(std::string_view name) const {
 }
 
 void handler_chain::push_back(tool::handle<event_handler> handler) {
-    insert(handlers_ ? handlers_->size() : 0, std::move(handler));
+    insert(handlers_ ? handlers_->items.size() : 0, std::move(handler));
 }
 
 void handler_chain::push_front(tool::handle<event_handler> handler) {
@@ -24,17 +24,17 @@ void handler_chain::push_front(tool::handle<event_handler> handler) {
 }
 
 void handler_chain::insert(std::size_t place, tool::handle<event_handler> handler) {
-    handler_list changed = handlers_ ? *handlers_ : handler_list();
+    handler_vector changed = handlers_ ? handlers_->items : handler_vector();
     changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(place), std::move(handler));
-    handlers_ = std::make_shared<const handler_list>(std::move(changed));
+    handlers_ = new handler_list(std::move(changed));
 }
 
 bool handler_chain::remove(const event_handler& handler) {
     if (!contains(handler))
         return false;
-    handler_list changed = *handlers_;
+    handler_vector changed = handlers_->items;
     std::erase_if(changed, [&](const auto& linked) { return linked == &handler; });
-    handlers_ = changed.empty() ? nullptr : std::make_shared<const handler_list>(std::move(changed));
+    handlers_ = changed.empty() ? nullptr : new handler_list(std::move(changed));
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "dom/behavior/event_handler.h"
 
-#include <memory>
 #include <vector>
 
 namespace behavior {
@@ -12,7 +11,7 @@ namespace behavior {
 class handler_chain {
 public:
     bool empty() const { return !handlers_; }
-    event_handler* first() const { return handlers_ ? handlers_->front().get() : nullptr; }
+    event_handler* first() const { return handlers_ ? handlers_->items.front().get() : nullptr; }
     bool contains(const event_handler& handler) const;
 
     /// The first handler of exactly this name.
@@ -33,8 +32,8 @@ public:
     bool ask(Question&& question) const {
         if (!handlers_)
             return false;
-        const auto walked = handlers_;
-        for (const auto& handler : *walked) {
+        const tool::handle<const handler_list> walked = handlers_;
+        for (const auto& handler : walked->items) {
             if ((walked == handlers_ || contains(*handler)) && question(*handler))
                 return true;
         }
@@ -66,12 +65,18 @@ public:
     }
 
 private:
-    using handler_list = std::vector<tool::handle<event_handler>>;
+    using handler_vector = std::vector<tool::handle<event_handler>>;
+
+    /// Counted, so that the chain is one pointer wide: every element has one, and few have a handler in it.
+    struct handler_list : tool::object {
+        explicit handler_list(handler_vector items) : items(std::move(items)) {}
+        const handler_vector items;
+    };
 
     void insert(std::size_t place, tool::handle<event_handler> handler);
 
     /// Null when there are none. Replaced whole at each change, so that a walk keeps its list and its handlers alive.
-    std::shared_ptr<const handler_list> handlers_;
+    tool::handle<const handler_list> handlers_;
 };
 
 } // namespace behavior

@@ -204,7 +204,7 @@ int block::intrinsic_height_laid_out(view::view& view) {
 int block::baseline(view::view& view) {
     const int top = outer_edges().top;
     int pixels = top + size.height;
-    if (const tool::handle<behavior::event_handler> handler = behaviors.first();
+    if (const tool::handle<behavior::event_handler> handler = behaviors().first();
         handler && handler->baseline(view, *this, pixels))
         return pixels;
 

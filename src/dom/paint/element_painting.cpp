@@ -42,7 +42,7 @@ void element::draw(gfx::graphics& surface, view::view& view, gfx::point origin) 
     const auto self = keep_alive(*this);
     if (needs_measure())
         relayout_in_place(view);
-    if (const tool::handle<view::animation> running = animation;
+    if (const tool::handle<view::animation> running = animation();
         running && running->paint(surface, view, *this, origin))
         return;
     const dom::style& computed = computed_style(view);
@@ -70,7 +70,7 @@ void element::draw_box(gfx::graphics& surface, view::view& view, gfx::point orig
     notice_size(view, *this, with_children);
 
     const auto is_taken_over = [&](painting_step step, const gfx::rect& area) {
-        return behaviors.ask(
+        return behaviors().ask(
             [&](behavior::event_handler& handler) { return (handler.*step)(view, *this, surface, area); });
     };
     const gfx::rect box = border_box() + origin;

@@ -126,8 +126,8 @@ void divide_into_nine(gfx::bitmap& pixels, element& box, const image_layer& laye
 void element::draw_image_layer(gfx::graphics& surface, view::view& view, const image_layer& layer,
                                const gfx::rect& area, bool foreground, gfx::image* given) {
     tool::handle<gfx::image> image = given ? given : image_of(layer.image);
-    if (animation)
-        image = animation->picture_for(image);
+    if (animation())
+        image = animation()->picture_for(image);
     if (!image || image->nothing_to_draw())
         return;
     // Layers share bitmaps, so each sets its own look whenever it paints.

@@ -93,7 +93,7 @@ void block::draw_descendant_outlines(gfx::graphics& surface, view::view& view, g
         return;
     const gfx::rect clip = surface.clip_box();
     for_each_child(*this, [&](element& child) {
-        if (role_in_flow(view, *this, child) != flow_role::in_flow || child.animation)
+        if (role_in_flow(view, *this, child) != flow_role::in_flow || child.animation())
             return;
         const dom::style& computed = child.computed_style(view);
         if (computed.is_positioned() || !computed.is_shown())

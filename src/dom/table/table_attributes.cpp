@@ -107,7 +107,7 @@ void apply_cell_alignment(const table_cell& cell, style& target) {
 bool look_alike(element& styled, element& model) {
     return styled.tag == model.tag && styled.state == model.state && !model.is_style_unresolved() &&
            !model.has_flag(element_flags::depends_on_siblings) && styled.inline_style() == model.inline_style() &&
-           !styled.animation && !model.animation && styled.attributes == model.attributes &&
+           !styled.animation() && !model.animation() && styled.attributes == model.attributes &&
            std::min(styled.children.size(), 2) == std::min(model.children.size(), 2) &&
            styled.is_empty() == model.is_empty();
 }
@@ -236,7 +236,7 @@ const style* table_cell::style_of_like_sibling() {
     const table* owner = owner_table();
     table_row* const row_above = owner && index > 0 ? owner->row_at(parent->index - 1) : nullptr;
     table_cell* const above = row_above ? row_above->cell_at(index) : nullptr;
-    if (!above || !behaviors.empty() || !above->behaviors.empty() || has_state(element_state::popup))
+    if (!above || !behaviors().empty() || !above->behaviors().empty() || has_state(element_state::popup))
         return nullptr;
 
     read_markup_states(*this);

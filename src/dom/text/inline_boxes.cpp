@@ -47,7 +47,7 @@ void inline_box_painter::draw_outlines(text_block& scope) {
             return;
         if (child.is_inline()) {
             draw_outlines(*child.as_text_block());
-        } else if (!child.animation && child.display() != css::display::none) {
+        } else if (!child.animation() && child.display() != css::display::none) {
             const gfx::point place = child.is_floating() ? child.offset_in(&flow_) : child.position;
             child.draw_outline(surface_, view_, origin_ + place - inline_offset(&scope, flow_));
         }

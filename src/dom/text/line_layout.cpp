@@ -29,7 +29,7 @@ void line_layout::extent::include(const extent& other) {
     aligned_height = std::max(aligned_height, other.aligned_height);
 }
 
-line_layout::line_layout(view::view& view, text_block& block, std::vector<text_run> logical_runs)
+line_layout::line_layout(view::view& view, text_block& block, run_list logical_runs)
     : runs(std::move(logical_runs)), view_(view), block_(block), style_(&block.computed_style(view)),
       held_(elements_of(runs, block)),
       room_(block), own_extent_{block.cached_baseline, block.line_height - block.cached_baseline, 0},

@@ -13,10 +13,10 @@ namespace dom {
 class line_layout {
 public:
     /// The runs are in logical order.
-    line_layout(view::view& view, text_block& block, std::vector<text_run> runs);
+    line_layout(view::view& view, text_block& block, run_list runs);
 
-    std::vector<text_run> runs;
-    std::vector<line_box> lines;
+    run_list runs;
+    line_list lines;
 
     /// Answers the height of all lines.
     int lay_out();

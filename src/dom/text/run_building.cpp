@@ -26,7 +26,7 @@ class run_builder {
 public:
     run_builder(view::view& view, int line_height) : view_(view), line_height_(line_height) {}
 
-    std::vector<text_run> runs;
+    run_list runs;
 
     void add_content(element& holder) {
         // Resolving a child's style may change the text, so it is read anew at every step.
@@ -103,7 +103,7 @@ std::pair<int, int> outer_widths_of(view::view& view, element& child, bool is_fl
 
 } // namespace
 
-std::vector<text_run> build_runs(view::view& view, text_block& block) {
+run_list build_runs(view::view& view, text_block& block) {
     run_builder builder(view, block.line_height);
     builder.add_content(block);
     // A block keeps its runs for as long as it is shown, and a text has a run for each word and each blank.

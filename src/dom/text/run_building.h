@@ -9,7 +9,7 @@
 namespace dom {
 
 /// The runs of the block's text and of its inline descendants, in logical order, with the text among them measured.
-std::vector<text_run> build_runs(view::view& view, text_block& block);
+run_list build_runs(view::view& view, text_block& block);
 
 /// Sets the block's minimum and maximum intrinsic width from its runs, which are in logical order.
 void measure_intrinsic_widths(view::view& view, text_block& block, std::span<const text_run> runs);

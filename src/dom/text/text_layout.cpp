@@ -59,7 +59,7 @@ void text_block::measure_intrinsic(view::view& view) {
         update_font_metrics(view);
         drop_lines();
         const unsigned revision = flow_revision_;
-        std::vector<text_run> built = build_runs(view, *this);
+        run_list built = build_runs(view, *this);
         if (revision != flow_revision_)
             continue;
         const element_list held = elements_of(built, *this);
@@ -103,7 +103,7 @@ bool text_block::lay_out_lines(view::view& view) {
 
     // The children were laid out again, and may ask for other widths than when the runs were built.
     if (!std::ranges::all_of(flow->runs, &text_run::is_text)) {
-        std::vector<text_run> logical = flow->runs;
+        run_list logical = flow->runs;
         std::ranges::sort(logical, {}, &text_run::order);
         measure_intrinsic_widths(view, *this, logical);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dom/element.h"
+#include "tool/slim_vector.h"
 
 namespace dom {
 
@@ -65,5 +66,9 @@ struct line_box {
 
     gfx::span rows() const { return {y, y + height - 1}; }
 };
+
+/// A text block holds these, and most text blocks hold none, so each is one pointer wide.
+using run_list = tool::slim_vector<text_run>;
+using line_list = tool::slim_vector<line_box>;
 
 } // namespace dom

@@ -118,14 +118,14 @@ private:
         tool::handle<dom::element> element;
         tool::handle<animation> collapse;
 
-        bool is_running() const { return element->animation == collapse; }
+        bool is_running() const { return element->animation() == collapse; }
 
         void finish(view& view) const {
             if (!is_running())
                 return;
             if (element->view() == &view)
                 view.refresh_element_area(*element);
-            element->animation = nullptr;
+            element->exchange_animation(nullptr);
         }
     };
 

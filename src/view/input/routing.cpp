@@ -72,7 +72,7 @@ bool send_to(const family<Event>& listeners, view& view, dom::element& element, 
     if (listeners.group != event_group::behavior_event && element.has_state(dom::element_state::disabled))
         return false;
     const tool::handle<dom::element> held = &element;
-    routing::ask_handlers(element.behaviors, listeners.group, listeners.handler_operation, view, element, event);
+    routing::ask_handlers(element.behaviors(), listeners.group, listeners.handler_operation, view, element, event);
     return event.handled();
 }
 
@@ -175,21 +175,21 @@ bool view::send_command_event_to(dom::element& element, command_event& event) {
 
 bool view::send_timer_event_to(dom::element& element, int timer_id) {
     const tool::handle<dom::element> held = &element;
-    return element.behaviors.ask(event_group::timer,
-                                 [&](event_handler& handler) { return handler.on_timer(*this, element, timer_id); });
+    return element.behaviors().ask(event_group::timer,
+                                   [&](event_handler& handler) { return handler.on_timer(*this, element, timer_id); });
 }
 
 void view::send_size_event_to(dom::element& element, gfx::size size) {
     const tool::handle<dom::element> held = &element;
     element.notified_size = size;
-    element.behaviors.tell(event_group::size, [&](event_handler& handler) { handler.on_size(*this, element); });
+    element.behaviors().tell(event_group::size, [&](event_handler& handler) { handler.on_size(*this, element); });
     event_record event(0, &element);
     element.run_event_script(*this, event, dom::event_script::size_changed);
 }
 
 bool view::element_data_arrived(dom::element& element, data_request& request) {
     const tool::handle<dom::element> held = &element;
-    return element.behaviors.ask(event_group::data_arrived, [&](event_handler& handler) {
+    return element.behaviors().ask(event_group::data_arrived, [&](event_handler& handler) {
         return handler.on_data_arrived(*this, element, request);
     });
 }

@@ -80,7 +80,7 @@ void correct_hover(view& view, dom::element& anchor) {
 /// Makes the element what it was before it was shown.
 void return_to_document(view& view, dom::element& popup) {
     popup.visit([&](dom::element& part) {
-        if (part.animation)
+        if (part.animation())
             view.stop_animation(part);
         part.erase_state(element_state::hover | element_state::active);
         return false;

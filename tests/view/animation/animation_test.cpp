@@ -58,7 +58,7 @@ TEST(slide_transition, shrinks_and_grows_what_the_new_style_hides_and_shows) {
         p.advance(1000);
         EXPECT_FALSE(p.view().has_animations());
         EXPECT_EQ(p["div"].size.height, last);
-        EXPECT_FALSE(p["p"].animation);
+        EXPECT_FALSE(p["p"].animation());
     }
 }
 
