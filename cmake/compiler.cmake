@@ -10,8 +10,12 @@ set(CMAKE_CXX_USE_RESPONSE_FILE_FOR_INCLUDES OFF)
 # At -O2, GCC 12 reports bounds, overreads and initialisation faults inside its own std::string, std::wstring and
 # std::optional that are not there (a wide string made from L"" is read as four bytes of two); the checked build keeps
 # these warnings.
+#
+# Functions, branch targets and labels are not padded to 16 bytes, which takes some 0.12 MB off the engine's DLL; loops
+# still are, since those are where padding pays.
 set(CMAKE_CXX_FLAGS_RELEASE
-    "-O2 -DNDEBUG -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-maybe-uninitialized")
+    "-O2 -DNDEBUG -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-maybe-uninitialized \
+-falign-functions=1 -falign-jumps=1 -falign-labels=1")
 set(CMAKE_CXX_FLAGS_CHECKED "-Og -g1 -D_GLIBCXX_ASSERTIONS -fsanitize=undefined -fsanitize-undefined-trap-on-error")
 
 option(PELORID_EDGE_COVERAGE "Count the edges that the engine's code takes, for the fuzzer" OFF)

@@ -19,6 +19,16 @@ set(PELORID_COMMON_HEADERS <windows.h> <algorithm> <array> <atomic> <cmath> <cst
     <optional> <span> <string> <string_view> <unordered_map> <utility> <vector>)
 pelorid_precompile(common_headers ${PELORID_COMMON_HEADERS})
 
+# The release build compiles for size the libraries in which loads, layouts and paints spend little of their time: the
+# objects that hosts call, the controls, the product's behaviours, the flat interface and the elements as scripts see
+# them. That takes some 0.13 MB more off the engine's DLL, and scripts/bench finds no figure slower beyond its noise.
+# Their header code is compiled for size too, so they have a precompiled header of their own.
+set(PELORID_COMPACT_LIBRARIES object_layer product_behaviors builtin_behaviors api script)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    pelorid_precompile(compact_headers ${PELORID_COMMON_HEADERS})
+    target_compile_options(compact_headers PRIVATE -Os)
+endif()
+
 # Gives `target` the current folder's sources, the project's include paths and the precompiled header.
 function(pelorid_sources target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "HEADERS" "")
@@ -34,7 +44,12 @@ endfunction()
 # The current folder as the static library `name`, which calls the libraries that follow.
 function(pelorid_library name)
     add_library(${name} STATIC)
-    pelorid_sources(${name})
+    if(TARGET compact_headers AND name IN_LIST PELORID_COMPACT_LIBRARIES)
+        pelorid_sources(${name} HEADERS compact_headers)
+        target_compile_options(${name} PRIVATE -Os)
+    else()
+        pelorid_sources(${name})
+    endif()
     target_link_libraries(${name} PUBLIC ${ARGN})
     # The core's libraries call each other, so a linker that reads archives in order needs several passes.
     set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 6 OPTIMIZE_DEPENDENCIES ON)
