@@ -115,6 +115,60 @@ TEST(style_resolution, shares_by_the_rules_matched_only_what_the_cascade_gives_a
     EXPECT_EQ(test::page(".x:rtl{color:red}", "<div dir=rtl><p.x>1</p></div>").style_of("p").color, red);
 }
 
+// Whatever an element took, from a sibling or from one that matched the same rules, is what the cascade gives it.
+void expect_styles_as_the_cascade_gives(page& page, const std::string& context) {
+    for (const auto& element : page.all("*")) {
+        const dom::style& held = element->computed_style(page.view());
+        dom::style fresh;
+        element->apply_style_rules(page.view(), page.document(), fresh);
+        EXPECT_TRUE(held.equals(fresh)) << context << ": " << test::outline_of(*element);
+    }
+}
+
+TEST(style_resolution, gives_shared_styles_only_where_the_cascade_gives_the_same) {
+    const char* sheet = "p:first-child{color:red} p ~ p{font-weight:bold} div > p:nth-child(odd){padding-left:3px}"
+                        ".e{font-size:2em} .e p{width:50%} .i{border-left-width:inherit;border-left-style:solid}"
+                        ".v{border-left:4px solid} .imp{color:blue !important} p:empty{height:7px}"
+                        "div:lang(fr) p{color:green} [id^=k]{margin-top:9px} .r{direction:rtl}"
+                        "li{counter-increment:n} dd{padding-left:11px}";
+    const char* bodies[] = {
+        "<div><p>1</p><p>2</p><p>3</p><p></p></div><div><p>4</p><p>5</p></div>",
+        "<div.e><p>1</p></div><div><p>2</p></div><div.e><div.e><p>3</p></div></div>",
+        "<div.v><p.i>1</p></div><div><p.i>2</p></div><div.v><p.i>3</p></div>",
+        "<div><p.imp style='color:red'>1</p></div><div><p.imp>2</p></div>",
+        "<div lang=fr><div><p>1</p></div></div><div><div><p>2</p></div></div>",
+        "<div><p#k1>1</p><p#a1>2</p><p#k2>3</p></div>",
+        "<div.r><dd>1</dd><dir>2</dir><menu>3</menu></div><div><dd>4</dd><dir>5</dir><menu>6</menu></div>",
+        "<ul><li>1</li><li>2</li></ul><ol><li>3<ul><li>4</li></ul></li></ol>",
+        "<table><tr><td>1</td></tr></table><table cellpadding=4 fixedlayout><tr><td>2</td></tr></table>",
+        "<div><span>a</span><b>b</b></div><p><span>c</span><div>d</div></p>",
+    };
+    for (const char* body : bodies) {
+        page page(sheet, body);
+        expect_styles_as_the_cascade_gives(page, body);
+    }
+}
+
+// After states, classes and places change, each element still has what the cascade gives it there.
+TEST(style_resolution, gives_shared_styles_as_the_cascade_does_after_changes) {
+    page page("div:hover p{color:red} .on > p{font-size:20px} p:first-child{margin-left:4px} p + p{padding:1px}"
+              "p:last-child{color:blue} .in p:only-child{height:3px}",
+              "<div#a><p>1</p><p>2</p></div><div#b><p>3</p><p>4</p></div><div#c.in></div>");
+    expect_styles_as_the_cascade_gives(page, "loaded");
+    page["#a"].set_state(page.view(), element_state::hover);
+    expect_styles_as_the_cascade_gives(page, "hovered");
+    page["#b"].set_attribute(html::attr::class_, L"on");
+    expect_styles_as_the_cascade_gives(page, "class");
+    tool::handle<dom::element> moved = page.all("#b p")[0];
+    dom::element::detach(moved.get());
+    dom::element::insert_child(&page["#c"], 0, moved.get());
+    expect_styles_as_the_cascade_gives(page, "moved");
+    dom::element::insert_child(&page["#a"], 0, page.all("#b p")[0].get());
+    expect_styles_as_the_cascade_gives(page, "moved again");
+    page["#a"].clear_state(page.view(), element_state::hover);
+    expect_styles_as_the_cascade_gives(page, "left");
+}
+
 TEST(style_resolution, keeps_freshly_compiled_styles_out_of_the_cache) {
     page page("", "<div style='width:calc(1+1)'><p>x</p></div>");
     const int cached = page.document().style_sheet().style_cache.size();
