@@ -44,7 +44,9 @@ graphics::graphics(HDC dc) : dc_(dc) {
     found_.brush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
     found_.font = SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
     found_.pen = SelectObject(dc_, GetStockObject(BLACK_PEN));
-    SetBkMode(dc_, TRANSPARENT);
+    if (found_.font)
+        kept_.font = GetStockObject(DEFAULT_GUI_FONT);
+    kept_.transparent = SetBkMode(dc_, TRANSPARENT) != 0;
 }
 
 graphics::~graphics() {
@@ -63,14 +65,17 @@ void graphics::detach() {
     SelectObject(dc_, found_.brush);
     SelectObject(dc_, found_.font);
     pending_font_ = nullptr;
+    kept_ = {};
     pen_.reset();
     brush_.reset();
+    brushes_.clear();
     screen_.reset();
     dc_ = nullptr;
 }
 
 void graphics::set_origin(point position) {
     SetWindowOrgEx(dc_, position.x, position.y, nullptr);
+    kept_.clip.reset();
 }
 
 point graphics::origin() const {
@@ -109,9 +114,12 @@ bool graphics::rect_visible(const rect& area) const {
 }
 
 rect graphics::clip_box() const {
-    RECT box{0, 0, -1, -1};
-    GetClipBox(dc_, &box);
-    return from_win32(box);
+    if (!kept_.clip) {
+        RECT box{0, 0, -1, -1};
+        GetClipBox(dc_, &box);
+        kept_.clip = from_win32(box);
+    }
+    return *kept_.clip;
 }
 
 // No pen or brush of the surface's own may be part of a saved state, where it could not be deleted.
@@ -126,10 +134,11 @@ bool graphics::push_clip(const rect& area) {
     select_stock_pen_and_brush();
     // The saved context holds the font that the saved text state names.
     realize_font();
-    clips_.push_back({SaveDC(dc_), text_});
+    clips_.push_back({SaveDC(dc_), text_, kept_});
     // GDI would turn an inside-out rectangle around, and so let drawing through.
     const RECT bounds = area.empty() ? RECT{} : to_win32(area);
     IntersectClipRect(dc_, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    kept_.clip.reset();
     return true;
 }
 
@@ -137,8 +146,10 @@ bool graphics::pop_clip() {
     if (clips_.empty())
         return false;
     select_stock_pen_and_brush();
-    RestoreDC(dc_, clips_.back().saved_state);
-    text_ = clips_.back().text;
+    // The restored context holds what it held when it was saved, unless it could not be saved or restored.
+    const clip_level& level = clips_.back();
+    kept_ = level.saved_state != 0 && RestoreDC(dc_, level.saved_state) ? level.kept : kept_state{};
+    text_ = level.text;
     pending_font_ = nullptr;
     clips_.pop_back();
     return true;

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -36,7 +38,9 @@ struct text_hit {
 int screen_dpi(bool refresh = false);
 
 /// The engine's drawing surface: a device context, borrowed for one painting or measuring pass and given back as it was
-/// found. Positions are in the context's logical coordinates.
+/// found. Positions are in the context's logical coordinates. Within the pass the surface remembers what it put into
+/// the context and the system colours it resolved, so it must not outlive the pass, and whatever else changes the
+/// context's state must get the context through `dc()`.
 class graphics {
 public:
     /// Without a device context the surface measures on a memory context compatible with the screen.
@@ -47,9 +51,11 @@ public:
 
     /// Gives the device context back before the surface dies.
     void detach();
-    /// With the selected font in it.
+    /// With the selected font in it. Whoever takes the context may change its state, so the surface forgets what it
+    /// knew of it (text colour, background mode, font, clip) and asks or sets it again when it next needs it.
     HDC dc() const {
         realize_font();
+        kept_ = {};
         return dc_;
     }
 
@@ -177,9 +183,18 @@ private:
         font_metrics metrics; ///< Height 0 until measured.
     };
 
+    /// What the device context is known to hold, from the surface's own calls; unset or null where it is not known.
+    struct kept_state {
+        std::optional<COLORREF> text_color;
+        bool transparent = false;
+        HGDIOBJ font = nullptr;
+        std::optional<rect> clip;
+    };
+
     struct clip_level {
         int saved_state;
         text_state text;
+        kept_state kept; ///< What the context holds again once it is restored.
     };
 
     void select_stock_pen_and_brush();
@@ -189,6 +204,18 @@ private:
     device_font* shared_measurements();
     /// Puts the selected font into the device context if it is not there yet.
     void realize_font() const;
+    /// The device context with the selected font in it, for the surface's own calls.
+    HDC own_dc() const {
+        realize_font();
+        return dc_;
+    }
+    HGDIOBJ current_font() const;
+    void select_font_handle(HFONT handle) const;
+    void make_transparent();
+    /// A system colour is asked of Windows once in the surface's life.
+    COLORREF resolve(css::color color) const;
+    HBRUSH solid_brush(COLORREF color);
+    void fill_solid(std::initializer_list<rect> areas, css::color color);
 
     std::optional<screen_compatible_dc> screen_;
     HDC dc_;
@@ -211,6 +238,10 @@ private:
     /// The handle of the selected font while the device context may still hold another.
     mutable HFONT pending_font_ = nullptr;
     std::optional<bool> measures_like_screen_;
+    mutable kept_state kept_;
+    mutable std::vector<std::pair<css::color, COLORREF>> system_colors_;
+    /// The solid brushes of the pass's fills, the latest last; never selected into the context.
+    std::vector<std::pair<COLORREF, gdi_object<HBRUSH>>> brushes_;
 };
 
 /// Narrows a surface's clip for a scope.

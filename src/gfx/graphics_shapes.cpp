@@ -27,24 +27,47 @@ void pattern_blit(HDC dc, const rect& area, DWORD operation) {
     PatBlt(dc, area.left, area.top, area.width(), area.height(), operation);
 }
 
-void fill_solid(HDC dc, std::initializer_list<rect> areas, css::color color) {
-    const gdi_object<HBRUSH> brush(CreateSolidBrush(resolve_color(color)));
-    for (const rect& area : areas) {
-        const RECT bounds = to_win32(area);
-        FillRect(dc, &bounds, brush.get());
-    }
-}
+/// Enough for the colours of a dialog's backgrounds and borders; past it the oldest brush goes.
+constexpr std::size_t kept_brushes = 8;
 
-TRIVERTEX vertex(LONG x, LONG y, css::color color) {
-    const COLORREF resolved = resolve_color(color);
+TRIVERTEX vertex(LONG x, LONG y, COLORREF resolved) {
     const auto channel = [resolved](int shift) { return static_cast<COLOR16>((resolved >> shift & 0xFF) << 8); };
     return {x, y, channel(0), channel(8), channel(16), channel(24)};
 }
 
 } // namespace
 
+COLORREF graphics::resolve(css::color color) const {
+    if (color < css::color_unset || color == css::color_invert)
+        return resolve_color(color);
+    for (const auto& [known, resolved] : system_colors_)
+        if (known == color)
+            return resolved;
+    return system_colors_.emplace_back(color, resolve_color(color)).second;
+}
+
+HBRUSH graphics::solid_brush(COLORREF color) {
+    for (auto kept = brushes_.rbegin(); kept != brushes_.rend(); ++kept)
+        if (kept->first == color)
+            return kept->second.get();
+    gdi_object<HBRUSH> brush(CreateSolidBrush(color));
+    if (!brush)
+        return nullptr;
+    if (brushes_.size() == kept_brushes)
+        brushes_.erase(brushes_.begin());
+    return brushes_.emplace_back(color, std::move(brush)).second.get();
+}
+
+void graphics::fill_solid(std::initializer_list<rect> areas, css::color color) {
+    const HBRUSH brush = solid_brush(resolve(color));
+    for (const rect& area : areas) {
+        const RECT bounds = to_win32(area);
+        FillRect(dc_, &bounds, brush);
+    }
+}
+
 void graphics::set_pen(css::color color, int width, pen_style style) {
-    pen_color_ = resolve_color(color);
+    pen_color_ = resolve(color);
     null_pen_ = color == css::color_unset;
 
     gdi_object<HPEN> pen;
@@ -66,12 +89,12 @@ void graphics::set_brush(css::color color, hatch_style hatch) {
     }
     gdi_object<HBRUSH> brush;
     if (hatch == hatch_style::solid) {
-        brush.reset(CreateSolidBrush(resolve_color(color)));
+        brush.reset(CreateSolidBrush(resolve(color)));
     } else {
-        brush.reset(CreateHatchBrush(gdi_hatch_styles[static_cast<int>(hatch) - 1], resolve_color(color)));
+        brush.reset(CreateHatchBrush(gdi_hatch_styles[static_cast<int>(hatch) - 1], resolve(color)));
         const point anchor = lp_to_dp({});
         SetBrushOrgEx(dc_, anchor.x, anchor.y, nullptr);
-        SetBkMode(dc_, TRANSPARENT);
+        make_transparent();
     }
     if (SelectObject(dc_, brush.get()))
         brush_ = std::move(brush);
@@ -89,7 +112,7 @@ void graphics::fill_rect(const rect& area, css::color color) {
     if (color == css::color_invert)
         pattern_blit(dc_, area, DSTINVERT);
     else
-        fill_solid(dc_, {area}, color);
+        fill_solid({area}, color);
 }
 
 void graphics::invert_rect(const rect& area) {
@@ -109,9 +132,9 @@ void graphics::invert_pixels(const rect& area) {
 void graphics::draw_frame_3d(const rect& area, css::color light, css::color dark, css::color fill) {
     const auto [left, top, right, bottom] = area;
     if (fill != css::color_unset)
-        fill_solid(dc_, {area}, fill);
-    fill_solid(dc_, {{left, top, right - 1, top}, {left, top, left, bottom}}, light);
-    fill_solid(dc_, {{right, top, right, bottom}, {left, bottom, right, bottom}}, dark);
+        fill_solid({area}, fill);
+    fill_solid({{left, top, right - 1, top}, {left, top, left, bottom}}, light);
+    fill_solid({{right, top, right, bottom}, {left, bottom, right, bottom}}, dark);
 }
 
 bool graphics::gradient_fill(const rect& area, css::color top_left, css::color top_right, css::color bottom_right,
@@ -124,12 +147,12 @@ bool graphics::gradient_fill(const rect& area, css::color top_left, css::color t
     const bool vertical = top_left == top_right && bottom_right == bottom_left;
     const bool horizontal = top_left == bottom_left && top_right == bottom_right;
     if (vertical || horizontal) {
-        TRIVERTEX corners[] = {vertex(left, top, top_left), vertex(right, bottom, bottom_right)};
+        TRIVERTEX corners[] = {vertex(left, top, resolve(top_left)), vertex(right, bottom, resolve(bottom_right))};
         GRADIENT_RECT mesh{0, 1};
         return fill(dc_, corners, 2, &mesh, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
     }
-    TRIVERTEX corners[] = {vertex(left, top, top_left), vertex(right, top, top_right),
-                           vertex(right, bottom, bottom_right), vertex(left, bottom, bottom_left)};
+    TRIVERTEX corners[] = {vertex(left, top, resolve(top_left)), vertex(right, top, resolve(top_right)),
+                           vertex(right, bottom, resolve(bottom_right)), vertex(left, bottom, resolve(bottom_left))};
     GRADIENT_TRIANGLE mesh[] = {{0, 1, 2}, {0, 2, 3}};
     return fill(dc_, corners, 4, mesh, 2, GRADIENT_FILL_TRIANGLE);
 }
@@ -150,7 +173,7 @@ void graphics::fill_pattern_areas(std::span<const rect> areas, css::color color,
             pattern_blit(dc_, area, operation);
     };
     pass(black, white, destination_and_pattern);
-    pass(resolve_color(color), black, destination_or_pattern);
+    pass(resolve(color), black, destination_or_pattern);
 }
 
 void graphics::fill_pattern(const rect& area, css::color color, const pattern& rows) {
@@ -220,7 +243,7 @@ void graphics::draw_mono_bitmap(css::color color, point position, size extent, s
         BitBlt(dc_, position.x, position.y, extent.width, extent.height, from.get(), 0, 0, operation);
     };
     pass(white, black, SRCAND);
-    pass(black, resolve_color(color), SRCPAINT);
+    pass(black, resolve(color), SRCPAINT);
 }
 
 } // namespace gfx

@@ -109,9 +109,8 @@ void graphics::select_font(font* font) {
         return;
     }
     pending_font_ = nullptr;
-    // The context is asked, because hosts that draw on it may have selected a font of their own.
-    if (GetCurrentObject(dc_, OBJ_FONT) != handle)
-        SelectObject(dc_, handle);
+    if (current_font() != handle)
+        select_font_handle(handle);
     else if (font == text_.font)
         return;
     text_.font = font;
@@ -120,21 +119,37 @@ void graphics::select_font(font* font) {
 }
 
 void graphics::realize_font() const {
-    // The context is asked, because hosts that draw on it may have selected a font of their own.
-    if (const HFONT handle = std::exchange(pending_font_, nullptr); handle && GetCurrentObject(dc_, OBJ_FONT) != handle)
-        SelectObject(dc_, handle);
+    if (const HFONT handle = std::exchange(pending_font_, nullptr); handle && current_font() != handle)
+        select_font_handle(handle);
+}
+
+// The context is asked unless the surface knows, because hosts that draw on it may have selected a font of their own.
+HGDIOBJ graphics::current_font() const {
+    if (!kept_.font)
+        kept_.font = GetCurrentObject(dc_, OBJ_FONT);
+    return kept_.font;
+}
+
+void graphics::select_font_handle(HFONT handle) const {
+    kept_.font = SelectObject(dc_, handle) ? handle : nullptr;
+}
+
+void graphics::make_transparent() {
+    if (!kept_.transparent)
+        kept_.transparent = SetBkMode(dc_, TRANSPARENT) != 0;
 }
 
 font_metrics graphics::text_metrics() {
     if (text_.metrics.height == 0)
-        text_.metrics = read_font_metrics(dc());
+        text_.metrics = read_font_metrics(own_dc());
     return text_.metrics;
 }
 
 void graphics::set_text_color(css::color color) {
-    SetBkMode(dc_, TRANSPARENT);
-    text_color_ = resolve_color(color);
-    SetTextColor(dc_, text_color_);
+    make_transparent();
+    text_color_ = resolve(color);
+    if (kept_.text_color != text_color_)
+        kept_.text_color = SetTextColor(dc_, text_color_) != CLR_INVALID ? std::optional(text_color_) : std::nullopt;
 }
 
 size graphics::text_extent(std::wstring_view text) {
@@ -143,9 +158,8 @@ size graphics::text_extent(std::wstring_view text) {
     device_font* shared = shared_measurements();
     if (const auto known = shared ? shared->known_extent(text) : std::nullopt)
         return *known;
-    const HDC context = dc();
-    const size extent = measure(context, text);
-    if (shared && GetCurrentObject(context, OBJ_FONT) == shared->handle())
+    const size extent = measure(own_dc(), text);
+    if (shared && current_font() == shared->handle())
         shared->remember_extent(text, extent);
     return extent;
 }
@@ -154,18 +168,18 @@ size graphics::text_extent_narrow(std::string_view text) {
     if (text == "\n")
         text = " ";
     SIZE extent{};
-    GetTextExtentPoint32A(dc(), text.empty() ? "" : text.data(), length_of(text), &extent);
+    GetTextExtentPoint32A(own_dc(), text.empty() ? "" : text.data(), length_of(text), &extent);
     return from_win32(extent);
 }
 
 text_hit graphics::char_at_x(std::wstring_view text, int x, bool right_to_left) {
-    return with_run(dc(), text, right_to_left, [x](const auto& run) { return run.x_to_index(x); });
+    return with_run(own_dc(), text, right_to_left, [x](const auto& run) { return run.x_to_index(x); });
 }
 
 span graphics::char_x_range(std::wstring_view text, int index, bool right_to_left) {
     const int last = length_of(text) - 1;
-    span range =
-        with_run(dc(), text, right_to_left, [&](const auto& run) { return run.index_range(std::min(index, last)); });
+    span range = with_run(own_dc(), text, right_to_left,
+                          [&](const auto& run) { return run.index_range(std::min(index, last)); });
     if (index > last)
         range.first = range.last;
     return range;
@@ -174,9 +188,9 @@ span graphics::char_x_range(std::wstring_view text, int index, bool right_to_lef
 void graphics::draw_text(const rect& area, UINT format, std::wstring_view text) {
     if (text.empty())
         return;
-    const HDC context = dc();
+    make_transparent();
+    const HDC context = own_dc();
     const scoped_text_align alignment(context, TA_TOP);
-    SetBkMode(context, TRANSPARENT);
     RECT bounds = to_win32(area);
     DrawTextW(context, text.data(), length_of(text), &bounds, format | plain_text_format);
 }
@@ -184,27 +198,27 @@ void graphics::draw_text(const rect& area, UINT format, std::wstring_view text) 
 void graphics::draw_text_narrow(const rect& area, UINT format, std::string_view text) {
     if (text.empty())
         return;
-    const HDC context = dc();
+    make_transparent();
+    const HDC context = own_dc();
     const scoped_text_align alignment(context, TA_TOP);
-    SetBkMode(context, TRANSPARENT);
     RECT bounds = to_win32(area);
     DrawTextA(context, text.data(), length_of(text), &bounds, format | plain_text_format);
 }
 
 void graphics::text_out(point baseline, std::wstring_view text) {
     if (!text.empty() && text[0] > L' ')
-        put_text(dc(), baseline, text);
+        put_text(own_dc(), baseline, text);
 }
 
 void graphics::text_out_narrow(point baseline, std::string_view text) {
     if (!text.empty() && static_cast<unsigned char>(text[0]) > ' ')
-        TextOutA(dc(), baseline.x, baseline.y, text.data(), length_of(text));
+        TextOutA(own_dc(), baseline.x, baseline.y, text.data(), length_of(text));
 }
 
 bool graphics::draw_text_run(point baseline, std::wstring_view text, bool right_to_left) {
     if (text.empty())
         return true;
-    const HDC context = dc();
+    const HDC context = own_dc();
     std::optional<scoped_text_align> reading_order;
     if (right_to_left)
         reading_order.emplace(context, GetTextAlign(context) | TA_RTLREADING);
@@ -213,7 +227,7 @@ bool graphics::draw_text_run(point baseline, std::wstring_view text, bool right_
 }
 
 void graphics::draw_text_selected(point top_left, std::wstring_view text, int start, int end, bool right_to_left) {
-    const HDC context = dc();
+    const HDC context = own_dc();
     const scoped_text_align alignment(context, right_to_left ? TA_RTLREADING : TA_TOP);
     with_run(context, text, right_to_left, [&](const auto& run) { run.draw_selected(top_left, start, end); });
 }

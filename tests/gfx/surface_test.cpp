@@ -30,6 +30,8 @@ TEST(surface, gives_its_context_back_as_it_was_found) {
         }
         surface.draw_dashes_horizontal({0, 0, 19, 0}, red, 2, 6);
         surface.fill_dotted({0, 0, 9, 9}, red);
+        for (int shade = 0; shade < 12; ++shade)
+            surface.fill_rect({0, 0, 1, 1}, css::rgb(shade, 0, 0));
         EXPECT_EQ(surface.origin(), (point{0, 1}));
     }
     EXPECT_EQ(state(), before);
@@ -120,6 +122,76 @@ TEST(surface, resolves_system_and_averaged_colors) {
     EXPECT_EQ(resolve_color(css::color_transparent),
               average_color(GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DFACE)));
     EXPECT_EQ(average_color(RGB(255, 1, 10), RGB(0, 2, 20)), RGB(127, 1, 15));
+}
+
+// The surface skips setting what it knows its context holds; each of these changes the context behind its back.
+TEST(surface, sets_its_text_color_and_clip_again_after_the_context_changed) {
+    dib_bitmap target({20, 20});
+    const memory_dc dc(target.hbitmap());
+    const auto text_color = [&] { return GetTextColor(dc.get()); };
+    const auto clip = [&] {
+        RECT box;
+        GetClipBox(dc.get(), &box);
+        return from_win32(box);
+    };
+
+    // A host's context may hold any colour and background mode to begin with.
+    SetTextColor(dc.get(), red);
+    SetBkMode(dc.get(), OPAQUE);
+    graphics surface(dc.get());
+    EXPECT_EQ(GetBkMode(dc.get()), TRANSPARENT);
+    surface.set_text_color(red);
+    SetTextColor(dc.get(), blue);
+    surface.set_text_color(black);
+    EXPECT_EQ(text_color(), black);
+
+    // A restore brings back the colour of the level that was saved.
+    surface.set_text_color(red);
+    surface.push_clip({2, 2, 9, 9});
+    surface.set_text_color(green);
+    surface.pop_clip();
+    EXPECT_EQ(text_color(), red);
+    surface.set_text_color(green);
+    EXPECT_EQ(text_color(), green);
+
+    // Whoever takes the context may change its colour, background mode and clip.
+    EXPECT_EQ(surface.clip_box(), clip());
+    const HDC lent = surface.dc();
+    SetTextColor(lent, blue);
+    SetBkMode(lent, OPAQUE);
+    IntersectClipRect(lent, 1, 1, 6, 6);
+    surface.set_text_color(green);
+    EXPECT_EQ(text_color(), green);
+    EXPECT_EQ(GetBkMode(dc.get()), TRANSPARENT);
+    EXPECT_EQ(surface.clip_box(), clip());
+
+    // A clip pushed inside, and the origin, move the box; a pop brings the outer one back.
+    const rect outer = surface.clip_box();
+    {
+        const scoped_clip inner(surface, {2, 2, 3, 3});
+        EXPECT_EQ(surface.clip_box(), rect(2, 2, 3, 3));
+        surface.offset_origin({1, 1});
+        EXPECT_EQ(surface.clip_box(), clip());
+    }
+    EXPECT_EQ(surface.clip_box(), outer);
+    EXPECT_EQ(surface.clip_box(), clip());
+}
+
+TEST(surface, fills_in_as_many_colors_as_it_is_asked) {
+    const auto result = painted_on_white({12, 2}, [](graphics& g) {
+        for (int round = 0; round < 2; ++round) {
+            for (int x = 0; x < 12; ++x)
+                g.fill_rect({x, round, x, round}, css::rgb(x * 20, round * 100, 255 - x * 20));
+        }
+        g.fill_rect({0, 1, 0, 1}, css::system_color(COLOR_HIGHLIGHT));
+    });
+    EXPECT_EQ(pixel_at(*result, {0, 1}), GetSysColor(COLOR_HIGHLIGHT));
+    for (int x = 0; x < 12; ++x) {
+        EXPECT_EQ(pixel_at(*result, {x, 0}), css::rgb(x * 20, 0, 255 - x * 20));
+        if (x > 0) {
+            EXPECT_EQ(pixel_at(*result, {x, 1}), css::rgb(x * 20, 100, 255 - x * 20));
+        }
+    }
 }
 
 TEST(bitmap_surface, inverts_colors_and_keeps_transparency) {

@@ -94,8 +94,16 @@ bool host_view::on_behavior_event(dom::element&, dom::behavior_event& event) {
 // ---- Updates ----
 
 gfx::size host_view::size() {
-    if (window_)
-        size_ = client_rect_of(window_).size();
+    if (!window_)
+        return size_;
+    const bool in_paint = painting_thread_ != 0 && painting_thread_ == GetCurrentThreadId();
+    if (in_paint && layout_passes != 0)
+        paint_size_.reset();
+    else if (in_paint && paint_size_)
+        return *paint_size_;
+    size_ = client_rect_of(window_).size();
+    if (in_paint && layout_passes == 0)
+        paint_size_ = size_;
     return size_;
 }
 

@@ -6,6 +6,7 @@
 #include "view/view.h"
 
 #include <map>
+#include <optional>
 
 namespace view {
 
@@ -131,6 +132,10 @@ private:
     /// A key that the document took while Alt was down, whose release the default handling has not seen yet.
     WPARAM alt_chord_key_ = 0;
     gfx::size client_size_; ///< As of the last WM_SIZE.
+    /// The thread that is painting the window, if any. While it paints, the client size is asked of the window once:
+    /// only a message that comes in meanwhile, or a fit of the window's scroll bars, can change it.
+    DWORD painting_thread_ = 0;
+    std::optional<gfx::size> paint_size_;
 
     mouse_messages mouse_{*this};
     int cursor_id_ = 0;

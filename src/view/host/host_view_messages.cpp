@@ -2,6 +2,7 @@
 
 #include "gfx/graphics.h"
 #include "gfx/theme/theme_renderer.h"
+#include "tool/scoped_value.h"
 #include "view/access/accessible.h"
 #include "view/host/host_view.h"
 #include "view/host/input_method.h"
@@ -90,6 +91,8 @@ void print_client(view& view, HDC dc) {
 } // namespace
 
 host_view::answer host_view::on_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    // A message that comes in during a paint may come from a change of the window's size or frame.
+    paint_size_.reset();
     switch (message) {
     case WM_SIZE: return on_size();
     case WM_PAINT: return on_paint();
@@ -198,6 +201,8 @@ host_view::answer host_view::on_paint() {
     if (!redraw_off_ && layout_passes == 0)
         lay_out_for_paint();
 
+    const tool::scoped_value painting(painting_thread_, GetCurrentThreadId());
+    const tool::scoped_value size_in_paint(paint_size_, std::nullopt);
     if (redraw_off_ || layout_passes != 0) {
         const paint_session validated(window_);
     } else if (is_self_drawn(window_)) {

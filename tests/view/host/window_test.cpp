@@ -141,6 +141,25 @@ TEST(host_window, repaints_nothing_for_bars_that_stay_as_they_are) {
     }
 }
 
+// The paint asks the window for its size once, and again after anything that may have changed it.
+TEST(host_window, sees_a_size_that_changes_while_it_paints) {
+    live_window window("div { height: 20px; }", "<div/>");
+    std::vector<gfx::size> seen;
+    test::spy::on(window["div"]).draw = [&](dom::element&) {
+        if (seen.empty()) {
+            seen.push_back(window.view().size());
+            SetWindowPos(window.handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            seen.push_back(window.view().size());
+        }
+        return false;
+    };
+    const gfx::size before = view::client_rect_of(window.handle()).size();
+    InvalidateRect(window.handle(), nullptr, FALSE);
+    UpdateWindow(window.handle());
+    EXPECT_THAT(seen, ElementsAre(before, view::client_rect_of(window.handle()).size()));
+    EXPECT_NE(seen.back(), before);
+}
+
 /// Each bar of a window too low for both takes the room of the other, which must not go on from one paint to the next.
 TEST(host_window, settles_its_scroll_bars_when_it_is_too_small_for_both) {
     for (const gfx::size size : {gfx::size{106, 18}, gfx::size{18, 106}, gfx::size{19, 19}, gfx::size{1, 1}}) {
