@@ -134,7 +134,13 @@ public:
             // Made in the new storage before the old items move, so the arguments may be items of this vector.
             slim_vector fresh = with_capacity(grown_for(old_size + 1));
             ::new (static_cast<void*>(fresh.items_ + old_size)) T(std::forward<Arguments>(arguments)...);
-            move_items_into(fresh, old_size);
+            try {
+                move_items_into(fresh, old_size);
+            } catch (...) {
+                // The old items stay where they were; the new one, not yet counted in `fresh`, goes here.
+                std::destroy_at(fresh.items_ + old_size);
+                throw;
+            }
             swap(fresh);
         }
         head()->size = static_cast<std::uint32_t>(old_size + 1);

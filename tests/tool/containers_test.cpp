@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
 #include <thread>
 
 namespace tool {
@@ -150,6 +151,35 @@ TEST(slim_vector, copies_moves_and_releases_its_items) {
         EXPECT_EQ(deaths, 4);
     }
     EXPECT_EQ(deaths, 10);
+}
+
+/// Counts its live copies, and throws from the copy that `fail_at` names.
+struct fragile {
+    static inline int alive = 0, copies = 0, fail_at = -1;
+    int value;
+    explicit fragile(int given) : value(given) { ++alive; }
+    fragile(const fragile& other) : value(other.value) {
+        if (copies++ == fail_at)
+            throw std::runtime_error("copy failed");
+        ++alive;
+    }
+    ~fragile() { --alive; }
+};
+
+TEST(slim_vector, keeps_its_items_and_leaks_nothing_when_a_copy_throws_as_it_grows) {
+    {
+        slim_vector<fragile> items;
+        items.emplace_back(1);
+        items.emplace_back(2);
+        fragile::copies = 0;
+        fragile::fail_at = 1; // the second old item, after the new one is made in the new storage
+        EXPECT_THROW(items.emplace_back(3), std::runtime_error);
+        fragile::fail_at = -1;
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0].value + items[1].value, 3);
+        EXPECT_EQ(fragile::alive, 2);
+    }
+    EXPECT_EQ(fragile::alive, 0);
 }
 
 TEST(hash_map, keeps_indexes_and_order_while_it_grows) {
