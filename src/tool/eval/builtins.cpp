@@ -52,7 +52,6 @@ bool call_builtin(wrange name, argument_list arguments, value& result) {
 }
 
 bool call_string_method(wrange name, const ustring& text, value& result) {
-    take_text_steps(text.length());
     if (name == L"toUpper")
         result = text.upper_cased();
     else if (name == L"toLower")

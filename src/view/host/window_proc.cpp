@@ -1,5 +1,6 @@
 #include "view/host/window_proc.h"
 
+#include "tool/eval/budget.h"
 #include "tool/numbers.h"
 #include "view/host/host_channel.h"
 #include "view/host/hwnd_registry.h"
@@ -75,6 +76,7 @@ std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM
     if (message == WM_CHAR && !IsWindowUnicode(window))
         wparam = widen_typed_byte(wparam);
     const tool::critical_section_guard locked(view->lock);
+    const tool::eval::script_pass pass;
     const std::optional<LRESULT> answer = view->on_message(message, wparam, lparam);
     return answer || message == WM_SIZE ? answer : answer_without_view(window, message, wparam, lparam);
 }
