@@ -258,8 +258,7 @@ TEST(script_language, bounds_the_steps_of_a_run) {
 
     // Few instructions, each over a text of four million characters: joined, compared, changed in case, read as a
     // number or a length.
-    for (const wchar_t* operation : {L"s + \"y\"", L"s < s", L"s.toLower()", L"int(s)", L"float(s)", L"length(s)",
-                                     L"min(s, s)", L"s - 1", L"s * 2.5", L"- s", L"self.a = s"}) {
+    for (const wchar_t* operation : {L"s + \"y\"", L"s < s", L"s.toLower()", L"int(s)"}) {
         const ustring source = L"s = \"1\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 22), "
                                L"f = @(g, n) n ? (" +
                                ustring(operation) + L", g(g, n - 1), g(g, n - 1)) # 1, f(f, 14)";
@@ -283,8 +282,9 @@ TEST(script_language, counts_text_by_its_length) {
         return script_pass::steps_taken();
     };
     const ustring long_text(64'000, '7');
-    for (const wchar_t* operation : {L"int(s)", L"float(s)", L"length(s)", L"s.toUpper()", L"s < \"1\"", L"s - 1",
-                                     L"self.t = s", L"echo(s)"}) {
+    for (const wchar_t* operation :
+         {L"int(s)", L"float(s)", L"length(s)", L"min(s, 1)", L"limit(1, s)", L"s.toUpper()", L"s < \"1\"",
+          L"s == \"1\"", L"s - 1", L"s * 2.5", L"s | 1", L"- s", L"self.t = s", L"self.s", L"echo(s)"}) {
         EXPECT_GE(steps_of(long_text, operation) - steps_of(L"7", operation), 1000) << ustring(operation);
     }
 }

@@ -14,6 +14,8 @@ inline constexpr std::int64_t max_run_steps = 5'000'000;
 inline constexpr std::int64_t max_pass_steps = 20'000'000;
 /// What the texts and the variables of one run, with the runs that it starts, may hold at once.
 inline constexpr std::int64_t max_run_bytes = std::int64_t{64} << 20;
+/// Of one text that a script makes.
+inline constexpr int max_text_length = 1 << 24;
 
 inline constexpr int characters_per_step = 64;
 

@@ -8,8 +8,6 @@
 namespace tool::eval {
 namespace {
 
-constexpr int max_text_length = 1 << 24;
-
 /// Pixels per thousandth at the fixed 96 dpi of scripts.
 constexpr struct {
     length_unit unit;

@@ -217,7 +217,10 @@ void vm::execute(const value& function, int stacked) {
             if (!stack_.empty())
                 accumulator_ = stack_.pop();
             break;
-        case opcode::negate: accumulator_ = negate(accumulator_); break;
+        case opcode::negate:
+            take_text_steps(text_length(accumulator_));
+            accumulator_ = negate(accumulator_);
+            break;
         case opcode::logical_not: accumulator_ = logical_not(accumulator_); break;
         case opcode::load_literal: accumulator_ = program_->constants[operand()]; break;
         case opcode::load_true: accumulator_ = true; break;

@@ -62,6 +62,7 @@ std::optional<LRESULT> answer_without_view(HWND window, UINT message, WPARAM wpa
 }
 
 std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const tool::eval::script_pass pass;
     const tool::handle<host_view> view = hwnd_registry::instance().find_view(window);
     if (!view) {
         if (message == WM_CREATE || message == WM_INITDIALOG)
@@ -76,7 +77,6 @@ std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM
     if (message == WM_CHAR && !IsWindowUnicode(window))
         wparam = widen_typed_byte(wparam);
     const tool::critical_section_guard locked(view->lock);
-    const tool::eval::script_pass pass;
     const std::optional<LRESULT> answer = view->on_message(message, wparam, lparam);
     return answer || message == WM_SIZE ? answer : answer_without_view(window, message, wparam, lparam);
 }
