@@ -1,8 +1,8 @@
 #include "dom/behavior/method_call.h"
 #include "platform/debug_output.h"
 #include "script/script_runs.h"
-#include "support/page.h"
 #include "support/live_window.h"
+#include "support/page.h"
 #include "tool/eval/budget.h"
 #include "tool/eval/script_object.h"
 #include "view/element_search.h"
@@ -388,4 +388,3 @@ TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
 }
 
 } // namespace
-

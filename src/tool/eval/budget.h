@@ -18,6 +18,10 @@ inline constexpr std::int64_t max_run_bytes = std::int64_t{64} << 20;
 inline constexpr int max_text_length = 1 << 24;
 
 inline constexpr int characters_per_step = 64;
+/// Of a change that a script makes to an object (an attribute, a style, a state or the value of an element), and of a
+/// call of an object's method (an element's, a set's for each of its elements, the window's): such work costs up to
+/// some twenty microseconds, where an instruction costs a few tens of nanoseconds.
+inline constexpr int object_operation_steps = 256;
 
 /// One piece of work of the thread: a message, a style pass, a load. Passes within each other are one pass, whose
 /// script runs share one budget; a run that starts with none open is a pass of its own.

@@ -69,6 +69,8 @@ bool vm::call_native(wrange name, const value& receiver, argument_list arguments
     script_object* object = object_of(receiver);
     if (object == global_ && call_builtin(name, arguments, result))
         return true;
+    if (object)
+        take_steps(object_operation_steps);
     return object && object->call(name, arguments, result);
 }
 

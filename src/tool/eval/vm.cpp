@@ -387,7 +387,7 @@ void vm::get(getter operation, int name, runtime_fault fault) {
 void vm::set(setter operation, int name, runtime_fault fault) {
     const value holder = stack_.pop();
     script_object* object = object_of(holder);
-    take_text_steps(text_length(accumulator_));
+    take_steps(object_operation_steps + text_length(accumulator_) / characters_per_step);
     if (!object || !(object->*operation)(program_->names[name], accumulator_))
         raise(fault, program_->names[name]);
 }
