@@ -111,6 +111,79 @@ TEST(frame, loads_a_link_into_a_frame_of_another_origin_only_where_it_is_shown_i
     }
 }
 
+/// A page three deep (the window's page, a page in its frame "outer", and the asking page in that page's frame "mid")
+/// loads a link or a form's answer where its origin may: into a frame of a page of its origin, or one that shows a page
+/// of it, or the window when it shows one. Anywhere else it goes into "mid", the frame that shows the asking page.
+TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_it) {
+    constexpr const char* local = "file:///C:/site/";
+    constexpr const char* served = "http://host/";
+    const struct {
+        const char *window, *outer, *asking, *asks, *shown_in;
+    } cases[] = {
+        // Local pages among themselves: the outermost frame takes the link.
+        {local, local, local, "<a href=http://host/next.htm>go</a>", "outer"},
+        {local, local, local, "<form action=http://host/next.htm target=_top>", "none"},
+        // A served page in a local frame of a local frame.
+        {local, local, served, "<a href=next.htm>go</a>", "mid"},
+        {local, local, served, "<a href=next.htm target=other>go</a>", "mid"},
+        {local, local, served, "<form action=next.htm target=_top>", "mid"},
+        {local, local, served, "<form action=next.htm target=_parent>", "mid"},
+        {local, local, served, "<form action=next.htm target=other>", "mid"},
+        {local, local, served, "<form action=next.htm target=outer>", "mid"},
+        // A served page in a local frame: the outer frame shows a page of its origin.
+        {local, served, served, "<a href=next.htm>go</a>", "outer"},
+        {local, served, served, "<form action=next.htm target=_parent>", "outer"},
+        {local, served, served, "<form action=next.htm target=_top>", "mid"},
+        // A local page in a served frame, and a served page in the frame of another server's page.
+        {served, "res:", "res:", "<a href=http://host/next.htm>go</a>", "outer"},
+        {served, "res:", "res:", "<a href=http://host/next.htm target=other>go</a>", "mid"},
+        {served, "res:", "res:", "<form action=http://host/next.htm target=_top>", "mid"},
+        {served, served, served, "<form action=next.htm target=_top>", "none"},
+        {served, served, "http://other/", "<form action=next.htm target=_top>", "mid"},
+        {served, served, "http://other/", "<a href=next.htm target=other>go</a>", "mid"},
+    };
+    for (const auto& [window, outer, asking, asks, shown_in] : cases) {
+        page site;
+        const std::string at = std::string(asking) + "a.htm";
+        const bool is_form = std::string_view(asks).starts_with("<form");
+        site.serve(at, is_form ? std::string(asks) + "<input type=submit id=go></form>"
+                               : "<a id=go" + std::string(asks).substr(2));
+        site.serve(std::string(outer) + "outer.htm", "<frame id=mid name=mid src='" + at + "'>");
+        site.serve(std::string(window) + "b.htm", "<p>b</p>");
+        for (const char* host : {local, served, "http://other/"})
+            site.serve(std::string(host) + "next.htm", "<h1>next</h1>");
+        site.load(std::string("<frame id=outer name=outer src='") + outer +
+                      "outer.htm'><frame id=other name=other src=b.htm>",
+                  std::string(window) + "index.htm");
+        site.click("#go");
+        site.flush();
+        dom::element* const arrived = site.find("h1");
+        EXPECT_EQ(arrived ? name_of(arrived->document()->parent) : "nowhere", shown_in)
+            << window << " " << outer << " " << asking << " " << asks;
+    }
+}
+
+/// A history gives a frame back what it showed before; a page's script has it do so only where that page may load.
+TEST(history, brings_back_a_document_for_a_script_only_into_a_frame_that_its_page_may_load_into) {
+    for (const bool from_server : {false, true}) {
+        page site;
+        site.serve("res:inside.htm", "<frame id=deep src=res:1.htm>");
+        site.serve("res:1.htm", "<p>one</p>");
+        site.serve("res:2.htm", "<h1>two</h1>");
+        site.load("<frame id=h history src=res:inside.htm></frame><button id=back>back</button>"
+                  "<style>#back { click!: $1(#h).goBack(); }</style>",
+                  from_server ? "http://host/index.htm" : page::default_url);
+        // The local page's frame shows another page of its own, which the history notes.
+        const auto request = tool::make_handle<view::data_request>("res:2.htm", view::data_kind::html);
+        request->requesting_element = &site["#deep"];
+        site.view().request_and_deliver(*request);
+        ASSERT_TRUE(site.find("h1"));
+        site.click("#back");
+        site.flush();
+        EXPECT_EQ(site.find("h1") != nullptr, from_server) << from_server;
+    }
+}
+
 /// Its sheet's scripts would run as the framed page's own, so a served page styles no local page.
 TEST(frame, gives_its_content_style_to_a_page_of_its_own_origin_or_from_a_local_page) {
     const struct {
