@@ -1,5 +1,9 @@
 #include "control_calls.h"
+#include "runner/http_server.h"
+#include "runner/scratch_folder.h"
+#include "support/live_window.h"
 #include "support/spy.h"
+#include "view/element_search.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +165,33 @@ TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_i
         EXPECT_EQ(arrived ? name_of(arrived->document()->parent) : "nowhere", shown_in)
             << window << " " << outer << " " << asking << " " << asks;
     }
+}
+
+/// A click on a link of a page from a server in the frame of a local page, itself in the frame of the window's local
+/// page, loads the next page into the frame that shows the served one; the outermost frame, which takes the link on
+/// its way down, keeps its local page.
+TEST(frame, loads_a_served_page_s_link_clicked_in_a_window_into_the_frame_that_shows_it) {
+    http_server server;
+    server.serve("/inner.htm", "text/html",
+                 "<html><body style='margin:0'><a href=next.htm style='display:block; width:100px; height:30px'>go"
+                 "</a></body></html>");
+    server.serve("/next.htm", "text/html", "<html><body><h1>next</h1></body></html>");
+    const scratch_folder files;
+    const std::string mid = files.write("mid.htm", "<html><body style='margin:0'><frame id=mid src='" +
+                                                       server.url("/inner.htm") + "'></frame></body></html>")
+                                .generic_string();
+    live_window window;
+    window.load_body("frame { width: 300px; height: 200px; margin: 0; padding: 0; border: none }",
+                     "<frame id=outer src='file:///" + mid + "'></frame>");
+    const auto find = [&](std::wstring_view selector) {
+        return view::find_relative_element(window.view().root_element(), selector, false, true);
+    };
+    ASSERT_TRUE(pump_until([&] { return find(L"a") && !find(L"a")->size.empty(); }));
+    window.settle();
+    window.click({20, 10});
+    ASSERT_TRUE(pump_until([&] { return find(L"h1") != nullptr; }));
+    EXPECT_EQ(name_of(find(L"h1")->document()->parent), "mid");
+    EXPECT_TRUE(find(L"#outer > html #mid"));
 }
 
 /// A history gives a frame back what it showed before; a page's script has it do so only where that page may load.
