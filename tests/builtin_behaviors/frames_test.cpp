@@ -177,8 +177,9 @@ TEST(frame, loads_a_served_page_s_link_clicked_in_a_window_into_the_frame_that_s
                  "</a></body></html>");
     server.serve("/next.htm", "text/html", "<html><body><h1>next</h1></body></html>");
     const scratch_folder files;
-    const std::string mid = files.write("mid.htm", "<html><body style='margin:0'><frame id=mid src='" +
-                                                       server.url("/inner.htm") + "'></frame></body></html>")
+    const std::string mid = files
+                                .write("mid.htm", "<html><body style='margin:0'><frame id=mid src='" +
+                                                      server.url("/inner.htm") + "'></frame></body></html>")
                                 .generic_string();
     live_window window;
     window.load_body("frame { width: 300px; height: 200px; margin: 0; padding: 0; border: none }",
