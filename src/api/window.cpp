@@ -1,5 +1,6 @@
 #include "api/window.h"
 
+#include "api/acting_origin.h"
 #include "api/callback_bridge.h"
 #include "builtin_behaviors/selection/htmlarea.h"
 #include "css/cascade/master_sheet.h"
@@ -25,15 +26,22 @@ Result with_window(HWND window, Result without_view, Body body) {
     return body(*view);
 }
 
-/// Stores the element that `find(view)` answers. The view is checked before the out pointer.
+/// Stores the element that `find(view)` answers, or null when the caller may not reach it. The view is checked before
+/// the out pointer.
 template <typename Find>
 result get_element(HWND window, element_handle* out, Find find) {
     return with_window(window, invalid_window, [&](host_view& view) {
         if (!out)
             return invalid_parameter;
-        *out = find(view);
+        *out = reachable(find(view));
         return ok;
     });
+}
+
+/// Whether the caller may replace the window's document: a behaviour only one that it reaches.
+bool may_replace_document(host_view& view) {
+    dom::element* const root = view.root_element();
+    return !root || may_reach(*root);
 }
 
 dom::element* find_by_uid(dom::element* element, std::uint32_t uid) {
@@ -104,7 +112,9 @@ result window_attach_event_handler(HWND window, element_procedure procedure, voi
 // ---- Loading ----
 
 bool window_load_file(HWND window, const wchar_t* url_or_path) {
-    return with_window(window, false, [&](host_view& view) { return view.load_url(tool::ustring(url_or_path)); });
+    return with_window(window, false, [&](host_view& view) {
+        return may_replace_document(view) && view.load_url(tool::ustring(url_or_path));
+    });
 }
 
 bool window_load_html(HWND window, const BYTE* bytes, std::uint32_t size) {
@@ -113,7 +123,8 @@ bool window_load_html(HWND window, const BYTE* bytes, std::uint32_t size) {
 
 bool window_load_html_with_base(HWND window, const BYTE* bytes, std::uint32_t size, const wchar_t* base_url) {
     return base_url && with_window(window, false, [&](host_view& view) {
-               return view.load_html({bytes, bytes ? size : 0}, tool::narrow_url(base_url));
+               return may_replace_document(view) &&
+                      view.load_html({bytes, bytes ? size : 0}, tool::narrow_url(base_url));
            });
 }
 
