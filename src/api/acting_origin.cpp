@@ -1,11 +1,12 @@
 #include "api/acting_origin.h"
 
+#include "platform/thread_slot.h"
 #include "view/document.h"
 
 namespace api {
 namespace {
 
-thread_local const acting_scope* innermost = nullptr;
+constinit tool::thread_slot<const acting_scope*> innermost;
 
 } // namespace
 
@@ -24,7 +25,7 @@ acting_scope::~acting_scope() {
 }
 
 bool may_reach(dom::element& target) {
-    const acting_scope* const caller = innermost;
+    const acting_scope* const caller = innermost.get();
     if (!caller || caller->for_host_ || !target.document())
         return true;
     return caller->origin_ && view::may_see(*caller->origin_, target);
@@ -35,7 +36,7 @@ element_handle reachable(element_handle target) {
 }
 
 bool may_use(capability what) {
-    const acting_scope* const caller = innermost;
+    const acting_scope* const caller = innermost.get();
     if (!caller || caller->for_host_)
         return true;
     return caller->origin_ && view::may_use(&*caller->origin_, what);

@@ -147,6 +147,27 @@ TEST(page_origin, ends_every_walk_and_search_of_a_behaviour_at_the_edge_of_its_o
     }
 }
 
+/// The host's procedures act for the host, also when a served page's behaviour set off the event that they hear.
+TEST(page_origin, lets_the_host_reach_everything_from_inside_a_behaviours_call) {
+    nested_pages shown(nestings()[0], "", "<p#in>inner</p>", "<p#oN>outer</p>");
+    struct heard {
+        dom::element* inner_root;
+        bool reached = false;
+    } record{shown["#in"].document()};
+    const auto procedure = [](void* tag, api::element_handle, std::uint32_t group, void*) -> BOOL {
+        auto& seen = *static_cast<heard*>(tag);
+        api::element_handle parent = nullptr;
+        if (group == api::event_group::behavior_event && api::element_get_parent(seen.inner_root, &parent) == api::ok)
+            seen.reached = seen.reached || parent != nullptr;
+        return FALSE;
+    };
+    shown.view().attach_window_handler(
+        *tool::make_handle<api::callback_bridge>("", procedure, &record, api::event_group::behavior_event));
+    const api::acting_scope acting(&shown["#in"]);
+    api::element_send_event(&shown["#in"], 0, nullptr, 0, nullptr);
+    EXPECT_TRUE(record.reached);
+}
+
 /// The product form of a served page looks for its target among the frames of its own page alone.
 TEST(page_origin, finds_no_target_for_a_served_form_outside_its_page) {
     for (const nesting& documents : nestings()) {
