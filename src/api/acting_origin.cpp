@@ -50,10 +50,15 @@ element_handle reachable(element_handle target) {
     return target && may_reach(*target) ? target : nullptr;
 }
 
-bool may_use(capability what) {
+bool is_host_calling() {
     const acting_scope* const caller = innermost();
-    if (!caller || caller->for_host_)
+    return !caller || caller->for_host_;
+}
+
+bool may_use(capability what) {
+    if (is_host_calling())
         return true;
+    const acting_scope* const caller = innermost();
     return caller->origin_ && view::may_use(&*caller->origin_, what);
 }
 

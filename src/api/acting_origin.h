@@ -36,6 +36,7 @@ private:
 
     friend bool may_reach(dom::element& target);
     friend bool may_use(capability what);
+    friend bool is_host_calling();
 };
 
 /// Whether the caller may reach `target`: the host everything; a behaviour the elements of the documents that its
@@ -45,5 +46,7 @@ bool may_reach(dom::element& target);
 element_handle reachable(element_handle target);
 /// Whether the caller may use `what`.
 bool may_use(capability what);
+/// Whether the host itself calls, which no behaviour does, whatever its origin.
+bool is_host_calling();
 
 } // namespace api

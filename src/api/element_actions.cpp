@@ -38,7 +38,8 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
         element->computed_style(view);
         const auto request = make_request(element, url, type);
         request->initiating_element = initiator;
-        request->by_host = by_host;
+        // Only the host chooses a URL for a page; a behaviour's requests are judged as the page's own.
+        request->by_host = by_host && is_host_calling();
         view.request_and_deliver(*request);
     });
 }

@@ -15,12 +15,18 @@ namespace {
 
 using view::host_view;
 
+/// Whether the caller may act on the window's document as a whole: a behaviour only on one that it reaches.
+bool may_reach_document(host_view& view) {
+    dom::element* const root = view.root_element();
+    return !root || may_reach(*root);
+}
+
 /// Runs `body(view)` with the window's view locked. The view is held, since a host that is called meanwhile may destroy
-/// the window.
+/// the window. To a behaviour, a window whose document it may not reach is no window.
 template <typename Result, typename Body>
 Result with_window(HWND window, Result without_view, Body body) {
     const tool::handle<host_view> view = view::hwnd_registry::instance().find_view(window);
-    if (!view)
+    if (!view || !may_reach_document(*view))
         return without_view;
     const tool::critical_section_guard locked(view->lock);
     return body(*view);
@@ -36,12 +42,6 @@ result get_element(HWND window, element_handle* out, Find find) {
         *out = reachable(find(view));
         return ok;
     });
-}
-
-/// Whether the caller may replace the window's document: a behaviour only one that it reaches.
-bool may_replace_document(host_view& view) {
-    dom::element* const root = view.root_element();
-    return !root || may_reach(*root);
 }
 
 dom::element* find_by_uid(dom::element* element, std::uint32_t uid) {
@@ -112,9 +112,7 @@ result window_attach_event_handler(HWND window, element_procedure procedure, voi
 // ---- Loading ----
 
 bool window_load_file(HWND window, const wchar_t* url_or_path) {
-    return with_window(window, false, [&](host_view& view) {
-        return may_replace_document(view) && view.load_url(tool::ustring(url_or_path));
-    });
+    return with_window(window, false, [&](host_view& view) { return view.load_url(tool::ustring(url_or_path)); });
 }
 
 bool window_load_html(HWND window, const BYTE* bytes, std::uint32_t size) {
@@ -123,8 +121,7 @@ bool window_load_html(HWND window, const BYTE* bytes, std::uint32_t size) {
 
 bool window_load_html_with_base(HWND window, const BYTE* bytes, std::uint32_t size, const wchar_t* base_url) {
     return base_url && with_window(window, false, [&](host_view& view) {
-               return may_replace_document(view) &&
-                      view.load_html({bytes, bytes ? size : 0}, tool::narrow_url(base_url));
+               return view.load_html({bytes, bytes ? size : 0}, tool::narrow_url(base_url));
            });
 }
 

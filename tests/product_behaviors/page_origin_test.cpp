@@ -5,6 +5,7 @@
 #include "product_behaviors/product_form.h"
 #include "product_behaviors/product_page.h"
 #include "product_behaviors/small_behaviors.h"
+#include "runner/scratch_folder.h"
 #include "support/live_window.h"
 
 namespace test {
@@ -204,22 +205,65 @@ TEST(page_origin, asks_the_shell_about_files_for_local_pages_only) {
     }
 }
 
-/// A behaviour of a served page may neither name nor replace the document of a local window.
+/// Keeps the bytes that arrive for its element.
+struct data_sink final : product::custom_behavior {
+    data_sink() : custom_behavior(api::event_group::data_arrived) {}
+    bool on_data_arrived(api::element_handle, api::element_handle, const BYTE* data, std::uint32_t size,
+                         std::uint32_t) override {
+        received.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    std::string received;
+};
+
+/// A URL that a behaviour asks for is judged as the page's own, also through the function by which the host names
+/// local files for a served page.
+TEST(page_origin, reads_a_local_file_for_a_served_page_only_when_the_host_asks) {
+    const scratch_folder files;
+    const std::filesystem::path secret = files.write("secret.txt", "FILESECRET");
+    const std::wstring url = L"file:///" + secret.generic_wstring();
+    auto& registered = product::custom_behavior_list::instance();
+    const auto sink = std::make_shared<data_sink>();
+    registered.push("data-sink", sink);
+    page served;
+    served.view().make_host_behavior = product_behavior;
+    served.load(document_with_body("p { behavior: data-sink }", "<p>served</p>"), served_url);
+    served.flush();
+    {
+        const api::acting_scope acting(&served["p"]);
+        api::element_request_host_data(&served["p"], url.c_str(), api::data_type::element_data, nullptr);
+        served.flush();
+        EXPECT_EQ(sink->received, "");
+    }
+    api::element_request_host_data(&served["p"], url.c_str(), api::data_type::element_data, nullptr);
+    served.flush();
+    EXPECT_EQ(sink->received, "FILESECRET");
+    registered.remove(*sink);
+}
+
+/// To a behaviour of a served page, a local window is no window: it may neither name its elements, nor listen to it,
+/// nor replace its document.
 TEST(page_origin, leaves_a_local_window_alone_for_a_served_behaviour) {
     page served;
     served.load(document_with_body("", "<p>served</p>"), served_url);
     live_window window("", "<p#mine>mine</p>");
     const std::string other = document_with_body("", "<p#theirs>theirs</p>");
     const auto bytes = reinterpret_cast<const BYTE*>(other.data());
+    const auto listener = [](void*, api::element_handle, std::uint32_t, void*) -> BOOL { return FALSE; };
+    const auto outcomes = [&] {
+        api::element_handle root = nullptr;
+        api::window_get_root_element(window.handle(), &root);
+        return std::vector<bool>{
+            root != nullptr,
+            api::window_attach_event_handler(window.handle(), listener, nullptr, api::event_group::key) == api::ok,
+            api::window_load_html_with_base(window.handle(), bytes, UINT(other.size()), L"")};
+    };
     {
         const api::acting_scope acting(&served["p"]);
-        api::element_handle root = &served["p"];
-        EXPECT_EQ(api::window_get_root_element(window.handle(), &root), api::ok);
-        EXPECT_EQ(root, nullptr);
-        EXPECT_FALSE(api::window_load_html_with_base(window.handle(), bytes, UINT(other.size()), L""));
+        EXPECT_EQ(outcomes(), std::vector<bool>(3, false));
     }
     EXPECT_NO_THROW(window["#mine"]);
-    EXPECT_TRUE(api::window_load_html_with_base(window.handle(), bytes, UINT(other.size()), L""));
+    EXPECT_EQ(outcomes(), std::vector<bool>(3, true));
     EXPECT_NO_THROW(window["#theirs"]);
 }
 
