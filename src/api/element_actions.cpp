@@ -90,6 +90,8 @@ result element_request_http(element_handle element, const wchar_t* url, std::uin
                             const request_parameter* parameters, std::uint32_t count, element_handle asker) {
     if (element && !url)
         return invalid_parameter;
+    if (!may_name(asker))
+        return invalid_handle;
     return with_view(element, [&](view::view& view) {
         if (method != http_method::get && method != http_method::post)
             return invalid_parameter;
