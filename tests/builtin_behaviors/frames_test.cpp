@@ -138,6 +138,8 @@ TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_i
         {local, served, served, "<a href=next.htm>go</a>", "outer"},
         {local, served, served, "<form action=next.htm target=_parent>", "outer"},
         {local, served, served, "<form action=next.htm target=_top>", "mid"},
+        // A local page in a served page's frame: the outer frame is the local page's own.
+        {local, served, "res:", "<a href=http://host/next.htm>go</a>", "outer"},
         // A local page in a served frame, and a served page in the frame of another server's page.
         {served, "res:", "res:", "<a href=http://host/next.htm>go</a>", "outer"},
         {served, "res:", "res:", "<a href=http://host/next.htm target=other>go</a>", "mid"},
