@@ -152,6 +152,30 @@ TEST(rich_tables, share_their_width_among_columns) {
     }
 }
 
+TEST(rich_tables, take_the_sizes_of_the_sheet_as_those_of_their_attributes) {
+    const std::wstring sized = std::wstring(bare) + L"table{width:400px} td.w{width:300px} td.h{height:60px}";
+    const struct {
+        const char* html;
+        std::vector<int> columns;
+        int row_height;
+    } cases[] = {
+        {"<table width=400><td width=300>{9x9}<td>{9x9}", {300, 100}, 0},
+        {"<table><td class=w>{9x9}<td class=h>{9x9}", {300, 100}, 60},
+        {"<table width=200><td class=w width=50>{9x9}<td class=h height=45>{9x9}", {50, 150}, 45},
+    };
+    for (const auto& [html, columns, row_height] : cases) {
+        rich_page page(with_boxes(html), sized);
+        page.layout(600);
+        std::vector<int> widths;
+        for (const ruler_segment& column : page.table().column_edges().segments)
+            widths.push_back(column.extent.length());
+        EXPECT_EQ(widths, columns) << html;
+        if (row_height != 0) {
+            EXPECT_EQ(page.table().row_edges().segments[0].extent.length(), row_height) << html;
+        }
+    }
+}
+
 TEST(rich_tables, share_row_heights_among_spanned_rows) {
     rich_page page(
         with_boxes("<table><tr height=''><td>{9x40}<td rowspan=2>{9x100}<tr><td>{9x10}<tr height=50><td>{9x10}<td>"),
