@@ -1,25 +1,9 @@
 #include "product_behaviors/product_page.h"
-#include "support/live_window.h"
 
 namespace test {
 namespace {
 
 namespace state = api::element_state;
-
-/// A live window whose host answers requests for behaviours from the product list.
-void serve_product_behaviors(live_window& window) {
-    window.on_notice = [](NMHDR& header) {
-        if (header.code == api::nc_attach_behavior)
-            pelorid::AttachBehaviorByName(reinterpret_cast<api::attach_behavior_notification&>(header));
-        return LRESULT{0};
-    };
-}
-
-std::uint32_t state_of(dom::element& element) {
-    std::uint32_t bits = 0;
-    api::element_get_state(&element, &bits);
-    return bits;
-}
 
 TEST(hover_click, clicks_its_element_after_the_mouse_rested_on_it) {
     live_window window;
