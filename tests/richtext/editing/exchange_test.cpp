@@ -46,16 +46,18 @@ TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
          "<p><b>a</b>x</p><p>yz</p><p>|<b>c</b></p>"},
         {"<table><tr><td>a|</td></tr></table>",
          [](test_editor& subject) {
-             move_caret(subject, caret_move::right);
+             // A document of its own may have the caret at a row's end, where no move of the caret leads.
+             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td></tr></table>");
          },
-         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y</td></tr></table>"},
+         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y|</td></tr></table>"},
         {"<table><tr><td colspan=2>a|</td></tr><tr><td>b</td><td>c</td></tr></table>",
          [](test_editor& subject) {
-             move_caret(subject, caret_move::right);
+             // A document of its own may have the caret at a row's end, where no move of the caret leads.
+             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td><td>z</td></tr></table>");
          },
-         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z</td></tr>"
+         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z|</td></tr>"
          "<tr><td>b</td><td>c</td><td></td></tr></table>"},
         {"<p>a|b</p>",
          [](test_editor& subject) {
