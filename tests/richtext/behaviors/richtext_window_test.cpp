@@ -122,6 +122,7 @@ TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc3</td>"},
         {two_rows_then_text, {{VK_PRIOR}}, "<td>xc1</td>"},
         {ends_in_list, {{VK_END, VK_CONTROL}, {VK_RETURN}}, "<li>i2</li><li>x</li>"},
+        {"<p>ab</p><hr>", {{VK_END, VK_CONTROL}}, "<hr/><p>x</p>"},
     };
     for (const auto& [body, keys, typed] : cases) {
         test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
