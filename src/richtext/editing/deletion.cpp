@@ -55,21 +55,16 @@ bool crosses_cells(const bookmark& start, const bookmark& end) {
     return common && (common->kind() == element_kind::table || common->kind() == element_kind::row);
 }
 
-/// An end that holds all the text of a table that the other end lies outside takes in the table as a whole.
-void widen_to_tables(bookmark& start, bookmark& end) {
-    for (element* table = start.element->ancestor_of_kind(element_kind::table);
-         table && !end.element->is_inside(*table, true);
-         table = table->parent()->ancestor_of_kind(element_kind::table)) {
-        if (start != text_stop_near(table->start_position(), caret_lean::forward))
-            break;
-        start = table->start_position();
-    }
+/// An end that holds the first or the last text of a table that the other end lies outside takes in the table as a
+/// whole, and so on outward.
+void widen_to_tables(bookmark& end, const bookmark& other, bool is_start) {
     for (element* table = end.element->ancestor_of_kind(element_kind::table);
-         table && !start.element->is_inside(*table, true);
+         table && !other.element->is_inside(*table, true);
          table = table->parent()->ancestor_of_kind(element_kind::table)) {
-        if (end != text_stop_near(table->end_position(), caret_lean::backward))
+        const bookmark edge = is_start ? table->start_position() : table->end_position();
+        if (end != text_stop_near(edge, is_start ? caret_lean::forward : caret_lean::backward))
             break;
-        end = table->end_position();
+        end = edge;
     }
 }
 
@@ -91,7 +86,8 @@ removal take_range(editor& target, bookmark start, bookmark end) {
             return nullptr;
         end = walker.position();
     } else if (!in_same_cell(start, end)) {
-        widen_to_tables(start, end);
+        widen_to_tables(start, end, true);
+        widen_to_tables(end, start, false);
     }
 
     walker.set_range(start, end);
