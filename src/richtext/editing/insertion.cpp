@@ -101,7 +101,7 @@ bool insert_text(editor& target, std::wstring_view text) {
     return replace_selection(target, [&](const bookmark& position, node_snapshot_list& snapshots) {
         const bookmark in_text = text_stop_near(position, caret_lean::nearest);
         const bool has_content = std::ranges::any_of(text, [](wchar_t unit) { return unit >= L' ' || unit == L'\n'; });
-        if (!has_content || !in_text.element->accepts_text())
+        if (!has_content || !in_text.is_attached() || !in_text.element->accepts_text())
             return std::optional<bookmark>();
         return std::optional(target.document()->insert_text_at(text, in_text, snapshots));
     });
