@@ -142,10 +142,9 @@ TEST(richtext_window, places_the_caret_in_text_wherever_the_click_lands) {
         gfx::point point;
         const char* typed;
     } cases[] = {
-        {ends_in_table, {150, 190}, "<td>c2x</td>"},
-        {ends_in_list, {150, 190}, "<li>i2x</li>"},
-        {ends_in_table, {290, 25}, "<td>c2x</td>"},
-        {two_rows_then_text, {290, 12}, "<td>c2x</td>"},
+        {ends_in_table, {150, 190}, "<td>c2x</td>"},    {ends_in_list, {150, 190}, "<li>i2x</li>"},
+        {ends_in_table, {290, 25}, "<td>c2x</td>"},     {two_rows_then_text, {290, 12}, "<td>c2x</td>"},
+        {two_rows_then_text, {290, 0}, "<td>c2x</td>"},
     };
     for (const auto& [body, point, typed] : cases) {
         test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
