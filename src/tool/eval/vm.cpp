@@ -72,6 +72,9 @@ struct step_count {
     /// The last activation begun on this thread. Numbers don't repeat between runs, so a function kept from one run
     /// finds no activation of another.
     std::uint32_t activations = 0;
+    /// Instructions that the pass has not been told of: it is told in batches, which spares a look-up of the thread's
+    /// pass at each.
+    int unpassed = 0;
     /// Of the texts and variables made since they were last counted as held, beside what was held then.
     std::int64_t bytes = 0;
     /// That run, and those that it started, which are running still.
@@ -79,6 +82,12 @@ struct step_count {
 };
 
 namespace {
+
+constexpr int pass_batch = 256;
+
+bool pass_instructions(step_count& steps) {
+    return take_pass_steps(std::exchange(steps.unpassed, 0));
+}
 
 /// The count of the outermost run on this thread.
 tool::thread_slot<step_count*> running_steps;
@@ -105,6 +114,7 @@ public:
             return;
         steps_->machines.pop();
         if (steps_ == &own_) {
+            pass_instructions(own_);
             last_activation = own_.activations;
             running_steps = nullptr;
         }
@@ -192,6 +202,9 @@ void vm::execute(const value& function, int stacked) {
     if (depth.is_too_deep())
         raise(runtime_fault::calls_too_deep);
     const step_account account(*this, steps_);
+    // A pass that has spent its budget runs nothing more.
+    if (!take_pass_steps(0))
+        raise(runtime_fault::too_many_steps);
     const int outer_frames = frames_.size();
     int position = enter(function, stacked, 0);
     const auto operand = [&] { return program_->operand_at(std::exchange(position, position + operand_size)); };
@@ -332,7 +345,7 @@ void vm::enumerate() {
 }
 
 void vm::take_step() {
-    if (!take_run_steps(*steps_, 1))
+    if (++steps_->taken > max_run_steps || (++steps_->unpassed == pass_batch && !pass_instructions(*steps_)))
         raise(runtime_fault::too_many_steps);
 }
 
