@@ -33,8 +33,7 @@ bool may_see(const origin& asking, const document* running, dom::element& target
     const document* const holder = target.document();
     if (!holder)
         return false;
-    return holder == running ||
-           (holder->page_origin() == asking && (!running || running->page_origin() == asking));
+    return holder == running || (holder->page_origin() == asking && (!running || running->page_origin() == asking));
 }
 
 bool may_load_into(const origin& asking, dom::element& frame) {

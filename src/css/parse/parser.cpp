@@ -211,9 +211,9 @@ void parser::parse_import_rule() {
         skip_statement(lexer_);
         echo(start);
     } else if (media_matches(source_.media, names)) {
-        import_sheet({source_.document, net::combine_url(source_.url, url), source_.media,
-                      source_.place.of_import(lexer_.code_source().empty() ? source_.url : lexer_.code_source(),
-                                              imports_)});
+        import_sheet(
+            {source_.document, net::combine_url(source_.url, url), source_.media,
+             source_.place.of_import(lexer_.code_source().empty() ? source_.url : lexer_.code_source(), imports_)});
         order_key_ = source_.place.order_key(++imports_);
     }
 }
