@@ -249,18 +249,22 @@ TEST(callback_bridge, copies_the_host_s_changes_back) {
     EXPECT_EQ(window.view().focus_element(), &window["div"]);
 }
 
+/// A host function that answers every script call with 7, and counts the calls.
+handler answering_seven(int& calls) {
+    return [&calls](element_handle, std::uint32_t group, void* params) {
+        if (group != event_group::method_call || static_cast<method_params*>(params)->kind != method_id::script_call)
+            return false;
+        ++calls;
+        static_cast<script_method_params*>(params)->result = 7;
+        return true;
+    };
+}
+
 /// The host's functions answer the scripts of local pages, and not those of a page from a server.
 TEST(callback_bridge, offers_the_calls_of_local_scripts_alone_to_the_host) {
     for (const bool served : {false, true}) {
         int calls = 0;
-        handler answer = [&](element_handle, std::uint32_t group, void* params) {
-            if (group != event_group::method_call ||
-                static_cast<method_params*>(params)->kind != method_id::script_call)
-                return false;
-            ++calls;
-            static_cast<script_method_params*>(params)->result = 7;
-            return true;
-        };
+        handler answer = answering_seven(calls);
         live_window window;
         serve_behavior(window, answer, event_group::all);
         window.load_body("div { behavior:own; height:50px; active-on!: self.r = self.seven(); }", "<div></div>",
@@ -295,14 +299,7 @@ TEST(callback_bridge, offers_no_call_of_code_from_a_served_resource_to_the_host)
         };
         for (const auto& [sheet, body] : routes) {
             int calls = 0;
-            handler answer = [&](element_handle, std::uint32_t group, void* params) {
-                if (group != event_group::method_call ||
-                    static_cast<method_params*>(params)->kind != method_id::script_call)
-                    return false;
-                ++calls;
-                static_cast<script_method_params*>(params)->result = 7;
-                return true;
-            };
+            handler answer = answering_seven(calls);
             live_window window;
             serve_behavior(window, answer, event_group::all);
             window.load_body(sheet, body);

@@ -50,6 +50,26 @@ void pump_for(DWORD milliseconds) {
     pump_until([&] { return GetTickCount64() > end; });
 }
 
+bool has_received(const http_server& server, std::string_view text) {
+    return std::ranges::any_of(server.requests(),
+                               [&](const std::string& request) { return request.find(text) != request.npos; });
+}
+
+/// Clicks where the attack starts, then where a local button reports the text of the editor attacked; answers the
+/// report that the server received.
+std::string attack_and_report(const host_window& window, const http_server& server, int attack_y, int report_y) {
+    window.click(20, attack_y);
+    pump_for(100);
+    window.click(20, report_y);
+    EXPECT_TRUE(pump_until([&] { return has_received(server, "/report?"); }));
+    pump_for(200);
+    for (const std::string& request : server.requests() | std::views::reverse) {
+        if (const std::size_t at = request.find("/report?"); at != std::string::npos)
+            return request.substr(at, request.find(' ', at) - at);
+    }
+    return {};
+}
+
 /// A page and a page in its frame, one of which attacks an editor in the other; each reports what it was told to.
 class framed_pages {
 public:
@@ -112,22 +132,10 @@ public:
     std::string attack_and_report() {
         // The frame starts 100 pixels down; in each page, the button that attacks is at its top and the one that
         // reports 60 pixels below.
-        window_->click(20, attacker_inside_ ? 120 : 20);
-        pump_for(100);
-        window_->click(20, attacker_inside_ ? 70 : 170);
-        EXPECT_TRUE(pump_until([&] { return received("/report?"); }));
-        pump_for(200);
-        for (const std::string& request : server_.requests() | std::views::reverse) {
-            if (const std::size_t at = request.find("/report?"); at != std::string::npos)
-                return request.substr(at, request.find(' ', at) - at);
-        }
-        return {};
+        return test::attack_and_report(*window_, server_, attacker_inside_ ? 120 : 20, attacker_inside_ ? 70 : 170);
     }
 
-    bool received(std::string_view text) const {
-        return std::ranges::any_of(server_.requests(),
-                                   [&](const std::string& request) { return request.find(text) != request.npos; });
-    }
+    bool received(std::string_view text) const { return has_received(server_, text); }
 
 private:
     std::string local_url(const char* name) const { return "file://" + forward_slashes(folder_.path() / name); }
@@ -264,23 +272,9 @@ public:
     }
 
     /// Presses #go, then has the local page report its editor's text; answers that report.
-    std::string attack_and_report() {
-        window_->click(20, 70);
-        pump_for(100);
-        window_->click(20, 120);
-        EXPECT_TRUE(pump_until([&] { return received("/report?"); }));
-        pump_for(200);
-        for (const std::string& request : server_.requests() | std::views::reverse) {
-            if (const std::size_t at = request.find("/report?"); at != std::string::npos)
-                return request.substr(at, request.find(' ', at) - at);
-        }
-        return {};
-    }
+    std::string attack_and_report() { return test::attack_and_report(*window_, server_, 70, 120); }
 
-    bool received(std::string_view text) const {
-        return std::ranges::any_of(server_.requests(),
-                                   [&](const std::string& request) { return request.find(text) != request.npos; });
-    }
+    bool received(std::string_view text) const { return has_received(server_, text); }
 
 private:
     std::string local_url(std::string_view name) const {

@@ -150,9 +150,10 @@ TEST(page_origin, lets_code_from_another_origin_see_its_own_document_alone) {
             const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
             shown.serve("inner.htm", "<html id=ih><body><div id=in></div>");
             shown.serve(served_url, "<html><body><div id=in></div>");
-            shown.serve(include_url,
-                        "<div id=inc style='height: 20px; active-on!: self.r = " + std::string(script) + ";'></div>");
-            shown.load("<style>frame { display: block; height: 40px }</style><body id=ob style='margin:0'>"
+            shown.serve(include_url, "<div id=inc style='height: 20px; active-on!: self.r = " + std::string(script) +
+                                         ";'></div><frame id=h src='file:///C:/site/inner.htm'></frame>");
+            shown.load("<style>frame { display: block; height: 40px } #out { active-on!: self.r = $1(#h).child(1) ? 1 "
+                       "# 2; }</style><body id=ob style='margin:0'>"
                        "<div id=out style='height: 20px'></div><frame id=f src=inner.htm></frame><frame id=g src='" +
                        std::string(served_url) + "'></frame><include src='" + include_url + "'></include>");
             shown.flush();
