@@ -168,6 +168,30 @@ TEST(page_origin, lets_code_from_another_origin_see_its_own_document_alone) {
     }
 }
 
+/// Markup that a served resource gave to be put into a local page after its load (a menu, a tooltip) keeps the
+/// server's origin: its scripts see their own page alone, and it includes no local file. Given without a source, it
+/// is the page's own.
+TEST(page_origin, keeps_the_origin_of_markup_that_a_served_resource_gave_later) {
+    for (const bool served : {true, false}) {
+        page shown;
+        css::install_script_runner();
+        shown.serve("inner.htm", "<html><body><div id=in></div>");
+        shown.serve("part.htm", "<p id=part>part</p>");
+        shown.load("<style>frame { display: block; height: 40px }</style><body style='margin:0'>"
+                   "<div id=out></div><frame id=f src=inner.htm></frame>");
+        shown.flush();
+        ASSERT_TRUE(shown.view().set_element_html(
+            shown["#out"],
+            "<div id=made style='height: 20px; active-on!: self.r = $1(#f).child(1) ? 1 # 2;'></div>"
+            "<include src='file:///C:/site/part.htm'></include>",
+            view::html_placement::content, {}, served ? served_url : ""));
+        shown.flush();
+        shown.click("#made");
+        EXPECT_EQ(shown["#made"].attributes.get_narrow(html::attribute_atom("r")).view(), served ? "2" : "1") << served;
+        EXPECT_EQ(shown.view().root_element()->find_by_id(L"part", false) != nullptr, !served) << served;
+    }
+}
+
 TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_local) {
     using view::origin;
     const struct {
