@@ -16,6 +16,11 @@ dom::behavior_event make_event(element_handle source, std::uint32_t command, ele
     return {source, heir, behavior::event_code{command}, static_cast<int>(reason)};
 }
 
+/// Whether an element that a call names besides its first, which may be null, is one that the caller reaches.
+bool may_name(element_handle other) {
+    return !other || may_reach(*other);
+}
+
 tool::handle<view::data_request> make_request(element_handle requester, const wchar_t* url, std::uint32_t type) {
     const auto request =
         tool::make_handle<view::data_request>(tool::narrow_url(url), static_cast<view::data_kind>(type));
@@ -27,11 +32,14 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
                     bool by_host) {
     if (element && !url)
         return invalid_parameter;
+    if (!may_name(initiator))
+        return invalid_handle;
     return with_view(element, [&](view::view& view) {
         element->computed_style(view);
         const auto request = make_request(element, url, type);
         request->initiating_element = initiator;
-        request->by_host = by_host;
+        // Only the host chooses a URL for a page; a behaviour's requests are judged as the page's own.
+        request->by_host = by_host && is_host_calling();
         view.request_and_deliver(*request);
     });
 }
@@ -42,6 +50,8 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
 
 result element_send_event(element_handle element, std::uint32_t command, element_handle heir, std::uint32_t reason,
                           bool* handled) {
+    if (!may_name(heir))
+        return invalid_handle;
     return with_view(element, [&](view::view& view) {
         dom::behavior_event event = make_event(element, command, heir, reason);
         const bool was_handled = view.send_behavior_event(event);
@@ -51,6 +61,8 @@ result element_send_event(element_handle element, std::uint32_t command, element
 }
 
 result element_post_event(element_handle element, std::uint32_t command, element_handle heir, std::uint32_t reason) {
+    if (!may_name(heir))
+        return invalid_handle;
     return with_view(element,
                      [&](view::view& view) { view.post_behavior_event(make_event(element, command, heir, reason)); });
 }
