@@ -21,6 +21,13 @@ origin code_origin(const document& running, std::string_view source) {
     return source.empty() ? running.page_origin() : origin::of_url(source);
 }
 
+std::optional<origin> element_origin(dom::element& element) {
+    const document* const holder = element.document();
+    if (!holder)
+        return std::nullopt;
+    return code_origin(*holder, element.markup_source());
+}
+
 tool::string foreign_source(const document& receiving, std::string_view source) {
     return source.empty() || origin::of_url(source) == receiving.page_origin() ? tool::string() : tool::string(source);
 }

@@ -4,6 +4,8 @@
 
 #include "tool/string.h"
 
+#include <optional>
+
 namespace dom {
 class element;
 }
@@ -43,6 +45,11 @@ bool may_use(const origin* asking, capability what);
 /// The origin of code that `running` holds, whose text came from `source`: the URL of that text where it is not the
 /// document's own (an include, a linked or imported sheet, an attribute that such code wrote), else empty.
 origin code_origin(const document& running, std::string_view source);
+
+/// The origin of what an element's markup says (its attributes, the code and paths that they give): that of the
+/// resource that made or wrote it (`dom::element::markup_source`), else its document's. None for an element in no
+/// document.
+std::optional<origin> element_origin(dom::element& element);
 
 /// Where the text of code or markup came from, as `code_origin` takes it: `source` when its origin is not that of the
 /// document that gets the text, else empty.
