@@ -3,8 +3,10 @@
 #include "api/element.h"
 
 #include "api/guards.h"
+#include "api/window.h"
 #include "dom/behavior/method_call.h"
 #include "tool/narrow_url.h"
+#include "view/origin.h"
 
 namespace api {
 namespace {
@@ -85,9 +87,11 @@ result element_request_host_data(element_handle element, const wchar_t* url, std
 }
 
 result element_request_http(element_handle element, const wchar_t* url, std::uint32_t type, http_method method,
-                            const request_parameter* parameters, std::uint32_t count) {
+                            const request_parameter* parameters, std::uint32_t count, element_handle asker) {
     if (element && !url)
         return invalid_parameter;
+    if (!may_name(asker))
+        return invalid_handle;
     return with_view(element, [&](view::view& view) {
         if (method != http_method::get && method != http_method::post)
             return invalid_parameter;
@@ -95,8 +99,28 @@ result element_request_http(element_handle element, const wchar_t* url, std::uin
         request->method = method == http_method::get ? view::request_method::get : view::request_method::post;
         for (const auto& [name, value] : std::span(parameters, parameters ? count : 0))
             request->parameters.push_back({name, value});
+        request->asker = asker;
         view.request_and_deliver(*request);
         return ok;
+    });
+}
+
+result element_show_document(element_handle asker, const BYTE* bytes, std::uint32_t size, const wchar_t* base_url) {
+    if (asker && !base_url)
+        return invalid_parameter;
+    return with_view(asker, [&](view::view& view) {
+        const std::optional<dom::element*> place = view::load_destination(*asker, nullptr);
+        if (place && !*place)
+            return window_load_html_with_base(view.window_handle(), bytes, size, base_url) ? ok : operation_failed;
+        if (place) {
+            const tool::handle<dom::element> frame = *place;
+            const auto request =
+                tool::make_handle<view::data_request>(tool::narrow_url(base_url), view::data_kind::html);
+            if (bytes)
+                request->data.append(bytes, static_cast<int>(size));
+            frame->on_data_arrived(view, *request);
+        }
+        return not_handled;
     });
 }
 
