@@ -294,7 +294,8 @@ TEST(page_origin, judges_code_by_the_resource_that_its_text_came_from) {
     const struct {
         const char* name;
         std::string head, body;
-        std::vector<page_with_code_from::resource> resources; ///< Without the one of the code, "code.*".
+        std::vector<page_with_code_from::resource>
+            resources; ///< Without the ones of the code, "code.*" and "attr.htm".
         bool code_served;
         bool runs;
     } routes[] = {
@@ -317,6 +318,12 @@ TEST(page_origin, judges_code_by_the_resource_that_its_text_came_from) {
          "<link rel=stylesheet href='{S}importer.css'>",
          "<div id=go>go</div>",
          {{"importer.css", true, "@import url({L}code.css);"}},
+         false,
+         false},
+        {"local sheet that a served include links",
+         "",
+         "<include src='{S}linker.htm'></include>",
+         {{"linker.htm", true, "<link rel=stylesheet href='{L}code.css'><div id=go>go</div>"}},
          false,
          false},
     };
