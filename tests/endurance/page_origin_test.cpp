@@ -240,6 +240,61 @@ TEST(page_origin, keeps_the_behaviours_of_a_served_page_from_the_local_page_arou
     }
 }
 
+/// The region data of two columns of a 200 x 100 box, with a gap between them.
+std::string two_column_region() {
+    const HRGN left = CreateRectRgn(0, 0, 100, 100), right = CreateRectRgn(150, 0, 200, 100);
+    CombineRgn(left, left, right, RGN_OR);
+    std::string data(GetRegionData(left, 0, nullptr), '\0');
+    GetRegionData(left, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+    DeleteObject(left);
+    DeleteObject(right);
+    return data;
+}
+
+bool has_region(HWND window) {
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(window, region) != ERROR;
+    DeleteObject(region);
+    return shaped;
+}
+
+/// A page in a frame that names the window-shaping behaviours shapes and layers the window only when it is local:
+/// a served page neither cuts the local window to a shape of its own nor makes it transparent.
+TEST(page_origin, leaves_the_window_of_a_local_page_unshaped_by_a_served_frame) {
+    const library module;
+    for (const bool served : {true, false}) {
+        http_server server;
+        server.serve("/shape.rgn", "application/octet-stream", two_column_region());
+        const std::string inner_url = served ? server.url("/inner.htm") : "res:origin-inner.htm";
+        const std::string inner = "<html><head><style>html { behavior: transparent-window } #shape { behavior: "
+                                  "region-window; -region: \"" +
+                                  server.url("/shape.rgn") +
+                                  "\" }</style></head><body><div id=shape>shape</div><img src='" +
+                                  server.url("/ready.png") + "'></body></html>";
+        std::map<std::string, std::string> pages;
+        if (served)
+            server.serve("/inner.htm", "text/html", inner);
+        else
+            pages[inner_url] = inner;
+        const std::string outer_url = "res:origin-outer.htm";
+        pages[outer_url] = "<html><body><p>local</p><frame src='" + inner_url + "'></frame></body></html>";
+        host_window window(module, Ref(new listed_client(outer_url, pages)).Get());
+        const auto received = [&](std::string_view text) {
+            return std::ranges::any_of(server.requests(),
+                                       [&](const std::string& request) { return request.find(text) != request.npos; });
+        };
+        const char* const where = served ? "served" : "local";
+        EXPECT_TRUE(pump_until([&] { return received("/ready.png"); })) << where;
+        if (!served) {
+            EXPECT_TRUE(pump_until([&] { return has_region(window.frame); })) << where;
+        } else {
+            pump_for(300);
+        }
+        EXPECT_EQ(has_region(window.frame), !served) << where;
+        EXPECT_EQ((GetWindowLongW(window.handle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, !served) << where;
+    }
+}
+
 /// A page that a server redirects to has the origin of the server that sent it, not that of the one first asked: a
 /// page of the first server in the frame's owner does not see it.
 TEST(page_origin, gives_a_redirected_page_the_origin_of_the_server_that_sent_it) {
