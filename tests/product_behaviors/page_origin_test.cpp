@@ -294,5 +294,23 @@ TEST(page_origin, reads_no_text_of_a_frame_of_another_origin_for_a_behaviour) {
     }
 }
 
+/// Closing the popup that holds a behaviour's element climbs no further than its own page: a served page in a frame of
+/// a local popup does not close that popup.
+TEST(page_origin, closes_no_popup_of_another_origin_around_a_behaviours_page) {
+    for (const nesting& documents : nestings()) {
+        nested_pages shown(documents, "", "<p#in>inner</p>", "<p#oN>outer N</p>");
+        dom::element& outer_body = shown["body"];
+        outer_body.store_state(dom::element_state::popup);
+        {
+            const api::acting_scope acting(&shown["#in"]);
+            api::element_hide_popup(&shown["#in"]);
+        }
+        EXPECT_EQ(outer_body.has_state(dom::element_state::popup), !documents.same_origin) << documents.name;
+        outer_body.store_state(dom::element_state::popup);
+        api::element_hide_popup(&shown["#in"]);
+        EXPECT_FALSE(outer_body.has_state(dom::element_state::popup)) << "the host, for " << documents.name;
+    }
+}
+
 } // namespace
 } // namespace test
