@@ -124,9 +124,11 @@ public:
     bool load_url(std::wstring_view url_or_path);
     bool load_html(tool::byte_range bytes, std::string_view base_url);
 
-    /// Both take UTF-8.
+    /// Both take UTF-8. `source` is the URL that the markup came from where that is not the base, for markup that a
+    /// resource of another origin than the document gave (`dom::element::markup_source`); its elements and the
+    /// requests that it makes are that resource's.
     bool set_element_html(dom::element& element, std::string_view markup, html_placement where,
-                          std::string_view base_url = {});
+                          std::string_view base_url = {}, std::string_view source = {});
     bool load_element_content(dom::element& element, std::string_view markup, std::string_view base_url);
 
     // ---- Requests ----

@@ -192,16 +192,29 @@ TEST(page_origin, serializes_the_title_of_the_behaviours_own_page) {
     }
 }
 
-/// What a page names as a file is asked of the shell for local pages alone.
+/// What a page names as a file is asked of the shell for local pages alone, and what a served include in a local page
+/// names is not.
 TEST(page_origin, asks_the_shell_about_files_for_local_pages_only) {
-    for (const std::string_view url : {page::default_url, served_url}) {
+    const struct {
+        std::string_view page_url, include_url;
+        bool asks;
+    } cases[] = {
+        {page::default_url, "", true},
+        {served_url, "", false},
+        {page::default_url, "icons.htm", true},
+        {page::default_url, "http://pages.example/icons.htm", false},
+    };
+    for (const auto& [page_url, include_url, asks] : cases) {
         page shown({40, 40});
         shown.view().make_host_behavior = product_behavior;
+        const std::string icon = "<div filename='report.txt'></div>";
+        if (!include_url.empty())
+            shown.serve(include_url, icon);
         shown.load(document_with_body("div { behavior: shell-icon; width: 40px; height: 40px }",
-                                      "<div filename='report.txt'></div>"),
-                   url);
+                                      include_url.empty() ? icon : "<include src='" + std::string(include_url) + "'>"),
+                   page_url);
         const int ink = 40 * 40 - shown.paint().count_of(css::rgb(255, 255, 255));
-        EXPECT_EQ(ink > 0, url == page::default_url) << url;
+        EXPECT_EQ(ink > 0, asks) << page_url << " " << include_url;
     }
 }
 

@@ -23,6 +23,9 @@ public:
 
     /// What images and links resolve against until a BASE element says otherwise; by default the document's URL.
     void set_base_url(const tool::string& url) { markup_url_ = base_url_ = url; }
+    /// Where the markup came from, when not from the document's own URL, without changing what its URLs resolve
+    /// against.
+    void set_markup_url(const tool::string& url) { markup_url_ = url; }
 
     /// Parses all of the input, once. Answers whether the root has a BODY.
     bool run();
@@ -48,6 +51,8 @@ private:
     const tool::string& base_url() const;
     tool::string resolved_url_attribute(attr atom) const;
     tool::string server_origin() const;
+    tool::string foreign_markup_url() const;
+    void note_markup_source();
 
     // Kinds of content. `own` is the tag whose end tag closes it.
     void parse_content(tag own, terminators ends);
@@ -94,6 +99,9 @@ private:
 
     /// When the includes of this parse, however many, have waited for their servers as long as one of them may.
     std::optional<std::chrono::steady_clock::time_point> includes_deadline_;
+
+    /// The include depth at which the builder was last told where the markup comes from.
+    std::size_t markup_source_depth_ = 0;
 
     std::vector<tag> open_levels_; ///< The elements whose children are being parsed, the innermost last.
     int nesting_ = 0;              ///< Of the calls that parse content.
