@@ -1,6 +1,7 @@
 #include "richtext/behaviors/richtext_behavior.h"
 #include "richtext/editing/plain_text.h"
 #include "support/live_window.h"
+#include "support/spy.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@ namespace {
 
 constexpr std::string_view sheet = "richtext { width: 300px; height: 200px; padding: 0; border: none }";
 
+richtext::richtext_behavior& editor_of(dom::element& element) {
+    return *static_cast<richtext::richtext_behavior*>(element.find_behavior("richtext"));
+}
+
 std::string text_of(dom::element& element) {
-    auto& editor = *static_cast<richtext::richtext_behavior*>(element.find_behavior("richtext"));
-    return richtext::plain_text(*editor.document()).to_utf8().c_str();
+    return richtext::plain_text(*editor_of(element).document()).to_utf8().c_str();
 }
 
 TEST(richtext_window, edits_through_window_messages) {
@@ -28,7 +32,7 @@ TEST(richtext_window, edits_through_window_messages) {
     EXPECT_EQ(text_of(window["#e"]), "aby");
 
     // The caret blinks while the editor has the focus: its timer ticks and is answered.
-    auto& editor = *static_cast<richtext::richtext_behavior*>(window["#e"].find_behavior("richtext"));
+    auto& editor = editor_of(window["#e"]);
     EXPECT_TRUE(editor.on_timer(window.view(), window["#e"], 0));
     // Another timer of the element is the page's.
     EXPECT_FALSE(editor.on_timer(window.view(), window["#e"], 7));
@@ -63,6 +67,86 @@ TEST(richtext_window, formats_and_undoes_with_ctrl_shortcuts) {
     EXPECT_EQ(value_of(window["#e"]).find("strong"), std::string::npos) << value_of(window["#e"]);
     // Ctrl with a letter types nothing.
     EXPECT_EQ(text_of(window["#e"]), "xy");
+}
+
+/// The left button, held down from construction to destruction.
+class held_button {
+public:
+    explicit held_button(test::live_window& window) : window_(window) {
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        window_.settle();
+    }
+    held_button(const held_button&) = delete;
+    held_button& operator=(const held_button&) = delete;
+    ~held_button() {
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        window_.settle();
+    }
+
+private:
+    test::live_window& window_;
+};
+
+TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_window) {
+    // The editor stands apart from the window's edges, and its content is taller and wider than it.
+    constexpr std::string_view apart = "richtext { width: 200px; height: 100px; padding: 0; border: none; "
+                                       "margin: 60px 0 0 60px }";
+    std::string body = "<richtext#e><p>" + std::string(80, 'm') + "</p>";
+    for (int line = 0; line < 60; ++line)
+        body += "<p>line</p>";
+    body += "</richtext>";
+
+    const struct {
+        const char* direction;
+        gfx::point hold;
+        bool from_far_end, drags_selection;
+        gfx::point sign;
+    } cases[] = {
+        {"down", {160, 230}, false, false, {0, 1}},
+        {"right", {330, 110}, false, false, {1, 0}},
+        {"up", {160, 20}, true, false, {0, -1}},
+        {"left", {20, 110}, true, false, {-1, 0}},
+        {"down and right", {330, 230}, false, false, {1, 1}},
+        {"down, dragging the selection", {160, 230}, false, true, {0, 1}},
+    };
+    for (const auto& [direction, hold, from_far_end, drags_selection, sign] : cases) {
+        test::live_window window(apart, body);
+        window.repaint();
+        auto& editor = editor_of(window["#e"]);
+        const gfx::rect box = window["#e"].content_box_in_view();
+        ASSERT_FALSE(box.contains(hold)) << direction;
+        window.click(box.origin() + gfx::point{4, 4});
+        if (drags_selection)
+            press_with_ctrl(window, 'A');
+        if (from_far_end)
+            editor.scroll_to({1 << 20, 1 << 20});
+        const gfx::point far_end = editor.scroll_position();
+        int hold_ticks = 0;
+        test::spy::on(window["#e"]).mouse = [&](dom::element&, view::mouse_event& event) {
+            hold_ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
+            return false;
+        };
+
+        window.move_mouse(box.center());
+        const held_button button(window);
+        // As a person does, the pointer selects inside the editor for a moment before it goes beyond.
+        ASSERT_TRUE(window.settle_until([&] { return hold_ticks > 0; })) << direction;
+        EXPECT_EQ(editor.scroll_position(), far_end) << direction;
+        window.move_mouse(hold);
+        // What the move itself scrolled does not count: the editor goes on while the pointer rests.
+        const gfx::point after_move = editor.scroll_position();
+        const int caret_after_move = editor.selection().caret_rect().top;
+        const auto went_on = [&] {
+            const gfx::point moved = editor.scroll_position() - after_move;
+            return (sign.x == 0 || moved.x * sign.x > 0) && (sign.y == 0 || moved.y * sign.y > 0);
+        };
+        EXPECT_TRUE(window.settle_until(went_on)) << direction;
+        // The selection follows the pointer as the view goes by; a dragged one stays where it is.
+        if (!drags_selection) {
+            EXPECT_GT((editor.selection().caret_rect().top - caret_after_move) * sign.y, sign.y == 0 ? -1 : 0)
+                << direction;
+        }
+    }
 }
 
 } // namespace
