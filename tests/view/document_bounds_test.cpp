@@ -83,8 +83,25 @@ TEST(document_bounds, stop_a_server_whose_frames_fan_out_before_it_is_asked_too_
     window.settle();
     EXPECT_EQ(count_of(server.requests(), "/nest"), bound);
     EXPECT_EQ(census_of(window).documents, bound);
+
+    // A frame made later, by markup that a script or the host sets, asks for nothing either and stays empty, until
+    // the room comes back.
+    server.serve("/plain", "text/html", "<p>plain</p>");
+    const auto add_late_frame = [&] {
+        window.view().set_element_html(*window.view().root_element()->body(),
+                                       "<frame id=late src='" + server.url("/plain") + "'></frame>",
+                                       view::html_placement::append);
+        window.settle();
+        return pump_until([&] { return !window.view().has_queued_requests(); });
+    };
+    ASSERT_TRUE(add_late_frame());
+    EXPECT_EQ(window["#late"].child_count(), 0);
+    EXPECT_EQ(count_of(server.requests(), "/plain"), 0);
     expect_answering(window);
     EXPECT_EQ(count_of(server.requests(), "/nest"), bound);
+    ASSERT_TRUE(add_late_frame());
+    EXPECT_EQ(window["#late"].child_count(), 1);
+    EXPECT_EQ(count_of(server.requests(), "/plain"), 1);
 }
 
 /// Markup that includes the page at `address` under the seven queries, each standing in with its own content.
