@@ -35,6 +35,7 @@ enum class capability {
     files,        ///< Reading and writing the user's files.
     clipboard,    ///< Reading what the clipboard holds.
     host_methods, ///< Calling the functions that the host answers.
+    window,       ///< Changing the window that shows the document: its shape and its transparency.
 };
 
 /// Whether code of `asking` may use `what`. A null origin is the host's own call, which may use everything.

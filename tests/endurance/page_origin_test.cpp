@@ -50,6 +50,22 @@ void pump_for(DWORD milliseconds) {
     pump_until([&] { return GetTickCount64() > end; });
 }
 
+/// Puts a frame's page on the server when it is `served`, else among the client's `pages`, and answers its URL.
+std::string place_framed_page(http_server& server, bool served, const std::string& html,
+                              std::map<std::string, std::string>& pages) {
+    const std::string url = served ? server.url("/inner.htm") : "res:origin-inner.htm";
+    if (served)
+        server.serve("/inner.htm", "text/html", html);
+    else
+        pages[url] = html;
+    return url;
+}
+
+bool has_request(const http_server& server, std::string_view text) {
+    return std::ranges::any_of(server.requests(),
+                               [&](const std::string& request) { return request.find(text) != request.npos; });
+}
+
 /// A page and a page in its frame, one of which attacks an editor in the other; each reports what it was told to.
 class framed_pages {
 public:
@@ -207,7 +223,6 @@ TEST(page_origin, keeps_the_behaviours_of_a_served_page_from_the_local_page_arou
     const library module;
     for (const bool served : {true, false}) {
         http_server server;
-        const std::string inner_url = served ? server.url("/inner.htm") : "res:origin-inner.htm";
         const std::string inner =
             "<html><head><style>#copy { behavior: link-kovd } #go { position: absolute; left: 0; top: 0; width: "
             "300px; height: 50px; click!: $1(#leak).src = \"" +
@@ -216,20 +231,14 @@ TEST(page_origin, keeps_the_behaviours_of_a_served_page_from_the_local_page_arou
             "id=holder><div id=copy fillfrom=secret>mine</div></div><img id=leak src='" +
             server.url("/ready.png") + "'></body></html>";
         std::map<std::string, std::string> pages;
-        if (served)
-            server.serve("/inner.htm", "text/html", inner);
-        else
-            pages[inner_url] = inner;
+        const std::string inner_url = place_framed_page(server, served, inner, pages);
         const std::string outer_url = "res:origin-outer.htm";
         pages[outer_url] = "<html><head><style>frame { position: absolute; left: 0; top: 100px; width: 300px; "
                            "height: 100px; }</style></head><body style='margin:0'><p linkto=secret>LOCALSECRET</p>"
                            "<frame id=f src='" +
                            inner_url + "'></frame></body></html>";
         host_window window(module, Ref(new listed_client(outer_url, pages)).Get());
-        const auto received = [&](std::string_view text) {
-            return std::ranges::any_of(server.requests(),
-                                       [&](const std::string& request) { return request.find(text) != request.npos; });
-        };
+        const auto received = [&](std::string_view text) { return has_request(server, text); };
         EXPECT_TRUE(pump_until([&] { return received("/ready.png"); }));
         window->UpdateWindow();
         pump_for(100);
@@ -237,6 +246,53 @@ TEST(page_origin, keeps_the_behaviours_of_a_served_page_from_the_local_page_arou
         EXPECT_TRUE(pump_until([&] { return received("/leak?"); }));
         EXPECT_EQ(received("/leak?LOCALSECRET"), !served) << (served ? "served" : "local");
         EXPECT_EQ(received("/leak?mine"), served) << (served ? "served" : "local");
+    }
+}
+
+/// The region data of two columns of a 200 x 100 box, with a gap between them.
+std::string two_column_region() {
+    const HRGN left = CreateRectRgn(0, 0, 100, 100), right = CreateRectRgn(150, 0, 200, 100);
+    CombineRgn(left, left, right, RGN_OR);
+    std::string data(GetRegionData(left, 0, nullptr), '\0');
+    GetRegionData(left, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+    DeleteObject(left);
+    DeleteObject(right);
+    return data;
+}
+
+bool has_region(HWND window) {
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(window, region) != ERROR;
+    DeleteObject(region);
+    return shaped;
+}
+
+/// A page in a frame that names the window-shaping behaviours shapes and layers the window only when it is local:
+/// a served page neither cuts the local window to a shape of its own nor makes it transparent.
+TEST(page_origin, leaves_the_window_of_a_local_page_unshaped_by_a_served_frame) {
+    const library module;
+    for (const bool served : {true, false}) {
+        http_server server;
+        server.serve("/shape.rgn", "application/octet-stream", two_column_region());
+        const std::string inner = "<html><head><style>html { behavior: transparent-window } #shape { behavior: "
+                                  "region-window; -region: \"" +
+                                  server.url("/shape.rgn") +
+                                  "\" }</style></head><body><div id=shape>shape</div><img src='" +
+                                  server.url("/ready.png") + "'></body></html>";
+        std::map<std::string, std::string> pages;
+        const std::string inner_url = place_framed_page(server, served, inner, pages);
+        const std::string outer_url = "res:origin-outer.htm";
+        pages[outer_url] = "<html><body><p>local</p><frame src='" + inner_url + "'></frame></body></html>";
+        host_window window(module, Ref(new listed_client(outer_url, pages)).Get());
+        const char* const where = served ? "served" : "local";
+        EXPECT_TRUE(pump_until([&] { return has_request(server, "/ready.png"); })) << where;
+        if (!served) {
+            EXPECT_TRUE(pump_until([&] { return has_region(window.frame); })) << where;
+        } else {
+            pump_for(300);
+        }
+        EXPECT_EQ(has_region(window.frame), !served) << where;
+        EXPECT_EQ((GetWindowLongW(window.handle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, !served) << where;
     }
 }
 
