@@ -18,6 +18,10 @@ namespace html {
 /// Includes and style sheets are fetched through the view of the builder's root.
 class parser {
 public:
+    /// The includes that one parse asks for at most, those that included documents name among them. Beyond them, and
+    /// beyond the room that the view has for documents, an INCLUDE shows its own content.
+    static constexpr int max_includes = 64;
+
     /// `bytes` must outlive the parser. `media` is the view's media type.
     parser(std::string_view bytes, tree_builder& builder, bool is_utf8, const tool::string& media);
 
@@ -99,6 +103,7 @@ private:
 
     /// When the includes of this parse, however many, have waited for their servers as long as one of them may.
     std::optional<std::chrono::steady_clock::time_point> includes_deadline_;
+    int includes_requested_ = 0;
 
     /// The include depth at which the builder was last told where the markup comes from.
     std::size_t markup_source_depth_ = 0;

@@ -275,8 +275,13 @@ bool parser::push_included_document() {
     view::document& document = builder_.root();
     const tool::string url = css::resolve_url_attribute(scanner_.attributes(), document.location.text, attr::src);
     view::view* const view = document.view();
-    if (url.empty() || !view)
+    if (url.empty() || !view || includes_requested_ >= max_includes)
         return false;
+    // Includes that name other includes under ever new addresses would otherwise nest without end.
+    view::document_claim room = view::document_claim::take(*view->documents);
+    if (!room)
+        return false;
+    ++includes_requested_;
 
     const auto request = tool::make_handle<view::data_request>(url, view::data_kind::html);
     request->referrer = server_origin();
@@ -285,6 +290,7 @@ bool parser::push_included_document() {
     request->wait_until = includes_deadline_;
     if (!view->request_data(*request, true) || request->data.empty())
         return false;
+    document.hold(std::move(room));
     if (!is_empty_tag())
         scanner_.skip_element(tag::include);
     scanner_.push_include(url, request->data_text());
