@@ -65,6 +65,46 @@ TEST(share_placement, divides_the_free_width_within_bounds) {
     });
 }
 
+TEST(share_placement, sizes_an_element_that_is_laid_out_as_a_block_as_a_block_whatever_it_declares) {
+    constexpr gfx::size wide{600, 200};
+    const struct {
+        const char* sheet;
+        const char* body;
+        const char* as_block;
+    } cases[] = {
+        {"", "<div><p id=x style='display:inline'>Two words here</p></div>", "<div><p id=x>Two words here</p></div>"},
+        {"", "<div><div id=x style='display:inline'>Two words here</div></div>",
+         "<div><div id=x>Two words here</div></div>"},
+        {"", "<ul><li id=x style='display:inline'>Two words here</li></ul>",
+         "<ul><li id=x style='display:block'>Two words here</li></ul>"},
+        {"p.title + p { display: inline; }", "<div><p class=title>Note</p><p id=x>Two words here</p></div>",
+         "<div><p class=title>Note</p><p id=x>Two words here</p></div>"},
+        {"", "<ul><li id=x style='display:inline;float:left'>Two words here</li></ul>",
+         "<ul><li id=x style='float:left'>Two words here</li></ul>"},
+    };
+    page one_word("", "<p id=x>Two</p>", wide);
+    const int line = one_word.box_of("#x").height();
+    for (const auto& [sheet, body, as_block] : cases) {
+        page page(sheet, body, wide), expected("", as_block, wide);
+        EXPECT_EQ(page.box_of("#x"), expected.box_of("#x")) << body;
+        EXPECT_EQ(page.box_of("#x").height(), line) << body;
+    }
+
+    // Floats hold their content on one line where there is room, whatever their tags give their widths.
+    page floats("", "<p>Text <span id=x style='float:left'>Two words here</span> more</p>", wide);
+    page floated_block("", "<div><div id=x style='float:left'>Two words here</div></div>", wide);
+    EXPECT_EQ(floats.box_of("#x").size(), floated_block.box_of("#x").size());
+    EXPECT_LT(floats.box_of("#x").width(), wide.width / 2);
+
+    // A style set at run time takes the same way; inside text, inline stays inline.
+    page restyled("", "<div><p id=x>Two words here</p></div>", wide);
+    const gfx::rect block = restyled.box_of("#x");
+    restyled["#x"].set_style_text("display", L"inline");
+    EXPECT_EQ(restyled.box_of("#x"), block);
+    page in_text("", "<div><span id=x>Two words here</span></div>", wide);
+    EXPECT_LT(in_text.box_of("#x").width(), wide.width / 2);
+}
+
 TEST(share_placement, fits_a_box_into_what_is_available) {
     box_page page("a{width:1*;height:80px;padding:5px} b{width:auto;overflow:hidden}[{width:90px;height:70px}]");
     page["#a"].fit_to_box(page.view(), {100, 20}, {300, 50});
@@ -246,6 +286,15 @@ TEST(wrapping_flow, breaks_rows_at_its_width_at_a_whole_share_and_at_clearance) 
         "[id] { width: 100px; height: 20px; }");
 }
 
+TEST(wrapping_flow, breaks_rows_where_the_percentages_of_its_children_no_longer_fit) {
+    expect_boxes({
+        {"{flow:h-flow}[a{width:50%;height:20px} b{width:50%;height:20px} c{width:50%;height:20px}]",
+         {box(0, 0, 200, 20), box(200, 0, 200, 20), box(0, 20, 200, 20)}},
+        {"{flow:h-flow}[a{width:30%;height:20px} b{width:150px;max-width:50%;height:20px} c{width:40%;height:20px}]",
+         {box(0, 0, 120, 20), box(120, 0, 150, 20), box(0, 20, 160, 20)}},
+    });
+}
+
 TEST(column_flow, breaks_columns_at_its_height) {
     expect_boxes(
         {
@@ -256,6 +305,29 @@ TEST(column_flow, breaks_columns_at_its_height) {
              {box(0, 0, 70, 60), box(0, 60, 40, 60), box(70, 0, 70, 60)}},
         },
         "[id] { width: 40px; height: 60px; }");
+}
+
+TEST(column_flow, makes_each_column_as_wide_as_the_percentages_of_its_children_make_them) {
+    expect_boxes(
+        {
+            {"{flow:v-flow;height:150px}[a{width:20px} b{width:50%} c{width:20px}]",
+             {box(0, 0, 20, 60), box(0, 60, 200, 60), box(200, 0, 20, 60)}},
+            {"{flow:v-flow;height:150px}[a{width:20px} b{width:50px;max-width:10%} c{width:20px}]",
+             {box(0, 0, 20, 60), box(0, 60, 40, 60), box(40, 0, 20, 60)}},
+            {"{flow:v-flow;height:150px}[a{width:20px} b{min-width:25%} c{width:20px}]",
+             {box(0, 0, 20, 60), box(0, 60, 100, 60), box(100, 0, 20, 60)}},
+            // Columns wider than the block reach out of it, and do not widen it.
+            {"a{flow:v-flow;height:60px}[b{width:60%} c{width:60%}]",
+             {box(0, 0, 400, 60), box(0, 0, 240, 60), box(240, 0, 240, 60)}},
+        },
+        "[id] { height: 60px; }");
+
+    // However often the block is laid out again.
+    box_page page("a{flow:v-flow;height:60px}[b{width:60%;height:60px} c{width:60%;height:60px}]");
+    for (int pass = 0; pass < 3; ++pass) {
+        page["#a"].request_update(true);
+        EXPECT_EQ(page.content_boxes_of("#b, #c"), (std::vector{box(0, 0, 240, 60), box(240, 0, 240, 60)}));
+    }
 }
 
 TEST(column_flow, is_as_high_as_its_children_are_at_the_width_of_their_column) {
