@@ -282,17 +282,13 @@ TEST(wrapping_flow, breaks_rows_at_its_width_at_a_whole_share_and_at_clearance) 
             {"{flow:h-flow}[a{width:50%%} b{width:50%%} c{width:1*}]",
              {box(0, 0, 200, 20), box(200, 0, 200, 20), box(0, 20, 400, 20)}},
             {"{flow:h-flow;width:auto}[a{} b{} c{}]", {box(0, 0, 100, 20), box(100, 0, 100, 20), box(200, 0, 100, 20)}},
+            // A row is measured with the widths that percentages of the block give.
+            {"{flow:h-flow}[a{width:50%} b{width:50%} c{width:50%}]",
+             {box(0, 0, 200, 20), box(200, 0, 200, 20), box(0, 20, 200, 20)}},
+            {"{flow:h-flow}[a{width:30%} b{width:150px;max-width:50%} c{width:40%}]",
+             {box(0, 0, 120, 20), box(120, 0, 150, 20), box(0, 20, 160, 20)}},
         },
         "[id] { width: 100px; height: 20px; }");
-}
-
-TEST(wrapping_flow, breaks_rows_where_the_percentages_of_its_children_no_longer_fit) {
-    expect_boxes({
-        {"{flow:h-flow}[a{width:50%;height:20px} b{width:50%;height:20px} c{width:50%;height:20px}]",
-         {box(0, 0, 200, 20), box(200, 0, 200, 20), box(0, 20, 200, 20)}},
-        {"{flow:h-flow}[a{width:30%;height:20px} b{width:150px;max-width:50%;height:20px} c{width:40%;height:20px}]",
-         {box(0, 0, 120, 20), box(120, 0, 150, 20), box(0, 20, 160, 20)}},
-    });
 }
 
 TEST(column_flow, breaks_columns_at_its_height) {
@@ -303,30 +299,23 @@ TEST(column_flow, breaks_columns_at_its_height) {
             // The child that starts the next column has widened this one too.
             {"{flow:v-flow;height:150px}[a{width:1*} b{} c{width:70px}]",
              {box(0, 0, 70, 60), box(0, 60, 40, 60), box(70, 0, 70, 60)}},
-        },
-        "[id] { width: 40px; height: 60px; }");
-}
-
-TEST(column_flow, makes_each_column_as_wide_as_the_percentages_of_its_children_make_them) {
-    expect_boxes(
-        {
+            // A column is measured with the widths that percentages of the block give, so none overlaps the next.
             {"{flow:v-flow;height:150px}[a{width:20px} b{width:50%} c{width:20px}]",
              {box(0, 0, 20, 60), box(0, 60, 200, 60), box(200, 0, 20, 60)}},
             {"{flow:v-flow;height:150px}[a{width:20px} b{width:50px;max-width:10%} c{width:20px}]",
              {box(0, 0, 20, 60), box(0, 60, 40, 60), box(40, 0, 20, 60)}},
             {"{flow:v-flow;height:150px}[a{width:20px} b{min-width:25%} c{width:20px}]",
              {box(0, 0, 20, 60), box(0, 60, 100, 60), box(100, 0, 20, 60)}},
-            // Columns wider than the block reach out of it, and do not widen it.
-            {"a{flow:v-flow;height:60px}[b{width:60%} c{width:60%}]",
-             {box(0, 0, 400, 60), box(0, 0, 240, 60), box(240, 0, 240, 60)}},
         },
-        "[id] { height: 60px; }");
+        "[id] { width: 40px; height: 60px; }");
+}
 
-    // However often the block is laid out again.
+TEST(column_flow, lets_columns_that_percentages_widen_reach_out_of_it_without_widening_it) {
     box_page page("a{flow:v-flow;height:60px}[b{width:60%;height:60px} c{width:60%;height:60px}]");
     for (int pass = 0; pass < 3; ++pass) {
         page["#a"].request_update(true);
-        EXPECT_EQ(page.content_boxes_of("#b, #c"), (std::vector{box(0, 0, 240, 60), box(240, 0, 240, 60)}));
+        EXPECT_EQ(page.content_boxes_of("[id]"),
+                  (std::vector{box(0, 0, 400, 60), box(0, 0, 240, 60), box(240, 0, 240, 60)}));
     }
 }
 
