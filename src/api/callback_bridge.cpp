@@ -2,6 +2,7 @@
 
 #include "api/callback_bridge.h"
 
+#include "api/acting_origin.h"
 #include "dom/behavior/method_call.h"
 #include "dom/child_walks.h"
 #include "gfx/graphics.h"
@@ -21,6 +22,13 @@ bool callback_bridge::forward(dom::element& element, std::uint32_t group, void* 
     if (group == event_group::initialization ? subscribes_to(event_group::no_initialization) : !subscribes_to(group))
         return false;
     const auto held = dom::keep_alive(element);
+    // The module's behaviour acts for the element's document; a host's procedure for the host, also when it is
+    // called from inside a behaviour's call.
+    if (built_in_) {
+        const acting_scope acting(&element);
+        return procedure_(tag_, &element, group, params) != FALSE;
+    }
+    const acting_scope acting = acting_scope::host();
     return procedure_(tag_, &element, group, params) != FALSE;
 }
 

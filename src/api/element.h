@@ -149,8 +149,13 @@ struct request_parameter {
     const wchar_t* name;
     const wchar_t* value;
 };
+/// `asker`, for a document that a behaviour wants shown for its element's page, is that element: the document then
+/// goes only where the page may load one, as a link's does.
 result element_request_http(element_handle element, const wchar_t* url, std::uint32_t type, http_method method,
-                            const request_parameter* parameters, std::uint32_t count);
+                            const request_parameter* parameters, std::uint32_t count, element_handle asker = nullptr);
+/// Shows the HTML as a document for the page of `asker`: as the window's document when that page may load one there,
+/// else in the frame that shows the page. `ok` when the window shows it, `not_handled` when it went elsewhere.
+result element_show_document(element_handle asker, const BYTE* bytes, std::uint32_t size, const wchar_t* base_url);
 
 // Scrolling, updates, popups, capture and timers.
 

@@ -3,8 +3,10 @@
 #include "api/element.h"
 
 #include "api/guards.h"
+#include "api/window.h"
 #include "dom/behavior/method_call.h"
 #include "tool/narrow_url.h"
+#include "view/origin.h"
 
 namespace api {
 namespace {
@@ -14,6 +16,11 @@ constexpr int host_timer_id = 0;
 dom::behavior_event make_event(element_handle source, std::uint32_t command, element_handle heir,
                                std::uint32_t reason) {
     return {source, heir, behavior::event_code{command}, static_cast<int>(reason)};
+}
+
+/// Whether an element that a call names besides its first, which may be null, is one that the caller reaches.
+bool may_name(element_handle other) {
+    return !other || may_reach(*other);
 }
 
 tool::handle<view::data_request> make_request(element_handle requester, const wchar_t* url, std::uint32_t type) {
@@ -27,11 +34,14 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
                     bool by_host) {
     if (element && !url)
         return invalid_parameter;
+    if (!may_name(initiator))
+        return invalid_handle;
     return with_view(element, [&](view::view& view) {
         element->computed_style(view);
         const auto request = make_request(element, url, type);
         request->initiating_element = initiator;
-        request->by_host = by_host;
+        // Only the host chooses a URL for a page; a behaviour's requests are judged as the page's own.
+        request->by_host = by_host && is_host_calling();
         view.request_and_deliver(*request);
     });
 }
@@ -42,6 +52,8 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
 
 result element_send_event(element_handle element, std::uint32_t command, element_handle heir, std::uint32_t reason,
                           bool* handled) {
+    if (!may_name(heir))
+        return invalid_handle;
     return with_view(element, [&](view::view& view) {
         dom::behavior_event event = make_event(element, command, heir, reason);
         const bool was_handled = view.send_behavior_event(event);
@@ -51,6 +63,8 @@ result element_send_event(element_handle element, std::uint32_t command, element
 }
 
 result element_post_event(element_handle element, std::uint32_t command, element_handle heir, std::uint32_t reason) {
+    if (!may_name(heir))
+        return invalid_handle;
     return with_view(element,
                      [&](view::view& view) { view.post_behavior_event(make_event(element, command, heir, reason)); });
 }
@@ -73,9 +87,11 @@ result element_request_host_data(element_handle element, const wchar_t* url, std
 }
 
 result element_request_http(element_handle element, const wchar_t* url, std::uint32_t type, http_method method,
-                            const request_parameter* parameters, std::uint32_t count) {
+                            const request_parameter* parameters, std::uint32_t count, element_handle asker) {
     if (element && !url)
         return invalid_parameter;
+    if (!may_name(asker))
+        return invalid_handle;
     return with_view(element, [&](view::view& view) {
         if (method != http_method::get && method != http_method::post)
             return invalid_parameter;
@@ -83,8 +99,28 @@ result element_request_http(element_handle element, const wchar_t* url, std::uin
         request->method = method == http_method::get ? view::request_method::get : view::request_method::post;
         for (const auto& [name, value] : std::span(parameters, parameters ? count : 0))
             request->parameters.push_back({name, value});
+        request->asker = asker;
         view.request_and_deliver(*request);
         return ok;
+    });
+}
+
+result element_show_document(element_handle asker, const BYTE* bytes, std::uint32_t size, const wchar_t* base_url) {
+    if (asker && !base_url)
+        return invalid_parameter;
+    return with_view(asker, [&](view::view& view) {
+        const std::optional<dom::element*> place = view::load_destination(*asker, nullptr);
+        if (place && !*place)
+            return window_load_html_with_base(view.window_handle(), bytes, size, base_url) ? ok : operation_failed;
+        if (place) {
+            const tool::handle<dom::element> frame = *place;
+            const auto request =
+                tool::make_handle<view::data_request>(tool::narrow_url(base_url), view::data_kind::html);
+            if (bytes)
+                request->data.append(bytes, static_cast<int>(size));
+            frame->on_data_arrived(view, *request);
+        }
+        return not_handled;
     });
 }
 

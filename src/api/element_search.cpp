@@ -38,11 +38,23 @@ private:
     const wchar_t* value_;
 };
 
+/// How many of `start` and its ancestors the caller reaches before the first that it does not: a climb ends there, as
+/// at the root.
+int reachable_levels(dom::element& start) {
+    int levels = 1;
+    for (const dom::element* step = &start; step->parent; step = step->parent, ++levels) {
+        if (step->is_document() && !may_reach(*step->parent))
+            break;
+    }
+    return levels;
+}
+
 } // namespace
 
 result element_select(element_handle root, const char* selector, element_callback callback, void* parameter) {
     if (!callback)
         return invalid_parameter;
+    // The documents of frames are left out, so every match lies in the document of `root`, which the caller reaches.
     return with_element(root, [&] {
         view::visit_matches(*root, tool::ustring::from_ansi(selector),
                             [&](dom::element& match) { return callback(&match, parameter); });
@@ -55,7 +67,8 @@ result element_select_by_attribute(element_handle root, const char* tags, const 
         return invalid_parameter;
     return with_element(root, [&] {
         const attribute_filter filter(tags, name, value);
-        root->visit([&](dom::element& element) { return filter.accepts(element) && callback(&element, parameter); });
+        root->visit([&](dom::element& element) { return filter.accepts(element) && callback(&element, parameter); },
+                    [](dom::element& child) { return child.is_document() && !may_reach(child); });
     });
 }
 
@@ -63,7 +76,8 @@ result element_select_parent(element_handle element, const char* selector, std::
     return with_element(element, [&] {
         if (!out || !selector)
             return invalid_parameter;
-        const auto levels = static_cast<int>(std::min<std::uint32_t>(depth, INT_MAX));
+        const int reached = reachable_levels(*element);
+        const int levels = depth == 0 ? reached : static_cast<int>(std::min<std::uint32_t>(depth, reached));
         *out = view::find_ancestor(element, tool::ustring::from_ansi(selector), levels);
         return ok;
     });

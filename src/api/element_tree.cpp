@@ -14,6 +14,16 @@ element_handle handed_over(const tool::handle<dom::element>& element) {
     return element;
 }
 
+/// `next`, a parent or child of `from`, which the caller reaches, when the caller reaches it too. Only where a frame
+/// holds a document can the two lie in documents of other origins.
+element_handle step_to(element_handle from, element_handle next) {
+    return next && (from->is_document() || next->is_document()) ? reachable(next) : next;
+}
+
+bool both_reachable(element_handle a, element_handle b) {
+    return may_reach(*a) && may_reach(*b);
+}
+
 } // namespace
 
 // ---- References ----
@@ -39,7 +49,7 @@ result element_unuse(element_handle element) {
 // ---- Place in the tree ----
 
 result element_get_parent(element_handle element, element_handle* out) {
-    return get_from(element, out, [&] { return element->parent; });
+    return get_from(element, out, [&] { return step_to(element, element->parent); });
 }
 
 result element_get_index(element_handle element, int* out) {
@@ -53,7 +63,7 @@ result element_get_child_count(element_handle element, int* out) {
 result element_get_nth_child(element_handle element, int index, element_handle* out) {
     if (element && (index < 0 || index >= element->child_count()))
         return invalid_parameter;
-    return get_from(element, out, [&] { return element->children[index].get(); });
+    return get_from(element, out, [&] { return step_to(element, element->children[index].get()); });
 }
 
 result element_get_tag(element_handle element, const char** out) {
@@ -87,7 +97,7 @@ result element_clone(element_handle element, element_handle* out) {
 }
 
 result element_insert(element_handle parent, element_handle child, int index) {
-    if (!parent || !child)
+    if (!parent || !child || !both_reachable(parent, child))
         return invalid_handle;
     if (parent->is_descendant_of(child, true))
         return invalid_parameter;
@@ -96,7 +106,7 @@ result element_insert(element_handle parent, element_handle child, int index) {
 
 result element_detach(element_handle element) {
     // Not held here: when its parent was the last holder, its behaviours must be told that they are detached.
-    return dom::element::detach(element) ? ok : invalid_handle;
+    return element && may_reach(*element) && dom::element::detach(element) ? ok : invalid_handle;
 }
 
 result element_delete(element_handle element) {
@@ -104,7 +114,7 @@ result element_delete(element_handle element) {
 }
 
 result element_swap(element_handle element, element_handle other) {
-    if (!element || !other)
+    if (!element || !other || !both_reachable(element, other))
         return invalid_handle;
     return dom::swap_elements(*element, *other) ? ok : invalid_parameter;
 }

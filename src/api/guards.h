@@ -3,6 +3,7 @@
 // How the flat functions get from a handle to the engine's objects. Each guard answers the first check that fails, and
 // otherwise runs the function's body. A body answers a `result`, or nothing for `ok`.
 
+#include "api/acting_origin.h"
 #include "api/types.h"
 #include "dom/child_walks.h"
 #include "view/view.h"
@@ -25,10 +26,10 @@ inline result ok_if(bool done) {
     return done ? ok : operation_failed;
 }
 
-/// Runs `body()` with the element held.
+/// Runs `body()` with the element held. An element that the caller may not reach is to it no element at all.
 template <typename Body>
 result with_element(element_handle element, Body body) {
-    if (!element)
+    if (!element || !may_reach(*element))
         return invalid_handle;
     const auto held = dom::keep_alive(*element);
     return result_of(body);

@@ -1,5 +1,6 @@
 #include "api/host_notifier.h"
 
+#include "api/acting_origin.h"
 #include "api/callback_bridge.h"
 #include "api/engine.h"
 #include "api/function_tables.h"
@@ -16,12 +17,23 @@ using view::host_view;
 static_assert(pelorid::identification_answer == view::identification_answer);
 static_assert(pelorid::function_table_message == view::function_table_message);
 
+/// The host's code acts for the host, also when a behaviour's call led to the notice.
+bool notify(host_view& view, UINT code, NMHDR& record) {
+    const acting_scope host = acting_scope::host();
+    return view.notify_host(code, record);
+}
+
+bool notify(host_view& view, UINT code) {
+    NMHDR record{};
+    return notify(view, code, record);
+}
+
 HWND send_control_notification(host_view& view, UINT code, dom::element& element, HWND control) {
     control_notification record{};
     record.element = &element;
     record.parent = view.window_handle();
     record.control = control;
-    view.notify_host(code, record.header);
+    notify(view, code, record.header);
     return record.control;
 }
 
@@ -34,7 +46,7 @@ public:
         record.type = static_cast<std::uint32_t>(request.kind);
         record.requester = request.requesting_element;
         record.initiator = request.initiating_element;
-        const bool taken = view.notify_host(nc_load_data, record.header);
+        const bool taken = notify(view, nc_load_data, record.header);
         if (record.data && record.size != 0)
             request.data = tool::byte_array(record.data, record.data + record.size);
         return taken;
@@ -49,11 +61,11 @@ public:
         record.size = static_cast<std::uint32_t>(request.data.size());
         record.type = static_cast<std::uint32_t>(request.kind);
         record.status = request.status;
-        view.notify_host(nc_data_loaded, record.header);
+        notify(view, nc_data_loaded, record.header);
     }
 
-    void document_parsed(host_view& view) override { view.notify_host(nc_document_parsed); }
-    void document_complete(host_view& view) override { view.notify_host(nc_document_complete); }
+    void document_parsed(host_view& view) override { notify(view, nc_document_parsed); }
+    void document_complete(host_view& view) override { notify(view, nc_document_complete); }
 
     tool::handle<behavior::event_handler> create_behavior(host_view& view, dom::element& element,
                                                           std::string_view name) override {
@@ -61,7 +73,7 @@ public:
         attach_behavior_notification record{};
         record.element = &element;
         record.name = terminated.c_str();
-        view.notify_host(nc_attach_behavior, record.header);
+        notify(view, nc_attach_behavior, record.header);
         if (!record.procedure)
             return {};
         return tool::make_handle<callback_bridge>(terminated, record.procedure, record.tag, record.subscription,
@@ -71,7 +83,7 @@ public:
     void behaviors_changed(host_view& view, dom::element& element, const tool::string& previous,
                            const tool::string& current) override {
         behaviors_changed_notification record{{}, to_public(&element), previous.c_str(), current.c_str()};
-        view.notify_host(nc_behaviors_changed, record.header);
+        notify(view, nc_behaviors_changed, record.header);
     }
 
     std::optional<HWND> create_control(host_view& view, dom::element& element) override {
@@ -86,7 +98,7 @@ public:
     bool keeps_control(host_view& view, HWND control) override {
         destroy_control_notification record{};
         record.control = control;
-        view.notify_host(nc_destroy_control, record.header);
+        notify(view, nc_destroy_control, record.header);
         return record.control != control;
     }
 

@@ -1,5 +1,6 @@
 #include "api/window.h"
 
+#include "api/acting_origin.h"
 #include "api/callback_bridge.h"
 #include "builtin_behaviors/selection/htmlarea.h"
 #include "css/cascade/master_sheet.h"
@@ -14,24 +15,31 @@ namespace {
 
 using view::host_view;
 
+/// Whether the caller may act on the window's document as a whole: a behaviour only on one that it reaches.
+bool may_reach_document(host_view& view) {
+    dom::element* const root = view.root_element();
+    return !root || may_reach(*root);
+}
+
 /// Runs `body(view)` with the window's view locked. The view is held, since a host that is called meanwhile may destroy
-/// the window.
+/// the window. To a behaviour, a window whose document it may not reach is no window.
 template <typename Result, typename Body>
 Result with_window(HWND window, Result without_view, Body body) {
     const tool::handle<host_view> view = view::hwnd_registry::instance().find_view(window);
-    if (!view)
+    if (!view || !may_reach_document(*view))
         return without_view;
     const tool::critical_section_guard locked(view->lock);
     return body(*view);
 }
 
-/// Stores the element that `find(view)` answers. The view is checked before the out pointer.
+/// Stores the element that `find(view)` answers, or null when the caller may not reach it. The view is checked before
+/// the out pointer.
 template <typename Find>
 result get_element(HWND window, element_handle* out, Find find) {
     return with_window(window, invalid_window, [&](host_view& view) {
         if (!out)
             return invalid_parameter;
-        *out = find(view);
+        *out = reachable(find(view));
         return ok;
     });
 }

@@ -2,13 +2,19 @@
 
 #include "dom/element.h"
 #include "gfx/image/icon_image.h"
+#include "view/document.h"
+#include "view/origin.h"
 
 #include <shellapi.h>
 
 namespace behavior {
 namespace {
 
+/// The path that the page names, or nothing when its document may not ask the shell about paths.
 tool::ustring file_name_of(dom::element& element) {
+    const view::document* const holder = element.document();
+    if (!holder || !view::may_use(&holder->page_origin(), view::capability::files))
+        return {};
     const tool::ustring setting = element.style_attribute("-filename").value_or(tool::ustring());
     return setting.empty() ? element.inner_text().trimmed() : setting;
 }

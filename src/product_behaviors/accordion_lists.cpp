@@ -5,6 +5,7 @@
 #include "product_behaviors/host_window.h"
 
 #include <array>
+#include <utility>
 
 namespace product {
 namespace {
@@ -17,16 +18,25 @@ constexpr std::uint32_t list_events = item_events | api::event_group::behavior_e
 
 enum class click_rule { activate, post_activation, activate_item_only };
 
-/// The item whose ".caption" holds the target, or null.
-element find_item(const element& list, const element& target) {
-    return item_around(list, target, "li > .caption");
+/// The list's own item whose ".caption" holds the target, or null. A caption of a list nested in an item belongs to
+/// that item's content, not to this list.
+element find_item(const element& list, element target) {
+    element caption;
+    while (target && target != list) {
+        element parent = target.parent();
+        if (parent == list)
+            return caption && matches_fmt(caption, "li > .caption") ? target : element();
+        caption = std::exchange(target, std::move(parent));
+    }
+    return {};
 }
 
-/// The list's own child with the current state.
-element current_child(const element& list) {
+/// The list's own item in that state. Only the list's children are its items: an element below them that is current
+/// or expanded is a part of their content, such as an option of a list box, and keeps its state.
+element own_item_with(const element& list, std::uint32_t bits) {
     for (int i = 0, count = list.child_count(); i < count; ++i) {
         element child = list.child(i);
-        if (child.has_state(state::current))
+        if (child.has_state(bits))
             return child;
     }
     return {};
@@ -37,7 +47,7 @@ element current_child(const element& list) {
 struct behavior_accordion_list::options {
     std::uint32_t mask;
     bool toggles;          ///< A second activation collapses the item.
-    bool any_depth;        ///< Current and expanded items are looked for below the list's children too.
+    bool marks_collapsed;  ///< Collapsing sets the collapsed state, which clears expanded.
     bool reports_events;   ///< Posts `item_expanded` and `item_collapsed`.
     bool scrolls;          ///< Scrolls the item into view.
     bool notifies;         ///< Sends the item's command notice after a change.
@@ -78,10 +88,8 @@ void behavior_accordion_list::attached(element_handle handle) {
 
 void behavior_accordion_list::activate_item(const element& list, const element& item) const {
     const options& rule = traits();
-    const char* const current_selector = rule.any_depth ? ":current" : ":root > :current";
-    const char* const expanded_selector = rule.any_depth ? ":expanded" : ":root > :expanded";
-    const element current = select_first_fmt(list, current_selector);
-    const element expanded = select_first_fmt(list, expanded_selector);
+    const element current = own_item_with(list, state::current);
+    const element expanded = own_item_with(list, state::expanded);
     if (current && current != item)
         current.set_state(0, state::current, true);
 
@@ -92,7 +100,7 @@ void behavior_accordion_list::activate_item(const element& list, const element& 
     if (expanded == item) {
         if (!rule.toggles)
             return;
-        if (rule.any_depth) {
+        if (rule.marks_collapsed) {
             item.set_state(state::collapsed | state::current, 0, true);
         } else {
             item.set_state(0, state::expanded, true);
@@ -100,7 +108,7 @@ void behavior_accordion_list::activate_item(const element& list, const element& 
         }
     } else {
         if (expanded) {
-            if (rule.any_depth && rule.toggles)
+            if (rule.marks_collapsed && rule.toggles)
                 expanded.set_state(state::collapsed, 0, true);
             else
                 expanded.set_state(0, rule.toggles ? state::expanded : state::expanded | state::current, true);
@@ -163,7 +171,7 @@ bool behavior_accordion_list::on_key(element_handle handle, element_handle, std:
     if (rule.notifies_on_keys)
         send_command_notice(list, list.attribute("id"));
 
-    const element current = current_child(list);
+    const element current = own_item_with(list, state::current);
     const int count = list.child_count();
     const int index = key == back ? (current ? current.index() : count) - 1 : (current ? current.index() + 1 : 0);
     if (index >= 0 && index < count)

@@ -233,7 +233,7 @@ bool behavior_form::submit(const element& form) {
     }
     api::element_request_http(find_target(form).handle(), action_url_.c_str(), api::data_type::html,
                               is_post ? api::http_method::post : api::http_method::get, parameters.data(),
-                              static_cast<std::uint32_t>(parameters.size()));
+                              static_cast<std::uint32_t>(parameters.size()), form.handle());
     return true;
 }
 
@@ -266,7 +266,8 @@ bool behavior_form::on_data_arrived(element_handle handle, element_handle, const
     if (type != api::data_type::html)
         return true;
     const HWND window = element(handle).window();
-    api::window_load_html_with_base(window, data, size, action_url_.c_str());
+    if (api::element_show_document(handle, data, size, action_url_.c_str()) != api::ok)
+        return true;
     element_handle root = nullptr;
     if (api::window_get_root_element(window, &root) == api::ok && root)
         api::element_set_state(root, api::element_state::focus, 0, true);

@@ -1,3 +1,4 @@
+#include "api/acting_origin.h"
 #include "product_behaviors/element.h"
 #include "product_behaviors/small_behaviors.h"
 
@@ -10,7 +11,8 @@ bool behavior_shell_icon::on_draw(element_handle handle, std::uint32_t layer, HD
     constexpr int fallback_size = 16;
     const element self(handle);
     const wchar_t* file_name = self.attribute("filename");
-    if (layer != api::draw_layer::content || !file_name)
+    // The shell is asked about a path that the page names: a page of a server may not.
+    if (layer != api::draw_layer::content || !file_name || !api::may_use(api::capability::files))
         return false;
     SHFILEINFOW info{};
     const UINT size_flag = self.has_attribute("large") ? 0 : SHGFI_SMALLICON;

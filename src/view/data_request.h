@@ -44,6 +44,9 @@ public:
     tool::handle<view> forward_view; ///< When set, the arrival is handed on to this view.
     tool::handle<dom::element> requesting_element;
     tool::handle<dom::element> initiating_element; ///< On whose behalf the request was made.
+    /// For a document to show: the element of the page that wants it shown, when a page asks. The document goes only
+    /// where that page may load one (`load_destination`), whatever the requesting element.
+    tool::handle<dom::element> asker;
     request_method method = request_method::get;
     std::vector<request_parameter> parameters;
     tool::string extra_headers;

@@ -25,10 +25,11 @@ constexpr scroll_key scroll_keys[] = {
     {VK_RIGHT, scroll_code::step_forward, false}, {VK_DOWN, scroll_code::step_forward, true},
 };
 
-void load_into(view& view, dom::element& frame, const tool::string& url, document& linking) {
+void load_into(view& view, dom::element& frame, const tool::string& url, document& linking, dom::element& link) {
     const auto request = tool::make_handle<data_request>(url, data_kind::html);
     request->requesting_element = &frame;
     request->initiating_element = &linking;
+    request->asker = &link;
     view.request_and_deliver(*request);
 }
 
@@ -70,11 +71,11 @@ bool document::follow_hyperlink(::view::view& view, dom::element& link) {
         return false;
     dom::element* frame = target.empty() ? nullptr : find_named_element(*this, target, html::tag::frame);
     if (!frame && view.root_element() == this)
-        return view.load_url_request(href, location.text);
+        return view.load_url_request(href, location.text, &link);
     if (!frame)
         frame = parent;
     if (frame)
-        load_into(view, *frame, href, *this);
+        load_into(view, *frame, href, *this, link);
     return frame != nullptr;
 }
 

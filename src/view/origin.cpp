@@ -3,6 +3,7 @@
 #include "tool/url.h"
 #include "view/data_request.h"
 #include "view/document.h"
+#include "view/view.h"
 
 namespace view {
 
@@ -31,6 +32,22 @@ bool may_load_into(const origin& asking, dom::element& frame) {
         return true;
     dom::element* const shown = frame.child_at(0);
     return shown && shown->is_document() && may_see(asking, *shown);
+}
+
+std::optional<dom::element*> load_destination(dom::element& asker, dom::element* wanted) {
+    document* const page = asker.document();
+    view* const shown_by = page ? page->view() : nullptr;
+    if (!shown_by)
+        return std::nullopt;
+    document* const window_page = shown_by->root_element();
+    const origin& asking = page->page_origin();
+    if (wanted ? may_load_into(asking, *wanted) : window_page && may_see(asking, *window_page))
+        return wanted;
+    if (page == window_page)
+        return nullptr;
+    if (page->parent)
+        return page->parent;
+    return std::nullopt;
 }
 
 } // namespace view

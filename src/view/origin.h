@@ -4,6 +4,8 @@
 
 #include "tool/string.h"
 
+#include <optional>
+
 namespace dom {
 class element;
 }
@@ -45,5 +47,11 @@ bool may_see(const origin& asking, dom::element& target);
 /// Whether code of `asking` may load a document into `frame`: a frame of a document of that origin, or one that shows
 /// a document of that origin already.
 bool may_load_into(const origin& asking, dom::element& frame);
+
+/// Where a document that the page of `asker` (a link, a form, a frame, the page itself) wants shown in `wanted` goes:
+/// a frame, or null for the window. That is `wanted` when the page may load into it (for the window: when it shows a
+/// page of the same origin), else the frame that shows the asking page itself, or the window when that page is the
+/// window's. Nowhere when the asking page is in no view any more.
+std::optional<dom::element*> load_destination(dom::element& asker, dom::element* wanted);
 
 } // namespace view

@@ -44,7 +44,7 @@ tool::handle<document> request_queue::settle(data_request& request) {
         return {};
 
     // A worker may hold the request a moment longer, and must not be the one who lets go of its elements.
-    request.requesting_element = request.initiating_element = nullptr;
+    request.requesting_element = request.initiating_element = request.asker = nullptr;
 
     document* const counter = started.mapped().counter;
     if (!counter)

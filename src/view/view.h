@@ -114,8 +114,9 @@ public:
     bool load_file(std::string_view path);
 
     /// Drops the requests that are on their way. A document from a server is loaded later, when it arrives.
-    /// `referrer` is the URL of the document that links to it; empty when the host asks.
-    bool load_url_request(std::string_view url, std::string_view referrer = {});
+    /// `referrer` is the URL of the document that links to it; empty when the host asks. `asker`, when a page asks,
+    /// is its element: the document then goes only where that page may load one (`load_destination`).
+    bool load_url_request(std::string_view url, std::string_view referrer = {}, dom::element* asker = nullptr);
     bool load_blank();
 
     /// The host's two ways in; they close the thread's popups first. Without a text, or with bytes that hold no
@@ -430,6 +431,10 @@ private:
     bool build_document(document& fresh, tool::byte_range bytes);
     void wait_for_sheets(document& fresh);
     bool deliver_request(data_request& request);
+    /// Shows the document that `request` brought: in its requesting element (a frame), or as the view's document
+    /// when it has none. When a page asked for it, it goes where `load_destination` lets it, or nowhere. Answers
+    /// as `load_buffer` when the view loaded it as its document, else false.
+    bool show_document(data_request& request);
     void deliver_finished_requests();
     void hide_popups_if(const std::function<bool(const popup_record&)>& is_to_hide);
     void recheck_mouse_at(gfx::point point);

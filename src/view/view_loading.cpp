@@ -33,13 +33,15 @@ void document::parse(std::string_view bytes, const tool::string& media, const to
         reset_style_deep();
 }
 
-bool view::load_url_request(std::string_view url, std::string_view referrer) {
+bool view::load_url_request(std::string_view url, std::string_view referrer, dom::element* asker) {
     const tool::handle<view> self = this;
     const auto request = tool::make_handle<data_request>(url, data_kind::html);
     request->referrer = referrer;
+    request->asker = asker;
     stop_request_pool();
-    return request_data(*request, false) && !request->data.empty() &&
-           load_buffer(request->data, request->document_url());
+    if (!request_data(*request, false) || request->data.empty())
+        return false;
+    return show_document(*request) || request->requesting_element;
 }
 
 bool view::load_blank() {

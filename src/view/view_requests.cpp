@@ -5,6 +5,7 @@
 #include "tool/mm_file.h"
 #include "tool/narrow_url.h"
 #include "view/net/request_pool.h"
+#include "view/origin.h"
 
 namespace view {
 namespace {
@@ -143,17 +144,31 @@ bool view::deliver_request(data_request& request) {
     const tool::handle<document> counter = requests_.counter_of(request);
     notify_data_loaded(request);
 
+    if (request.kind == data_kind::html)
+        return show_document(request);
     if (requester) {
         if (view* const owner = requester->view())
             requester->on_data_arrived(*owner, request);
-    } else if (request.kind == data_kind::html) {
-        const tool::byte_array bytes = std::move(request.data);
-        load_buffer(bytes, request.document_url());
-        return true;
     } else if (const tool::handle<document> shown = document_; shown && (!counter || counter == shown)) {
         shown->take_resource(*this, request);
     }
     return false;
+}
+
+bool view::show_document(data_request& request) {
+    if (request.asker) {
+        const std::optional<dom::element*> place = load_destination(*request.asker, request.requesting_element);
+        if (!place)
+            return false;
+        request.requesting_element = *place;
+    }
+    if (const tool::handle<dom::element> requester = request.requesting_element) {
+        if (view* const owner = requester->view())
+            requester->on_data_arrived(*owner, request);
+        return false;
+    }
+    const tool::byte_array bytes = std::move(request.data);
+    return load_buffer(bytes, request.document_url());
 }
 
 void view::deliver_finished_requests() {

@@ -1,5 +1,9 @@
 #include "control_calls.h"
+#include "runner/http_server.h"
+#include "runner/scratch_folder.h"
+#include "support/live_window.h"
 #include "support/spy.h"
+#include "view/element_search.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,109 @@ TEST(frame, loads_a_link_into_a_frame_of_another_origin_only_where_it_is_shown_i
         site.click("a");
         site.flush();
         EXPECT_EQ(site.find("#" + std::string(target) + " h1") != nullptr, loads) << linking << " " << target;
+    }
+}
+
+/// A page three deep (the window's page, a page in its frame "outer", and the asking page in that page's frame "mid")
+/// loads a link or a form's answer where its origin may: into a frame of a page of its origin, or one that shows a page
+/// of it, or the window when it shows one. Anywhere else it goes into "mid", the frame that shows the asking page.
+TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_it) {
+    constexpr const char* local = "file:///C:/site/";
+    constexpr const char* served = "http://host/";
+    const struct {
+        const char *window, *outer, *asking, *asks, *shown_in;
+    } cases[] = {
+        // Local pages among themselves: the outermost frame takes the link.
+        {local, local, local, "<a href=http://host/next.htm>go</a>", "outer"},
+        {local, local, local, "<form action=http://host/next.htm target=_top>", "none"},
+        // A served page in a local frame of a local frame.
+        {local, local, served, "<a href=next.htm>go</a>", "mid"},
+        {local, local, served, "<a href=next.htm target=other>go</a>", "mid"},
+        {local, local, served, "<form action=next.htm target=_top>", "mid"},
+        {local, local, served, "<form action=next.htm target=_parent>", "mid"},
+        {local, local, served, "<form action=next.htm target=other>", "mid"},
+        {local, local, served, "<form action=next.htm target=outer>", "mid"},
+        // A served page in a local frame: the outer frame shows a page of its origin.
+        {local, served, served, "<a href=next.htm>go</a>", "outer"},
+        {local, served, served, "<form action=next.htm target=_parent>", "outer"},
+        {local, served, served, "<form action=next.htm target=_top>", "mid"},
+        // A local page in a served page's frame: the outer frame is the local page's own.
+        {local, served, "res:", "<a href=http://host/next.htm>go</a>", "outer"},
+        // A local page in a served frame, and a served page in the frame of another server's page.
+        {served, "res:", "res:", "<a href=http://host/next.htm>go</a>", "outer"},
+        {served, "res:", "res:", "<a href=http://host/next.htm target=other>go</a>", "mid"},
+        {served, "res:", "res:", "<form action=http://host/next.htm target=_top>", "mid"},
+        {served, served, served, "<form action=next.htm target=_top>", "none"},
+        {served, served, "http://other/", "<form action=next.htm target=_top>", "mid"},
+        {served, served, "http://other/", "<a href=next.htm target=other>go</a>", "mid"},
+    };
+    for (const auto& [window, outer, asking, asks, shown_in] : cases) {
+        page site;
+        const std::string at = std::string(asking) + "a.htm";
+        const bool is_form = std::string_view(asks).starts_with("<form");
+        site.serve(at, is_form ? std::string(asks) + "<input type=submit id=go></form>"
+                               : "<a id=go" + std::string(asks).substr(2));
+        site.serve(std::string(outer) + "outer.htm", "<frame id=mid name=mid src='" + at + "'>");
+        site.serve(std::string(window) + "b.htm", "<p>b</p>");
+        for (const char* host : {local, served, "http://other/"})
+            site.serve(std::string(host) + "next.htm", "<h1>next</h1>");
+        site.load(std::string("<frame id=outer name=outer src='") + outer +
+                      "outer.htm'><frame id=other name=other src=b.htm>",
+                  std::string(window) + "index.htm");
+        site.click("#go");
+        site.flush();
+        dom::element* const arrived = site.find("h1");
+        EXPECT_EQ(arrived ? name_of(arrived->document()->parent) : "nowhere", shown_in)
+            << window << " " << outer << " " << asking << " " << asks;
+    }
+}
+
+/// A click on a link of a page from a server in the frame of a local page, itself in the frame of the window's local
+/// page, loads the next page into the frame that shows the served one; the outermost frame, which takes the link on
+/// its way down, keeps its local page.
+TEST(frame, loads_a_served_page_s_link_clicked_in_a_window_into_the_frame_that_shows_it) {
+    http_server server;
+    server.serve("/inner.htm", "text/html",
+                 "<html><body style='margin:0'><a href=next.htm style='display:block; width:100px; height:30px'>go"
+                 "</a></body></html>");
+    server.serve("/next.htm", "text/html", "<html><body><h1>next</h1></body></html>");
+    const scratch_folder files;
+    const std::string mid = files
+                                .write("mid.htm", "<html><body style='margin:0'><frame id=mid src='" +
+                                                      server.url("/inner.htm") + "'></frame></body></html>")
+                                .generic_string();
+    live_window window;
+    window.load_body("frame { width: 300px; height: 200px; margin: 0; padding: 0; border: none }",
+                     "<frame id=outer src='file:///" + mid + "'></frame>");
+    const auto find = [&](std::wstring_view selector) {
+        return view::find_relative_element(window.view().root_element(), selector, false, true);
+    };
+    ASSERT_TRUE(pump_until([&] { return find(L"a") && !find(L"a")->size.empty(); }));
+    window.settle();
+    window.click({20, 10});
+    ASSERT_TRUE(pump_until([&] { return find(L"h1") != nullptr; }));
+    EXPECT_EQ(name_of(find(L"h1")->document()->parent), "mid");
+    EXPECT_TRUE(find(L"#outer > html #mid"));
+}
+
+/// A history gives a frame back what it showed before; a page's script has it do so only where that page may load.
+TEST(history, brings_back_a_document_for_a_script_only_into_a_frame_that_its_page_may_load_into) {
+    for (const bool from_server : {false, true}) {
+        page site;
+        site.serve("res:inside.htm", "<frame id=deep src=res:1.htm>");
+        site.serve("res:1.htm", "<p>one</p>");
+        site.serve("res:2.htm", "<h1>two</h1>");
+        site.load("<frame id=h history src=res:inside.htm></frame><button id=back>back</button>"
+                  "<style>#back { click!: $1(#h).goBack(); }</style>",
+                  from_server ? "http://host/index.htm" : page::default_url);
+        // The local page's frame shows another page of its own, which the history notes.
+        const auto request = tool::make_handle<view::data_request>("res:2.htm", view::data_kind::html);
+        request->requesting_element = &site["#deep"];
+        site.view().request_and_deliver(*request);
+        ASSERT_TRUE(site.find("h1"));
+        site.click("#back");
+        site.flush();
+        EXPECT_EQ(site.find("h1") != nullptr, from_server) << from_server;
     }
 }
 

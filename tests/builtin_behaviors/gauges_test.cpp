@@ -155,4 +155,16 @@ TEST(file_icon, paints_the_icon_of_a_name_in_either_size) {
     EXPECT_EQ(ink_of(""), 0);
 }
 
+TEST(file_icon, asks_the_shell_about_names_for_local_pages_only) {
+    for (const std::string_view url : {page::default_url, std::string_view("http://pages.example/icons.htm")}) {
+        page shown({40, 40});
+        shown.load(
+            test::document_with_body("div{behavior:file-icon;width:40px;height:40px;foreground-repeat:no-repeat}",
+                                     "<div filename=report.txt></div>"),
+            url);
+        const int ink = 40 * 40 - shown.paint().count_of(css::rgb(255, 255, 255));
+        EXPECT_EQ(ink > 0, url == page::default_url) << url;
+    }
+}
+
 } // namespace

@@ -201,6 +201,45 @@ TEST(page_origin, takes_a_page_from_a_server_as_served_whatever_scheme_named_it)
     }
 }
 
+/// The module's behaviours of a page in a frame act for that page: the link-kovd of a served page copies no text of
+/// the local page around it, which the page would send out; in a local page it copies as before.
+TEST(page_origin, keeps_the_behaviours_of_a_served_page_from_the_local_page_around_it) {
+    const library module;
+    for (const bool served : {true, false}) {
+        http_server server;
+        const std::string inner_url = served ? server.url("/inner.htm") : "res:origin-inner.htm";
+        const std::string inner =
+            "<html><head><style>#copy { behavior: link-kovd } #go { position: absolute; left: 0; top: 0; width: "
+            "300px; height: 50px; click!: $1(#leak).src = \"" +
+            server.url("/leak?") +
+            "\" + $1(#holder):value; }</style></head><body style='margin:0'><button id=go>go</button><div "
+            "id=holder><div id=copy fillfrom=secret>mine</div></div><img id=leak src='" +
+            server.url("/ready.png") + "'></body></html>";
+        std::map<std::string, std::string> pages;
+        if (served)
+            server.serve("/inner.htm", "text/html", inner);
+        else
+            pages[inner_url] = inner;
+        const std::string outer_url = "res:origin-outer.htm";
+        pages[outer_url] = "<html><head><style>frame { position: absolute; left: 0; top: 100px; width: 300px; "
+                           "height: 100px; }</style></head><body style='margin:0'><p linkto=secret>LOCALSECRET</p>"
+                           "<frame id=f src='" +
+                           inner_url + "'></frame></body></html>";
+        host_window window(module, Ref(new listed_client(outer_url, pages)).Get());
+        const auto received = [&](std::string_view text) {
+            return std::ranges::any_of(server.requests(),
+                                       [&](const std::string& request) { return request.find(text) != request.npos; });
+        };
+        EXPECT_TRUE(pump_until([&] { return received("/ready.png"); }));
+        window->UpdateWindow();
+        pump_for(100);
+        window.click(20, 120);
+        EXPECT_TRUE(pump_until([&] { return received("/leak?"); }));
+        EXPECT_EQ(received("/leak?LOCALSECRET"), !served) << (served ? "served" : "local");
+        EXPECT_EQ(received("/leak?mine"), served) << (served ? "served" : "local");
+    }
+}
+
 /// A page that a server redirects to has the origin of the server that sent it, not that of the one first asked: a
 /// page of the first server in the frame's owner does not see it.
 TEST(page_origin, gives_a_redirected_page_the_origin_of_the_server_that_sent_it) {

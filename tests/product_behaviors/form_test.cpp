@@ -110,5 +110,33 @@ TEST(product_form, enter_clicks_the_default_button) {
     EXPECT_EQ(page.view().requested_urls.back().rfind("http://example.com/go", 0), 0u);
 }
 
+/// A served page's form shows its answer only where that page may load one: not in a local frame that it names, nor
+/// as the window's page when the answer comes to the form itself, but in the frame that shows the page.
+TEST(product_form, shows_the_answer_of_a_served_page_only_where_that_page_may_load) {
+    test::product_page page("", "");
+    page.serve("http://host/form.htm", R"(<div id="form" action="answer.htm" target="other">
+        <input name="t" value="a"><button id="submit" type="submit">s</button></div>)");
+    page.serve("http://host/answer.htm", "<h1>answer</h1>");
+    page.serve("b.htm", "<p>b</p>");
+    page.load("<frame id=shown src=http://host/form.htm></frame><frame id=other name=other src=b.htm></frame>");
+    page.flush();
+    attach_form(page, page["#form"]);
+    page.click("#submit");
+    page.flush();
+    ASSERT_TRUE(page.find("h1"));
+    EXPECT_EQ(test::name_of(page["h1"].document()->parent), "shown");
+
+    page.load("<frame id=shown src=http://host/form.htm></frame>");
+    page.flush();
+    behavior_form form;
+    constexpr std::string_view answer = "<h1>answer</h1>";
+    form.on_data_arrived(&page["#form"], nullptr, reinterpret_cast<const BYTE*>(answer.data()),
+                         static_cast<std::uint32_t>(answer.size()), api::data_type::html);
+    page.flush();
+    ASSERT_TRUE(page.find("h1"));
+    EXPECT_EQ(test::name_of(page["h1"].document()->parent), "shown");
+    EXPECT_TRUE(page.find("#shown"));
+}
+
 } // namespace
 } // namespace product

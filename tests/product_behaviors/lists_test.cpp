@@ -166,7 +166,70 @@ TEST(accordion_lists, step_among_their_own_items_only) {
     EXPECT_FALSE(shown.has_state("#i3", state::expanded));
 }
 
-TEST(accordion_lists, ex_twins_activate_at_any_depth_and_step_by_their_flow) {
+/// Whatever the path, only the list's "li" children are its items: the states of what lies inside them stay theirs.
+TEST(accordion_lists, take_only_their_own_items_as_current_or_expanded) {
+    constexpr std::string_view body =
+        "<ul#list><li#i1><div#c1.caption/><div><select#box size=3><option>a</option><option#option>b</option>"
+        "</select><ul><li#deep><div#nested.caption/></li></ul></div></li><li#i2><div#c2.caption/></li>"
+        "<li#i3><div#c3.caption/></li></ul>";
+    const std::pair<const char*, int> lists[] = {
+        {"expandable-list", VK_DOWN},
+        {"collapsible-list", VK_DOWN},
+        {"expandable-list-ex", VK_RIGHT},
+        {"collapsible-list-ex", VK_RIGHT},
+        {"expandable-leaf-detail-list-ex", VK_DOWN},
+        {"collapsible-leaf-detail-list-ex", VK_DOWN},
+    };
+    for (const auto& [name, forward] : lists) {
+        SCOPED_TRACE(name);
+        product_page shown(std::string("#list { behavior: ") + name + " } .caption { height: 10px }", body);
+        // A list box's current option and an open branch of a tree, inside the first item.
+        shown.click("#option");
+        api::element_set_state(&shown["#deep"], state::expanded, state::collapsed, true);
+        shown.flush();
+        const auto inner_states_kept = [&] {
+            return shown.has_state("#option", state::current) && shown.has_state("#deep", state::expanded);
+        };
+        ASSERT_TRUE(inner_states_kept());
+        EXPECT_FALSE(shown.has_state("#i1", state::current));
+
+        shown.click("#c2");
+        shown.flush();
+        EXPECT_TRUE(shown.has_state("#i2", state::expanded | state::current));
+        EXPECT_TRUE(inner_states_kept());
+        shown.click("#c3");
+        shown.flush();
+        EXPECT_TRUE(shown.has_state("#i3", state::expanded | state::current));
+        EXPECT_FALSE(shown.has_state("#i2", state::current | state::expanded));
+        EXPECT_TRUE(inner_states_kept());
+
+        // A caption inside an item's content is not one of the list's, nor is the item of a request's heir there.
+        shown.click("#nested");
+        shown.flush();
+        EXPECT_TRUE(shown.has_state("#i3", state::expanded | state::current));
+        EXPECT_FALSE(shown.has_state("#deep", state::current));
+        bool handled = true;
+        api::element_send_event(&shown["#deep"], api::behavior_code::activate_item, &shown["#deep"], 0, &handled);
+        EXPECT_FALSE(handled);
+        EXPECT_TRUE(shown.has_state("#i3", state::current));
+
+        // Steps count from the list's own current item.
+        shown.focus("#list");
+        shown.press(forward);
+        EXPECT_TRUE(shown.has_state("#i3", state::current)) << "the last item stays";
+        shown.click("#c1");
+        shown.flush();
+        EXPECT_TRUE(shown.has_state("#i1", state::expanded | state::current));
+        shown.focus("#list");
+        shown.press(forward);
+        shown.flush();
+        EXPECT_TRUE(shown.has_state("#i2", state::expanded | state::current));
+        EXPECT_FALSE(shown.has_state("#i1", state::current));
+        EXPECT_TRUE(inner_states_kept());
+    }
+}
+
+TEST(accordion_lists, ex_twins_collapse_again_and_step_by_their_flow) {
     const struct {
         const char* sheet;
         int back, forward, ignored;

@@ -1,36 +1,9 @@
 #include "product_behaviors/product_page.h"
-#include "support/live_window.h"
 
 namespace test {
 namespace {
 
 namespace state = api::element_state;
-
-/// A live window whose host answers requests for behaviours from the product list.
-void serve_product_behaviors(live_window& window) {
-    window.on_notice = [](NMHDR& header) {
-        if (header.code == api::nc_attach_behavior)
-            pelorid::AttachBehaviorByName(reinterpret_cast<api::attach_behavior_notification&>(header));
-        return LRESULT{0};
-    };
-}
-
-std::uint32_t state_of(dom::element& element) {
-    std::uint32_t bits = 0;
-    api::element_get_state(&element, &bits);
-    return bits;
-}
-
-/// Dispatches messages until `done` holds or two seconds have passed.
-bool settle_until(live_window& window, const std::function<bool()>& done) {
-    for (const DWORD end = GetTickCount() + 2000; GetTickCount() < end;) {
-        window.settle();
-        if (done())
-            return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return done();
-}
 
 TEST(hover_click, clicks_its_element_after_the_mouse_rested_on_it) {
     live_window window;
@@ -40,7 +13,7 @@ TEST(hover_click, clicks_its_element_after_the_mouse_rested_on_it) {
     ASSERT_FALSE(state_of(window["#box"]) & state::checked);
     window.move_mouse({50, 15});
     window.move_mouse({51, 15});
-    EXPECT_TRUE(settle_until(window, [&] { return (state_of(window["#box"]) & state::checked) != 0; }));
+    EXPECT_TRUE(window.settle_until([&] { return (state_of(window["#box"]) & state::checked) != 0; }));
 }
 
 TEST(popup_side_to_side, opens_its_side_popup_on_hover_and_closes_it_on_leaving) {
@@ -52,10 +25,10 @@ TEST(popup_side_to_side, opens_its_side_popup_on_hover_and_closes_it_on_leaving)
     EXPECT_EQ(window["#item"].attributes.get_narrow(html::attribute_atom("focusable")), "");
     SetFocus(window.handle());
     window.move_mouse({50, 15});
-    EXPECT_TRUE(settle_until(window, [&] { return (state_of(window["#item"]) & state::owns_popup) != 0; }));
+    EXPECT_TRUE(window.settle_until([&] { return (state_of(window["#item"]) & state::owns_popup) != 0; }));
     EXPECT_EQ(window["#item"].attributes.get_narrow(html::attribute_atom("popup-side")), "right");
     window.move_mouse({50, 150});
-    EXPECT_TRUE(settle_until(window, [&] { return (state_of(window["#item"]) & state::owns_popup) == 0; }));
+    EXPECT_TRUE(window.settle_until([&] { return (state_of(window["#item"]) & state::owns_popup) == 0; }));
     EXPECT_EQ(window["#item"].attributes.get_narrow(html::attribute_atom("popup-side")), "");
 }
 

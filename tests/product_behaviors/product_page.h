@@ -6,6 +6,7 @@
 #include "api/element.h"
 #include "builtin_behaviors/event_log.h"
 #include "pelorid/events/attach_behavior.h"
+#include "support/live_window.h"
 #include "support/page.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,22 @@ inline const wchar_t* attribute_of(dom::element& element, const char* name) {
     const wchar_t* value = nullptr;
     api::element_get_attribute_by_name(&element, name, &value);
     return value;
+}
+
+/// A live window whose host answers requests for behaviours from the product list.
+inline void serve_product_behaviors(live_window& window) {
+    window.on_notice = [](NMHDR& header) {
+        if (header.code == api::nc_attach_behavior)
+            pelorid::AttachBehaviorByName(reinterpret_cast<api::attach_behavior_notification&>(header));
+        return LRESULT{0};
+    };
+}
+
+/// Through the flat interface, as the behaviours see it.
+inline std::uint32_t state_of(dom::element& element) {
+    std::uint32_t bits = 0;
+    api::element_get_state(&element, &bits);
+    return bits;
 }
 
 class product_page : public page {

@@ -115,6 +115,16 @@ void live_window::settle() {
     }
 }
 
+bool live_window::settle_until(const std::function<bool()>& done, DWORD timeout_ms) {
+    for (const ULONGLONG end = GetTickCount64() + timeout_ms; GetTickCount64() < end;) {
+        settle();
+        if (done())
+            return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return done();
+}
+
 void live_window::in_next_loop(std::function<void()> steps) {
     pending_steps = std::move(steps);
     SetTimer(frame_, 1, 50, run_pending_steps);

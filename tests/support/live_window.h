@@ -57,6 +57,9 @@ public:
     /// Dispatches what is in the queue. A popup's menu loop is not started, since it would not return.
     void settle();
 
+    /// Dispatches messages as they come until `done` holds or `timeout_ms` have passed, and answers `done`.
+    bool settle_until(const std::function<bool()>& done, DWORD timeout_ms = 2000);
+
     /// Runs `steps` from within the message loop that runs next, such as that of a menu.
     void in_next_loop(std::function<void()> steps);
 

@@ -162,6 +162,7 @@ void send(view::view& view, dom::element& form, const tool::value& values) {
     request->method = posts ? view::request_method::post : view::request_method::get;
     request->parameters = parameters_of(view, form, values);
     request->requesting_element = destination_of(view, *document, form.attributes.get(attr::target));
+    request->asker = &form;
     request->referrer = document->location.text;
     view.request_and_deliver(*request);
 }

@@ -35,11 +35,13 @@ bool would_nest_endlessly(dom::element& frame, const tool::string& url) {
     return false;
 }
 
-void request_document(view::view& view, dom::element& frame, const tool::string& url, dom::element* initiator = nullptr,
-                      const tool::string& referrer = {}) {
+/// `asker` is the link or the frame whose page wants the document shown, which decides where it may go.
+void request_document(view::view& view, dom::element& frame, const tool::string& url, dom::element& asker,
+                      dom::element* initiator = nullptr, const tool::string& referrer = {}) {
     const auto request = tool::make_handle<view::data_request>(url, view::data_kind::html);
     request->requesting_element = &frame;
     request->initiating_element = initiator;
+    request->asker = &asker;
     request->referrer = referrer;
     view.request_and_deliver(*request);
 }
@@ -166,13 +168,10 @@ bool follow_link(view::view& view, dom::element& frame, dom::element& link) {
     const tool::ustring target = link.attributes.get(html::attr::target);
     if (target.starts_with(L"_"))
         return false;
-    if (dom::element* const named = find_target_frame(frame, target)) {
-        // A page loads only into the frames of its own origin, or into those that show a page of it.
-        if (!view::may_load_into(document->page_origin(), *named))
-            return true;
-        request_document(view, *named, href, &link, base);
-    } else if (frame.parent)
-        request_document(view, frame, href, nullptr, base);
+    if (dom::element* const named = find_target_frame(frame, target))
+        request_document(view, *named, href, link, &link, base);
+    else if (frame.parent)
+        request_document(view, frame, href, link, nullptr, base);
     else
         return false;
     return true;
@@ -231,7 +230,7 @@ void frame::on_element_ready(view::view& view, dom::element& element) {
     const tool::string url =
         css::resolve_url_attribute(element.attributes, element.document()->location.text, html::attr::src);
     if (!url.empty() && !would_nest_endlessly(element, url))
-        request_document(view, element, url);
+        request_document(view, element, url, element);
 }
 
 /// The outermost frame around a link takes it, on the way down.

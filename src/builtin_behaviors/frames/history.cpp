@@ -1,5 +1,6 @@
 #include "builtin_behaviors/frames/history.h"
 
+#include "view/origin.h"
 #include "view/view.h"
 
 #include <ranges>
@@ -31,7 +32,7 @@ bool history::on_script_call(view::view& view, dom::element& element, std::strin
     if (!arguments.empty())
         return false;
     if (name == "goBack" || name == "goForward")
-        result = go(view, element, name == "goForward");
+        result = go(view, element, name == "goForward", script_caller());
     else if (name == "canGoBack" || name == "canGoForward")
         result = can_go(name == "canGoForward");
     else
@@ -85,13 +86,13 @@ bool history::drop(view::view& view, dom::element& element) {
     return true;
 }
 
-bool history::go(view::view& view, dom::element& element, bool forward) {
+bool history::go(view::view& view, dom::element& element, bool forward, const view::origin* asking) {
     discard(view, std::exchange(displaced_, {}));
     if (!can_go(forward))
         return false;
     const std::size_t place = forward ? current_ : current_ - 1;
     history_entry entry = entries_[place];
-    if (!entry.frame->on_method_call(view, entry.state))
+    if ((asking && !view::may_load_into(*asking, *entry.frame)) || !entry.frame->on_method_call(view, entry.state))
         return false;
 
     // Those who saw the documents change places may have changed the list.

@@ -27,7 +27,9 @@ public:
 private:
     bool push(view::view& view, dom::element& element, const dom::behavior_event& event);
     bool drop(view::view& view, dom::element& element);
-    bool go(view::view& view, dom::element& element, bool forward);
+    /// `asking` is the origin of the page script that asks, null for the user, the host and the engine: it brings a
+    /// document back only into a frame that it may load into.
+    bool go(view::view& view, dom::element& element, bool forward, const view::origin* asking = nullptr);
     bool can_go(bool forward) const { return forward ? current_ < entries_.size() : current_ > 0; }
 
     /// Takes the documents that nothing shows or lists any more out of the view.

@@ -2,6 +2,7 @@
 
 #include "pelorid/dialog/dialog_object.h"
 
+#include "api/acting_origin.h"
 #include "pelorid/dialog/reflection.h"
 #include "pelorid/window/window_classes.h"
 #include "pelorid/window/window_table.h"
@@ -26,6 +27,8 @@ bool ResultIsReturned(UINT message) {
 } // namespace
 
 INT_PTR CPeloridDialogImpl::DialogProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+    // A message is the host's to answer, also one that a behaviour sends its window.
+    const api::acting_scope host = api::acting_scope::host();
     return GuardedOr<INT_PTR>(FALSE, [&]() -> INT_PTR {
         Ref<CPeloridDialogImpl> dialog = DialogTable::Find(window);
         if (!dialog && (dialog = DialogTable::Adopt(window)))

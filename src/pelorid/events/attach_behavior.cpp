@@ -1,5 +1,6 @@
 #include "pelorid/events/attach_behavior.h"
 
+#include "api/acting_origin.h"
 #include "pelorid/events/sink_behavior.h"
 #include "pelorid/failures.h"
 #include "product_behaviors/custom_behavior_list.h"
@@ -57,7 +58,12 @@ bool IsDetach(std::uint32_t group, void* params) {
 
 void AttachBehaviorByName(api::attach_behavior_notification& request) {
     const BehaviorPtr listed = request.name ? product::custom_behavior_list::instance().find(request.name) : nullptr;
-    const BehaviorPtr instance = listed ? listed->instance_for(request.element) : nullptr;
+    BehaviorPtr instance;
+    if (listed) {
+        // A behaviour that looks for its parts acts for its element's document already.
+        const api::acting_scope acting(request.element);
+        instance = listed->instance_for(request.element);
+    }
     if (!instance)
         return;
     request.tag = attachments.Add(instance);

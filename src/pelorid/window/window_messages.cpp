@@ -2,6 +2,7 @@
 
 #include "pelorid/window/window_object.h"
 
+#include "api/acting_origin.h"
 #include "api/engine.h"
 #include "api/window.h"
 #include "pelorid/element/element_binding.h"
@@ -70,6 +71,8 @@ HRESULT CPeloridWindowImpl::CreateEx(HWND parent, const RECT* bounds, const wcha
 }
 
 LRESULT CPeloridWindowImpl::WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+    // A message is the host's to answer, also one that a behaviour sends its window.
+    const api::acting_scope host = api::acting_scope::host();
     return GuardedOr<LRESULT>(0, [&] {
         Ref<CPeloridWindowImpl> object = WindowTable::Find(window);
         if (!object && (object = WindowTable::Adopt(window))) {

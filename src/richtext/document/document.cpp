@@ -191,7 +191,7 @@ tool::handle<const style> document::style_of_element(const element& target) {
     computed.merge(tag_default_style(target.tag(), target.attributes()));
     if (target.tag() == tag::li && computed.list_style_type == css::list_style_type::disc)
         computed.list_style_type = bullet_of(target);
-    sheet.apply_rules(computed, target.tag(), target.attributes().get(html::attr::class_));
+    sheet.apply_rules(computed, target.tag(), target.attributes().get(html::attr::class_), target.takes_rule_sizes());
     target.adjust_style(computed);
     computed.resolve_against(inherited);
     return sheet.intern_style(computed);

@@ -190,8 +190,10 @@ public:
 
     /// The empty style for an element that has never been asked while attached.
     const style& computed_style() const;
-    /// Writes what the attributes say into the style that is being computed.
+    /// Writes what the attributes say into the style that is being computed, over what the sheet gave it.
     virtual void adjust_style(style& /*computed*/) const {}
+    /// Whether the widths and heights that the sheet's rules declare reach this element's style.
+    virtual bool takes_rule_sizes() const { return false; }
 
     virtual css::alignment horizontal_alignment() const { return css::alignment::left; }
     virtual void set_horizontal_alignment(css::alignment /*value*/) {}

@@ -95,8 +95,8 @@ void image_element::copy_properties(const element& source) {
 }
 
 void image_element::adjust_style(style& computed) const {
-    computed.width = length_attribute(*this, html::attr::width);
-    computed.height = length_attribute(*this, html::attr::height);
+    take_length_attribute(*this, html::attr::width, computed.width);
+    take_length_attribute(*this, html::attr::height, computed.height);
 }
 
 css::float_side image_element::float_side() const {

@@ -11,6 +11,13 @@ css::length length_attribute(const element& holder, html::attr name) {
     return length;
 }
 
+bool take_length_attribute(const element& holder, html::attr name, css::length& field) {
+    const css::length length = length_attribute(holder, name);
+    if (length.is_set())
+        field = length;
+    return length.is_set();
+}
+
 void set_length_attribute(element& holder, html::attr name, const css::length& length) {
     if (length.is_set())
         holder.set_attribute(name, css::length_to_text(length));

@@ -9,6 +9,9 @@ namespace richtext {
 /// Unset when the attribute is absent or holds no length.
 css::length length_attribute(const element& holder, html::attr name);
 
+/// Sets `field` when the attribute holds a length, and answers whether it did; otherwise `field` keeps what it was.
+bool take_length_attribute(const element& holder, html::attr name, css::length& field);
+
 /// An unset length removes the attribute.
 void set_length_attribute(element& holder, html::attr name, const css::length& length);
 

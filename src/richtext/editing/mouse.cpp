@@ -39,6 +39,22 @@ void repaint_hot(editor& target) {
         target.invalidate_document_rect(target.mouse.hot->document_content_rect());
 }
 
+/// Whether moving with these buttons extends the selection to the pointer.
+bool selects_by_dragging(editor& target, int buttons) {
+    return has_left_button(buttons) && (!target.history() || target.selection().is_placed());
+}
+
+/// While the main button is held, each tick scrolls toward a pointer outside the view, wherever that is, and a
+/// selection that follows the pointer goes on with the view. Every tick of a held button is answered, even one that
+/// has nothing to scroll yet, since the ticks stop at the first that is not.
+bool on_hold_tick(editor& target, gfx::point point, int buttons, bool extends) {
+    if (!has_left_button(buttons))
+        return false;
+    if (target.auto_scroll(point) && extends)
+        caret_to_point(target, target.to_document_point(point), true);
+    return true;
+}
+
 /// Follows the mouse from element to element; the hot one shows the hand.
 void track_hot_element(editor& target, gfx::point point) {
     element* under = find_marked_ancestor(target.document()->element_at_point(point));
@@ -60,14 +76,14 @@ bool on_mouse_editing(editor& target, mouse_code code, int buttons, int key_stat
     if (!target.root())
         return false;
     if (target.mouse.may_drag)
-        return on_drag_mouse(target, code, key_state, point);
+        return on_drag_mouse(target, code, buttons, key_state, point);
     selection& current = target.selection();
     const gfx::point at = target.to_document_point(point);
     const bool with_history = target.history() != nullptr;
     switch (code) {
     case mouse_code::move: {
         const int area = current.empty() ? target.extra_area_at(point) : 0;
-        if (has_left_button(buttons) && (!with_history || current.is_placed()))
+        if (selects_by_dragging(target, buttons))
             caret_to_point(target, at, true);
         if (with_history) {
             hit_test(target, at);
@@ -99,7 +115,7 @@ bool on_mouse_editing(editor& target, mouse_code code, int buttons, int key_stat
         select_word_at_caret(target);
         return true;
     case mouse_code::wheel: return scroll_by_wheel(target, buttons);
-    case mouse_code::hold_tick: return target.auto_scroll(point);
+    case mouse_code::hold_tick: return on_hold_tick(target, point, buttons, selects_by_dragging(target, buttons));
     default: return true;
     }
 }
@@ -121,7 +137,7 @@ bool on_mouse_read_only(editor& target, mouse_code code, int buttons, int, gfx::
         if (scroll_by_wheel(target, buttons))
             track_hot_element(target, target.to_document_point(point));
         break;
-    case mouse_code::hold_tick: answer = target.auto_scroll(point); break;
+    case mouse_code::hold_tick: answer = on_hold_tick(target, point, buttons, false); break;
     default: break;
     }
     target.set_cursor(target.mouse.hot && target.mouse.hot->is_hot() ? css::cursor::pointer : css::cursor::arrow);
@@ -167,7 +183,7 @@ bool on_focus(editor& target, bool gained, bool repaint_all) {
     return true;
 }
 
-bool on_drag_mouse(editor& target, mouse_code code, int key_state, gfx::point point) {
+bool on_drag_mouse(editor& target, mouse_code code, int buttons, int key_state, gfx::point point) {
     selection& current = target.selection();
     const gfx::point at = target.to_document_point(point);
     const bool moves = target.is_editable() && key_state != key_modifier::control;
@@ -205,7 +221,7 @@ bool on_drag_mouse(editor& target, mouse_code code, int key_state, gfx::point po
         return true;
     }
     case mouse_code::down: return end_drag(target, true);
-    case mouse_code::hold_tick: return target.auto_scroll(point);
+    case mouse_code::hold_tick: return on_hold_tick(target, point, buttons, false);
     default: return true;
     }
 }

@@ -26,7 +26,7 @@ bool on_focus(editor& target, bool gained, bool repaint_all);
 
 // Dragging the selection, which a press inside it starts.
 
-bool on_drag_mouse(editor& target, view::mouse_code code, int key_state, gfx::point point);
+bool on_drag_mouse(editor& target, view::mouse_code code, int buttons, int key_state, gfx::point point);
 /// Puts a copy of what was selected at the caret, and with `move` takes the original away. Two steps of history.
 void drop_selection(editor& target, bool move);
 /// With `restore` the selection is shown again as it was before the drag.

@@ -1,6 +1,8 @@
 #include "view/popup/placement.h"
 
 #include "dom/element.h"
+#include "view/document.h"
+#include "view/view.h"
 
 namespace view {
 namespace {
@@ -19,6 +21,16 @@ int popup_point_of(unsigned code) {
 }
 
 } // namespace
+
+std::optional<gfx::rect> popup_bounds(view& view, dom::element& popup) {
+    const document* const page = popup.document();
+    if (!page || !page->parent || page->page_origin().is_local())
+        return std::nullopt;
+    gfx::rect bounds(view.size());
+    for (const document* inner = page; inner && inner->parent; inner = inner->parent->document())
+        bounds &= inner->parent->content_box_in_view();
+    return bounds;
+}
 
 std::optional<gfx::rect> place_popup(const popup_geometry& geometry, unsigned code) {
     const gfx::rect& anchor = geometry.anchor;

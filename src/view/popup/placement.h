@@ -6,7 +6,13 @@
 
 #include <optional>
 
+namespace dom {
+class element;
+}
+
 namespace view {
+
+class view;
 
 /// The codes of `view::open_popup`, which hosts pass too. Those up to 9 are the keys of a numeric keypad.
 namespace placement {
@@ -28,6 +34,11 @@ struct popup_geometry {
     gfx::size size; ///< Of the popup's border box.
     dom::edges margin;
 };
+
+/// Where a popup of a page from a server that a frame shows is placed and sized, in the view's coordinates: the part of
+/// that frame's box that shows on the window, which the popup treats as its screen, so that the page never draws over
+/// what lies around it. Nothing for a popup of another page, which has the whole screen.
+std::optional<gfx::rect> popup_bounds(view& view, dom::element& popup);
 
 /// The popup's border box, in the anchor's coordinates; nothing for an unknown code.
 std::optional<gfx::rect> place_popup(const popup_geometry& geometry, unsigned code);

@@ -1,6 +1,8 @@
 // Showing an element of the document as a popup: listing, measuring and placing it, and undoing that. Its window is
 // the host view's business.
 
+#include "view/host/window_queries.h"
+#include "view/origin.h"
 #include "view/popup/placement.h"
 #include "view/popup/tooltip.h"
 #include "view/view.h"
@@ -24,6 +26,13 @@ bool list_popup(view& view, dom::element& anchor, dom::element& popup, dom::elem
     return is_listed(view, popup);
 }
 
+/// Whether the popup may take the focus: from nothing, or from an element that its page may see.
+bool may_take_focus(view& view, dom::element& popup) {
+    const document* const page = popup.document();
+    dom::element* const focus = view.focus_element();
+    return page && (!focus || may_see(page->page_origin(), *focus));
+}
+
 /// Being current marks the popup that gets the keys without the focus; no item of the document loses that state.
 void give_keys(view& view, dom::element& popup, bool take_focus) {
     popup.store_state(take_focus ? element_state::focusable : element_state::current);
@@ -44,21 +53,37 @@ bool finish_showing(view& view, dom::element& anchor, dom::element& popup) {
     return true;
 }
 
-void measure_against(view& view, dom::element& popup, const gfx::rect& anchor_box) {
-    const gfx::rect screen = view.screen_rect() - view.client_origin();
+/// The screen, in the view's coordinates, or the bounds that stand for it.
+gfx::rect screen_of(view& view, const std::optional<gfx::rect>& bounds) {
+    return bounds ? *bounds : view.screen_rect() - view.client_origin();
+}
+
+/// Whether the box lay inside the screen or the bounds that stand for it; it is moved inside if not.
+bool fit_to_screen(view& view, const std::optional<gfx::rect>& bounds, gfx::rect& box) {
+    if (!bounds)
+        return view.fit_rect_to_screen(box);
+    const gfx::rect fitted = fit_rect_into(box, *bounds);
+    return std::exchange(box, fitted) == fitted;
+}
+
+void measure_against(view& view, dom::element& popup, const gfx::rect& anchor_box,
+                     const std::optional<gfx::rect>& bounds) {
+    const gfx::rect screen = screen_of(view, bounds);
     const int room = std::max(anchor_box.top - screen.top, screen.bottom - anchor_box.bottom);
     popup.fit_to_box(view, anchor_box.size(), {screen.width(), room});
 }
 
-/// `code` becomes its opposite when the popup does not fit on the screen as it is placed.
-gfx::rect place_on_screen(view& view, const popup_geometry& geometry, unsigned& code) {
+/// `code` becomes its opposite when the popup does not fit on the screen as it is placed. A popup within bounds is
+/// fitted into them whatever the code.
+gfx::rect place_on_screen(view& view, const popup_geometry& geometry, unsigned& code,
+                          const std::optional<gfx::rect>& bounds) {
     gfx::rect box = *place_popup(geometry, code);
-    if (!is_fitted_to_screen(code) || view.fit_rect_to_screen(box))
+    if ((!is_fitted_to_screen(code) && !bounds) || fit_to_screen(view, bounds, box))
         return box;
     if (const std::optional<unsigned> opposite = opposite_placement(code)) {
         code = *opposite;
         box = *place_popup(geometry, code);
-        view.fit_rect_to_screen(box);
+        fit_to_screen(view, bounds, box);
     }
     return box;
 }
@@ -130,6 +155,11 @@ bool view::open_popup(dom::element& anchor, dom::element& popup, unsigned& place
     else
         hide_popups_if([&](const popup_record& shown) { return !popup.is_inside(*this, shown.popup, false); });
 
+    const std::optional<gfx::rect> bounds = popup_bounds(*this, popup);
+    if (bounds && bounds->empty())
+        return false;
+    take_focus = take_focus && may_take_focus(*this, popup);
+
     const gfx::rect anchor_box = anchor.border_box_in_view();
     if (!list_popup(*this, anchor, popup, take_focus ? focus_element() : nullptr))
         return false;
@@ -139,10 +169,10 @@ bool view::open_popup(dom::element& anchor, dom::element& popup, unsigned& place
     if (!is_listed(*this, popup))
         return false;
 
-    measure_against(*this, popup, anchor_box);
+    measure_against(*this, popup, anchor_box, bounds);
     const popup_geometry geometry{anchor_box, anchor.computed_style(*this).is_rtl(), popup.border_box().size(),
                                   popup.margin};
-    popup.set_outer_position(place_on_screen(*this, geometry, placement).origin());
+    popup.set_outer_position(place_on_screen(*this, geometry, placement, bounds).origin());
     notify_element(anchor, popup, behavior::event_code::popup_shown, 0);
     return finish_showing(*this, anchor, popup);
 }
@@ -150,15 +180,24 @@ bool view::open_popup(dom::element& anchor, dom::element& popup, unsigned& place
 bool view::open_popup_at(dom::element* anchor, gfx::point point, dom::element& popup, bool take_focus) {
     const tool::handle<dom::element> held = &popup;
     const tool::handle<dom::element> owner = anchor ? anchor : popup.document();
-    if (!owner || is_listed(*this, popup))
+    const std::optional<gfx::rect> bounds = popup_bounds(*this, popup);
+    if (!owner || is_listed(*this, popup) || (bounds && bounds->empty()))
         return false;
+    take_focus = take_focus && may_take_focus(*this, popup);
     if (!is_current_tooltip(popup))
         close_popups_outside(anchor);
     if (!list_popup(*this, *owner, popup, focus_element()))
         return false;
 
-    popup.fit_to_box(*this, size(), {screen_width() * 3 / 4, screen_height() / 2});
+    const gfx::size screen = bounds ? bounds->size() : gfx::size{screen_width(), screen_height()};
+    popup.fit_to_box(*this, size(), {screen.width * 3 / 4, screen.height / 2});
     popup.position = point + popup.outer_edges().top_left();
+    if (bounds) {
+        gfx::rect box = popup.border_box() + popup.position;
+        const gfx::point wanted = box.origin();
+        fit_to_screen(*this, bounds, box);
+        popup.position += box.origin() - wanted;
+    }
     notify_element(*owner, popup, behavior::event_code::popup_shown, 0);
     give_keys(*this, popup, take_focus);
     return finish_showing(*this, *owner, popup);

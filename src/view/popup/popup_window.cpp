@@ -196,7 +196,12 @@ HWND show_popup_window(HWND owner, dom::element& popup, bool animate, unsigned p
         return nullptr;
 
     const gfx::rect wanted = popup.ink_box_on_screen();
-    const gfx::rect area = fit_rect_into(wanted, screen_rect_of(owner));
+    gfx::rect screen = screen_rect_of(owner);
+    if (view* const shown_by = popup.view()) {
+        if (const std::optional<gfx::rect> bounds = popup_bounds(*shown_by, popup))
+            screen &= *bounds + shown_by->client_origin();
+    }
+    const gfx::rect area = fit_rect_into(wanted, screen);
     popup.position += area.origin() - wanted.origin();
 
     const bool layered = can_update_layered_windows() && is_translucent(popup);

@@ -1,6 +1,7 @@
 #include "richtext/behaviors/richtext_behavior.h"
 #include "richtext/editing/plain_text.h"
 #include "support/live_window.h"
+#include "support/spy.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@ namespace {
 
 constexpr std::string_view sheet = "richtext { width: 300px; height: 200px; padding: 0; border: none }";
 
+richtext::richtext_behavior& editor_of(dom::element& element) {
+    return *static_cast<richtext::richtext_behavior*>(element.find_behavior("richtext"));
+}
+
 std::string text_of(dom::element& element) {
-    auto& editor = *static_cast<richtext::richtext_behavior*>(element.find_behavior("richtext"));
-    return richtext::plain_text(*editor.document()).to_utf8().c_str();
+    return richtext::plain_text(*editor_of(element).document()).to_utf8().c_str();
 }
 
 TEST(richtext_window, edits_through_window_messages) {
@@ -28,7 +32,7 @@ TEST(richtext_window, edits_through_window_messages) {
     EXPECT_EQ(text_of(window["#e"]), "aby");
 
     // The caret blinks while the editor has the focus: its timer ticks and is answered.
-    auto& editor = *static_cast<richtext::richtext_behavior*>(window["#e"].find_behavior("richtext"));
+    auto& editor = editor_of(window["#e"]);
     EXPECT_TRUE(editor.on_timer(window.view(), window["#e"], 0));
     // Another timer of the element is the page's.
     EXPECT_FALSE(editor.on_timer(window.view(), window["#e"], 7));
@@ -49,6 +53,18 @@ std::string value_of(dom::element& element) {
     return value.to_text().to_utf8().c_str();
 }
 
+/// The value without its line breaks and indentation.
+std::string markup_of(dom::element& element) {
+    std::string markup;
+    bool at_line_start = false;
+    for (const char unit : value_of(element)) {
+        at_line_start = unit == '\r' || unit == '\n' || (at_line_start && unit == ' ');
+        if (!at_line_start)
+            markup += unit;
+    }
+    return markup;
+}
+
 TEST(richtext_window, formats_and_undoes_with_ctrl_shortcuts) {
     test::live_window window(sheet, "<richtext#e><p>xy</p></richtext>");
     window.repaint();
@@ -63,6 +79,164 @@ TEST(richtext_window, formats_and_undoes_with_ctrl_shortcuts) {
     EXPECT_EQ(value_of(window["#e"]).find("strong"), std::string::npos) << value_of(window["#e"]);
     // Ctrl with a letter types nothing.
     EXPECT_EQ(text_of(window["#e"]), "xy");
+}
+
+/// The left button, held down from construction to destruction.
+class held_button {
+public:
+    explicit held_button(test::live_window& window) : window_(window) {
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        window_.settle();
+    }
+    held_button(const held_button&) = delete;
+    held_button& operator=(const held_button&) = delete;
+    ~held_button() {
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        window_.settle();
+    }
+
+private:
+    test::live_window& window_;
+};
+
+TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_window) {
+    // The editor stands apart from the window's edges, and its content is taller and wider than it.
+    constexpr std::string_view apart = "richtext { width: 200px; height: 100px; padding: 0; border: none; "
+                                       "margin: 60px 0 0 60px }";
+    std::string body = "<richtext#e><p>" + std::string(80, 'm') + "</p>";
+    for (int line = 0; line < 60; ++line)
+        body += "<p>line</p>";
+    body += "</richtext>";
+
+    const struct {
+        const char* direction;
+        gfx::point hold;
+        bool from_far_end, drags_selection;
+        gfx::point sign;
+    } cases[] = {
+        {"down", {160, 230}, false, false, {0, 1}},
+        {"right", {330, 110}, false, false, {1, 0}},
+        {"up", {160, 20}, true, false, {0, -1}},
+        {"left", {20, 110}, true, false, {-1, 0}},
+        {"down and right", {330, 230}, false, false, {1, 1}},
+        {"down, dragging the selection", {160, 230}, false, true, {0, 1}},
+    };
+    for (const auto& [direction, hold, from_far_end, drags_selection, sign] : cases) {
+        test::live_window window(apart, body);
+        window.repaint();
+        auto& editor = editor_of(window["#e"]);
+        const gfx::rect box = window["#e"].content_box_in_view();
+        ASSERT_FALSE(box.contains(hold)) << direction;
+        window.click(box.origin() + gfx::point{4, 4});
+        if (drags_selection)
+            press_with_ctrl(window, 'A');
+        if (from_far_end)
+            editor.scroll_to({1 << 20, 1 << 20});
+        const gfx::point far_end = editor.scroll_position();
+        int hold_ticks = 0;
+        test::spy::on(window["#e"]).mouse = [&](dom::element&, view::mouse_event& event) {
+            hold_ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
+            return false;
+        };
+
+        window.move_mouse(box.center());
+        const held_button button(window);
+        // As a person does, the pointer selects inside the editor for a moment before it goes beyond.
+        ASSERT_TRUE(window.settle_until([&] { return hold_ticks > 0; })) << direction;
+        EXPECT_EQ(editor.scroll_position(), far_end) << direction;
+        window.move_mouse(hold);
+        // What the move itself scrolled does not count: the editor goes on while the pointer rests.
+        const gfx::point after_move = editor.scroll_position();
+        const int caret_after_move = editor.selection().caret_rect().top;
+        const auto went_on = [&] {
+            const gfx::point moved = editor.scroll_position() - after_move;
+            return (sign.x == 0 || moved.x * sign.x > 0) && (sign.y == 0 || moved.y * sign.y > 0);
+        };
+        EXPECT_TRUE(window.settle_until(went_on)) << direction;
+        // The selection follows the pointer as the view goes by; a dragged one stays where it is.
+        if (!drags_selection) {
+            EXPECT_GT((editor.selection().caret_rect().top - caret_after_move) * sign.y, sign.y == 0 ? -1 : 0)
+                << direction;
+        }
+    }
+}
+
+/// A key that is pressed as one step of a route; `with` is held down around it.
+struct stroke {
+    int key;
+    int with = 0;
+};
+
+void strike(test::live_window& window, const stroke& step) {
+    if (step.with)
+        keybd_event(static_cast<BYTE>(step.with), 0, 0, 0);
+    window.press(step.key);
+    if (step.with)
+        keybd_event(static_cast<BYTE>(step.with), 0, KEYEVENTF_KEYUP, 0);
+    window.settle();
+}
+
+constexpr std::string_view ends_in_table = "<p>ab</p><table><tr><td>c1</td><td>c2</td></tr></table>";
+constexpr std::string_view ends_in_list = "<p>ab</p><ul><li>i1</li><li>i2</li></ul>";
+constexpr std::string_view two_rows_then_text =
+    "<table><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr></table><p>after</p>";
+
+// Every way that a user has of moving the caret ends where the next key typed goes in.
+TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
+    const struct {
+        std::string_view body;
+        std::vector<stroke> keys;
+        const char* typed;
+    } cases[] = {
+        {ends_in_table, {{VK_END, VK_CONTROL}}, "<td>c2x</td>"},
+        {ends_in_list, {{VK_END, VK_CONTROL}}, "<li>i2x</li>"},
+        {ends_in_table, {{VK_NEXT}}, "<td>c2x</td>"},
+        {ends_in_list, {{VK_NEXT}}, "<li>i2x</li>"},
+        {ends_in_table, {{VK_DOWN}}, "<td>xc1</td>"},
+        {ends_in_table, {{VK_DOWN}, {VK_DOWN}}, "<td>c2x</td>"},
+        {ends_in_list, {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}}, "<li>i2x</li>"},
+        {ends_in_table, {{VK_END}, {VK_RIGHT}}, "<td>xc1</td>"},
+        {ends_in_table, {{VK_END}, {VK_RIGHT}, {VK_LEFT}}, "<p>abx</p>"},
+        {ends_in_table, {{VK_END, VK_CONTROL}, {VK_RIGHT}}, "<td>c2x</td>"},
+        {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>xc3</td>"},
+        {two_rows_then_text, {{VK_DOWN}, {VK_LEFT}}, "<td>c2x</td>"},
+        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "<td>xc1</td>"},
+        {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}}, "<td>c4x</td>"},
+        {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_BACK}}, "<td>c4x</td>"},
+        {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc3</td>"},
+        {two_rows_then_text, {{VK_PRIOR}}, "<td>xc1</td>"},
+        {ends_in_list, {{VK_END, VK_CONTROL}, {VK_RETURN}}, "<li>i2</li><li>x</li>"},
+        {"<p>ab</p><hr>", {{VK_END, VK_CONTROL}}, "<hr/><p>x</p>"},
+    };
+    for (const auto& [body, keys, typed] : cases) {
+        test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        for (const stroke& step : keys)
+            strike(window, step);
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << body << "\n" << markup_of(window["#e"]);
+    }
+}
+
+// A click below the content, or beside it, puts the caret into the nearest text.
+TEST(richtext_window, places_the_caret_in_text_wherever_the_click_lands) {
+    const struct {
+        std::string_view body;
+        gfx::point point;
+        const char* typed;
+    } cases[] = {
+        {ends_in_table, {150, 190}, "<td>c2x</td>"},    {ends_in_list, {150, 190}, "<li>i2x</li>"},
+        {ends_in_table, {290, 25}, "<td>c2x</td>"},     {two_rows_then_text, {290, 12}, "<td>c2x</td>"},
+        {two_rows_then_text, {290, 0}, "<td>c2x</td>"},
+    };
+    for (const auto& [body, point, typed] : cases) {
+        test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
+        window.repaint();
+        window.click(point);
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << body << "\n" << markup_of(window["#e"]);
+    }
 }
 
 } // namespace

@@ -133,6 +133,13 @@ TEST(rich_layout, follows_edits_as_a_fresh_layout_would) {
     EXPECT_EQ(image.parent(), nullptr);
 }
 
+std::vector<int> column_widths(const table_element& table) {
+    std::vector<int> widths;
+    for (const ruler_segment& column : table.column_edges().segments)
+        widths.push_back(column.extent.length());
+    return widths;
+}
+
 TEST(rich_tables, share_their_width_among_columns) {
     const std::pair<const char*, std::vector<int>> cases[] = {
         {"<table><td>{30x9}<td>{50x9}", {30, 50}},
@@ -145,10 +152,28 @@ TEST(rich_tables, share_their_width_among_columns) {
     for (const auto& [html, expected] : cases) {
         rich_page page(with_boxes(html), bare);
         page.layout(300);
-        std::vector<int> widths;
-        for (const ruler_segment& column : page.table().column_edges().segments)
-            widths.push_back(column.extent.length());
-        EXPECT_EQ(widths, expected) << html;
+        EXPECT_EQ(column_widths(page.table()), expected) << html;
+    }
+}
+
+TEST(rich_tables, take_the_sizes_of_the_sheet_as_those_of_their_attributes) {
+    const std::wstring sized = std::wstring(bare) + L"table{width:400px} td.w{width:300px} td.h{height:60px}";
+    const struct {
+        const char* html;
+        std::vector<int> columns;
+        int row_height;
+    } cases[] = {
+        {"<table width=400><td width=300>{9x9}<td>{9x9}", {300, 100}, 0},
+        {"<table><td class=w>{9x9}<td class=h>{9x9}", {300, 100}, 60},
+        {"<table width=200><td class=w width=50>{9x9}<td class=h height=45>{9x9}", {50, 150}, 45},
+    };
+    for (const auto& [html, columns, row_height] : cases) {
+        rich_page page(with_boxes(html), sized);
+        page.layout(600);
+        EXPECT_EQ(column_widths(page.table()), columns) << html;
+        if (row_height != 0) {
+            EXPECT_EQ(page.table().row_edges().segments[0].extent.length(), row_height) << html;
+        }
     }
 }
 

@@ -62,6 +62,45 @@ TEST(rich_styles, read_shorthands) {
     EXPECT_EQ(page.at({1}).computed_style().get_font(), page.at({}).computed_style().get_font());
 }
 
+/// Each attribute replaces what the sheet gave only where it holds a value; a cell's sizes need a unit.
+TEST(rich_styles, let_table_attributes_replace_the_sheet_only_where_they_say_something) {
+    constexpr wchar_t sheet[] = L"table{width:400px; height:90px; border-spacing:5px; background-color:red;"
+                                L"border-width:2px; padding:1px} td{width:300px; height:40px; padding:3px;"
+                                L"border-width:1px}";
+    const length px2 = length::px(2), px5 = length::px(5), px90 = length::px(90);
+    const struct {
+        const char* html;
+        length table_width, table_height, spacing, table_border;
+        css::color background;
+        length cell_width, cell_height, cell_border, cell_padding;
+    } cases[] = {
+        {"<table><td>a</table>", length::px(400), px90, px5, px2, red, length::px(300), length::px(40), length::px(1),
+         length::px(3)},
+        {"<table width=200 height=50% cellspacing=7 bgcolor=blue border=4 cellpadding=6><th width=20% height=10>a",
+         length::px(200), length::percent(50), length::px(7), length::px(4), blue, length::percent(20), length::px(10),
+         length::px(4), length::px(6)},
+        {"<table width=wide height='' cellspacing=wide bgcolor=nonsense border=x cellpadding=''><td width=x "
+         "height=''>a",
+         length::px(400), px90, px5, px2, red, length::px(300), length::px(40), length::px(1), length::px(3)},
+    };
+    for (const auto& [html, table_width, table_height, spacing, table_border, background, cell_width, cell_height,
+                      cell_border, cell_padding] : cases) {
+        const rich_page page(html, sheet);
+        const style& table = page.at({0}).computed_style();
+        const style& cell = page.at({0, 0, 0}).computed_style();
+        SCOPED_TRACE(html);
+        EXPECT_EQ(table.width, table_width);
+        EXPECT_EQ(table.height, table_height);
+        EXPECT_EQ(table.border_spacing, spacing);
+        EXPECT_EQ(table.border_widths, all_sides(table_border));
+        EXPECT_EQ(table.background_colors, all_sides(background));
+        EXPECT_EQ(cell.width, cell_width);
+        EXPECT_EQ(cell.height, cell_height);
+        EXPECT_EQ(cell.border_widths, all_sides(cell_border));
+        EXPECT_EQ(cell.paddings, all_sides(cell_padding));
+    }
+}
+
 TEST(rich_styles, start_each_tag_from_its_default) {
     dom::attribute_list plain, linked;
     linked.set(html::attr::href, L"x");

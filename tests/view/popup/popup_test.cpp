@@ -1,5 +1,7 @@
+#include "runner/http_server.h"
 #include "support/live_window.h"
 #include "support/spy.h"
+#include "view/element_search.h"
 #include "view/host/window_queries.h"
 #include "view/popup/menu_loop.h"
 #include "view/popup/placement.h"
@@ -91,6 +93,106 @@ TEST(tooltips, show_the_nearest_title_until_the_mouse_moves) {
         p.move_mouse(gfx::point{6, 5});
         EXPECT_FALSE(p.view().has_popups()) << attributes;
     }
+}
+
+/// A page from a server shows its popups, whichever way, as if the box of the frame that shows it were the screen; a
+/// local page's have the screen. A popup takes the focus only from an element that its page may see.
+TEST(popups, of_a_served_page_stay_within_its_frame_and_take_no_focus_from_another_page) {
+    constexpr std::string_view big = "<popup id=big style='width:1000px; height:760px; margin:0; padding:0; "
+                                     "border:none'>big</popup>";
+    const struct {
+        const char *window, *shown, *inner;
+        const char* bounds; ///< The frame whose box bounds the popup; none for the screen.
+    } cases[] = {
+        {"file:///C:/site/index.htm", "http://host/a.htm", nullptr, "outer"},
+        {"file:///C:/site/index.htm", "b.htm", "http://host/a.htm", "inner"},
+        {"file:///C:/site/index.htm", "b.htm", "a.htm", nullptr},
+        {"http://host/index.htm", "res:a.htm", nullptr, nullptr},
+    };
+    for (const auto& [window, shown, inner, bounds] : cases) {
+        for (const bool at_point : {false, true}) {
+            page p(gfx::size{1200, 900});
+            const std::string asking =
+                "<p id=go style='margin:150px 0 0 250px; width:40px; height:20px'>go</p>" + std::string(big);
+            p.serve(inner ? inner : shown, asking);
+            if (inner)
+                p.serve(shown, "<frame id=inner src='" + std::string(inner) +
+                                   "' style='margin:20px 0 0 30px; width:200px; height:150px'>");
+            p.load("<input id=mine><frame id=outer src='" + std::string(shown) +
+                       "' style='margin:60px 0 0 80px; width:300px; height:200px'>",
+                   window);
+            p.flush();
+            p.focus("#mine");
+            const bool shows = at_point ? p.view().show_popup_at(p["#big"], &p["#go"], p.box_of("#go").corner(),
+                                                                 view::popup_options::take_focus)
+                                        : p.view().show_popup(p["#big"], p["#go"], placement::point_on_point(7, 3),
+                                                              view::popup_options::take_focus);
+            ASSERT_TRUE(shows) << shown << " " << at_point;
+            const gfx::rect box = p.box_of("#big");
+            if (bounds) {
+                const gfx::rect frame = p.content_box_of("#" + std::string(bounds));
+                EXPECT_TRUE(frame.contains(box)) << shown << " " << at_point << " " << box.left << "," << box.top << " "
+                                                 << box.width() << "x" << box.height();
+                EXPECT_EQ(p.view().focus_element(), &p["#mine"]) << shown << " " << at_point;
+            } else {
+                EXPECT_EQ(box.width(), at_point ? 900 : 1000) << shown << " " << at_point;
+            }
+        }
+    }
+}
+
+/// A tooltip names by its title id only an element of the page that the element belongs to.
+TEST(tooltips, name_no_element_of_the_page_around_a_frame) {
+    const struct {
+        const char *shown, *inside;
+        const char* text;
+    } cases[] = {
+        {"http://host/a.htm", "<p titleid=secret>x</p>", nullptr},
+        {"http://host/a.htm", "<p titleid=secret>x</p><popup id=secret>own</popup>", "own"},
+        {"a.htm", "<p titleid=secret>x</p>", nullptr},
+        {"http://host/a.htm", "<p title=plain>x</p>", "plain"},
+    };
+    for (const auto& [shown, inside, text] : cases) {
+        page p;
+        p.serve(shown, "<html><head><style>p { margin: 0 }</style></head><body style='margin:0'>" +
+                           std::string(inside) + "</body></html>");
+        p.load_body("frame { width: 200px; height: 100px; margin: 0; padding: 0; border: none } p { margin: 0 }",
+                    "<frame src='" + std::string(shown) + "'></frame><popup id=secret>secret</popup>");
+        p.flush();
+        p.move_mouse(gfx::point{5, 5});
+        p.view().mouse_input(view::mouse_code::idle, 0, 0, {5, 5});
+        ASSERT_EQ(p.view().has_popups(), text != nullptr) << inside;
+        if (text) {
+            EXPECT_EQ(p.text_of(":popup"), text);
+            EXPECT_TRUE(p.content_box_of("frame").contains(p.box_of(":popup"))) << inside;
+        }
+    }
+}
+
+/// The window of a big popup that a served page in a small frame shows with a click covers no more than that frame.
+TEST(popup_windows, of_a_served_page_cover_only_its_frame) {
+    test::http_server server;
+    server.serve("/a.htm", "text/html",
+                 "<html><head><style>#go { width: 60px; height: 20px; click!: self.show-popup($1(#big)); } "
+                 "#big { width: 1000px; height: 760px; background: red; }</style></head><body style='margin:0'>"
+                 "<button id=go>go</button><popup id=big>big</popup></body></html>");
+    live_window window;
+    window.load_body("frame { margin: 40px 0 0 50px; padding: 0; border: none; width: 300px; height: 200px }",
+                     "<frame src='" + server.url("/a.htm") + "'></frame>");
+    const auto find = [&](std::wstring_view selector) {
+        return view::find_relative_element(window.view().root_element(), selector, false, true);
+    };
+    ASSERT_TRUE(test::pump_until([&] { return find(L"#go") && !find(L"#go")->size.empty(); }));
+    window.settle();
+    window.click(find(L"#go")->border_box_in_view().center());
+    ASSERT_TRUE(test::pump_until([&] { return find(L"#big")->own_window() != nullptr; }));
+    const gfx::rect shown = view::window_rect_of(find(L"#big")->own_window()) - window.view().client_origin();
+    const gfx::rect frame = window["frame"].content_box_in_view();
+    EXPECT_TRUE(frame.contains(shown)) << shown.left << "," << shown.top << " " << shown.width() << "x"
+                                       << shown.height();
+    EXPECT_EQ(shown.width(), frame.width());
+    view::close_all_popups();
+    window.settle();
 }
 
 TEST(popup_windows, slide_away_from_their_anchor) {

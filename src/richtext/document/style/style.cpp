@@ -84,6 +84,13 @@ void style::merge(const style& source) {
     merge_block_part(source);
 }
 
+void style::merge_sizes(const style& source) {
+    for (const auto size : {&style::width, &style::height}) {
+        if ((source.*size).is_set())
+            this->*size = source.*size;
+    }
+}
+
 void style::resolve_against(const style& parent) {
     const auto inherit = [](auto& own, const auto& parents) {
         if (says_inherit(own))

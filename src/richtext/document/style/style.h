@@ -78,7 +78,8 @@ struct block_part {
     }
 };
 
-/// What no merge carries: a rule may declare these, but an element gets them from its attributes alone.
+/// What none of the three merges carries: a rule may declare these, but most elements get them from their attributes
+/// alone. Tables and cells take a rule's width and height as well (`merge_sizes`), which their attributes replace.
 struct local_part {
     css::alignment text_align = css::alignment::unset;
     css::length width;
@@ -97,6 +98,8 @@ public:
     void merge_block_part(const style& source);
     /// All three parts.
     void merge(const style& source);
+    /// The width and the height.
+    void merge_sizes(const style& source);
 
     /// Gives every field that says "inherit" the value of `parent`, and turns the font size into points.
     void resolve_against(const style& parent);

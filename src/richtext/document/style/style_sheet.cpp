@@ -15,11 +15,13 @@ void style_sheet::parse(std::wstring_view text, const tool::string& source_name)
     });
 }
 
-int style_sheet::apply_rules(style& target, tag id, std::wstring_view class_name) const {
+int style_sheet::apply_rules(style& target, tag id, std::wstring_view class_name, bool with_sizes) const {
     int matches = 0;
     for (const auto& [selector, declared] : rules_) {
         if (selector.tag.value_or(id) == id && (selector.class_name.empty() || selector.class_name == class_name)) {
             target.merge(*declared);
+            if (with_sizes)
+                target.merge_sizes(*declared);
             ++matches;
         }
     }

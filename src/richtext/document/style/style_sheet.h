@@ -28,8 +28,9 @@ public:
     /// A document that uses the sheet needs `document::reset_styles` afterwards.
     void parse(std::wstring_view text, const tool::string& source_name);
 
-    /// Merges the matching rules into `target`, weakest first, and answers their number.
-    int apply_rules(style& target, tag id, std::wstring_view class_name) const;
+    /// Merges the matching rules into `target`, weakest first, and answers their number. `with_sizes` carries their
+    /// widths and heights too.
+    int apply_rules(style& target, tag id, std::wstring_view class_name, bool with_sizes = false) const;
 
     /// The shared record that equals `computed`.
     tool::handle<const style> intern_style(const style& computed);

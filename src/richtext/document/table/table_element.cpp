@@ -16,7 +16,7 @@ constexpr int row_caret_side = 8;
 
 /// Gives all sides the length of an attribute of the table, if it has one.
 void spread_attribute(const table_element& table, html::attr name, four_sides<css::length>& sides) {
-    if (const css::length length = length_attribute(table, name); length.is_set())
+    if (css::length length; take_length_attribute(table, name, length))
         sides = all_sides(length);
 }
 
@@ -67,8 +67,8 @@ void cell_element::adjust_style(style& computed) const {
         spread_attribute(*owner, html::attr::border, computed.border_widths);
         spread_attribute(*owner, html::attr::cellpadding, computed.paddings);
     }
-    computed.width = length_attribute(*this, html::attr::width);
-    computed.height = length_attribute(*this, html::attr::height);
+    take_length_attribute(*this, html::attr::width, computed.width);
+    take_length_attribute(*this, html::attr::height, computed.height);
 }
 
 element::intrinsic_widths cell_element::measure(gfx::graphics& surface) {
@@ -119,13 +119,12 @@ void row_element::draw_caret(gfx::graphics& surface, const gfx::rect& r, int off
 // Tables
 
 void table_element::adjust_style(style& computed) const {
-    computed.width = length_attribute(*this, html::attr::width);
-    computed.height = length_attribute(*this, html::attr::height);
-    if (attributes_.contains(html::attr::bgcolor))
-        computed.background_colors = all_sides(attributes_.get_color(html::attr::bgcolor));
+    take_length_attribute(*this, html::attr::width, computed.width);
+    take_length_attribute(*this, html::attr::height, computed.height);
+    if (const css::color color = attributes_.get_color(html::attr::bgcolor); color != css::color_unset)
+        computed.background_colors = all_sides(color);
     spread_attribute(*this, html::attr::border, computed.border_widths);
-    if (attributes_.contains(html::attr::cellspacing)) {
-        computed.border_spacing = length_attribute(*this, html::attr::cellspacing);
+    if (take_length_attribute(*this, html::attr::cellspacing, computed.border_spacing)) {
         for (css::length& padding : computed.paddings) {
             if (!padding.is_set())
                 padding = computed.border_spacing;

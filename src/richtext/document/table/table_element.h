@@ -32,6 +32,7 @@ public:
     bool is_empty() const override;
     bool is_caret_stop(int /*offset*/) const override { return false; }
     void adjust_style(style& computed) const override;
+    bool takes_rule_sizes() const override { return true; }
 
 private:
     friend class cell_placer;
@@ -115,6 +116,7 @@ public:
 
     bool is_caret_stop(int offset) const override { return offset == -1 || offset == row_count(); }
     void adjust_style(style& computed) const override;
+    bool takes_rule_sizes() const override { return true; }
     /// The table's own value, which makes it float when it is left or right.
     css::alignment horizontal_alignment() const override { return horizontal_alignment_; }
     void set_horizontal_alignment(css::alignment value) override;

@@ -1,0 +1,65 @@
+#include "api/acting_origin.h"
+
+#include "platform/thread_slot.h"
+#include "view/document.h"
+
+namespace api {
+namespace {
+
+constinit tool::thread_slot<const acting_scope*> innermost_slot;
+
+/// The innermost scope, read without touching the thread's last error, which the system's slot functions reset and
+/// which the callers of a window procedure or a flat function may be about to read.
+const acting_scope* innermost() {
+    const DWORD error = GetLastError();
+    const acting_scope* const scope = innermost_slot.get();
+    SetLastError(error);
+    return scope;
+}
+
+void set_innermost(const acting_scope* scope) {
+    const DWORD error = GetLastError();
+    innermost_slot.set(scope);
+    SetLastError(error);
+}
+
+} // namespace
+
+acting_scope::acting_scope() : for_host_(true), outer_(innermost()) {
+    set_innermost(this);
+}
+
+acting_scope::acting_scope(element_handle element) : for_host_(false), outer_(innermost()) {
+    if (const view::document* const holder = element ? element->document() : nullptr)
+        origin_ = holder->page_origin();
+    set_innermost(this);
+}
+
+acting_scope::~acting_scope() {
+    set_innermost(outer_);
+}
+
+bool may_reach(dom::element& target) {
+    const acting_scope* const caller = innermost();
+    if (!caller || caller->for_host_ || !target.document())
+        return true;
+    return caller->origin_ && view::may_see(*caller->origin_, target);
+}
+
+element_handle reachable(element_handle target) {
+    return target && may_reach(*target) ? target : nullptr;
+}
+
+bool is_host_calling() {
+    const acting_scope* const caller = innermost();
+    return !caller || caller->for_host_;
+}
+
+bool may_use(capability what) {
+    if (is_host_calling())
+        return true;
+    const acting_scope* const caller = innermost();
+    return caller->origin_ && view::may_use(&*caller->origin_, what);
+}
+
+} // namespace api

@@ -1,0 +1,52 @@
+#pragma once
+
+// Whom the flat functions act for. The host's calls act for nobody and reach everything. A behaviour of the module
+// acts for the document of the element that it serves: every element that it reads, writes or is handed passes the
+// rule of script walks (`view::may_see`) with that document's origin, and what reaches beyond the document is judged
+// by `view::may_use` with it.
+
+#include "api/types.h"
+#include "view/origin.h"
+
+#include <optional>
+
+namespace api {
+
+using view::capability;
+
+/// Who the flat functions of this thread act for while it lasts. Scopes nest; the innermost one holds.
+class acting_scope {
+public:
+    /// For the document of `element`, which a behaviour of the module serves. An element in no document gives a
+    /// caller that sees no document at all.
+    explicit acting_scope(element_handle element);
+    /// For the host, which has no origin.
+    static acting_scope host() { return acting_scope(); }
+
+    acting_scope(const acting_scope&) = delete;
+    acting_scope& operator=(const acting_scope&) = delete;
+    ~acting_scope();
+
+private:
+    acting_scope();
+
+    bool for_host_;
+    std::optional<view::origin> origin_; ///< None for a caller whose element is in no document.
+    const acting_scope* outer_;
+
+    friend bool may_reach(dom::element& target);
+    friend bool may_use(capability what);
+    friend bool is_host_calling();
+};
+
+/// Whether the caller may reach `target`: the host everything; a behaviour the elements of the documents that its
+/// origin may see, and those in no document, which it made or took out itself and which show nothing.
+bool may_reach(dom::element& target);
+/// `target` when the caller may reach it, else null, as if the tree ended there.
+element_handle reachable(element_handle target);
+/// Whether the caller may use `what`.
+bool may_use(capability what);
+/// Whether the host itself calls, which no behaviour does, whatever its origin.
+bool is_host_calling();
+
+} // namespace api

@@ -1,0 +1,271 @@
+#include "api/acting_origin.h"
+#include "api/window.h"
+#include "product_behaviors/custom_behavior_list.h"
+#include "product_behaviors/element_search.h"
+#include "product_behaviors/product_form.h"
+#include "product_behaviors/product_page.h"
+#include "product_behaviors/small_behaviors.h"
+#include "runner/scratch_folder.h"
+#include "support/live_window.h"
+
+namespace test {
+namespace {
+
+constexpr std::string_view served_url = "http://pages.example/inner.htm";
+
+/// Documents from the outermost in, each shown in a frame of the one before; `same_origin` when all are local.
+struct nesting {
+    const char* name;
+    std::vector<std::string> urls;
+    bool same_origin;
+};
+
+const std::vector<nesting>& nestings() {
+    static const std::vector<nesting> all{
+        {"a local page around a served frame", {std::string(page::default_url), std::string(served_url)}, false},
+        {"a served page in a local frame of a local page",
+         {std::string(page::default_url), "res:middle.htm", std::string(served_url)},
+         false},
+        {"a local page in a served frame", {std::string(served_url), "res:inner.htm"}, false},
+        {"a local page in a local frame", {std::string(page::default_url), "res:inner.htm"}, true},
+    };
+    return all;
+}
+
+/// Answers "getCurrentObjects" with one item.
+struct object_source final : product::custom_behavior {
+    object_source() : custom_behavior(api::event_group::method_call) {}
+    bool on_script_call(api::element_handle, const char* name, std::uint32_t, const tool::value*,
+                        tool::value& result) override {
+        if (std::string_view(name) != "getCurrentObjects")
+            return false;
+        tool::value_array items;
+        items.push(tool::value(L"planted"));
+        result = tool::value::make_array(items);
+        return true;
+    }
+};
+
+/// The innermost document has `inner_body`; every one around it has `outer_body` with its level in place of "N",
+/// followed by a frame #fN that shows the next. The product behaviours answer for every document.
+class nested_pages : public page {
+public:
+    nested_pages(const nesting& documents, std::string_view inner_sheet, std::string_view inner_body,
+                 std::string_view outer_body) {
+        view().make_host_behavior = product_behavior;
+        const std::vector<std::string>& urls = documents.urls;
+        serve(urls.back(), document_with_body(inner_sheet, inner_body));
+        for (std::size_t level = urls.size() - 1; level-- > 0;) {
+            std::string body(outer_body);
+            for (std::size_t at; (at = body.find('N')) != std::string::npos;)
+                body.replace(at, 1, std::to_string(level));
+            body += "<frame id=f" + std::to_string(level) + " src='" + urls[level + 1] + "'></frame>";
+            const std::string html = document_with_body("frame { display: block; height: 80px }", body);
+            if (level > 0)
+                serve(urls[level], html);
+            else
+                load(html, urls[0]);
+        }
+        flush();
+    }
+
+    std::string text(std::string_view selector) { return (*this)[selector].inner_text().to_utf8().c_str(); }
+
+    /// The texts of the children of each list, each followed by "|".
+    std::string list_texts() {
+        std::string texts;
+        for (dom::element* list : all("ul"))
+            for (int i = 0; i < list->child_count(); ++i)
+                texts += std::string(list->child_at(i)->inner_text().to_utf8().c_str()) + "|";
+        return texts;
+    }
+};
+
+/// A behaviour that a page names searches, climbs, reads and writes only the documents of its own page's origin,
+/// whichever way the documents of other origins lie around it; among pages of one origin it works as before.
+TEST(page_origin, keeps_each_behaviour_to_the_documents_of_its_own_origin) {
+    auto& registered = product::custom_behavior_list::instance();
+    const auto source = std::make_shared<object_source>();
+    registered.push("object-source", source);
+    for (const nesting& documents : nestings()) {
+        nested_pages shown(documents,
+                           "#copy { behavior: link-kovd } #ed { behavior: object-source richtext-current-objects }",
+                           "<div#copy fillfrom=secret>mine</div><div#ed objects-list='ul'>e</div>",
+                           "<p#oN linkto=secret>outer text</p><ul#lN><li>kept</li></ul>");
+        const bool reaches = documents.same_origin;
+        EXPECT_EQ(shown.text("#copy"), reaches ? "outer text" : "mine") << documents.name;
+        EXPECT_EQ(bool(shown["#ed"].behaviors().find("richtext-current-objects")), reaches) << documents.name;
+        api::element_send_event(&shown["#ed"], api::behavior_code::selection_changed, nullptr, 0, nullptr);
+        shown.flush();
+        std::string untouched;
+        for (std::size_t outer = 1; outer < documents.urls.size(); ++outer)
+            untouched += "kept|";
+        EXPECT_EQ(shown.list_texts(), reaches ? "planted|" : untouched) << documents.name;
+    }
+    registered.remove(*source);
+}
+
+/// The flat functions, called for a behaviour of the innermost document and for the host.
+TEST(page_origin, ends_every_walk_and_search_of_a_behaviour_at_the_edge_of_its_origin) {
+    for (const nesting& documents : nestings()) {
+        nested_pages shown(documents, "", "<p#in linkto=x>inner</p>", "<p#oN linkto=x>outer N</p>");
+        dom::element& inner_root = *shown["#in"].document();
+        dom::element& outer = shown["#o0"];
+        const auto outcomes = [&] {
+            std::vector<bool> reached;
+            api::element_handle found = nullptr;
+            api::element_get_parent(&inner_root, &found);
+            reached.push_back(found != nullptr);
+            found = nullptr;
+            api::element_get_nth_child(&shown["#f0"], 0, &found);
+            reached.push_back(found != nullptr);
+            found = nullptr;
+            api::element_select_parent(&shown["#in"], "frame", 0, &found);
+            reached.push_back(found != nullptr);
+            int matches = 0;
+            api::element_select_by_attribute(
+                &shown.document(), nullptr, "linkto", nullptr,
+                [](api::element_handle, void* count) { return ++*static_cast<int*>(count), false; }, &matches);
+            reached.push_back(matches == int(documents.urls.size()));
+            const wchar_t* text = nullptr;
+            reached.push_back(api::element_get_inner_text(&outer, &text) == api::ok);
+            reached.push_back(api::element_set_attribute_by_name(&outer, "planted", L"1") == api::ok);
+            reached.push_back(api::element_post_event(&shown["#in"], 0, &outer, 0) == api::ok);
+            return reached;
+        };
+        const std::vector<bool> everything(7, true);
+        EXPECT_EQ(outcomes(), everything) << "the host, for " << documents.name;
+        set_attribute(outer, "planted", nullptr);
+        {
+            const api::acting_scope acting(&shown["#in"]);
+            EXPECT_EQ(outcomes(), std::vector<bool>(7, documents.same_origin)) << documents.name;
+            EXPECT_EQ(product::root_of(&shown["#in"]), documents.same_origin ? &shown.document() : &inner_root)
+                << documents.name;
+            const api::acting_scope host = api::acting_scope::host();
+            EXPECT_EQ(product::root_of(&shown["#in"]), &shown.document()) << "the host within, " << documents.name;
+        }
+        EXPECT_EQ(outer.attributes.contains(html::attribute_atom("planted")), documents.same_origin) << documents.name;
+    }
+}
+
+/// The host's procedures act for the host, also when a served page's behaviour set off the event that they hear.
+TEST(page_origin, lets_the_host_reach_everything_from_inside_a_behaviours_call) {
+    nested_pages shown(nestings()[0], "", "<p#in>inner</p>", "<p#oN>outer</p>");
+    struct heard {
+        dom::element* inner_root;
+        bool reached = false;
+    } record{shown["#in"].document()};
+    const auto procedure = [](void* tag, api::element_handle, std::uint32_t group, void*) -> BOOL {
+        auto& seen = *static_cast<heard*>(tag);
+        api::element_handle parent = nullptr;
+        if (group == api::event_group::behavior_event && api::element_get_parent(seen.inner_root, &parent) == api::ok)
+            seen.reached = seen.reached || parent != nullptr;
+        return FALSE;
+    };
+    shown.view().attach_window_handler(
+        *tool::make_handle<api::callback_bridge>("", procedure, &record, api::event_group::behavior_event));
+    const api::acting_scope acting(&shown["#in"]);
+    api::element_send_event(&shown["#in"], 0, nullptr, 0, nullptr);
+    EXPECT_TRUE(record.reached);
+}
+
+/// The product form of a served page looks for its target among the frames of its own page alone.
+TEST(page_origin, finds_no_target_for_a_served_form_outside_its_page) {
+    for (const nesting& documents : nestings()) {
+        nested_pages shown(documents, "", "<form#form target=named action=a.htm><input name=a value=1></form>",
+                           "<frame#nameN name=named></frame>");
+        const api::acting_scope acting(&shown["#form"]);
+        const product::element target = product::behavior_form::find_target(&shown["#form"]);
+        EXPECT_EQ(target == &shown["#name0"], documents.same_origin) << documents.name;
+        EXPECT_TRUE(target == &shown["#form"] || documents.same_origin) << documents.name;
+    }
+}
+
+/// Ctrl+C in a served page sums up that page, not the title of the local page around it.
+TEST(page_origin, serializes_the_title_of_the_behaviours_own_page) {
+    for (const nesting& documents : nestings()) {
+        nested_pages shown(documents, "", "<div#list><p><b>item</b></p></div>", "<title>Outer N</title>");
+        const api::acting_scope acting(&shown["#list"]);
+        const std::wstring summary = product::behavior_serialize::summary_of(&shown["#list"]);
+        EXPECT_EQ(summary.find(L"Outer") != std::wstring::npos, documents.same_origin) << documents.name;
+        EXPECT_NE(summary.find(L"item"), std::wstring::npos) << documents.name;
+    }
+}
+
+/// What a page names as a file is asked of the shell for local pages alone.
+TEST(page_origin, asks_the_shell_about_files_for_local_pages_only) {
+    for (const std::string_view url : {page::default_url, served_url}) {
+        page shown({40, 40});
+        shown.view().make_host_behavior = product_behavior;
+        shown.load(document_with_body("div { behavior: shell-icon; width: 40px; height: 40px }",
+                                      "<div filename='report.txt'></div>"),
+                   url);
+        const int ink = 40 * 40 - shown.paint().count_of(css::rgb(255, 255, 255));
+        EXPECT_EQ(ink > 0, url == page::default_url) << url;
+    }
+}
+
+/// Keeps the bytes that arrive for its element.
+struct data_sink final : product::custom_behavior {
+    data_sink() : custom_behavior(api::event_group::data_arrived) {}
+    bool on_data_arrived(api::element_handle, api::element_handle, const BYTE* data, std::uint32_t size,
+                         std::uint32_t) override {
+        received.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    std::string received;
+};
+
+/// A URL that a behaviour asks for is judged as the page's own, also through the function by which the host names
+/// local files for a served page.
+TEST(page_origin, reads_a_local_file_for_a_served_page_only_when_the_host_asks) {
+    const scratch_folder files;
+    const std::filesystem::path secret = files.write("secret.txt", "FILESECRET");
+    const std::wstring url = L"file:///" + secret.generic_wstring();
+    auto& registered = product::custom_behavior_list::instance();
+    const auto sink = std::make_shared<data_sink>();
+    registered.push("data-sink", sink);
+    page served;
+    served.view().make_host_behavior = product_behavior;
+    served.load(document_with_body("p { behavior: data-sink }", "<p>served</p>"), served_url);
+    served.flush();
+    {
+        const api::acting_scope acting(&served["p"]);
+        api::element_request_host_data(&served["p"], url.c_str(), api::data_type::element_data, nullptr);
+        served.flush();
+        EXPECT_EQ(sink->received, "");
+    }
+    api::element_request_host_data(&served["p"], url.c_str(), api::data_type::element_data, nullptr);
+    served.flush();
+    EXPECT_EQ(sink->received, "FILESECRET");
+    registered.remove(*sink);
+}
+
+/// To a behaviour of a served page, a local window is no window: it may neither name its elements, nor listen to it,
+/// nor replace its document.
+TEST(page_origin, leaves_a_local_window_alone_for_a_served_behaviour) {
+    page served;
+    served.load(document_with_body("", "<p>served</p>"), served_url);
+    live_window window("", "<p#mine>mine</p>");
+    const std::string other = document_with_body("", "<p#theirs>theirs</p>");
+    const auto bytes = reinterpret_cast<const BYTE*>(other.data());
+    const auto listener = [](void*, api::element_handle, std::uint32_t, void*) -> BOOL { return FALSE; };
+    const auto outcomes = [&] {
+        api::element_handle root = nullptr;
+        api::window_get_root_element(window.handle(), &root);
+        return std::vector<bool>{
+            root != nullptr,
+            api::window_attach_event_handler(window.handle(), listener, nullptr, api::event_group::key) == api::ok,
+            api::window_load_html_with_base(window.handle(), bytes, UINT(other.size()), L"")};
+    };
+    {
+        const api::acting_scope acting(&served["p"]);
+        EXPECT_EQ(outcomes(), std::vector<bool>(3, false));
+    }
+    EXPECT_NO_THROW(window["#mine"]);
+    EXPECT_EQ(outcomes(), std::vector<bool>(3, true));
+    EXPECT_NO_THROW(window["#theirs"]);
+}
+
+} // namespace
+} // namespace test
