@@ -430,6 +430,9 @@ public:
 
     /// The display as layout takes it: none for what takes no room in flow, block for floats and positioned elements.
     virtual css::display display();
+
+    /// The display that the parent's layout gives the element, which is what sizes it too: also block for an inline
+    /// element whose parent holds no lines.
     virtual css::display layout_display(view::view& view);
 
     /// A running animation may keep an element visible, and keep it from collapsing.
