@@ -99,6 +99,14 @@ private:
     test::live_window& window_;
 };
 
+/// Counts into `ticks` the hold ticks that reach `element`, for as long as it lives.
+void count_hold_ticks(dom::element& element, int& ticks) {
+    test::spy::on(element).mouse = [&ticks](dom::element&, view::mouse_event& event) {
+        ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
+        return false;
+    };
+}
+
 TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_window) {
     // The editor stands apart from the window's edges, and its content is taller and wider than it.
     constexpr std::string_view apart = "richtext { width: 200px; height: 100px; padding: 0; border: none; "
@@ -134,10 +142,7 @@ TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_win
             editor.scroll_to({1 << 20, 1 << 20});
         const gfx::point far_end = editor.scroll_position();
         int hold_ticks = 0;
-        test::spy::on(window["#e"]).mouse = [&](dom::element&, view::mouse_event& event) {
-            hold_ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
-            return false;
-        };
+        count_hold_ticks(window["#e"], hold_ticks);
 
         window.move_mouse(box.center());
         const held_button button(window);
@@ -272,10 +277,7 @@ TEST(richtext_window, scrolls_while_held_outside_the_editor_and_stops_when_relea
             editor.scroll_to({0, 1 << 20});
         const gfx::point start = editor.scroll_position();
         int hold_ticks = 0;
-        test::spy::on(window["#e"]).mouse = [&](dom::element&, view::mouse_event& event) {
-            hold_ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
-            return false;
-        };
+        count_hold_ticks(window["#e"], hold_ticks);
         window.move_mouse(box.center());
         mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
         // The button is held inside the editor until the ticks begin, and then the pointer goes beyond it.
