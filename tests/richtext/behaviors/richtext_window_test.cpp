@@ -99,6 +99,14 @@ private:
     test::live_window& window_;
 };
 
+/// Counts into `ticks` the hold ticks that reach `element`, for as long as it lives.
+void count_hold_ticks(dom::element& element, int& ticks) {
+    test::spy::on(element).mouse = [&ticks](dom::element&, view::mouse_event& event) {
+        ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
+        return false;
+    };
+}
+
 TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_window) {
     // The editor stands apart from the window's edges, and its content is taller and wider than it.
     constexpr std::string_view apart = "richtext { width: 200px; height: 100px; padding: 0; border: none; "
@@ -134,10 +142,7 @@ TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_win
             editor.scroll_to({1 << 20, 1 << 20});
         const gfx::point far_end = editor.scroll_position();
         int hold_ticks = 0;
-        test::spy::on(window["#e"]).mouse = [&](dom::element&, view::mouse_event& event) {
-            hold_ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
-            return false;
-        };
+        count_hold_ticks(window["#e"], hold_ticks);
 
         window.move_mouse(box.center());
         const held_button button(window);
@@ -236,6 +241,62 @@ TEST(richtext_window, places_the_caret_in_text_wherever_the_click_lands) {
         window.click(point);
         window.press('X');
         EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << body << "\n" << markup_of(window["#e"]);
+    }
+}
+
+TEST(richtext_window, scrolls_while_held_outside_the_editor_and_stops_when_released) {
+    // The editor stands from 60 to 160 px in a window 300 px tall: the pointer rests below the editor in the window,
+    // and below and above the window.
+    std::string paragraphs, lines;
+    for (int line = 0; line < 80; ++line) {
+        paragraphs += "<p>line</p>";
+        lines += "line\n";
+    }
+    const struct {
+        const char* editor;
+        const char* behavior;
+        gfx::point hold;
+        bool from_far_end;
+    } cases[] = {
+        {"<richtext#e>", "richtext", {100, 360}, false},
+        {"<richtext#e readonly>", "richtext", {100, 250}, false},
+        {"<richtext#e readonly>", "richtext", {100, -60}, true},
+        {"<plaintext#e>", "plaintext", {100, 250}, false},
+        {"<plaintext#e>", "plaintext", {100, -60}, true},
+    };
+    for (const auto& [editor_tag, behavior, hold, from_far_end] : cases) {
+        SCOPED_TRACE(editor_tag + std::to_string(hold.y));
+        const std::string tag = std::string(behavior);
+        test::live_window window(tag + " { width: 200px; height: 100px; padding: 0; border: none; margin: 60px }",
+                                 editor_tag + (tag == "plaintext" ? lines : paragraphs) + "</" + tag + ">");
+        auto& editor = *static_cast<richtext::richtext_behavior*>(window["#e"].find_behavior(behavior));
+        const gfx::rect box = window["#e"].content_box_in_view();
+        // The focus comes first: gaining it puts the caret at the start.
+        window.click(box.origin() + gfx::point{4, 4});
+        if (from_far_end)
+            editor.scroll_to({0, 1 << 20});
+        const gfx::point start = editor.scroll_position();
+        int hold_ticks = 0;
+        count_hold_ticks(window["#e"], hold_ticks);
+        window.move_mouse(box.center());
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        // The button is held inside the editor until the ticks begin, and then the pointer goes beyond it.
+        ASSERT_TRUE(window.settle_until([&] { return hold_ticks > 0; }));
+        window.move_mouse(hold);
+        const gfx::point after_move = editor.scroll_position();
+        EXPECT_TRUE(window.settle_until(
+            [&] { return (editor.scroll_position().y - after_move.y) * (hold.y < 0 ? -1 : 1) > 0; }));
+        EXPECT_NE(editor.scroll_position(), start);
+
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        window.settle();
+        const gfx::point released = editor.scroll_position();
+        const int ticks = hold_ticks;
+        window.settle_until([] { return false; }, 600);
+        EXPECT_EQ(editor.scroll_position(), released);
+        EXPECT_EQ(hold_ticks, ticks);
+        EXPECT_NE(GetCapture(), window.handle());
+        EXPECT_EQ(window.view().capture_element(), nullptr);
     }
 }
 
