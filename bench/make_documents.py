@@ -7,7 +7,9 @@ the article comes in a third, article-20x.htm, which shows whether it keeps grow
 in step.
 Only HTML 4 and CSS 2.1 are used, so any engine can be timed on the same bytes.
 The subfolder "own" holds what only this engine is timed on: one paragraph for the
-editor, and nested horizontal flows and grids, which are its own layouts.
+editor, nested horizontal flows and grids, which are its own layouts, and style
+scripts that go to the bounds of their work: one run, the runs of one load, and
+the memory of one run.
 """
 import pathlib
 import random
@@ -81,11 +83,26 @@ def nested_flows(flow, cells):
     return make
 
 
+def endless_scripts(rng, count):
+    """Elements whose scripts would each run for hours: each goes as far as the engine lets it."""
+    script = "f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)) # 1, f(f, 99)"
+    return page(f"i{{assigned!: {script};}}", "\n".join(f"<i>{words(rng, 1)}</i>" for _ in range(count)))
+
+
+def held_copies(rng, count):
+    """A calc() that keeps a copy of a text of a million characters at each level of a recursion."""
+    script = ('s = "x", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 20), '
+              f'f = @(g, n) n ? (t = s + "y", g(g, n - 1)) # 1, f(f, {count})')
+    return page(f"div{{width:calc({script})}}", f"<div>{words(rng, 3)}</div>")
+
+
 def own_documents(folder):
     folder.mkdir(parents=True, exist_ok=True)
     jobs = [("paragraph", article, 1)]
     for flow, cells in (("horizontal", ("", "")), ("grid", (' style="left:1#;top:1#"', ' style="left:2#;top:1#"'))):
         jobs += [(f"nested-{flow}-{depth}", nested_flows(flow, cells), depth) for depth in (8, 16)]
+    jobs += [("script-run", endless_scripts, 1), ("script-pass", endless_scripts, 12),
+             ("script-memory", held_copies, 300)]
     for name, make, size in jobs:
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
 

@@ -6,6 +6,7 @@
 #include "api/acting_origin.h"
 #include "api/types.h"
 #include "dom/child_walks.h"
+#include "tool/eval/budget.h"
 #include "view/view.h"
 
 #include <type_traits>
@@ -63,6 +64,7 @@ result with_view(element_handle element, Body body) {
         if (!view)
             return passive_handle;
         const tool::critical_section_guard locked(view->lock);
+        const tool::eval::script_pass pass;
         return result_of(body, *view);
     });
 }

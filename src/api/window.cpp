@@ -6,6 +6,7 @@
 #include "css/cascade/master_sheet.h"
 #include "gfx/bitmap_graphics.h"
 #include "platform/options.h"
+#include "tool/eval/budget.h"
 #include "tool/narrow_url.h"
 #include "view/host/hwnd_registry.h"
 #include "view/host/window_proc.h"
@@ -29,6 +30,7 @@ Result with_window(HWND window, Result without_view, Body body) {
     if (!view || !may_reach_document(*view))
         return without_view;
     const tool::critical_section_guard locked(view->lock);
+    const tool::eval::script_pass pass;
     return body(*view);
 }
 

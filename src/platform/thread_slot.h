@@ -29,8 +29,12 @@ public:
             TlsFree(index);
     }
 
+    /// Leaves the thread's last error as it was, which the system's read of a slot clears: a window procedure that
+    /// reads one must not change what the host's own code reads of it afterwards.
     T get() const noexcept {
+        const DWORD last_error = GetLastError();
         const void* const bits = TlsGetValue(index());
+        SetLastError(last_error);
         T value;
         std::memcpy(static_cast<void*>(&value), &bits, sizeof(T));
         return value;

@@ -14,6 +14,9 @@ namespace {
 
 using dom::event_script;
 
+/// Measuring a text in its font takes some thirty times as long as copying it.
+constexpr int measured_characters_per_step = 2;
+
 template <class Item, std::size_t Count>
 const Item* look_up(const std::pair<tool::wrange, Item> (&table)[Count], tool::wrange name) {
     const auto* row = std::ranges::find(table, name, &std::pair<tool::wrange, Item>::first);
@@ -192,12 +195,15 @@ bool call_query_method(const script_call& call) {
     }
     if (const auto* size = look_up(intrinsic_methods, call.name))
         return give(call, (call.element.intrinsic.**size).value_or(0));
-    if (call.name == L"children")
+    if (call.name == L"children") {
+        tool::eval::take_steps(call.element.child_count());
         return give(call, seen_child_count(call));
+    }
     if (call.name == L"text-width") {
         // A line break alone, as a key gives it, is as wide as a blank.
         const tool::ustring text = argument_at(call.arguments, 0).to_text();
         const std::wstring_view measured = text.view() == L"\n" ? L" " : text.view();
+        tool::eval::take_steps(static_cast<std::int64_t>(measured.size()) / measured_characters_per_step);
         return give(call, dom::element_measure_graphics(call.view(), call.element).text_width(measured));
     }
     return false;

@@ -47,34 +47,34 @@ void arrange(view::view& view, dom::element& parent, int position, const dom::el
 
 } // namespace
 
-dom::element_list script_element_set::elements() const {
+dom::element_list script_element_set::elements(int steps) const {
     if (scope_->has_ended())
         return {};
-    tool::eval::take_steps(elements_.size());
+    tool::eval::take_steps(std::int64_t{steps} * elements_.size());
     return elements_;
 }
 
 bool script_element_set::set_attribute(tool::wrange name, const tool::value& value) {
-    for (const auto& element : elements())
+    for (const auto& element : elements(tool::eval::object_operation_steps))
         set_script_attribute(*scope_, *element, name, value.is_null() ? tool::value() : value);
     return true;
 }
 
 bool script_element_set::set_style(tool::wrange name, const tool::value& value) {
-    for (const auto& element : elements())
+    for (const auto& element : elements(tool::eval::object_operation_steps))
         set_script_style(*element, name, value);
     return true;
 }
 
 bool script_element_set::set_property(tool::wrange name, const tool::value& value) {
-    for (const auto& element : elements())
+    for (const auto& element : elements(tool::eval::object_operation_steps))
         set_script_property(*scope_->view, *element, name, value, focus_timing::at_once);
     return is_script_property(name);
 }
 
 bool script_element_set::call(tool::wrange name, script_arguments arguments, tool::value& result) {
     if (name != L"sort") {
-        for (const auto& element : elements())
+        for (const auto& element : elements(tool::eval::object_operation_steps))
             call_element_method({*scope_, *element, name, arguments, result});
     } else if (arguments.size() == 1 && scope_->machine && scope_->machine->param_count(arguments[0]) >= 2) {
         sort(arguments[0]);

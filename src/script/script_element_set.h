@@ -22,8 +22,8 @@ public:
 
 private:
     /// A copy, since what is done to one element may sort the set; none once the run has ended. Each element counts
-    /// as a step of the run.
-    dom::element_list elements() const;
+    /// as `steps` of the run.
+    dom::element_list elements(int steps = 1) const;
 
     void sort(const tool::value& comparator);
 

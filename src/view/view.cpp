@@ -204,6 +204,7 @@ dom::element* view::element_of_window(HWND window) {
 
 void view::flush(dom::element*) {
     const tool::handle<view> self = this;
+    const tool::eval::script_pass pass;
     drain_queues();
     updates.flush(*this);
 }

@@ -3,6 +3,7 @@
 #include "dom/update_list.h"
 #include "gfx/image/pixel_budget.h"
 #include "platform/critical_section.h"
+#include "tool/eval/budget.h"
 #include "view/animation.h"
 #include "view/data_request.h"
 #include "view/document.h"
@@ -476,7 +477,7 @@ private:
 };
 
 /// Collects the changes that handlers make. The outermost scope lays out and repaints once when it closes, and then
-/// lets the hover state follow the new layout.
+/// lets the hover state follow the new layout. The scripts that it runs meanwhile share the budget of one pass.
 class update_scope {
 public:
     explicit update_scope(view& view, bool suppress_rehover = false);
@@ -485,12 +486,13 @@ public:
     ~update_scope() noexcept(false);
 
 private:
+    tool::eval::script_pass pass_;
     tool::handle<view> view_;
     bool suppress_rehover_;
 };
 
-/// Suspends the update scopes that are open while a nested message loop runs, so that each input of that loop is laid
-/// out and repainted by itself.
+/// Suspends the update scopes and the pass that are open while a nested message loop runs, so that each input of that
+/// loop is laid out and repainted by itself, and spends a budget of its own.
 class modal_scope {
 public:
     explicit modal_scope(view& view) : view_(&view), nesting_(std::exchange(view.updates.nesting, 0)) {}
@@ -499,6 +501,7 @@ public:
     ~modal_scope() { view_->updates.nesting = nesting_; }
 
 private:
+    tool::eval::suspended_pass pass_;
     tool::handle<view> view_;
     int nesting_;
 };

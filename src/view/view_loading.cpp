@@ -60,6 +60,7 @@ bool view::load_file(std::string_view path) {
 
 bool view::load_document(std::string_view url, tool::byte_range bytes) {
     const tool::handle<view> self = this;
+    const tool::eval::script_pass pass;
     const auto fresh = tool::make_handle<document>(url);
     const tool::string failure = bytes.empty() ? error_page(url) : tool::string();
     deliver_posted_events();

@@ -1,8 +1,11 @@
 #include "dom/behavior/method_call.h"
 #include "platform/debug_output.h"
 #include "script/script_runs.h"
+#include "support/live_window.h"
 #include "support/page.h"
+#include "tool/eval/budget.h"
 #include "tool/eval/script_object.h"
+#include "view/element_search.h"
 
 #include <gmock/gmock.h>
 
@@ -310,6 +313,78 @@ TEST_F(element_scripts, work_without_end_ends_with_a_run_time_error) {
     page sorted("ul { assigned!: $(li).sort(@(a, b) ($(li), int(a.v) < int(b.v))); }", items(300));
     EXPECT_EQ(errors, "");
     EXPECT_EQ(sorted.all("li").front()->attributes.get_int(html::attribute_atom("v"), -1), 1);
+}
+
+/// A script that would run for hours, and goes to the bound of its run.
+constexpr std::string_view endless = "f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)) # 1, f(f, 99)";
+
+std::string repeat(std::string_view part, int count) {
+    std::string whole;
+    for (int i = 0; i < count; ++i)
+        whole += part;
+    return whole;
+}
+
+int count_of(std::string_view text, std::string_view part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+constexpr int runs_to_the_bound = tool::eval::max_pass_steps / tool::eval::max_run_steps;
+constexpr std::string_view step_error = "KLIV! RUNTIME ERROR:script takes too many steps\n";
+
+bool has_run(const dom::element* item) {
+    return item->attributes.contains(html::attribute_atom("ran"));
+}
+
+TEST_F(element_scripts, the_runs_of_one_pass_share_one_budget) {
+    // Twelve elements whose scripts each go to the bound of a run: the first get that far, until the pass has spent
+    // its budget, and the others end at their first step, with the same error.
+    page shown("i { assigned!: self.ran = 1, " + std::string(endless) + "; }", repeat("<i>x</i>", 12));
+    EXPECT_EQ(std::ranges::count_if(shown.all("i"), has_run), runs_to_the_bound);
+    EXPECT_EQ(count_of(errors, step_error), 12);
+
+    // Scripts that do what pages do all run, however many there are.
+    errors.clear();
+    page ordinary("i { assigned!: self.ran = int(self.v) + $1(i):index + self:index + self.text-width(\"abc\"); }",
+                  repeat("<i v=1>x</i>", 500));
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(std::ranges::all_of(ordinary.all("i"), has_run));
+}
+
+TEST_F(element_scripts, calc_in_many_declarations_counts_against_the_pass) {
+    // Each length's script would go to the bound of a run and give 0 pixels; once the pass has spent its budget, the
+    // others give 0 pixels at once.
+    const tool::eval::script_pass pass;
+    const page shown("i { display: block; width: calc(" + std::string(endless) + "); height: 7px; }",
+                     repeat("<i>x</i>", 12));
+    EXPECT_LE(tool::eval::script_pass::steps_taken(), tool::eval::max_pass_steps + 1000);
+    EXPECT_LT(tool::eval::script_pass::steps_taken(), 12 * tool::eval::max_run_steps);
+    EXPECT_GE(count_of(errors, step_error), 12);
+}
+
+TEST_F(element_scripts, measuring_a_long_text_counts_its_characters) {
+    // A text of 8,192 characters measured again and again.
+    const page shown("div { assigned!: s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 13), "
+                     "f = @(g, n) n ? (self.text-width(s), g(g, n - 1), g(g, n - 1)) # 1, f(f, 14); }",
+                     "<div></div>");
+    EXPECT_EQ(errors, step_error);
+}
+
+TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
+    // The tick marks twelve elements, whose styles then run scripts that go to the bound of a run.
+    test::live_window window("div { assigned!: self.start-timer(10); timer!: $(i).go = 1, cancel; }"
+                             "i[go] { assigned!: self.ran = 1, " +
+                                 std::string(endless) + "; }",
+                             "<div></div>" + repeat("<i>x</i>", 12));
+    ASSERT_TRUE(test::pump_until([&] { return count_of(errors, step_error) >= 12; })) << errors;
+    window.settle();
+    const dom::element_list items = view::select_elements(window.view().root_element(), L"i");
+    EXPECT_EQ(items.size(), 12u);
+    EXPECT_EQ(std::ranges::count_if(items, has_run), runs_to_the_bound);
+    EXPECT_EQ(count_of(errors, step_error), 12);
 }
 
 } // namespace

@@ -252,22 +252,84 @@ TEST(script_language, bounds_the_steps_of_a_run) {
     const wchar_t* endless[] = {
         L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)), f(f, 99)",
         L"f = null, f = @(n) n ? (self -> @(i) f(n - 1)), f(40)",
-        // Few instructions, each over a text of four million characters: joined, compared, changed in case.
-        L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 22), "
-        L"f = @(g, n) n ? (t = s + \"y\", g(g, n - 1), g(g, n - 1)) # 1, f(f, 14)",
-        L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 22), "
-        L"f = @(g, n) n ? (t = s < s, g(g, n - 1), g(g, n - 1)) # 1, f(f, 14)",
-        L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 22), "
-        L"f = @(g, n) n ? (t = s.toLower(), g(g, n - 1), g(g, n - 1)) # 1, f(f, 14)",
     };
     for (const wchar_t* source : endless)
         EXPECT_EQ(error_of(source), "run: script takes too many steps") << ustring(source);
+
+    // Few instructions, each over a text of four million characters: joined, compared, changed in case, read as a
+    // number or a length.
+    for (const wchar_t* operation : {L"s + \"y\"", L"s < s", L"s.toLower()", L"int(s)"}) {
+        const ustring source = L"s = \"1\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 22), "
+                               L"f = @(g, n) n ? (" +
+                               ustring(operation) + L", g(g, n - 1), g(g, n - 1)) # 1, f(f, 14)";
+        EXPECT_EQ(error_of(source), "run: script takes too many steps") << ustring(operation);
+    }
 
     // The bound is the run's, and what a run does short of it is not refused.
     EXPECT_EQ(run(L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)) # 1, f(f, 16)"), 1);
     EXPECT_EQ(run(L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 12), "
                   L"f = @(g, n) n ? (t = s + s.toUpper(), t < s, g(g, n - 1), g(g, n - 1)) # 1, f(f, 10)"),
               1);
+}
+
+TEST(script_language, counts_text_by_its_length) {
+    // Each of these reads or makes 64,000 characters more than it does with a text of one: a step for each 64.
+    const auto steps_of = [](const ustring& text, wrange operation) {
+        const auto object = make_handle<notebook>();
+        object->set_attribute(L"s", text);
+        const script_pass pass;
+        vm(*compile(L"s = self.s, " + ustring(operation)), *object, *object).run();
+        return script_pass::steps_taken();
+    };
+    const ustring long_text(64'000, '7');
+    for (const wchar_t* operation :
+         {L"int(s)", L"float(s)", L"length(s)", L"min(s, 1)", L"limit(1, s)", L"s.toUpper()", L"s < \"1\"",
+          L"s == \"1\"", L"s - 1", L"s * 2.5", L"s | 1", L"- s", L"self.t = s", L"self.s", L"echo(s)"}) {
+        EXPECT_GE(steps_of(long_text, operation) - steps_of(L"7", operation), 1000) << ustring(operation);
+    }
+}
+
+TEST(script_language, bounds_the_steps_of_a_pass) {
+    const handle<program> script = compile(L"f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)) # 1, f(f, 16)");
+    const auto object = make_handle<notebook>();
+    const auto run_once = [&] { return vm(*script, *object, *object).run(); };
+    std::int64_t steps = 0;
+    {
+        const script_pass pass;
+        EXPECT_EQ(run_once(), 1);
+        steps = script_pass::steps_taken();
+    }
+    ASSERT_GT(steps, 0);
+    ASSERT_LT(steps, max_run_steps);
+
+    // Runs within one pass share its budget, and past it each fails; a run outside any pass, and a nested message
+    // loop, have budgets of their own.
+    const script_pass pass;
+    const std::int64_t allowed = max_pass_steps / steps;
+    for (std::int64_t run = 0; run < allowed; ++run)
+        EXPECT_EQ(run_once(), 1);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_THROW(run_once(), runtime_error);
+    EXPECT_LE(script_pass::steps_taken(), max_pass_steps + 1000);
+    {
+        const suspended_pass loop;
+        EXPECT_EQ(run_once(), 1);
+        EXPECT_EQ(script_pass::steps_taken(), 0);
+    }
+    EXPECT_THROW(run_once(), runtime_error);
+}
+
+TEST(script_language, bounds_the_memory_that_a_run_holds) {
+    // A text of a million characters, two megabytes; each level of a recursion keeps a copy of its own.
+    const wchar_t* const text = L"s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 20), ";
+    EXPECT_EQ(error_of(ustring(text) + L"f = @(g, n) n ? (t = s + \"y\", g(g, n - 1)) # 1, f(f, 100)"),
+              "run: script holds too much memory");
+    EXPECT_EQ(error_of(ustring(text) + L"f = @(g, n) n ? (t = s + \"y\", g(g, n - 1), t) # 1, f(f, 100)"),
+              "run: script holds too much memory");
+    // What a run makes and lets go of again does not count: here each copy replaces the last.
+    EXPECT_EQ(run(ustring(text) + L"t = 0, f = @(g, n) n ? (t = s + \"y\", g(g, n - 1)) # 1, f(f, 100), t.length"),
+              (1 << 20) + 1);
+    EXPECT_EQ(run(ustring(text) + L"f = @(g, n) n ? (s + \"y\", g(g, n - 1)) # 1, f(f, 100)"), 1);
 }
 
 TEST(script_language, compiles_to_the_stated_instructions) {
@@ -331,7 +393,7 @@ TEST(script_language, reports_errors) {
         {L"f = self.forged, f()", "run: function 'f' not found"},
         {L"f = @(g) g(g), f(f)", "run: calls are nested too deeply"},
         {L"self.f = @() (g = self.f, self -> g), h = self.f, h()", "run: calls are nested too deeply"},
-        {L"f = @(g, s) g(g, s + s), f(f, \"a\")", "run: string is too long"},
+        {L"s = \"a\", f = @(g) (s = s + s, g(g)), f(f)", "run: string is too long"},
     };
     for (const auto& [source, message] : cases)
         EXPECT_EQ(error_of(source), message) << source.substr(0, std::min(source.length(), 60));

@@ -52,7 +52,6 @@ bool call_builtin(wrange name, argument_list arguments, value& result) {
 }
 
 bool call_string_method(wrange name, const ustring& text, value& result) {
-    take_text_steps(text.length());
     if (name == L"toUpper")
         result = text.upper_cased();
     else if (name == L"toLower")
@@ -70,6 +69,8 @@ bool vm::call_native(wrange name, const value& receiver, argument_list arguments
     script_object* object = object_of(receiver);
     if (object == global_ && call_builtin(name, arguments, result))
         return true;
+    if (object)
+        take_steps(object_operation_steps);
     return object && object->call(name, arguments, result);
 }
 

@@ -32,6 +32,7 @@ const char* pattern_of(runtime_fault fault) {
     case runtime_fault::calls_too_deep: return "calls are nested too deeply";
     case runtime_fault::too_many_steps: return "script takes too many steps";
     case runtime_fault::text_too_long: return "string is too long";
+    case runtime_fault::too_much_memory: return "script holds too much memory";
     case runtime_fault::unknown_variable: return "unknown variable '%S'";
     }
     return "";

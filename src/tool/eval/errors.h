@@ -28,6 +28,7 @@ enum class runtime_fault {
     too_many_steps = 13,
     text_too_long = 14,
     unknown_variable = 15,
+    too_much_memory = 16,
 };
 
 /// Ends a compilation. Lines count from 0 at the start of the script.

@@ -8,8 +8,6 @@
 namespace tool::eval {
 namespace {
 
-constexpr int max_text_length = 1 << 24;
-
 /// Pixels per thousandth at the fixed 96 dpi of scripts.
 constexpr struct {
     length_unit unit;
@@ -94,6 +92,8 @@ bool less_than(const value& a, const value& b) {
 }
 
 value vm::apply(opcode code, const value& left, const value& right) const {
+    // Arithmetic reads a text as a number, to its end.
+    take_text_steps(text_length(left) + text_length(right));
     switch (code) {
     case opcode::add: return add(left, right);
     case opcode::subtract: return subtract(left, right);
@@ -183,7 +183,9 @@ value vm::join(const value& left, const value& right) const {
     if (head.length() > max_text_length - tail.length())
         raise(runtime_fault::text_too_long);
     take_text_steps(std::int64_t{head.length()} + tail.length());
-    return head + tail;
+    value joined = head + tail;
+    hold_text(joined);
+    return joined;
 }
 
 /// Two shares or two percentages keep their unit; any other pair meets in pixels.

@@ -2,10 +2,12 @@
 
 #include "platform/thread_slot.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace tool::eval {
 namespace {
@@ -29,11 +31,6 @@ public:
 
     bool is_too_deep() const { return executions > max_executions; }
 };
-
-// A run's work grows with its instructions, the elements that its searches and set operations visit and the items it
-// sorts: recursion and enumeration repeat all of them. One bound on their sum keeps a run from holding the window's
-// thread, far above what any page does.
-constexpr std::int64_t max_steps = 5'000'000;
 
 /// Bytes that are no instruction are reported and passed over.
 void report_unknown(opcode code) {
@@ -75,19 +72,32 @@ struct step_count {
     /// The last activation begun on this thread. Numbers don't repeat between runs, so a function kept from one run
     /// finds no activation of another.
     std::uint32_t activations = 0;
+    /// Instructions that the pass has not been told of: it is told in batches, which spares a look-up of the thread's
+    /// pass at each.
+    int unpassed = 0;
+    /// Of the texts and variables made since they were last counted as held, beside what was held then.
+    std::int64_t bytes = 0;
+    /// That run, and those that it started, which are running still.
+    array<const vm*> machines;
 };
 
 namespace {
+
+constexpr int pass_batch = 256;
+
+bool pass_instructions(step_count& steps) {
+    return take_pass_steps(std::exchange(steps.unpassed, 0));
+}
 
 /// The count of the outermost run on this thread.
 tool::thread_slot<step_count*> running_steps;
 tool::thread_slot<std::uint32_t> last_activation;
 
 /// Makes a machine count its steps for as long as it lives: into the count of the run that started it, or, for the
-/// outermost run, into a count of its own.
+/// outermost run, into a count of its own, in the pass that is open or else in one of its own.
 class step_account {
 public:
-    explicit step_account(step_count*& steps) : steps_(steps) {
+    step_account(const vm& machine, step_count*& steps) : steps_(steps) {
         if (steps_)
             return;
         owner_ = true;
@@ -95,12 +105,16 @@ public:
         if (!steps_) {
             own_.activations = last_activation;
             running_steps = steps_ = &own_;
+            pass_.emplace();
         }
+        steps_->machines.push(&machine);
     }
     ~step_account() {
         if (!owner_)
             return;
+        steps_->machines.pop();
         if (steps_ == &own_) {
+            pass_instructions(own_);
             last_activation = own_.activations;
             running_steps = nullptr;
         }
@@ -112,14 +126,32 @@ public:
 private:
     step_count*& steps_;
     step_count own_;
+    std::optional<script_pass> pass_;
     bool owner_ = false;
 };
 
+bool take_run_steps(step_count& steps, std::int64_t count) {
+    return (steps.taken += count) <= max_run_steps && take_pass_steps(count);
+}
+
+constexpr std::int64_t text_bytes(std::int64_t characters) {
+    return (characters + 1) * static_cast<std::int64_t>(sizeof(wchar_t)) + 16;
+}
+
 } // namespace
+
+/// What the running machines of a run hold, each text counted once however many values share it.
+std::int64_t bytes_held(const step_count& steps) {
+    std::unordered_set<const void*> seen;
+    std::int64_t bytes = 0;
+    for (const vm* machine : steps.machines)
+        bytes += machine->held_bytes(seen);
+    return bytes;
+}
 
 void take_steps(std::int64_t count) {
     step_count* const steps = running_steps;
-    if (steps && (steps->taken += count) > max_steps)
+    if (steps && !take_run_steps(*steps, count))
         throw runtime_error(runtime_fault::too_many_steps, 0);
 }
 
@@ -169,7 +201,10 @@ void vm::execute(const value& function, int stacked) {
     const execution_depth depth;
     if (depth.is_too_deep())
         raise(runtime_fault::calls_too_deep);
-    const step_account account(steps_);
+    const step_account account(*this, steps_);
+    // A pass that has spent its budget runs nothing more.
+    if (!take_pass_steps(0))
+        raise(runtime_fault::too_many_steps);
     const int outer_frames = frames_.size();
     int position = enter(function, stacked, 0);
     const auto operand = [&] { return program_->operand_at(std::exchange(position, position + operand_size)); };
@@ -195,7 +230,10 @@ void vm::execute(const value& function, int stacked) {
             if (!stack_.empty())
                 accumulator_ = stack_.pop();
             break;
-        case opcode::negate: accumulator_ = negate(accumulator_); break;
+        case opcode::negate:
+            take_text_steps(text_length(accumulator_));
+            accumulator_ = negate(accumulator_);
+            break;
         case opcode::logical_not: accumulator_ = logical_not(accumulator_); break;
         case opcode::load_literal: accumulator_ = program_->constants[operand()]; break;
         case opcode::load_true: accumulator_ = true; break;
@@ -264,6 +302,7 @@ int vm::enter(const value& function, int stacked, int return_position) {
         const int argument_count = std::max(stacked - 1, 0);
         locals_.append(stack_.end() - argument_count, argument_count);
         locals_.resize(std::max(local_count, argument_count));
+        hold(static_cast<std::int64_t>(locals_.size()) * sizeof(value));
     }
     stack_.truncate(stack_.size() - stacked);
     return position + 1 + operand_size;
@@ -282,8 +321,12 @@ int vm::call_instruction(int name, int stacked, int next_position) {
     const value_array operands(std::make_move_iterator(receiver), std::make_move_iterator(stack_.end()));
     stack_.truncate(stack_.size() - stacked);
     value result = value::make_null();
+    for (const value& operand : operands)
+        take_text_steps(text_length(operand));
     if (!call_native(program_->names[name], operands.front(), std::span(operands).subspan(1), result))
         raise(runtime_fault::function_not_found, program_->names[name]);
+    take_text_steps(text_length(result));
+    hold_text(result);
     accumulator_ = std::move(result);
     return next_position;
 }
@@ -302,20 +345,62 @@ void vm::enumerate() {
 }
 
 void vm::take_step() {
-    if (++steps_->taken > max_steps)
+    if (++steps_->taken > max_run_steps || (++steps_->unpassed == pass_batch && !pass_instructions(*steps_)))
         raise(runtime_fault::too_many_steps);
 }
+
+/// Counts memory that the run makes. Past the bound what its values hold is counted again, since much of what was
+/// made may be gone; the run ends when that is still too much.
+void vm::hold(std::int64_t bytes) const {
+    if ((steps_->bytes += bytes) <= max_run_bytes)
+        return;
+    take_steps(steps_->machines.size());
+    steps_->bytes = bytes_held(*steps_) + bytes;
+    if (steps_->bytes > max_run_bytes)
+        raise(runtime_fault::too_much_memory);
+}
+
+void vm::hold_text(const value& made) const {
+    if (made.is_string())
+        hold(text_bytes(text_length(made)));
+}
+
+std::int64_t vm::held_bytes(std::unordered_set<const void*>& seen) const {
+    std::int64_t bytes = 0;
+    const auto count = [&](const value& item) {
+        if (item.is_string() && seen.insert(item.as_text().data()).second)
+            bytes += text_bytes(text_length(item));
+    };
+    const auto count_all = [&](const value_array& items) {
+        bytes += static_cast<std::int64_t>(items.size()) * sizeof(value);
+        std::ranges::for_each(items, count);
+    };
+    take_steps((stack_.size() + locals_.size()) / characters_per_step);
+    count(accumulator_);
+    count_all(stack_);
+    count_all(locals_);
+    for (const call_frame& frame : frames_) {
+        take_steps(frame.saved_locals.size() / characters_per_step + 1);
+        count_all(frame.saved_locals);
+    }
+    return bytes;
+}
+
+// What an object reads, writes or makes of a text costs in proportion to its length.
 
 void vm::get(getter operation, int name, runtime_fault fault) {
     const value holder = std::exchange(accumulator_, {});
     script_object* object = object_of(holder);
     if (!object || !(object->*operation)(program_->names[name], accumulator_))
         raise(fault, program_->names[name]);
+    take_text_steps(text_length(accumulator_));
+    hold_text(accumulator_);
 }
 
 void vm::set(setter operation, int name, runtime_fault fault) {
     const value holder = stack_.pop();
     script_object* object = object_of(holder);
+    take_steps(object_operation_steps + text_length(accumulator_) / characters_per_step);
     if (!object || !(object->*operation)(program_->names[name], accumulator_))
         raise(fault, program_->names[name]);
 }
@@ -340,8 +425,10 @@ value* vm::local(int operand_position) {
     value_array& locals = frame == frames_.size() - 1 ? locals_ : frames_[frame + 1].saved_locals;
     if (locals.empty())
         return nullptr;
-    if (slot >= locals.size())
+    if (slot >= locals.size()) {
+        hold(static_cast<std::int64_t>(slot + 1 - locals.size()) * sizeof(value));
         locals.resize(slot + 1);
+    }
     return &locals[slot];
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "tool/eval/budget.h"
 #include "tool/eval/errors.h"
 #include "tool/eval/program.h"
 
+#include <unordered_set>
+
 namespace tool::eval {
 
-/// The steps that one run has taken.
+/// What one run, with the runs that it starts, has spent.
 struct step_count;
 
 /// Runs one program once: an accumulator machine with a value stack. Its operations throw `runtime_error`, after
@@ -51,6 +54,9 @@ private:
     int call_instruction(int name, int stacked, int next_position);
     void enumerate();
     void take_step();
+    void hold(std::int64_t bytes) const;
+    void hold_text(const value&) const;
+    std::int64_t held_bytes(std::unordered_set<const void*>& seen) const;
     void get(getter, int name, runtime_fault);
     void set(setter, int name, runtime_fault);
     void get_attribute(int name);
@@ -85,18 +91,24 @@ private:
     int line_ = 0;
     /// Of the outermost run on this thread, which the runs it starts share; null while this machine does not run.
     step_count* steps_ = nullptr;
+
+    friend std::int64_t bytes_held(const step_count&);
 };
 
 /// Counts work of the script run in progress on this thread that instructions do not count: elements visited by a
-/// search or an operation on a set, and items sorted. Past the bound, which instructions count towards too, the run
-/// ends with a `runtime_error`. Without a run in progress it does nothing.
+/// search or an operation on a set, and items sorted. Past the run's bound or its pass's, which instructions count
+/// towards too, the run ends with a `runtime_error`. Without a run in progress it does nothing.
 void take_steps(std::int64_t count);
 
-/// Counts the work of copying, comparing or converting this many characters of text, one step for each
+/// Counts the work of copying, comparing, converting or measuring this many characters of text, one step for each
 /// `characters_per_step`, so that operations on long texts cost a run what their work costs.
-inline constexpr int characters_per_step = 64;
 inline void take_text_steps(std::int64_t characters) {
     take_steps(characters / characters_per_step);
+}
+
+/// The characters of a text value; 0 for any other.
+inline std::int64_t text_length(const value& item) {
+    return item.is_string() ? static_cast<std::int64_t>(item.as_text().size()) : 0;
 }
 
 /// The order of min, max and limit: as floats if either is one, else as ints unless strings are all there is to go by.

@@ -1,5 +1,6 @@
 #include "view/access/accessible_object.h"
 
+#include "tool/eval/budget.h"
 #include "view/access/element_traits.h"
 #include "view/element_search.h"
 #include "view/host/window_messages.h"
@@ -20,6 +21,7 @@ public:
 private:
     tool::handle<view> view_;
     std::optional<tool::critical_section_guard> locked_;
+    tool::eval::script_pass pass_;
 };
 
 HRESULT give_text(const std::optional<tool::ustring>& text, BSTR& out) {

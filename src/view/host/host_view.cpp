@@ -1,5 +1,6 @@
 #include "view/host/host_view.h"
 
+#include "tool/eval/budget.h"
 #include "tool/scoped_value.h"
 #include "view/access/accessible.h"
 #include "view/host/cursors.h"
@@ -21,6 +22,7 @@ void CALLBACK timer_proc(HWND window, UINT, UINT_PTR id, DWORD) {
     }
     try {
         const tool::critical_section_guard locked(view->lock);
+        const tool::eval::script_pass pass;
         view->on_timer(id);
     } catch (...) {
         // No exception may unwind through Windows. The next tick may fare better.

@@ -1,5 +1,6 @@
 #include "view/host/window_proc.h"
 
+#include "tool/eval/budget.h"
 #include "tool/numbers.h"
 #include "view/host/host_channel.h"
 #include "view/host/hwnd_registry.h"
@@ -61,6 +62,7 @@ std::optional<LRESULT> answer_without_view(HWND window, UINT message, WPARAM wpa
 }
 
 std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const tool::eval::script_pass pass;
     const tool::handle<host_view> view = hwnd_registry::instance().find_view(window);
     if (!view) {
         if (message == WM_CREATE || message == WM_INITDIALOG)

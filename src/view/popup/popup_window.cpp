@@ -5,6 +5,7 @@
 #include "platform/module.h"
 #include "platform/os_version.h"
 #include "platform/system_library.h"
+#include "tool/eval/budget.h"
 #include "view/access/accessible.h"
 #include "view/host/host_channel.h"
 #include "view/host/window_messages.h"
@@ -126,6 +127,7 @@ void forward_press(UINT mouse_message) {
 }
 
 std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const tool::eval::script_pass pass;
     const tool::handle<dom::element> popup = element_of(window);
     switch (message) {
     case WM_PAINT:

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tool::eval {
+
+// What scripts may spend. A step is an instruction, an element that a search or a set visits, a comparison of a sort,
+// or `characters_per_step` characters of text that an operation reads or makes. A run that goes past a bound ends
+// with a `runtime_error`, as does every later run of a pass that has spent its own.
+
+/// Of one run, with the runs that it starts.
+inline constexpr std::int64_t max_run_steps = 5'000'000;
+/// Of all the runs that one pass of the thread starts: some three seconds of work.
+inline constexpr std::int64_t max_pass_steps = 20'000'000;
+/// What the texts and the variables of one run, with the runs that it starts, may hold at once.
+inline constexpr std::int64_t max_run_bytes = std::int64_t{64} << 20;
+/// Of one text that a script makes.
+inline constexpr int max_text_length = 1 << 24;
+
+inline constexpr int characters_per_step = 64;
+/// Of a change that a script makes to an object (an attribute, a style, a state or the value of an element), and of a
+/// call of an object's method (an element's, a set's for each of its elements, the window's): such work costs up to
+/// some twenty microseconds, where an instruction costs a few tens of nanoseconds.
+inline constexpr int object_operation_steps = 256;
+
+/// One piece of work of the thread: a message, a style pass, a load. Passes within each other are one pass, whose
+/// script runs share one budget; a run that starts with none open is a pass of its own.
+class [[nodiscard]] script_pass {
+public:
+    script_pass() noexcept;
+    ~script_pass();
+    script_pass(const script_pass&) = delete;
+    script_pass& operator=(const script_pass&) = delete;
+
+    /// The steps that the open pass has taken; 0 with none open.
+    static std::int64_t steps_taken() noexcept;
+
+private:
+    std::int64_t steps_ = 0;
+    bool owner_ = false;
+    friend bool take_pass_steps(std::int64_t count) noexcept;
+};
+
+/// While a nested message loop runs, each of its messages is a pass of its own; the outer pass then goes on.
+class [[nodiscard]] suspended_pass {
+public:
+    suspended_pass() noexcept;
+    ~suspended_pass();
+    suspended_pass(const suspended_pass&) = delete;
+    suspended_pass& operator=(const suspended_pass&) = delete;
+
+private:
+    script_pass* outer_;
+};
+
+/// Counts steps against the open pass: false once it has spent its budget. True with no pass open.
+bool take_pass_steps(std::int64_t count) noexcept;
+
+} // namespace tool::eval
