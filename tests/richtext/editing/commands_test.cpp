@@ -120,6 +120,12 @@ TEST(executor, answers_as_the_command_table_says) {
     EXPECT_EQ(subject.html(), "<p>c</p>");
     EXPECT_TRUE(execute(subject, command::undo));
 
+    // A table of one cell goes as a whole too, not only its text.
+    test_editor one_cell("<table><tr><td>a</td></tr></table><p>c|</p>");
+    select_table_row(one_cell, one_cell.table(), 0, false);
+    EXPECT_TRUE(execute(one_cell, command::delete_table));
+    EXPECT_EQ(one_cell.html(), "<p>c</p>");
+
     EXPECT_FALSE(execute(subject, command::select_all));
     EXPECT_TRUE(is_all_selected(subject));
     EXPECT_TRUE(execute(subject, command::replace, {.text = L"z"}));
