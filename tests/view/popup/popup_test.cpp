@@ -141,30 +141,41 @@ TEST(popups, of_a_served_page_stay_within_its_frame_and_take_no_focus_from_anoth
     }
 }
 
-/// A tooltip names by its title id only an element of the page that the element belongs to.
-TEST(tooltips, name_no_element_of_the_page_around_a_frame) {
+/// A title id names an element of each document on the way up from the mouse, as long as the page of the element that
+/// names it may see that element: local pages name each other's, a served page and the local page around it do not.
+TEST(tooltips, name_by_id_only_elements_that_the_naming_page_may_see) {
+    constexpr char frame_and_popup[] = "<frame src='%'></frame><popup id=secret>secret</popup>";
+    constexpr char frame_in_named[] = "<div titleid=inner><frame src='%'></frame></div>";
     const struct {
-        const char *shown, *inside;
+        const char *outer, *shown, *inside;
         const char* text;
     } cases[] = {
-        {"http://host/a.htm", "<p titleid=secret>x</p>", nullptr},
-        {"http://host/a.htm", "<p titleid=secret>x</p><popup id=secret>own</popup>", "own"},
-        {"a.htm", "<p titleid=secret>x</p>", nullptr},
-        {"http://host/a.htm", "<p title=plain>x</p>", "plain"},
+        {frame_and_popup, "http://host/a.htm", "<p titleid=secret>x</p>", nullptr},
+        {frame_and_popup, "http://host/a.htm", "<p titleid=secret>x</p><popup id=secret>own</popup>", "own"},
+        {frame_and_popup, "a.htm", "<p titleid=secret>x</p>", "secret"},
+        {frame_and_popup, "a.htm", "<p titleid=secret>x</p><popup id=secret>own</popup>", "own"},
+        {frame_and_popup, "http://host/a.htm", "<p title=plain>x</p>", "plain"},
+        {frame_in_named, "http://host/a.htm", "<p>x</p><popup id=inner>inner</popup>", nullptr},
+        {frame_in_named, "a.htm", "<p>x</p><popup id=inner>inner</popup>", "inner"},
     };
-    for (const auto& [shown, inside, text] : cases) {
+    for (const auto& [outer, shown, inside, text] : cases) {
         page p;
         p.serve(shown, "<html><head><style>p { margin: 0 }</style></head><body style='margin:0'>" +
                            std::string(inside) + "</body></html>");
-        p.load_body("frame { width: 200px; height: 100px; margin: 0; padding: 0; border: none } p { margin: 0 }",
-                    "<frame src='" + std::string(shown) + "'></frame><popup id=secret>secret</popup>");
+        std::string markup = outer;
+        markup.replace(markup.find('%'), 1, shown);
+        p.load_body("frame { width: 200px; height: 100px; margin: 0; padding: 0; border: none } "
+                    "p, div { margin: 0 }",
+                    markup);
         p.flush();
         p.move_mouse(gfx::point{5, 5});
         p.view().mouse_input(view::mouse_code::idle, 0, 0, {5, 5});
-        ASSERT_EQ(p.view().has_popups(), text != nullptr) << inside;
+        ASSERT_EQ(p.view().has_popups(), text != nullptr) << shown << " " << inside;
         if (text) {
-            EXPECT_EQ(p.text_of(":popup"), text);
-            EXPECT_TRUE(p.content_box_of("frame").contains(p.box_of(":popup"))) << inside;
+            EXPECT_EQ(p.text_of(":popup"), text) << shown << " " << inside;
+            if (std::string_view(shown).starts_with("http:")) {
+                EXPECT_TRUE(p.content_box_of("frame").contains(p.box_of(":popup"))) << inside;
+            }
         }
     }
 }
