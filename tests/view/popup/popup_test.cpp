@@ -180,13 +180,15 @@ TEST(tooltips, name_by_id_only_elements_that_the_naming_page_may_see) {
     }
 }
 
-/// The window of a big popup that a served page in a small frame shows with a click covers no more than that frame.
+/// The window of a big popup that a served page in a small frame shows with a click covers no more than that frame,
+/// then and after it grew.
 TEST(popup_windows, of_a_served_page_cover_only_its_frame) {
     test::http_server server;
-    server.serve("/a.htm", "text/html",
-                 "<html><head><style>#go { width: 60px; height: 20px; click!: self.show-popup($1(#big)); } "
-                 "#big { width: 1000px; height: 760px; background: red; }</style></head><body style='margin:0'>"
-                 "<button id=go>go</button><popup id=big>big</popup></body></html>");
+    server.serve(
+        "/a.htm", "text/html",
+        "<html><head><style>#go { width: 60px; height: 20px; click!: self.show-popup($1(#big)); } "
+        "#big { width: 1000px; height: 760px; background: red; } #big.wide { width: 1200px; height: 900px; }"
+        "</style></head><body style='margin:0'><button id=go>go</button><popup id=big>big</popup></body></html>");
     live_window window;
     window.load_body("frame { margin: 40px 0 0 50px; padding: 0; border: none; width: 300px; height: 200px }",
                      "<frame src='" + server.url("/a.htm") + "'></frame>");
@@ -197,11 +199,20 @@ TEST(popup_windows, of_a_served_page_cover_only_its_frame) {
     window.settle();
     window.click(find(L"#go")->border_box_in_view().center());
     ASSERT_TRUE(test::pump_until([&] { return find(L"#big")->own_window() != nullptr; }));
-    const gfx::rect shown = view::window_rect_of(find(L"#big")->own_window()) - window.view().client_origin();
     const gfx::rect frame = window["frame"].content_box_in_view();
-    EXPECT_TRUE(frame.contains(shown)) << shown.left << "," << shown.top << " " << shown.width() << "x"
-                                       << shown.height();
-    EXPECT_EQ(shown.width(), frame.width());
+    // The page's script may make it grow at any time; the window follows at the next layout of the page.
+    for (const bool laid_out_again : {false, true}) {
+        if (laid_out_again) {
+            find(L"#big")->set_attribute(html::attr::class_, L"wide");
+            ASSERT_TRUE(window.settle_until([&] { return find(L"#big")->border_box().width() == 1200; }));
+            window.view().relayout();
+            window.settle();
+        }
+        const gfx::rect shown = view::window_rect_of(find(L"#big")->own_window()) - window.view().client_origin();
+        EXPECT_TRUE(frame.contains(shown))
+            << shown.left << "," << shown.top << " " << shown.width() << "x" << shown.height() << " " << laid_out_again;
+        EXPECT_EQ(shown.width(), frame.width());
+    }
     view::close_all_popups();
     window.settle();
 }
