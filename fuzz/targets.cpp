@@ -206,6 +206,16 @@ std::vector<input> made_gifs() {
     return {screen + frame + ";", screen + "!\xFF\x0BNETSCAPE2.0\3\1\0\0\0"s + control + frame + control + frame + ";"};
 }
 
+/// Uncompressed 24-bit files of one row with four bytes of pixels, as long as a bitmap's side may be and longer.
+std::vector<input> made_bmps() {
+    std::vector<input> files;
+    for (const std::int32_t width : {2, gfx::max_bitmap_side, gfx::max_bitmap_side + 1, 1 << 26, (1 << 26) + 64}) {
+        const std::int32_t fields[] = {0, 0, 54, 40, width, 1, 1 | 24 << 16, 0, 0, 0, 0, 0, 0, 0xFF0000};
+        files.push_back("BM" + input(reinterpret_cast<const char*>(fields), sizeof fields));
+    }
+    return files;
+}
+
 /// An icon directory of one entry around each PNG and BMP of the checkout.
 std::vector<input> made_icons() {
     std::vector<input> icons;
@@ -264,7 +274,7 @@ const target targets[] = {
       "<svg",
       {"src/gfx/svg/keywords.cpp"}}},
     {"gif", run_image, {{}, {".gif"}, {}, {}, {}}, made_gifs},
-    {"bmp", run_image, {{"$libjpeg-turbo/testimages"}, {".bmp"}, {}, {}, {}}},
+    {"bmp", run_image, {{"$libjpeg-turbo/testimages"}, {".bmp"}, {}, {}, {}}, made_bmps},
     {"ico", run_image, {{"examples/gallery"}, {".ico"}, {}, {}, {}}, made_icons},
     {"png", run_image, {{"examples/gallery", "$libpng1.6/contrib/pngsuite"}, {".png"}, {}, {}, {}}},
     {"jpeg", run_image, {{"$libjpeg-turbo/testimages"}, {".jpg", ".jpeg"}, {}, {}, {}}},

@@ -60,8 +60,10 @@ struct IThreadCallback : IObject {
 };
 
 /// A window that shows a document. Methods marked "any thread" may be called from other threads; those that need the
-/// engine then run on the window's thread while the caller waits. They answer E_UNEXPECTED when the window is gone or
-/// loads another document first. The other methods belong to the window's thread.
+/// engine then run on the window's thread while the caller waits. A call that waits across a change of document does
+/// not run: it answers E_FAIL when the window has parsed another document since the call was queued, and E_UNEXPECTED
+/// when the window is destroyed, or `LoadHtml` drops the waiting calls, before it runs. The other methods belong to the
+/// window's thread.
 struct IWindow : IObject {
     static constexpr GUID iid{0x92069B23, 0x1839, 0x4021, {0xA2, 0x44, 0xB1, 0x07, 0x4E, 0x1D, 0xA7, 0x3B}};
 

@@ -30,8 +30,10 @@ acting_scope::acting_scope() : for_host_(true), outer_(innermost()) {
 }
 
 acting_scope::acting_scope(element_handle element) : for_host_(false), outer_(innermost()) {
-    if (const view::document* const holder = element ? element->document() : nullptr)
-        origin_ = holder->page_origin();
+    if (element && element->document()) {
+        document_ = element->document();
+        origin_ = view::element_origin(*element);
+    }
     set_innermost(this);
 }
 
@@ -43,7 +45,7 @@ bool may_reach(dom::element& target) {
     const acting_scope* const caller = innermost();
     if (!caller || caller->for_host_ || !target.document())
         return true;
-    return caller->origin_ && view::may_see(*caller->origin_, target);
+    return caller->origin_ && view::may_see(*caller->origin_, caller->document_.get(), target);
 }
 
 element_handle reachable(element_handle target) {

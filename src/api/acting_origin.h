@@ -1,11 +1,13 @@
 #pragma once
 
 // Whom the flat functions act for. The host's calls act for nobody and reach everything. A behaviour of the module
-// acts for the document of the element that it serves: every element that it reads, writes or is handed passes the
-// rule of script walks (`view::may_see`) with that document's origin, and what reaches beyond the document is judged
-// by `view::may_use` with it.
+// acts for the document of the element that it serves, with the origin of what made that element
+// (`view::element_origin`): every element that it reads, writes or is handed passes the rule of script walks
+// (`view::may_see`) for that document and origin, and what reaches beyond the document is judged by `view::may_use`
+// with that origin.
 
 #include "api/types.h"
+#include "tool/object.h"
 #include "view/origin.h"
 
 #include <optional>
@@ -31,7 +33,9 @@ private:
     acting_scope();
 
     bool for_host_;
-    std::optional<view::origin> origin_; ///< None for a caller whose element is in no document.
+    /// Of what made the element (`view::element_origin`); none for a caller whose element is in no document.
+    std::optional<view::origin> origin_;
+    tool::handle<view::document> document_; ///< The element's.
     const acting_scope* outer_;
 
     friend bool may_reach(dom::element& target);

@@ -187,9 +187,10 @@ result element_show_popup_at(element_handle element, POINT point, bool animate) 
 
 result element_hide_popup(element_handle element) {
     return with_view(element, [&](view::view& view) {
+        // The climb ends, as at the root, where the caller may reach no further.
         tool::handle<dom::element> popup = element;
         while (popup && !popup->has_state(dom::element_state::popup))
-            popup = popup->parent;
+            popup = reachable(popup->parent);
         if (popup)
             view.hide_popup(*popup);
 

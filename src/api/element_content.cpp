@@ -63,7 +63,11 @@ result element_get_control_type(element_handle element, int* out) {
 }
 
 result element_get_value(element_handle element, tool::value* out) {
-    return out ? with_element(element, [&] { return ok_if(element->get_value(*out)); }) : invalid_parameter;
+    if (!out)
+        return invalid_parameter;
+    if (element && holds_unreachable_document(*element))
+        return invalid_handle;
+    return with_element(element, [&] { return ok_if(element->get_value(*out)); });
 }
 
 result element_set_value(element_handle element, const tool::value* value) {
@@ -130,14 +134,14 @@ result element_get_text_units(element_handle element, wchar_t* buffer, int* coun
 }
 
 result element_get_html(element_handle element, const char** out, bool outer) {
-    return get_from(element, out, [&] {
+    return get_content_from(element, out, [&] {
         const tool::string markup = utf8_from([&](tool::text_sink& sink) { element->write_markup(sink, outer); });
         return (next_temp_buffer() = markup).c_str();
     });
 }
 
 result element_get_text_utf8(element_handle element, const char** out) {
-    return get_from(element, out, [&] {
+    return get_content_from(element, out, [&] {
         const tool::string text = utf8_from([&](tool::text_sink& sink) { element->write_text(sink); });
 
         // Only ASCII: in some locales `isspace` also takes a byte of a longer sequence.
@@ -147,7 +151,7 @@ result element_get_text_utf8(element_handle element, const char** out) {
 }
 
 result element_get_inner_text(element_handle element, const wchar_t** out) {
-    return get_from(element, out, [&] {
+    return get_content_from(element, out, [&] {
         tool::ustring_sink sink;
         element->write_text(sink);
         std::wstring_view text = sink.text();

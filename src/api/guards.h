@@ -41,6 +41,20 @@ result get_from(element_handle element, T* out, Getter getter) {
     return out ? with_element(element, [&] { *out = getter(); }) : invalid_parameter;
 }
 
+/// Whether `element` holds, in a frame, a document that the caller may not reach. What is read of its whole content,
+/// which takes in the documents of its frames, it may then not read.
+inline bool holds_unreachable_document(dom::element& element) {
+    return !is_host_calling() &&
+           element.visit([](dom::element& inner) { return inner.is_document() && !may_reach(inner); });
+}
+
+/// As `get_from`, for what is read of the element's whole content: an element that holds a document that the caller
+/// may not reach is to it no element at all.
+template <typename T, typename Getter>
+result get_content_from(element_handle element, T* out, Getter getter) {
+    return out && element && holds_unreachable_document(*element) ? invalid_handle : get_from(element, out, getter);
+}
+
 /// Runs `body(view)` with the element and its view held, and the view locked.
 template <typename Body>
 result with_view(element_handle element, Body body) {

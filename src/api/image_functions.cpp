@@ -7,6 +7,9 @@
 #include "gfx/image/bitmap.h"
 #include "tool/mm_file.h"
 
+#include <climits>
+#include <optional>
+
 namespace api {
 namespace {
 
@@ -36,14 +39,26 @@ ImageResult with_bitmap(ImageHandle handle, Body body) {
     });
 }
 
-/// Runs `draw(image, surface)` unless there is nowhere to draw.
+/// The rectangle of `size` pixels from `corner` on; nothing when its far edges lie beyond what a coordinate can name.
+std::optional<gfx::rect> destination_of(gfx::point corner, gfx::size size) {
+    const auto fits = [](int start, int length) {
+        const std::int64_t last = std::int64_t{start} + length - 1;
+        return last >= INT_MIN && last <= INT_MAX;
+    };
+    if (!fits(corner.x, size.width) || !fits(corner.y, size.height))
+        return std::nullopt;
+    return gfx::rect(corner, size);
+}
+
+/// Runs `draw(image, surface, destination)` unless there is nowhere to draw.
 template <typename Draw>
-ImageResult draw_on(HDC dc, gfx::size destination, ImageHandle handle, Draw draw) {
+ImageResult draw_on(HDC dc, gfx::point corner, gfx::size size, ImageHandle handle, Draw draw) {
     return with_image(handle, [&](gfx::image& image) {
-        if (!dc || destination.width == 0 || destination.height == 0)
+        const std::optional<gfx::rect> destination = destination_of(corner, size);
+        if (!dc || size.width == 0 || size.height == 0 || !destination)
             return false;
         gfx::graphics surface(dc);
-        draw(image, surface);
+        draw(image, surface, *destination);
         return true;
     });
 }
@@ -57,13 +72,14 @@ gfx::span clamped_span(int start, int length, int limit) {
 /// Without a `source_size`, the part is as large as the image.
 ImageResult draw_part(HDC dc, gfx::point corner, gfx::size size, gfx::point source,
                       std::optional<gfx::size> source_size, ImageHandle handle) {
-    return draw_on(dc, size, handle, [&](gfx::image& image, gfx::graphics& surface) {
-        const gfx::size whole = image.size(), wanted = source_size.value_or(whole);
-        const gfx::rect part = gfx::rect::from_spans(clamped_span(source.x, wanted.width, whole.width),
-                                                     clamped_span(source.y, wanted.height, whole.height));
-        if (!part.empty())
-            image.draw(surface, {corner, size}, part);
-    });
+    return draw_on(
+        dc, corner, size, handle, [&](gfx::image& image, gfx::graphics& surface, const gfx::rect& destination) {
+            const gfx::size whole = image.size(), wanted = source_size.value_or(whole);
+            const gfx::rect part = gfx::rect::from_spans(clamped_span(source.x, wanted.width, whole.width),
+                                                         clamped_span(source.y, wanted.height, whole.height));
+            if (!part.empty())
+                image.draw(surface, destination, part);
+        });
 }
 
 ImageResult decode(tool::byte_range bytes, const char* url, ImageHandle* out) try {
@@ -125,14 +141,13 @@ ImageResult image_draw_scaled(table, HDC dc, int x, int y, int width, int height
 }
 
 ImageResult image_draw(table, HDC dc, int x, int y, int width, int height, ImageHandle handle) {
-    const gfx::size size{width, height};
-    return draw_on(dc, size, handle, [&](gfx::image& image, gfx::graphics& surface) {
-        const gfx::rect destination(gfx::point{x, y}, size);
-        if (image.has_nine_part())
-            image.draw_expanded(surface, destination);
-        else
-            image.draw_whole(surface, destination);
-    });
+    return draw_on(dc, {x, y}, {width, height}, handle,
+                   [](gfx::image& image, gfx::graphics& surface, const gfx::rect& destination) {
+                       if (image.has_nine_part())
+                           image.draw_expanded(surface, destination);
+                       else
+                           image.draw_whole(surface, destination);
+                   });
 }
 
 ImageResult image_is_valid(table, ImageHandle handle) {

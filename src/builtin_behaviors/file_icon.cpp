@@ -10,10 +10,10 @@
 namespace behavior {
 namespace {
 
-/// The path that the page names, or nothing when its document may not ask the shell about paths.
+/// The path that the page names, or nothing when what made the element may not ask the shell about paths.
 tool::ustring file_name_of(dom::element& element) {
-    const view::document* const holder = element.document();
-    if (!holder || !view::may_use(&holder->page_origin(), view::capability::files))
+    const std::optional<view::origin> asking = view::element_origin(element);
+    if (!asking || !view::may_use(&*asking, view::capability::files))
         return {};
     const tool::ustring setting = element.style_attribute("-filename").value_or(tool::ustring());
     return setting.empty() ? element.inner_text().trimmed() : setting;

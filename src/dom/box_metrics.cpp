@@ -148,7 +148,8 @@ bool element::margin_collapses(view::view& view, side which) {
         return false;
     const css::flow parent_flow = css::or_default(parent->computed_style(view).flow);
     const dom::style& s = computed_style(view);
-    const bool is_plain_block = (s.display == css::display::block || s.display == css::display::list_item) &&
+    const css::display kind = layout_display(view);
+    const bool is_plain_block = (kind == css::display::block || kind == css::display::list_item) &&
                                 s.overflow_y <= css::overflow::visible && !s.is_floating() && !s.is_positioned() &&
                                 css::or_default(s.clear_side) == css::clear_side::none;
     const css::length& length = s.margins[which];

@@ -59,6 +59,7 @@ element::element(const element& source) : element(nullptr, source.tag) {
     padding = source.padding;
     intrinsic = source.intrinsic;
     cached_baseline = source.cached_baseline;
+    mark_markup_source(source.markup_source());
 }
 
 element::~element() {

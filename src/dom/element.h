@@ -166,6 +166,16 @@ public:
     }
     /// Made when the first float is placed here; null until then.
     float_context* floats() const { return extras().floats.get(); }
+
+    /// The URL of the markup or code that made the element or wrote its attributes, where that is of another origin
+    /// than its document (`view::foreign_source`); empty when its document's own did. The scripts of its style
+    /// attribute have that origin.
+    const tool::string& markup_source() const { return extras().markup_source; }
+    /// Once marked as another origin's, the element stays so.
+    void mark_markup_source(const tool::string& source) {
+        if (!source.empty() && markup_source().empty())
+            own_extras().markup_source = source;
+    }
     float_context& own_floats();
     void drop_floats();
 
@@ -420,6 +430,9 @@ public:
 
     /// The display as layout takes it: none for what takes no room in flow, block for floats and positioned elements.
     virtual css::display display();
+
+    /// The display that the parent's layout gives the element, which is what sizes it too: also block for an inline
+    /// element whose parent holds no lines.
     virtual css::display layout_display(view::view& view);
 
     /// A running animation may keep an element visible, and keep it from collapsing.
@@ -875,6 +888,7 @@ private:
         HWND own_window = nullptr;
         out_of_flow_list out_of_flow;
         std::unique_ptr<float_context> floats;
+        tool::string markup_source;
 
         ~extra_fields();
     };

@@ -241,7 +241,8 @@ element* element::load_menu(view::view& view, std::string_view url, behavior_eve
 
     tool::handle<element> menu = new block(nullptr, html::tag::menu);
     menu->store_state(element_state::synthetic);
-    if (!view.set_element_html(*menu, request->data_text(), view::html_placement::content) || !document())
+    if (!view.set_element_html(*menu, request->data_text(), view::html_placement::content, {}, request->url) ||
+        !document())
         return nullptr;
     if (const tool::handle<element> inner = menu->child_at(0);
         menu->child_count() == 1 && inner->tag == html::tag::menu) {

@@ -50,7 +50,9 @@ css::display element::display() {
 
 css::display element::layout_display(view::view& view) {
     computed_style(view);
-    return display();
+    const css::display own = display();
+    // Only a text block lays its children out in lines: in any other parent an inline element is a block.
+    return own == css::display::inline_ && parent && !parent->is_text_block() ? css::display::block : own;
 }
 
 bool element::is_visible() {

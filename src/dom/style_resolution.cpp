@@ -42,7 +42,7 @@ void apply_style_attribute(view::document& document, const element& styled, styl
     if (text.empty())
         return;
     const tool::string named_by_sheets = target.behavior_list;
-    css::parse_declaration_text(target, text, document);
+    css::parse_declaration_text(target, text, document, styled.markup_source());
     if (target.behavior_list != named_by_sheets)
         target.behavior_list = css::merge_list_value(named_by_sheets, target.behavior_list);
 }

@@ -1,5 +1,6 @@
 #include "product_behaviors/window_shaping.h"
 
+#include "api/acting_origin.h"
 #include "pelorid/failures.h"
 #include "platform/gdi.h"
 #include "product_behaviors/element.h"
@@ -13,8 +14,10 @@ namespace {
 constexpr const char* region_attribute = "region";
 constexpr UINT refresh_layered_message = 0x4AD;
 
+/// The window that the behaviour may change for its element's page: none for a page of a server, whose code never
+/// shapes or layers a window, whichever document around it the window shows.
 HWND root_window_of(element_handle handle) {
-    return element(handle).window();
+    return api::may_use(api::capability::window) ? element(handle).window() : nullptr;
 }
 
 HWND top_level_above(HWND window) {

@@ -68,7 +68,9 @@ const tool::ustring* find_script_attribute(const dom::element& element, tool::wr
     return element.attributes.find(html::attribute_atom(tool::string::from_wide(name)));
 }
 
-void set_script_attribute(dom::element& element, tool::wrange name, const tool::value& value) {
+void set_script_attribute(const script_run_scope& scope, dom::element& element, tool::wrange name,
+                          const tool::value& value) {
+    scope.mark_written(element);
     const html::attr atom = html::attribute_atom(tool::string::from_wide(name));
     if (!value.is_undefined()) {
         if (tool::ustring text = value.to_text(); text != element.attributes.get(atom))

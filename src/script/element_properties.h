@@ -9,8 +9,9 @@ namespace css {
 /// The attribute's text; null when the element lacks it.
 const tool::ustring* find_script_attribute(const dom::element& element, tool::wrange name);
 
-/// Undefined removes the attribute.
-void set_script_attribute(dom::element& element, tool::wrange name, const tool::value& value);
+/// Undefined removes the attribute. The element is marked as written by the script's resource.
+void set_script_attribute(const script_run_scope& scope, dom::element& element, tool::wrange name,
+                          const tool::value& value);
 
 /// Undefined removes the run-time declaration.
 void set_script_style(dom::element& element, tool::wrange name, const tool::value& value);

@@ -14,7 +14,7 @@ bool script_element::get_attribute(tool::wrange name, tool::value& result) {
 
 bool script_element::set_attribute(tool::wrange name, const tool::value& value) {
     if (element())
-        set_script_attribute(*element_, name, value);
+        set_script_attribute(*scope_, *element_, name, value);
     return true;
 }
 

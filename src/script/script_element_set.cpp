@@ -56,7 +56,7 @@ dom::element_list script_element_set::elements() const {
 
 bool script_element_set::set_attribute(tool::wrange name, const tool::value& value) {
     for (const auto& element : elements())
-        set_script_attribute(*element, name, value.is_null() ? tool::value() : value);
+        set_script_attribute(*scope_, *element, name, value.is_null() ? tool::value() : value);
     return true;
 }
 

@@ -16,29 +16,44 @@ using script_arguments = std::span<const tool::value>;
 /// has then ended, and the object does nothing.
 class script_run_scope final : public tool::object {
 public:
-    script_run_scope(::view::view& running_view, dom::element& owner, const ::view::origin& running_origin)
-        : view(&running_view), element(&owner), origin(running_origin) {}
+    /// `source` is where the script's text came from (`tool::eval::program::source`).
+    script_run_scope(::view::view& running_view, dom::element& owner, ::view::document& running,
+                     const tool::string& script_source)
+        : view(&running_view), element(&owner), document(&running), source(script_source),
+          origin(::view::code_origin(running, script_source)) {}
 
     bool has_ended() const { return !view; }
 
     void end() {
         machine = nullptr;
         element = nullptr;
+        document = nullptr;
         view = nullptr;
     }
 
     tool::handle<::view::view> view;
     /// The element whose style holds the script.
     tool::handle<dom::element> element;
+    /// The element's document, for which the script runs.
+    tool::handle<::view::document> document;
     tool::eval::vm* machine = nullptr;
-    /// Of the document whose style holds the script. The script sees only elements of documents of this origin, and
-    /// what reaches beyond its document is judged by it.
+    /// The URL of the resource whose text the script is, where that is not its document's own; empty for that.
+    const tool::string source;
+    /// Of that resource, else of the document. What the script sees beyond its own document, and all that reaches
+    /// beyond the document, is judged by it (`view::may_see`, `view::may_use`).
     const ::view::origin origin;
 
-    /// `target` when the script may see it; null for an element of a document of another origin, which to the
+    /// `target` when the script may see it; null for an element of a document that it may not see, which to the
     /// script lies beyond the end of its tree.
     dom::element* seen(dom::element* target) const {
-        return target && ::view::may_see(origin, *target) ? target : nullptr;
+        return target && ::view::may_see(origin, document.get(), *target) ? target : nullptr;
+    }
+
+    /// Marks an element whose attributes the script writes as written by the script's resource, whose origin the
+    /// scripts of those attributes keep.
+    void mark_written(dom::element& target) const {
+        if (const ::view::document* holder = target.document())
+            target.mark_markup_source(::view::foreign_source(*holder, source));
     }
     /// The parent of `child` as the script sees it: none at the root of what it may see.
     dom::element* seen_parent(const dom::element& child) const { return seen(child.parent); }

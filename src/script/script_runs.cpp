@@ -26,7 +26,7 @@ public:
         if (!document_ || run_depth == max_run_depth || nested_runs == max_nested_runs ||
             std::ranges::count(document_->running_scripts, entry_) > 0)
             return;
-        scope_ = tool::make_handle<script_run_scope>(view, element, document_->page_origin());
+        scope_ = tool::make_handle<script_run_scope>(view, element, *document_, program.source);
         document_->running_scripts.push_back(entry_);
         ++run_depth;
     }

@@ -3,6 +3,7 @@
 #include "dom/element.h"
 #include "tool/string.h"
 #include "tool/url.h"
+#include "view/document_budget.h"
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +60,8 @@ public:
     bool by_host = false;            ///< The host chose the URL, so it may name a file whatever the document's origin.
     /// When a caller that waits for the exchange stops waiting, if sooner than the exchange's own time limits say.
     std::optional<std::chrono::steady_clock::time_point> wait_until;
+    /// Room in the view's budget for the document that the answer makes, taken before the request was made.
+    document_claim document_room;
 
     std::string_view data_text() const { return tool::as_text(data); }
 

@@ -194,6 +194,7 @@ void document::detach_from_view(::view::view& view) {
     // The window is the view's, and is not destroyed as a control's would be.
     set_own_window(nullptr);
     block::detach_from_view(view);
+    held_.release();
 }
 
 void document::adjust_direction(::view::view&, dom::style& target) {

@@ -4,6 +4,7 @@
 #include "tool/hash_map.h"
 #include "tool/url.h"
 #include "view/data_request.h"
+#include "view/document_budget.h"
 #include "view/origin.h"
 
 #include <functional>
@@ -46,6 +47,11 @@ public:
 
     /// The scripts that are running, each for one element; none may start again from within itself.
     std::vector<std::pair<dom::element*, tool::eval::program*>> running_scripts;
+
+    /// Keeps room in its view's budget of documents: for itself, when a frame shows it, and for the documents that its
+    /// includes brought in. The room goes back when the document leaves the view.
+    void hold(document_claim claim) { held_.add(std::move(claim)); }
+    int held_documents() const { return held_.documents(); }
 
     /// The last BODY among the children, or null.
     dom::element* body() const;
@@ -125,6 +131,7 @@ private:
     gfx::rect window_client_rect() const;
 
     ::view::origin origin_;
+    document_claim held_;
     tool::handle<css::style_sheet> style_sheet_;
     std::unique_ptr<css::sheet_imports> sheet_imports_;
     tool::chained_map resources_; ///< The images by URL. An entry is empty until its image has arrived.

@@ -18,13 +18,30 @@ origin origin::of_url(std::string_view url) {
     return result;
 }
 
+origin code_origin(const document& running, std::string_view source) {
+    return source.empty() ? running.page_origin() : origin::of_url(source);
+}
+
+std::optional<origin> element_origin(dom::element& element) {
+    const document* const holder = element.document();
+    if (!holder)
+        return std::nullopt;
+    return code_origin(*holder, element.markup_source());
+}
+
+tool::string foreign_source(const document& receiving, std::string_view source) {
+    return source.empty() || origin::of_url(source) == receiving.page_origin() ? tool::string() : tool::string(source);
+}
+
 bool may_use(const origin* asking, capability) {
     return !asking || asking->is_local();
 }
 
-bool may_see(const origin& asking, dom::element& target) {
+bool may_see(const origin& asking, const document* running, dom::element& target) {
     const document* const holder = target.document();
-    return holder && holder->page_origin() == asking;
+    if (!holder)
+        return false;
+    return holder == running || (holder->page_origin() == asking && (!running || running->page_origin() == asking));
 }
 
 bool may_load_into(const origin& asking, dom::element& frame) {

@@ -12,6 +12,8 @@ class element;
 
 namespace view {
 
+class document;
+
 /// Pages from a server (any URL that is asked of one, `net::is_server_url`) are told apart by scheme, host and port.
 /// Every other document (a file, the module's own resources, what the host supplies) has the one local origin.
 class origin {
@@ -35,14 +37,33 @@ enum class capability {
     files,        ///< Reading and writing the user's files.
     clipboard,    ///< Reading what the clipboard holds.
     host_methods, ///< Calling the functions that the host answers.
+    window,       ///< Changing the window that shows the document: its shape and its transparency.
 };
 
 /// Whether code of `asking` may use `what`. A null origin is the host's own call, which may use everything.
 bool may_use(const origin* asking, capability what);
 
-/// Whether code of `asking` may see `target`: only an element of a document of that origin. An element in no document
-/// is seen by nobody.
-bool may_see(const origin& asking, dom::element& target);
+/// The origin of code that `running` holds, whose text came from `source`: the URL of that text where it is not the
+/// document's own (an include, a linked or imported sheet, an attribute that such code wrote), else empty.
+origin code_origin(const document& running, std::string_view source);
+
+/// The origin of what an element's markup says (its attributes, the code and paths that they give): that of the
+/// resource that made or wrote it (`dom::element::markup_source`), else its document's. None for an element in no
+/// document.
+std::optional<origin> element_origin(dom::element& element);
+
+/// Where the text of code or markup came from, as `code_origin` takes it: `source` when its origin is not that of the
+/// document that gets the text, else empty.
+tool::string foreign_source(const document& receiving, std::string_view source);
+
+/// Whether code of `asking` that runs for the document `running` may see `target`. It sees every element of its own
+/// document; beyond it only documents of an origin that both the code and its document have, so that code from
+/// elsewhere gains the sight of neither. An element in no document is seen by nobody. A null `running` stands for
+/// code of that origin in a document of its own.
+bool may_see(const origin& asking, const document* running, dom::element& target);
+inline bool may_see(const origin& asking, dom::element& target) {
+    return may_see(asking, nullptr, target);
+}
 
 /// Whether code of `asking` may load a document into `frame`: a frame of a document of that origin, or one that shows
 /// a document of that origin already.

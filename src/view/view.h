@@ -6,6 +6,7 @@
 #include "view/animation.h"
 #include "view/data_request.h"
 #include "view/document.h"
+#include "view/document_budget.h"
 #include "view/drag_session.h"
 #include "view/events.h"
 #include "view/request_queue.h"
@@ -85,6 +86,8 @@ public:
     tool::ustring host_text;                  ///< Keeps the text of a style property that a host was handed.
     /// What the images of its documents, frames and editors may hold in pixels together.
     tool::handle<gfx::pixel_budget> image_pixels = tool::make_handle<gfx::pixel_budget>();
+    /// How many documents its frames and includes may hold together.
+    tool::handle<document_budget> documents = tool::make_handle<document_budget>();
     bool smooth_scrolling = true;
     bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.
 
@@ -124,9 +127,11 @@ public:
     bool load_url(std::wstring_view url_or_path);
     bool load_html(tool::byte_range bytes, std::string_view base_url);
 
-    /// Both take UTF-8.
+    /// Both take UTF-8. `source` is the URL that the markup came from where that is not the base, for markup that a
+    /// resource of another origin than the document gave (`dom::element::markup_source`); its elements and the
+    /// requests that it makes are that resource's.
     bool set_element_html(dom::element& element, std::string_view markup, html_placement where,
-                          std::string_view base_url = {});
+                          std::string_view base_url = {}, std::string_view source = {});
     bool load_element_content(dom::element& element, std::string_view markup, std::string_view base_url);
 
     // ---- Requests ----

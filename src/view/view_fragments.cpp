@@ -24,12 +24,15 @@ private:
 class fragment {
 public:
     /// `receiver_depth` is the depth of the element that stands for the BODY where the content is going.
-    fragment(view& view, document& owner, std::string_view utf8, std::string_view base_url, int receiver_depth)
+    fragment(view& view, document& owner, std::string_view utf8, std::string_view base_url, int receiver_depth,
+             std::string_view source = {})
         : document_(tool::make_handle<fragment_document>(owner, view)) {
         constexpr int body_depth = 2;
         html::tree_builder builder(*document_, receiver_depth - body_depth);
         html::parser parser(utf8, builder, true, view.media());
         parser.set_base_url(base_url);
+        if (!source.empty())
+            parser.set_markup_url(source);
         parser.run();
         body_ = builder.body();
     }
@@ -79,14 +82,14 @@ bool takes_arrived_content(const dom::element& element) {
 } // namespace
 
 bool view::set_element_html(dom::element& element, std::string_view markup, html_placement where,
-                            std::string_view base_url) {
+                            std::string_view base_url, std::string_view source) {
     const tool::handle<dom::element> held = &element;
     const tool::handle<dom::element> receiver = receiver_of(element, where);
     document* const owner = element.document() ? element.document() : document_.get();
     if (!receiver || !owner)
         return false;
 
-    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth());
+    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), source);
     dom::element* const content = parsed.body();
     if (!content || receiver != receiver_of(element, where))
         return false;

@@ -64,6 +64,15 @@ bool view::request_data(data_request& request, bool synchronous) {
     if (request.requesting_element && request.requesting_element->is_document())
         request.requesting_element = &request.requesting_element->document()->resource_owner();
 
+    // Room for the document that a frame makes of the answer is taken before anything is asked for, so that nothing is
+    // requested that the view would not hold; without room the frame keeps what it shows.
+    if (request.kind == data_kind::html && request.requesting_element && !request.document_room &&
+        request.requesting_element->find_behavior("frame")) {
+        request.document_room = document_claim::take(*documents);
+        if (!request.document_room)
+            return false;
+    }
+
     if ((net::is_file_url(request.url) || names_module_path(request.url)) && is_named_by_server(request, document_)) {
         request.data.clear();
         request.status = ERROR_FILE_NOT_FOUND;

@@ -129,5 +129,43 @@ TEST(image_functions, decode_and_draw_the_part_that_the_image_has) {
     EXPECT_EQ(images->release(images, image), ImageResult::ok);
 }
 
+TEST(image_functions, draw_the_longest_rows_and_refuse_destinations_beyond_the_coordinates) {
+    // One row whose first pixel is red and the rest black, with four bytes of pixels whatever the width claims.
+    const auto one_row = [](std::int32_t width) {
+        const std::int32_t header[] = {0, 0, 54, 40, width, 1, 1 | 24 << 16, 0, 0, 0, 0, 0, 0, 0xFF0000};
+        return std::string("BM") + std::string(reinterpret_cast<const char*>(header), sizeof header);
+    };
+    const pelorid::ImageFunctions* const images = api::image_functions();
+    pelorid::ImageHandle image = nullptr;
+    const std::string too_long = one_row(gfx::max_bitmap_side + 1), longest = one_row(gfx::max_bitmap_side);
+    EXPECT_EQ(images->load_bytes(images, bytes_of(too_long), UINT(too_long.size()), &image), ImageResult::undecodable);
+    ASSERT_EQ(images->load_bytes(images, bytes_of(longest), UINT(longest.size()), &image), ImageResult::ok);
+
+    const auto reds = [](const std::function<ImageResult(HDC)>& draw) {
+        ImageResult result{};
+        const picture shown = drawn({40, 30}, [&](HDC dc) { result = draw(dc); });
+        return std::pair(result, shown.count_of(red));
+    };
+    const auto drawn_whole = [&](HDC dc) { return images->draw(images, dc, 0, 0, 40, 30, image); };
+    EXPECT_EQ(reds(drawn_whole), std::pair(ImageResult::ok, 30));
+    EXPECT_EQ(reds([&](HDC dc) { return images->draw_ex(images, dc, 0, 0, 40, 30, 0, 0, 40, 1, image); }),
+              std::pair(ImageResult::ok, 30));
+    EXPECT_EQ(reds([&](HDC dc) { return images->draw_scaled(images, dc, 0, 0, 40, 30, 0, 0, image); }),
+              std::pair(ImageResult::ok, 30));
+    images->set_expand_margins(images, image, 0, 0, 1, 0, 0);
+    EXPECT_EQ(reds(drawn_whole), std::pair(ImageResult::ok, 30));
+
+    // A destination whose far edge no coordinate can name draws nothing.
+    for (const auto& [x, width] : {std::pair(INT_MAX, 2), std::pair(INT_MAX - 10, 100), std::pair(INT_MIN, -1)}) {
+        EXPECT_EQ(reds([&](HDC dc) { return images->draw(images, dc, x, 0, width, 30, image); }),
+                  std::pair(ImageResult::invalid_image, 0))
+            << x;
+        EXPECT_EQ(reds([&](HDC dc) { return images->draw_ex(images, dc, 0, x, 40, width, 0, 0, 40, 1, image); }),
+                  std::pair(ImageResult::invalid_image, 0))
+            << x;
+    }
+    EXPECT_EQ(images->release(images, image), ImageResult::ok);
+}
+
 } // namespace
 } // namespace test

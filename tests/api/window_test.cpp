@@ -1,9 +1,12 @@
 #include "api/api_test.h"
 #include "gfx/gdi.h"
+#include "runner/http_server.h"
 #include "runner/scratch_folder.h"
 #include "support/engine.h"
 #include "support/spy.h"
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace test {
@@ -246,18 +249,22 @@ TEST(callback_bridge, copies_the_host_s_changes_back) {
     EXPECT_EQ(window.view().focus_element(), &window["div"]);
 }
 
+/// A host function that answers every script call with 7, and counts the calls.
+handler answering_seven(int& calls) {
+    return [&calls](element_handle, std::uint32_t group, void* params) {
+        if (group != event_group::method_call || static_cast<method_params*>(params)->kind != method_id::script_call)
+            return false;
+        ++calls;
+        static_cast<script_method_params*>(params)->result = 7;
+        return true;
+    };
+}
+
 /// The host's functions answer the scripts of local pages, and not those of a page from a server.
 TEST(callback_bridge, offers_the_calls_of_local_scripts_alone_to_the_host) {
     for (const bool served : {false, true}) {
         int calls = 0;
-        handler answer = [&](element_handle, std::uint32_t group, void* params) {
-            if (group != event_group::method_call ||
-                static_cast<method_params*>(params)->kind != method_id::script_call)
-                return false;
-            ++calls;
-            static_cast<script_method_params*>(params)->result = 7;
-            return true;
-        };
+        handler answer = answering_seven(calls);
         live_window window;
         serve_behavior(window, answer, event_group::all);
         window.load_body("div { behavior:own; height:50px; active-on!: self.r = self.seven(); }", "<div></div>",
@@ -265,6 +272,44 @@ TEST(callback_bridge, offers_the_calls_of_local_scripts_alone_to_the_host) {
         window.click({10, 10});
         EXPECT_EQ(calls, served ? 0 : 1) << served;
         EXPECT_EQ(window["div"].attributes.get_narrow(html::attribute_atom("r")), served ? "" : "7") << served;
+    }
+}
+
+/// Code whose text a server sent calls no host function, in a local page too: neither a style attribute of a served
+/// include nor a rule of a served sheet that a local one imports. The same from local files does.
+TEST(callback_bridge, offers_no_call_of_code_from_a_served_resource_to_the_host) {
+    http_server server;
+    const scratch_folder files;
+    const std::string declarations = "behavior:own; height:50px; active-on!: self.r = self.seven();";
+    const std::pair<std::string, std::string> resources[] = {
+        {"include.htm", "<div style='" + declarations + "'></div>"},
+        {"sheet.css", "div { " + declarations + " }"},
+    };
+    for (const auto& [name, text] : resources) {
+        server.serve("/" + name, name.ends_with(".css") ? "text/css" : "text/html", text);
+        std::ofstream(files.path() / name) << text;
+    }
+    std::string local_base = "file://" + (files.path() / "").string();
+    std::ranges::replace(local_base, '\\', '/');
+    for (const bool served : {false, true}) {
+        const std::string base = served ? server.url("/") : local_base;
+        const std::pair<std::string, std::string> routes[] = {
+            {"", "<include src='" + base + "include.htm'></include>"},
+            {"@import url(" + base + "sheet.css);", "<div></div>"},
+        };
+        for (const auto& [sheet, body] : routes) {
+            int calls = 0;
+            handler answer = answering_seven(calls);
+            live_window window;
+            serve_behavior(window, answer, event_group::all);
+            window.load_body(sheet, body);
+            pump_until([&] { return window.view().root_element() && window["div"].size.height == 50; });
+            window.click({10, 10});
+            const std::string where = body + (served ? " served" : " local");
+            EXPECT_EQ(calls, served ? 0 : 1) << where;
+            EXPECT_EQ(window["div"].attributes.get_narrow(html::attribute_atom("r")).view(), served ? "" : "7")
+                << where;
+        }
     }
 }
 

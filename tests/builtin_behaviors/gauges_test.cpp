@@ -155,15 +155,29 @@ TEST(file_icon, paints_the_icon_of_a_name_in_either_size) {
     EXPECT_EQ(ink_of(""), 0);
 }
 
+/// Also in a local page, markup that a server sent names no file to the shell.
 TEST(file_icon, asks_the_shell_about_names_for_local_pages_only) {
-    for (const std::string_view url : {page::default_url, std::string_view("http://pages.example/icons.htm")}) {
+    const std::string_view served = "http://pages.example/icons.htm";
+    const struct {
+        std::string_view page_url, include_url;
+        bool asks;
+    } cases[] = {
+        {page::default_url, "", true},
+        {served, "", false},
+        {page::default_url, "icons.htm", true},
+        {page::default_url, served, false},
+    };
+    for (const auto& [page_url, include_url, asks] : cases) {
         page shown({40, 40});
+        const std::string icon = "<div filename=report.txt></div>";
+        if (!include_url.empty())
+            shown.serve(include_url, icon);
         shown.load(
             test::document_with_body("div{behavior:file-icon;width:40px;height:40px;foreground-repeat:no-repeat}",
-                                     "<div filename=report.txt></div>"),
-            url);
+                                     include_url.empty() ? icon : "<include src='" + std::string(include_url) + "'>"),
+            page_url);
         const int ink = 40 * 40 - shown.paint().count_of(css::rgb(255, 255, 255));
-        EXPECT_EQ(ink > 0, url == page::default_url) << url;
+        EXPECT_EQ(ink > 0, asks) << page_url << " " << include_url;
     }
 }
 

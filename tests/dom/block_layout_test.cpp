@@ -65,6 +65,46 @@ TEST(share_placement, divides_the_free_width_within_bounds) {
     });
 }
 
+TEST(share_placement, sizes_an_element_that_is_laid_out_as_a_block_as_a_block_whatever_it_declares) {
+    constexpr gfx::size wide{600, 200};
+    const struct {
+        const char* sheet;
+        const char* body;
+        const char* as_block;
+    } cases[] = {
+        {"", "<div><p id=x style='display:inline'>Two words here</p></div>", "<div><p id=x>Two words here</p></div>"},
+        {"", "<div><div id=x style='display:inline'>Two words here</div></div>",
+         "<div><div id=x>Two words here</div></div>"},
+        {"", "<ul><li id=x style='display:inline'>Two words here</li></ul>",
+         "<ul><li id=x style='display:block'>Two words here</li></ul>"},
+        {"p.title + p { display: inline; }", "<div><p class=title>Note</p><p id=x>Two words here</p></div>",
+         "<div><p class=title>Note</p><p id=x>Two words here</p></div>"},
+        {"", "<ul><li id=x style='display:inline;float:left'>Two words here</li></ul>",
+         "<ul><li id=x style='float:left'>Two words here</li></ul>"},
+    };
+    page one_word("", "<p id=x>Two</p>", wide);
+    const int line = one_word.box_of("#x").height();
+    for (const auto& [sheet, body, as_block] : cases) {
+        page page(sheet, body, wide), expected("", as_block, wide);
+        EXPECT_EQ(page.box_of("#x"), expected.box_of("#x")) << body;
+        EXPECT_EQ(page.box_of("#x").height(), line) << body;
+    }
+
+    // Floats hold their content on one line where there is room, whatever their tags give their widths.
+    page floats("", "<p>Text <span id=x style='float:left'>Two words here</span> more</p>", wide);
+    page floated_block("", "<div><div id=x style='float:left'>Two words here</div></div>", wide);
+    EXPECT_EQ(floats.box_of("#x").size(), floated_block.box_of("#x").size());
+    EXPECT_LT(floats.box_of("#x").width(), wide.width / 2);
+
+    // A style set at run time takes the same way; inside text, inline stays inline.
+    page restyled("", "<div><p id=x>Two words here</p></div>", wide);
+    const gfx::rect block = restyled.box_of("#x");
+    restyled["#x"].set_style_text("display", L"inline");
+    EXPECT_EQ(restyled.box_of("#x"), block);
+    page in_text("", "<div><span id=x>Two words here</span></div>", wide);
+    EXPECT_LT(in_text.box_of("#x").width(), wide.width / 2);
+}
+
 TEST(share_placement, fits_a_box_into_what_is_available) {
     box_page page("a{width:1*;height:80px;padding:5px} b{width:auto;overflow:hidden}[{width:90px;height:70px}]");
     page["#a"].fit_to_box(page.view(), {100, 20}, {300, 50});
@@ -242,6 +282,11 @@ TEST(wrapping_flow, breaks_rows_at_its_width_at_a_whole_share_and_at_clearance) 
             {"{flow:h-flow}[a{width:50%%} b{width:50%%} c{width:1*}]",
              {box(0, 0, 200, 20), box(200, 0, 200, 20), box(0, 20, 400, 20)}},
             {"{flow:h-flow;width:auto}[a{} b{} c{}]", {box(0, 0, 100, 20), box(100, 0, 100, 20), box(200, 0, 100, 20)}},
+            // A row is measured with the widths that percentages of the block give.
+            {"{flow:h-flow}[a{width:50%} b{width:50%} c{width:50%}]",
+             {box(0, 0, 200, 20), box(200, 0, 200, 20), box(0, 20, 200, 20)}},
+            {"{flow:h-flow}[a{width:30%} b{width:150px;max-width:50%} c{width:40%}]",
+             {box(0, 0, 120, 20), box(120, 0, 150, 20), box(0, 20, 160, 20)}},
         },
         "[id] { width: 100px; height: 20px; }");
 }
@@ -254,8 +299,24 @@ TEST(column_flow, breaks_columns_at_its_height) {
             // The child that starts the next column has widened this one too.
             {"{flow:v-flow;height:150px}[a{width:1*} b{} c{width:70px}]",
              {box(0, 0, 70, 60), box(0, 60, 40, 60), box(70, 0, 70, 60)}},
+            // A column is measured with the widths that percentages of the block give, so none overlaps the next.
+            {"{flow:v-flow;height:150px}[a{width:20px} b{width:50%} c{width:20px}]",
+             {box(0, 0, 20, 60), box(0, 60, 200, 60), box(200, 0, 20, 60)}},
+            {"{flow:v-flow;height:150px}[a{width:20px} b{width:50px;max-width:10%} c{width:20px}]",
+             {box(0, 0, 20, 60), box(0, 60, 40, 60), box(40, 0, 20, 60)}},
+            {"{flow:v-flow;height:150px}[a{width:20px} b{min-width:25%} c{width:20px}]",
+             {box(0, 0, 20, 60), box(0, 60, 100, 60), box(100, 0, 20, 60)}},
         },
         "[id] { width: 40px; height: 60px; }");
+}
+
+TEST(column_flow, lets_columns_that_percentages_widen_reach_out_of_it_without_widening_it) {
+    box_page page("a{flow:v-flow;height:60px}[b{width:60%;height:60px} c{width:60%;height:60px}]");
+    for (int pass = 0; pass < 3; ++pass) {
+        page["#a"].request_update(true);
+        EXPECT_EQ(page.content_boxes_of("[id]"),
+                  (std::vector{box(0, 0, 400, 60), box(0, 0, 240, 60), box(240, 0, 240, 60)}));
+    }
 }
 
 TEST(column_flow, is_as_high_as_its_children_are_at_the_width_of_their_column) {

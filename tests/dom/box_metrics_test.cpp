@@ -143,6 +143,8 @@ TEST(box_metrics, let_margins_collapse_only_for_plain_blocks) {
         {"", "position:relative", false},
         {"", "clear:both", false},
         {"", "display:inline-block", false},
+        // Laid out as a block, as an inline element is whose parent holds no lines.
+        {"", "display:inline", true},
         {"flow:horizontal", "", false},
         {"flow:horizontal", "flow:horizontal", true},
     };

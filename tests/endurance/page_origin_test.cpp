@@ -50,6 +50,37 @@ void pump_for(DWORD milliseconds) {
     pump_until([&] { return GetTickCount64() > end; });
 }
 
+/// Puts a frame's page on the server when it is `served`, else among the client's `pages`, and answers its URL.
+std::string place_framed_page(http_server& server, bool served, const std::string& html,
+                              std::map<std::string, std::string>& pages) {
+    const std::string url = served ? server.url("/inner.htm") : "res:origin-inner.htm";
+    if (served)
+        server.serve("/inner.htm", "text/html", html);
+    else
+        pages[url] = html;
+    return url;
+}
+
+bool has_request(const http_server& server, std::string_view text) {
+    return std::ranges::any_of(server.requests(),
+                               [&](const std::string& request) { return request.find(text) != request.npos; });
+}
+
+/// Clicks where the attack starts, then where a local button reports the text of the editor attacked; answers the
+/// report that the server received.
+std::string attack_and_report(const host_window& window, const http_server& server, int attack_y, int report_y) {
+    window.click(20, attack_y);
+    pump_for(100);
+    window.click(20, report_y);
+    EXPECT_TRUE(pump_until([&] { return has_request(server, "/report?"); }));
+    pump_for(200);
+    for (const std::string& request : server.requests() | std::views::reverse) {
+        if (const std::size_t at = request.find("/report?"); at != std::string::npos)
+            return request.substr(at, request.find(' ', at) - at);
+    }
+    return {};
+}
+
 /// A page and a page in its frame, one of which attacks an editor in the other; each reports what it was told to.
 class framed_pages {
 public:
@@ -112,22 +143,10 @@ public:
     std::string attack_and_report() {
         // The frame starts 100 pixels down; in each page, the button that attacks is at its top and the one that
         // reports 60 pixels below.
-        window_->click(20, attacker_inside_ ? 120 : 20);
-        pump_for(100);
-        window_->click(20, attacker_inside_ ? 70 : 170);
-        EXPECT_TRUE(pump_until([&] { return received("/report?"); }));
-        pump_for(200);
-        for (const std::string& request : server_.requests() | std::views::reverse) {
-            if (const std::size_t at = request.find("/report?"); at != std::string::npos)
-                return request.substr(at, request.find(' ', at) - at);
-        }
-        return {};
+        return test::attack_and_report(*window_, server_, attacker_inside_ ? 120 : 20, attacker_inside_ ? 70 : 170);
     }
 
-    bool received(std::string_view text) const {
-        return std::ranges::any_of(server_.requests(),
-                                   [&](const std::string& request) { return request.find(text) != request.npos; });
-    }
+    bool received(std::string_view text) const { return has_request(server_, text); }
 
 private:
     std::string local_url(const char* name) const { return "file://" + forward_slashes(folder_.path() / name); }
@@ -201,13 +220,179 @@ TEST(page_origin, takes_a_page_from_a_server_as_served_whatever_scheme_named_it)
     }
 }
 
+/// A local page whose code, for one element, comes from another resource: an include, a style sheet, an import, or a
+/// style attribute of included markup. Each resource is served or a local file. A local button reports what the
+/// page's editor holds.
+class page_with_code_from {
+public:
+    struct resource {
+        std::string path;
+        bool served;
+        std::string text; ///< "{S}" and "{L}" stand for the bases of the server and of the local folder.
+    };
+
+    /// `head` and `body` go into the local page, and "CODE" in them and in the resources stands for a rule that
+    /// paints #go blue and runs `attack` when it is pressed, after it has reported "ran" to the server; "ATTR" stands
+    /// for the same as a style attribute.
+    page_with_code_from(const library& module, const std::string& head, const std::string& body,
+                        const std::vector<resource>& resources, const std::string& attack) {
+        const std::string declarations = "background: rgb(0,0,255); active-on!: $1(#leak).src = \"" +
+                                         server_.url("/leak?ran") + "\", t = $1(#target), " + attack + ";";
+        const auto expand = [&](std::string text) {
+            const std::pair<std::string, std::string> names[] = {
+                {"CODE", "#go { " + declarations + " }"},
+                {"ATTR", declarations},
+                {"{S}", server_.url("/")},
+                {"{L}", local_url("")},
+            };
+            for (const auto& [name, value] : names) {
+                for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+                    text.replace(at, name.size(), value);
+            }
+            return text;
+        };
+        std::map<std::string, std::string> pages;
+        for (const resource& each : resources) {
+            if (each.served) {
+                const bool is_sheet = each.path.ends_with(".css");
+                server_.serve("/" + each.path, is_sheet ? "text/css" : "text/html", expand(each.text));
+            } else {
+                std::ofstream(folder_.path() / each.path) << expand(each.text);
+                pages[local_url(each.path)] = expand(each.text);
+            }
+        }
+        const std::string outer_url = local_url("outer.htm");
+        pages[outer_url] =
+            "<html><head><style>#target { position: absolute; left: 0; top: 0; width: 200px; height: 40px; } #go { "
+            "position: absolute; left: 0; top: 50px; width: 300px; height: 40px; } #check { position: absolute; "
+            "left: 0; top: 100px; width: 300px; height: 40px; click!: $1(#report).src = \"" +
+            server_.url("/report?") + "\" + $1(#target).savePlainText(); }</style>" + expand(head) +
+            "</head><body style='margin:0'><richtext id=target><p>mine</p></richtext>" + expand(body) +
+            "<button id=check>check</button><img id=report><img id=leak src='" + server_.url("/ready.png") +
+            "'></body></html>";
+        window_.emplace(module, Ref(new listed_client(outer_url, pages)).Get());
+        EXPECT_TRUE(pump_until([&] { return received("/ready.png"); }));
+        (*window_)->UpdateWindow();
+        pump_for(200);
+    }
+
+    /// Whether #go shows the blue of the rule.
+    bool is_styled() const {
+        const std::uint32_t pixel = window_->pixel(20, 70);
+        return (pixel & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 50 && ((pixel >> 16) & 0xFF) < 50;
+    }
+
+    /// Presses #go, then has the local page report its editor's text; answers that report.
+    std::string attack_and_report() { return test::attack_and_report(*window_, server_, 70, 120); }
+
+    bool received(std::string_view text) const { return has_request(server_, text); }
+
+private:
+    std::string local_url(std::string_view name) const {
+        return "file://" + forward_slashes(folder_.path()) + "/" + std::string(name);
+    }
+
+    http_server server_;
+    const scratch_folder folder_;
+    std::optional<host_window> window_;
+};
+
+/// Code keeps the origin of the resource whose text it is, in whatever page it runs: a served include, sheet or
+/// import in a local page, or a style attribute of served markup, styles and runs on its elements but reaches no file
+/// and no clipboard, while the same from a local file does. A served sheet asks for no local one.
+TEST(page_origin, judges_code_by_the_resource_that_its_text_came_from) {
+    const library module;
+    const struct {
+        const char* name;
+        std::string head, body;
+        std::vector<page_with_code_from::resource>
+            resources; ///< Without the ones of the code, "code.*" and "attr.htm".
+        bool code_served;
+        bool runs;
+    } routes[] = {
+        {"include with a style element", "", "<include src='{X}code.htm'></include>", {}, true, true},
+        {"style attribute of an include", "", "<include src='{X}attr.htm'></include>", {}, true, true},
+        {"linked sheet", "<link rel=stylesheet href='{X}code.css'>", "<div id=go>go</div>", {}, true, true},
+        {"import into a style element",
+         "<style>@import url({X}code.css);</style>",
+         "<div id=go>go</div>",
+         {},
+         true,
+         true},
+        {"import into a local linked sheet",
+         "<link rel=stylesheet href='{L}importer.css'>",
+         "<div id=go>go</div>",
+         {{"importer.css", false, "@import url({X}code.css);"}},
+         true,
+         true},
+        {"local import into a served sheet",
+         "<link rel=stylesheet href='{S}importer.css'>",
+         "<div id=go>go</div>",
+         {{"importer.css", true, "@import url({L}code.css);"}},
+         false,
+         false},
+        {"local sheet that a served include links",
+         "",
+         "<include src='{S}linker.htm'></include>",
+         {{"linker.htm", true, "<link rel=stylesheet href='{L}code.css'><div id=go>go</div>"}},
+         false,
+         false},
+    };
+    for (const auto& route : routes) {
+        for (const bool served : {true, false}) {
+            if (!route.code_served && !served)
+                continue;
+            const std::string where = std::string(route.name) + (served ? ", served" : ", local");
+            const auto with_base = [&](std::string text) {
+                for (std::size_t at; (at = text.find("{X}")) != std::string::npos;)
+                    text.replace(at, 3, served ? "{S}" : "{L}");
+                return text;
+            };
+            std::vector<page_with_code_from::resource> resources;
+            for (const auto& each : route.resources)
+                resources.push_back({each.path, each.served, with_base(each.text)});
+            // The resource that holds the code is served or local as the case says; a local import into a served
+            // sheet has its code in a local file.
+            const bool code_on_server = route.code_served && served;
+            resources.push_back({"code.htm", code_on_server, "<style>CODE</style><div id=go>go</div>"});
+            resources.push_back({"attr.htm", code_on_server, "<div id=go style='ATTR'>go</div>"});
+            resources.push_back({"code.css", code_on_server, "CODE"});
+
+            const scratch_folder files;
+            const std::filesystem::path secret = files.path() / "secret.htm", written = files.path() / "written.htm";
+            std::ofstream(secret) << "<p>FILESECRET</p>";
+            const bool reaches = !code_on_server && route.runs;
+            const std::string head = with_base(route.head), body = with_base(route.body);
+            {
+                page_with_code_from reading(module, head, body, resources,
+                                            "t.loadFile(\"" + forward_slashes(secret) + "\")");
+                EXPECT_EQ(reading.is_styled(), route.runs) << where;
+                const std::string report = reading.attack_and_report();
+                EXPECT_EQ(reading.received("/leak?ran"), route.runs) << where;
+                EXPECT_EQ(report.find("FILESECRET") != std::string::npos, reaches) << where << " " << report;
+            }
+            {
+                page_with_code_from writing(module, head, body, resources,
+                                            "t.saveFile(\"" + forward_slashes(written) + "\")");
+                writing.attack_and_report();
+                EXPECT_EQ(std::filesystem::exists(written), reaches) << where;
+            }
+            {
+                put_on_clipboard(L"CLIPSECRET");
+                page_with_code_from pasting(module, head, body, resources, "t.paste(true), t.paste(true)");
+                const std::string report = pasting.attack_and_report();
+                EXPECT_EQ(report.find("CLIPSECRET") != std::string::npos, reaches) << where << " " << report;
+            }
+        }
+    }
+}
+
 /// The module's behaviours of a page in a frame act for that page: the link-kovd of a served page copies no text of
 /// the local page around it, which the page would send out; in a local page it copies as before.
 TEST(page_origin, keeps_the_behaviours_of_a_served_page_from_the_local_page_around_it) {
     const library module;
     for (const bool served : {true, false}) {
         http_server server;
-        const std::string inner_url = served ? server.url("/inner.htm") : "res:origin-inner.htm";
         const std::string inner =
             "<html><head><style>#copy { behavior: link-kovd } #go { position: absolute; left: 0; top: 0; width: "
             "300px; height: 50px; click!: $1(#leak).src = \"" +
@@ -216,20 +401,14 @@ TEST(page_origin, keeps_the_behaviours_of_a_served_page_from_the_local_page_arou
             "id=holder><div id=copy fillfrom=secret>mine</div></div><img id=leak src='" +
             server.url("/ready.png") + "'></body></html>";
         std::map<std::string, std::string> pages;
-        if (served)
-            server.serve("/inner.htm", "text/html", inner);
-        else
-            pages[inner_url] = inner;
+        const std::string inner_url = place_framed_page(server, served, inner, pages);
         const std::string outer_url = "res:origin-outer.htm";
         pages[outer_url] = "<html><head><style>frame { position: absolute; left: 0; top: 100px; width: 300px; "
                            "height: 100px; }</style></head><body style='margin:0'><p linkto=secret>LOCALSECRET</p>"
                            "<frame id=f src='" +
                            inner_url + "'></frame></body></html>";
         host_window window(module, Ref(new listed_client(outer_url, pages)).Get());
-        const auto received = [&](std::string_view text) {
-            return std::ranges::any_of(server.requests(),
-                                       [&](const std::string& request) { return request.find(text) != request.npos; });
-        };
+        const auto received = [&](std::string_view text) { return has_request(server, text); };
         EXPECT_TRUE(pump_until([&] { return received("/ready.png"); }));
         window->UpdateWindow();
         pump_for(100);
@@ -237,6 +416,53 @@ TEST(page_origin, keeps_the_behaviours_of_a_served_page_from_the_local_page_arou
         EXPECT_TRUE(pump_until([&] { return received("/leak?"); }));
         EXPECT_EQ(received("/leak?LOCALSECRET"), !served) << (served ? "served" : "local");
         EXPECT_EQ(received("/leak?mine"), served) << (served ? "served" : "local");
+    }
+}
+
+/// The region data of two columns of a 200 x 100 box, with a gap between them.
+std::string two_column_region() {
+    const HRGN left = CreateRectRgn(0, 0, 100, 100), right = CreateRectRgn(150, 0, 200, 100);
+    CombineRgn(left, left, right, RGN_OR);
+    std::string data(GetRegionData(left, 0, nullptr), '\0');
+    GetRegionData(left, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+    DeleteObject(left);
+    DeleteObject(right);
+    return data;
+}
+
+bool has_region(HWND window) {
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(window, region) != ERROR;
+    DeleteObject(region);
+    return shaped;
+}
+
+/// A page in a frame that names the window-shaping behaviours shapes and layers the window only when it is local:
+/// a served page neither cuts the local window to a shape of its own nor makes it transparent.
+TEST(page_origin, leaves_the_window_of_a_local_page_unshaped_by_a_served_frame) {
+    const library module;
+    for (const bool served : {true, false}) {
+        http_server server;
+        server.serve("/shape.rgn", "application/octet-stream", two_column_region());
+        const std::string inner = "<html><head><style>html { behavior: transparent-window } #shape { behavior: "
+                                  "region-window; -region: \"" +
+                                  server.url("/shape.rgn") +
+                                  "\" }</style></head><body><div id=shape>shape</div><img src='" +
+                                  server.url("/ready.png") + "'></body></html>";
+        std::map<std::string, std::string> pages;
+        const std::string inner_url = place_framed_page(server, served, inner, pages);
+        const std::string outer_url = "res:origin-outer.htm";
+        pages[outer_url] = "<html><body><p>local</p><frame src='" + inner_url + "'></frame></body></html>";
+        host_window window(module, Ref(new listed_client(outer_url, pages)).Get());
+        const char* const where = served ? "served" : "local";
+        EXPECT_TRUE(pump_until([&] { return has_request(server, "/ready.png"); })) << where;
+        if (!served) {
+            EXPECT_TRUE(pump_until([&] { return has_region(window.frame); })) << where;
+        } else {
+            pump_for(300);
+        }
+        EXPECT_EQ(has_region(window.frame), !served) << where;
+        EXPECT_EQ((GetWindowLongW(window.handle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, !served) << where;
     }
 }
 

@@ -310,6 +310,59 @@ TEST(codecs, refuse_or_bound_sizes_that_the_file_cannot_hold) {
     EXPECT_THAT(pixels_of(*painted_on_white({16, 16}, [&](graphics& g) { picture->draw_at(g, {}); })), Each(white));
 }
 
+TEST(codecs, give_no_row_longer_than_every_way_of_drawing_takes) {
+    // Each file's first pixel is red and the rest black, and it is drawn into 40 x 30 by every way there is: those that
+    // keep the first pixel show it at the left of every row, or of the first row. A pattern brush of a 24-bit row of
+    // 2^26 pixels overflowed inside GDI.
+    const rect area{0, 0, 39, 29};
+    constexpr int any_count = -1;
+    for (const int width : {max_bitmap_side, max_bitmap_side + 1, 1 << 26, (1 << 26) + 64, 100'000'000}) {
+        const auto decoded_picture = decoded(bmp_claiming({width, 1}));
+        EXPECT_EQ(decoded_picture != nullptr, width <= max_bitmap_side) << width;
+        if (!decoded_picture)
+            continue;
+        bitmap& picture = *decoded_picture->as_bitmap();
+        const auto expanded = [&](nine_part_margins margins, unsigned mode) {
+            return [&picture, &area, margins, mode](graphics& g) {
+                picture.set_expand_margins(margins, mode);
+                picture.draw_expanded(g, area);
+            };
+        };
+        const struct {
+            const char* way;
+            std::function<void(graphics&)> draw;
+            int red_pixels;
+        } ways[] = {
+            {"whole", [&](graphics& g) { picture.draw_whole(g, area); }, 30},
+            {"part",
+             [&](graphics& g) {
+                 picture.draw(g, area, {0, 0, 39, 0});
+             },
+             30},
+            {"at its size", [&](graphics& g) { picture.draw_at(g, {}); }, 1},
+            {"tiled",
+             [&](graphics& g) {
+                 picture.draw_tiled(g, area, {1, 0});
+             },
+             30},
+            {"expanded", expanded({}, 0), 30},
+            {"expanded in tiles", expanded({0, 0, 1, 0}, 0), 30},
+            {"expanded and stretched", expanded({1, 0, 1, 0}, stretch_center), 30},
+            {"stretched in nine parts", expanded({0, 0, 1, 0}, stretch_center), any_count},
+            {"with opacity", [&](graphics& g) { g.draw_image_at({}, &picture, 128); }, 0},
+        };
+        for (const surface_kind kind : surface_kinds) {
+            for (const auto& [way, draw, red_pixels] : ways) {
+                const auto result = painted(kind, area.size(), white, draw);
+                if (red_pixels != any_count) {
+                    EXPECT_EQ(std::ranges::count(pixels_of(*result), red), red_pixels)
+                        << way << " on surface " << static_cast<int>(kind);
+                }
+            }
+        }
+    }
+}
+
 TEST(gif, expands_codes_that_stand_for_strings) {
     // 0x82 is "1 2", and 0x84 is used while it is being defined, as "1 2 1".
     EXPECT_THAT(decoded_pixels(gif_screen({7, 1}) + gif_image({0, 0, 6, 0}, "\1\2\x82\x84")),

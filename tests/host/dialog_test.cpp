@@ -127,8 +127,15 @@ struct sheet_page final : basic_client<IPropertyPage> {
     sheet_page() : basic_client(box) {}
 
     HRESULT SetSite(IPropertySheetSite*) override { return S_OK; }
+    HRESULT SetRootElement(IElement* element) override { return root = element, S_OK; }
     HRESULT OnHelp() override { return S_OK; }
-    HRESULT OnFinish() override { return S_OK; }
+    HRESULT OnFinish() override {
+        // The sheet stays open: a page that ends it closes the dialog that holds its document.
+        HWND shown = nullptr;
+        if (closes_on_finish && root && root->GetElementHwnd(&shown, TRUE) == S_OK)
+            PostMessageW(GetAncestor(shown, GA_ROOT), WM_CLOSE, 0, 0);
+        return S_OK;
+    }
     HRESULT OnBack(int*) override { return move_answer; }
     HRESULT OnNext(int*) override { return move_answer; }
     HRESULT Reserved4() override { return E_NOTIMPL; }
@@ -140,6 +147,8 @@ struct sheet_page final : basic_client<IPropertyPage> {
     HRESULT Reserved11() override { return E_NOTIMPL; }
 
     HRESULT move_answer = S_OK;
+    bool closes_on_finish = false;
+    Ref<IElement> root;
 };
 
 /// Clicks a button of the sheet's own document, and answers the active index with the buttons that are enabled then.
@@ -189,6 +198,24 @@ TEST(property_sheet, moves_between_the_pages_that_allow_it) {
         PostMessageW(dialog, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(sheet->Activate(nullptr, 0), S_OK);
+}
+
+TEST(property_sheet, ends_when_a_page_closes_its_dialog) {
+    const library module;
+    const Ref<IPropertySheet> sheet = module.make<IPropertySheet>(class_id::property_sheet);
+    const Ref<sheet_page> page(new sheet_page);
+    page->closes_on_finish = true;
+    sheet->AddPage(page.Get());
+    sheet->SetTitle(L"One page");
+    auto user = std::async(std::launch::async, [&] {
+        ASSERT_TRUE(pump_until([&] { return IsWindowVisible(FindWindowW(dialog_class_name, L"One page")); }));
+        Ref<IElement> root, finish;
+        Query<IWindowClient>(sheet.Get())->GetRootElement(root.Put());
+        root->GetElementByID("finish", finish.Put());
+        finish->SendEvent(behavior_code::button_click, finish.Get(), 0, nullptr);
+    });
+    EXPECT_EQ(sheet->Activate(nullptr, 0), S_OK);
+    EXPECT_EQ(FindWindowW(dialog_class_name, L"One page"), nullptr);
 }
 
 // The buttons of a sheet stand in one row: Help at the left, the other three at the right, in their order.

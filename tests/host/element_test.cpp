@@ -73,6 +73,24 @@ TEST(element, is_an_edit_box_on_any_thread) {
     EXPECT_EQ(Query<IEditBox>(window.find("div").Get())->EditSetText(L"a", -1), S_FALSE);
 }
 
+TEST(element, sets_the_state_of_a_radio_button_alone_and_clicks_it_in_its_group) {
+    const library module;
+    const host_window window(module, "<body><input type=radio name=g id=a checked><input type=radio name=g id=b>");
+    const Ref<IElement> a = window.find("#a"), b = window.find("#b");
+    const auto checked = [](IElement& radio) {
+        UINT state = 0;
+        radio.GetElementState(&state);
+        return (state & element_state::checked) != 0;
+    };
+    ASSERT_TRUE(checked(*a));
+    EXPECT_EQ(b->SetElementState(element_state::checked, 0, TRUE), S_OK);
+    EXPECT_TRUE(checked(*a));
+    EXPECT_EQ(b->SetElementState(0, element_state::checked, TRUE), S_OK);
+    EXPECT_EQ(b->CallBehaviorMethod(method_id::click), S_OK);
+    EXPECT_FALSE(checked(*a));
+    EXPECT_TRUE(checked(*b));
+}
+
 TEST(element, shows_and_hides_a_popup) {
     const library module;
     const host_window window(module, "<body><div style='height:20px'></div><popup style='width:60px'>text</popup>");

@@ -53,6 +53,12 @@ TEST(module, otherwise_loads_it_from_its_own_folder_only) {
     EXPECT_FALSE(runtime_is_loaded_from(decoy));
 }
 
+TEST(module, leaves_the_runtime_loaded_once_it_is_freed) {
+    { const library module; }
+    EXPECT_EQ(GetModuleHandleW(L"pelorid.dll"), nullptr);
+    EXPECT_NE(GetModuleHandleW(L"tmL80U.dll"), nullptr);
+}
+
 TEST(module, hands_out_the_image_functions) {
     const library module;
     const host_window window(module, "<body></body>");

@@ -192,16 +192,29 @@ TEST(page_origin, serializes_the_title_of_the_behaviours_own_page) {
     }
 }
 
-/// What a page names as a file is asked of the shell for local pages alone.
+/// What a page names as a file is asked of the shell for local pages alone, and what a served include in a local page
+/// names is not.
 TEST(page_origin, asks_the_shell_about_files_for_local_pages_only) {
-    for (const std::string_view url : {page::default_url, served_url}) {
+    const struct {
+        std::string_view page_url, include_url;
+        bool asks;
+    } cases[] = {
+        {page::default_url, "", true},
+        {served_url, "", false},
+        {page::default_url, "icons.htm", true},
+        {page::default_url, "http://pages.example/icons.htm", false},
+    };
+    for (const auto& [page_url, include_url, asks] : cases) {
         page shown({40, 40});
         shown.view().make_host_behavior = product_behavior;
+        const std::string icon = "<div filename='report.txt'></div>";
+        if (!include_url.empty())
+            shown.serve(include_url, icon);
         shown.load(document_with_body("div { behavior: shell-icon; width: 40px; height: 40px }",
-                                      "<div filename='report.txt'></div>"),
-                   url);
+                                      include_url.empty() ? icon : "<include src='" + std::string(include_url) + "'>"),
+                   page_url);
         const int ink = 40 * 40 - shown.paint().count_of(css::rgb(255, 255, 255));
-        EXPECT_EQ(ink > 0, url == page::default_url) << url;
+        EXPECT_EQ(ink > 0, asks) << page_url << " " << include_url;
     }
 }
 
@@ -265,6 +278,51 @@ TEST(page_origin, leaves_a_local_window_alone_for_a_served_behaviour) {
     EXPECT_NO_THROW(window["#mine"]);
     EXPECT_EQ(outcomes(), std::vector<bool>(3, true));
     EXPECT_NO_THROW(window["#theirs"]);
+}
+
+/// What a behaviour reads of an element's whole content takes in the documents of its frames: of a frame that shows a
+/// page of another origin, the behaviour reads nothing, as the host reads everything.
+TEST(page_origin, reads_no_text_of_a_frame_of_another_origin_for_a_behaviour) {
+    for (const nesting& documents : nestings()) {
+        nested_pages shown(documents, "", "<p#in>INNER</p>", "<p#oN>outer N</p>");
+        const auto texts = [&] {
+            const wchar_t* text = nullptr;
+            const char* markup = nullptr;
+            const char* utf8 = nullptr;
+            tool::value value;
+            api::element_get_inner_text(&shown["#f0"], &text);
+            api::element_get_html(&shown["body"], &markup, true);
+            api::element_get_text_utf8(&shown["body"], &utf8);
+            api::element_get_value(&shown["#f0"], &value);
+            const std::wstring summary = product::behavior_serialize::summary_of(&shown["body"]);
+            const auto holds = [](std::wstring_view seen) { return seen.find(L"INNER") != seen.npos; };
+            return std::vector<bool>{holds(text ? text : L""),
+                                     std::string_view(markup ? markup : "").find("INNER") != std::string_view::npos,
+                                     std::string_view(utf8 ? utf8 : "").find("INNER") != std::string_view::npos,
+                                     holds(value.to_text().c_str()), holds(summary)};
+        };
+        EXPECT_EQ(texts(), std::vector<bool>(5, true)) << "the host, for " << documents.name;
+        const api::acting_scope acting(&shown["#o0"]);
+        EXPECT_EQ(texts(), std::vector<bool>(5, documents.same_origin)) << documents.name;
+    }
+}
+
+/// Closing the popup that holds a behaviour's element climbs no further than its own page: a served page in a frame of
+/// a local popup does not close that popup.
+TEST(page_origin, closes_no_popup_of_another_origin_around_a_behaviours_page) {
+    for (const nesting& documents : nestings()) {
+        nested_pages shown(documents, "", "<p#in>inner</p>", "<p#oN>outer N</p>");
+        dom::element& outer_body = shown["body"];
+        outer_body.store_state(dom::element_state::popup);
+        {
+            const api::acting_scope acting(&shown["#in"]);
+            api::element_hide_popup(&shown["#in"]);
+        }
+        EXPECT_EQ(outer_body.has_state(dom::element_state::popup), !documents.same_origin) << documents.name;
+        outer_body.store_state(dom::element_state::popup);
+        api::element_hide_popup(&shown["#in"]);
+        EXPECT_FALSE(outer_body.has_state(dom::element_state::popup)) << "the host, for " << documents.name;
+    }
 }
 
 } // namespace

@@ -89,5 +89,21 @@ TEST(transparent_window, layers_the_view_window_and_a_host_event_takes_the_frame
     EXPECT_FALSE(is_layered(window.frame()));
 }
 
+/// A page from a server layers no window, nor takes the layers that the host gave the window away: the window is not
+/// its document's to change, even when it shows nothing else.
+TEST(transparent_window, leaves_the_window_alone_for_a_page_of_a_server) {
+    for (const std::string_view url : {test::page::default_url, std::string_view("http://pages.example/shaped.htm")}) {
+        const bool local = url == test::page::default_url;
+        shaped_window window;
+        window.load_body("html { behavior: transparent-window } #shape { behavior: region-window }",
+                         "<div id=\"shape\"></div>", url);
+        EXPECT_EQ(is_layered(window.handle()), local) << url;
+
+        SetWindowLongW(window.frame(), GWL_EXSTYLE, GetWindowLongW(window.frame(), GWL_EXSTYLE) | WS_EX_LAYERED);
+        api::element_send_event(&window["#shape"], api::behavior_code::make_window_opaque, nullptr, 0, nullptr);
+        EXPECT_EQ(is_layered(window.frame()), !local) << url;
+    }
+}
+
 } // namespace
 } // namespace product

@@ -42,6 +42,11 @@ std::string path_of(const std::string& request) {
     return request.substr(start, request.find_first_of(" ?", start) - start);
 }
 
+std::string query_of(const std::string& request) {
+    const std::size_t line_end = request.find(' ', request.find(' ') + 1), mark = request.find('?');
+    return mark < line_end ? request.substr(mark + 1, line_end - mark - 1) : std::string();
+}
+
 template <typename Value>
 void set_option(SOCKET connection, int option, Value value) {
     setsockopt(connection, SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value);
@@ -96,6 +101,12 @@ void http_server::serve_raw(const std::string& path, std::string bytes, ending e
     replies_[path] = {std::move(bytes), end};
 }
 
+void http_server::serve_by_query(const std::string& path, std::string_view type,
+                                 std::function<std::string(std::string_view query)> body) {
+    const std::lock_guard locked(lock_);
+    replies_[path] = {{}, ending::close, std::move(body), std::string(type)};
+}
+
 std::vector<std::string> http_server::requests() const {
     const std::lock_guard locked(lock_);
     return requests_;
@@ -145,8 +156,10 @@ void http_server::answer(std::uintptr_t connection) {
         std::unique_lock locked(lock_);
         requests_.push_back(request);
         const auto found = replies_.find(path_of(request));
-        const reply chosen = found != replies_.end() ? found->second : reply{response(404, "text/html", "Not found")};
+        reply chosen = found != replies_.end() ? found->second : reply{response(404, "text/html", "Not found")};
         locked.unlock();
+        if (chosen.body)
+            chosen.bytes = response(200, chosen.type, chosen.body(query_of(request)));
 
         if (chosen.end == ending::drip || chosen.end == ending::endless) {
             stream(connection, chosen);

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,6 +34,10 @@ public:
     /// Any bytes for a path.
     void serve_raw(const std::string& path, std::string bytes, ending end);
 
+    /// A body for a path made for each request from its query, the part after the '?' (empty without one).
+    void serve_by_query(const std::string& path, std::string_view type,
+                        std::function<std::string(std::string_view query)> body);
+
     /// The requests so far, each whole: its line, its headers and its body.
     std::vector<std::string> requests() const;
 
@@ -40,6 +45,8 @@ private:
     struct reply {
         std::string bytes;
         ending end = ending::close;
+        std::function<std::string(std::string_view query)> body; ///< When set, it makes the body of each response.
+        std::string type;
     };
 
     void accept_connections();

@@ -127,6 +127,71 @@ TEST(page_origin, drops_no_element_into_a_page_of_another_origin) {
     }
 }
 
+/// Code from a served include in a local page sees and runs on the elements of that page, and of no other document:
+/// neither the local frame that the page's own code sees, nor a frame of the include's server, which the page's code
+/// does not. What such code writes into a style attribute keeps its origin. The same include from a local file sees
+/// what the page's code sees.
+TEST(page_origin, lets_code_from_another_origin_see_its_own_document_alone) {
+    const struct {
+        const char* script;
+        const char* clicked;
+        const char *served, *local;
+    } cases[] = {
+        {"self.parent().id", "#inc", "ob", "ob"},
+        {"$1(#out) ? 1 # 2", "#inc", "1", "1"},
+        {"$1(#f).child(1) ? 1 # 2", "#inc", "2", "1"},
+        {"$1(#g).child(1) ? 1 # 2", "#inc", "2", "2"},
+        {"($1(#out).style = \"height: 20px; active-on!: self.r = $1(#f).child(1) ? 1 # 2;\", 0)", "#out", "2", "1"},
+    };
+    for (const bool served : {true, false}) {
+        for (const auto& [script, clicked, from_server, from_file] : cases) {
+            page shown;
+            css::install_script_runner();
+            const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+            shown.serve("inner.htm", "<html id=ih><body><div id=in></div>");
+            shown.serve(served_url, "<html><body><div id=in></div>");
+            shown.serve(include_url, "<div id=inc style='height: 20px; active-on!: self.r = " + std::string(script) +
+                                         ";'></div><frame id=h src='file:///C:/site/inner.htm'></frame>");
+            shown.load("<style>frame { display: block; height: 40px } #out { active-on!: self.r = $1(#h).child(1) ? 1 "
+                       "# 2; }</style><body id=ob style='margin:0'>"
+                       "<div id=out style='height: 20px'></div><frame id=f src=inner.htm></frame><frame id=g src='" +
+                       std::string(served_url) + "'></frame><include src='" + include_url + "'></include>");
+            shown.flush();
+            if (std::string_view(clicked) != "#inc")
+                shown.click("#inc");
+            shown.flush();
+            shown.click(clicked);
+            EXPECT_EQ(shown[clicked].attributes.get_narrow(html::attribute_atom("r")).view(),
+                      served ? from_server : from_file)
+                << script << (served ? " served" : " local");
+        }
+    }
+}
+
+/// Markup that a served resource gave to be put into a local page after its load (a menu, a tooltip) keeps the
+/// server's origin: its scripts see their own page alone, and it includes no local file. Given without a source, it
+/// is the page's own.
+TEST(page_origin, keeps_the_origin_of_markup_that_a_served_resource_gave_later) {
+    for (const bool served : {true, false}) {
+        page shown;
+        css::install_script_runner();
+        shown.serve("inner.htm", "<html><body><div id=in></div>");
+        shown.serve("part.htm", "<p id=part>part</p>");
+        shown.load("<style>frame { display: block; height: 40px }</style><body style='margin:0'>"
+                   "<div id=out></div><frame id=f src=inner.htm></frame>");
+        shown.flush();
+        ASSERT_TRUE(shown.view().set_element_html(
+            shown["#out"],
+            "<div id=made style='height: 20px; active-on!: self.r = $1(#f).child(1) ? 1 # 2;'></div>"
+            "<include src='file:///C:/site/part.htm'></include>",
+            view::html_placement::content, {}, served ? served_url : ""));
+        shown.flush();
+        shown.click("#made");
+        EXPECT_EQ(shown["#made"].attributes.get_narrow(html::attribute_atom("r")).view(), served ? "2" : "1") << served;
+        EXPECT_EQ(shown.view().root_element()->find_by_id(L"part", false) != nullptr, !served) << served;
+    }
+}
+
 TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_local) {
     using view::origin;
     const struct {

@@ -83,17 +83,24 @@ tool::string content_style_of(dom::element& frame) {
     return setting.empty() ? tool::string() : frame.document()->resolve_url(tool::narrow_url(setting));
 }
 
-bool load_document(view::view& view, dom::element& frame, const tool::string& url, std::string_view bytes) {
+/// `room` is what the request took in the view's budget of documents, if it took any.
+bool load_document(view::view& view, dom::element& frame, const tool::string& url, std::string_view bytes,
+                   view::document_claim room) {
     const document_handle previous = nested_document(frame);
     const bool had_focus = focus_inside(view, &frame);
     const bool is_kept =
         previous && tell_history(view, *previous, frame, event_code::history_push, history_reason::new_document);
     empty_frame(view, frame, is_kept ? previous : nullptr);
 
-    // Whoever is told anything on the way may remove the frame, or load yet another document into it.
-    if (bytes.empty() || frame.view() != &view || frame.depth() >= dom::max_tree_depth)
+    // Whoever is told anything on the way may remove the frame, or load yet another document into it. A document that
+    // came by a way that took no room takes it now, after the one that it replaces gave its own back; without room the
+    // frame stays empty, as without bytes.
+    if (!room)
+        room = view::document_claim::take(*view.documents);
+    if (bytes.empty() || !room || frame.view() != &view || frame.depth() >= dom::max_tree_depth)
         return true;
     const auto document = tool::make_handle<view::document>(url);
+    document->hold(std::move(room));
     // A sheet holds scripts, which run with the origin of the document that they style; so a served page styles only
     // the frames that show a page of its own origin.
     const view::document* const owner = frame.document();
@@ -241,7 +248,7 @@ bool frame::on_behavior_event(view::view& view, dom::element& element, dom::beha
 
 bool frame::on_data_arrived(view::view& view, dom::element& element, view::data_request& request) {
     return request.kind == view::data_kind::html &&
-           load_document(view, element, request.document_url(), request.data_text());
+           load_document(view, element, request.document_url(), request.data_text(), std::move(request.document_room));
 }
 
 bool frame::on_method_call(view::view& view, dom::element& element, method_call& call) {

@@ -72,8 +72,10 @@ void skip_block(lexer& source, int open_blocks) {
     }
 }
 
-void parse_declaration_text(dom::style& style, std::wstring_view text, view::document& document) {
+void parse_declaration_text(dom::style& style, std::wstring_view text, view::document& document,
+                            const tool::string& source_url) {
     lexer source(text, document.location.text);
+    source.set_code_source(source_url);
     parse_declaration_block(source, document, style);
 }
 

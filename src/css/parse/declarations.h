@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "tool/string.h"
+
 namespace dom {
 class style;
 }
@@ -20,8 +22,10 @@ void parse_declaration_block(lexer& source, view::document& document, dom::style
 /// Moves past the '}' that closes the next block, or the `open_blocks` blocks that the position is in.
 void skip_block(lexer& source, int open_blocks);
 
-/// Reads the declarations of a style attribute into `style`.
-void parse_declaration_text(dom::style& style, std::wstring_view text, view::document& document);
+/// Reads the declarations of a style attribute into `style`. `source` is where the attribute's text came from, as
+/// `dom::element::markup_source` gives it.
+void parse_declaration_text(dom::style& style, std::wstring_view text, view::document& document,
+                            const tool::string& source = {});
 
 /// Reads the value of one property into `style`. False when the text is no value.
 bool parse_inline_style(view::document& document, dom::style& style, std::string_view property,

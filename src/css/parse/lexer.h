@@ -92,6 +92,11 @@ public:
 
     const tool::string& source_name() const { return source_name_; }
 
+    /// Where the text came from when that is not the document that reads it (`view::foreign_source`); the scripts
+    /// compiled from it keep it.
+    const tool::string& code_source() const { return code_source_; }
+    void set_code_source(tool::string source) { code_source_ = std::move(source); }
+
     /// The number of the line that holds the position.
     int line() const;
 
@@ -118,6 +123,7 @@ private:
 
     std::wstring_view text_;
     tool::string source_name_;
+    tool::string code_source_;
     std::size_t position_ = 0;
     std::size_t token_start_ = 0;
     std::wstring token_text_;

@@ -47,7 +47,10 @@ std::wstring_view text_within_document_bound(view::document& document, std::wstr
 
 parser::parser(sheet_source source, std::wstring_view text)
     : source_(std::move(source)), lexer_(text_within_document_bound(source_.document, text), source_.url),
-      order_key_(source_.place.order_key(0)) {}
+      order_key_(source_.place.order_key(0)) {
+    lexer_.set_code_source(
+        view::foreign_source(source_.document, source_.markup_url.empty() ? source_.url : source_.markup_url));
+}
 
 void parser::parse() {
     parse_statements(source_.document.style_sheet(), enclosure::sheet);
@@ -208,8 +211,9 @@ void parser::parse_import_rule() {
         skip_statement(lexer_);
         echo(start);
     } else if (media_matches(source_.media, names)) {
-        import_sheet({source_.document, net::combine_url(source_.url, url), source_.media,
-                      source_.place.of_import(source_.url, imports_)});
+        import_sheet(
+            {source_.document, net::combine_url(source_.url, url), source_.media,
+             source_.place.of_import(lexer_.code_source().empty() ? source_.url : lexer_.code_source(), imports_)});
         order_key_ = source_.place.order_key(++imports_);
     }
 }
@@ -262,11 +266,13 @@ fetch_result fetch_sheet(const sheet_source& source) {
 
     const auto request = tool::make_handle<view::data_request>(source.url, view::data_kind::style_sheet);
     request->requesting_element = &source.document;
-    request->referrer = source.place.importer();
+    request->referrer = source.place.importer().empty() ? source.markup_url : source.place.importer();
     request->order_key = source.place.to_text();
     if (!view->request_data(*request, false))
         return fetch_result::unavailable;
-    parse_utf8_sheet(source, request->data_text());
+    sheet_source fetched = source;
+    fetched.markup_url.clear();
+    parse_utf8_sheet(fetched, request->data_text());
     return request->data.empty() ? fetch_result::empty : fetch_result::parsed;
 }
 

@@ -19,6 +19,10 @@ struct sheet_source {
     tool::string url;         ///< Named in messages, and the base of url() and @import.
     tool::string media;
     sheet_place place;
+    /// The URL of the markup that holds the STYLE or LINK element, where that is of another origin than the document
+    /// (`view::foreign_source`). The text of a STYLE element is that markup's; a sheet that the element names is asked
+    /// for as named by it, and its text is its own URL's, as an imported sheet's is.
+    tool::string markup_url;
 };
 
 /// Reads the statements of one sheet into its document: rule sets, which may define tags, and @media, @import, @set and

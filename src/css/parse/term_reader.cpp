@@ -138,7 +138,9 @@ std::optional<tool::value> term_reader::read_script() {
 
 std::optional<tool::value> term_reader::compile_script(std::wstring_view text, const wchar_t** end) {
     try {
-        return tool::value::make_script_object(tool::eval::compile(text, end));
+        const tool::handle<tool::eval::program> compiled = tool::eval::compile(text, end);
+        compiled->source = source_.code_source();
+        return tool::value::make_script_object(compiled);
     } catch (const tool::eval::parse_error& error) {
         api::debug_print("KLIV! ERROR in %s at line %d: %s\n\t", source_.source_name(), source_.line(), error.message);
         return std::nullopt;

@@ -28,7 +28,8 @@ void column_flow::layout_columns() {
         }
     }
     finish_column(current, children_.size());
-    const int width = css::bounded_pixels(std::int64_t{column_x_} + max_right_margin_);
+    // Percentages of the block's width would widen the block that they refer to at every pass.
+    const int width = css::bounded_pixels(std::int64_t{least_x_} + max_right_margin_);
     block_.intrinsic = {width, width, tallest_, {}};
 }
 
@@ -44,8 +45,10 @@ void column_flow::size_child(element& child) const {
 /// False when the column breaks before the child, which has then still widened it.
 bool column_flow::try_to_add(column& current, int index) {
     element& child = *children_[index];
-    current.width = std::max(current.width, css::bounded_pixels(std::int64_t{child.declared_min_width(view_)} +
-                                                                frame_of(child, horizontal_axis)));
+    const int frame = frame_of(child, horizontal_axis);
+    current.width = std::max(current.width, css::bounded_pixels(std::int64_t{measured_width(child)} + frame));
+    current.least_width =
+        std::max(current.least_width, css::bounded_pixels(std::int64_t{child.declared_min_width(view_)} + frame));
     const int used =
         css::bounded_pixels(std::int64_t{current.used} + block_.vertical_gap(view_, nullptr, &child).pixels +
                             child.declared_min_height(view_) + frame_of(child, vertical_axis));
@@ -64,7 +67,9 @@ bool column_flow::try_to_add(column& current, int index) {
 }
 
 void column_flow::finish_column(const column& current, int end) {
-    column_x_ = css::bounded_pixels(std::int64_t{column_x_} + std::max(max_left_margin_, previous_right_margin_));
+    const int gap = std::max(max_left_margin_, previous_right_margin_);
+    column_x_ = css::bounded_pixels(std::int64_t{column_x_} + gap);
+    least_x_ = css::bounded_pixels(std::int64_t{least_x_} + gap + current.least_width);
     element* previous = nullptr;
     int y = 0;
     for (int i = current.start; i < end && !block_.is_measuring(); ++i) {

@@ -19,6 +19,7 @@ private:
         int used = 0;
         int weights = 0;
         int width = 0;
+        int least_width = 0; ///< Without the percentages of the block's width, which the block's own size is not.
     };
 
     void layout_columns();
@@ -29,6 +30,7 @@ private:
 
     int room_ = 0;
     int column_x_ = 0;
+    int least_x_ = 0; ///< Where the columns would end at their least widths.
     int tallest_ = 0;
 
     // The largest margins of all columns so far, and the right one as it was when the last column ended.

@@ -64,6 +64,10 @@ void flow_layout::place_float(element& float_owner, element& child, int y) const
         float_owner.place_right_float(view_, y, child);
 }
 
+int flow_layout::measured_width(element& child) const {
+    return std::max(child.declared_min_width(view_), child.width_for(view_, block_.size.width));
+}
+
 void flow_layout::add_edge(space_distributor& items, element& child, const css::length& length, side which,
                            int base) const {
     if (length.is_share())

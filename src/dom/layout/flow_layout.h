@@ -41,6 +41,10 @@ protected:
     void place_out_of_flow(element& child, gfx::point in_flow) const;
     void place_float(element& float_owner, element& child, int y) const;
 
+    /// The content width that a child takes in a line or column of the block where it is measured: its least width,
+    /// or more where a percentage of the block's width gives it more.
+    int measured_width(element& child) const;
+
     /// Adds a child's border and padding on one side to a row or column, in the order in which they are met.
     void add_edges_before(space_distributor& items, element& child, side which, int base) const;
     void add_edges_after(space_distributor& items, element& child, side which, int base) const;

@@ -20,18 +20,22 @@ int width_in_pixels(view::view& view, element& box, const css::length& length) {
     return length.is_auto() || length.is_min_intrinsic() ? box.min_intrinsic_width(view) : length.pixels_x_in(box);
 }
 
-width_request declared_width(view::view& view, element& box, const style& computed) {
-    const bool fills = computed.display == css::display::block || computed.display == css::display::list_item;
+/// Whether the box is laid out as a block, which fills the width that it is given.
+bool fills_width(css::display kind) {
+    return kind == css::display::block || kind == css::display::list_item;
+}
+
+width_request declared_width(view::view& view, element& box, const style& computed, bool fills) {
     width_request request;
-    if (!computed.width.is_set()) {
-        request.share = fills ? css::one_share : 0;
+    if (!computed.width.is_set() || computed.width.is_share()) {
+        request.share = computed.width.is_set() ? computed.width.share_weight() : fills ? css::one_share : 0;
+        // A float is as wide as its content at most: one whose width is left to its tag fills no more than one whose
+        // tag gives it a share.
+        if (computed.is_floating() && request.share != 0)
+            request.upper = box.max_intrinsic_width(view);
     } else if (computed.width.is_auto()) {
         if (fills)
             request = {0, box.min_intrinsic_width(view), box.max_intrinsic_width(view), css::one_share};
-    } else if (computed.width.is_share()) {
-        request.share = computed.width.share_weight();
-        if (computed.is_floating())
-            request.upper = box.max_intrinsic_width(view);
     } else {
         request.width = width_in_pixels(view, box, computed.width);
     }
@@ -46,8 +50,8 @@ int declared_max_width(view::view& view, element& box, const style& computed, in
     return hugs_content ? box.max_intrinsic_width(view) : available - box.outer_edges().horizontal();
 }
 
-width_request bounded_width(view::view& view, element& box, const style& computed, int available) {
-    width_request request = declared_width(view, box, computed);
+width_request bounded_width(view::view& view, element& box, const style& computed, css::display kind, int available) {
+    width_request request = declared_width(view, box, computed, fills_width(kind));
     if (computed.min_width.is_set())
         request.lower = width_in_pixels(view, box, computed.min_width);
     else if (computed.grows_x())
@@ -98,12 +102,13 @@ bool element::used_width(view::view& view, gfx::size available) {
     set_flag(element_flags::box_restyled, false);
     size = {};
     compute_box_edges(view, available);
-    const width_request request = bounded_width(view, *this, *computed, available.width);
+    const css::display kind = layout_display(view);
+    const width_request request = bounded_width(view, *this, *computed, kind, available.width);
     size.width = request.width;
     size.height = height_in_container(view);
 
-    const bool is_in_line = computed->display == css::display::inline_ ||
-                            (computed->display == css::display::inline_block && parent && parent->is_text_block());
+    const bool is_in_line =
+        kind == css::display::inline_ || (kind == css::display::inline_block && parent && parent->is_text_block());
     if (is_in_line)
         return false;
     const box_shares shares = share_margin_box(view, *this, horizontal_axis, available.width,

@@ -142,7 +142,8 @@ void vertical_flow::layout_height() {
 }
 
 int vertical_flow::alignment_offset(int free_height) const {
-    if (free_height <= 0 || style_->display == css::display::inline_ || style_->display == css::display::inline_block)
+    const css::display kind = block_.layout_display(view_);
+    if (free_height <= 0 || kind == css::display::inline_ || kind == css::display::inline_block)
         return 0;
     switch (style_->vertical_align) {
     case css::alignment::middle: return free_height / 2;

@@ -58,7 +58,7 @@ void wrap_flow::layout_lines(int room, bool place_children) {
 bool wrap_flow::try_to_add(line& current, int index, int room) {
     element& child = *children_[index];
     const int gap = block_.horizontal_gap(view_, current.previous, &child).pixels;
-    const int used = css::bounded_pixels(std::int64_t{current.used} + gap + child.declared_min_width(view_) +
+    const int used = css::bounded_pixels(std::int64_t{current.used} + gap + measured_width(child) +
                                          frame_of(child, horizontal_axis));
     const int weights = current.weights + child.computed_style(view_).horizontal_share_weight();
     if (index != current.start &&

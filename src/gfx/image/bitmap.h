@@ -30,9 +30,16 @@ inline constexpr color_value transparent_white = 0xFFFFFFFF;
 /// No bitmap is made with more pixels than this.
 inline constexpr std::int64_t max_bitmap_pixels = std::int64_t{1} << 27;
 
-/// Whether a bitmap of this size may be made: not empty, and within `max_bitmap_pixels`.
+/// No bitmap is made with a longer side than this. GDI works out the bits of a row, at up to 32 a pixel, in signed
+/// 32-bit arithmetic: a pattern brush of a row 2^26 pixels long overflows it and faults. A quarter of that leaves room
+/// for its rounding, and keeps every product of a coordinate and a pixel's bytes well within an int.
+inline constexpr int max_bitmap_side = 1 << 24;
+
+/// Whether a bitmap of this size may be made: not empty, no side beyond `max_bitmap_side`, and within
+/// `max_bitmap_pixels`.
 constexpr bool is_bitmap_size(size extent) {
-    return !extent.empty() && std::int64_t{extent.width} * extent.height <= max_bitmap_pixels;
+    return !extent.empty() && extent.width <= max_bitmap_side && extent.height <= max_bitmap_side &&
+           std::int64_t{extent.width} * extent.height <= max_bitmap_pixels;
 }
 
 /// The bits of a nine-part division's mode: a set bit stretches that part, a clear one tiles it.

@@ -24,6 +24,12 @@ struct bookmark {
 
     bool has_char() const { return element && element->has_char_at(offset); }
     bool is_caret_stop() const { return element && element->is_caret_stop(offset); }
+    /// A caret stop in text, or beside a rule, where Enter starts a paragraph. The edges of tables and rows and the end
+    /// of a list are none.
+    bool is_text_stop() const {
+        return element && (element->accepts_text() || element->kind() == element_kind::rule) &&
+               element->is_caret_stop(offset);
+    }
     /// Both are 0 where there is no character, and in a detached element.
     wchar_t char_at() const;
     richtext::format_word format_word() const;

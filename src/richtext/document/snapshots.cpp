@@ -48,14 +48,16 @@ public:
         if (cover.head && cover.head == cover.tail)
             return remove_chars(*cover.head, cover.head_offset, cover.tail_offset);
 
-        if (cover.head && cover.tail) {
+        if (cover.head && cover.tail && shares_cell(*cover.head, *cover.tail)) {
             snapshots_.prepend(*cover.head);
             cover.head->delete_range(cover.head_offset, *cover.tail, cover.tail_offset);
             remove_children({cover.tail->parent(), cover.tail->index(), cover.tail->index() + 1});
-        } else if (cover.head) {
-            remove_chars(*cover.head, cover.head_offset, cover.head->length());
-        } else if (cover.tail) {
-            remove_chars(*cover.tail, 0, cover.tail_offset);
+        } else {
+            // Text is not joined across the border of a cell.
+            if (cover.head)
+                remove_chars(*cover.head, cover.head_offset, cover.head->length());
+            if (cover.tail)
+                remove_chars(*cover.tail, 0, cover.tail_offset);
         }
         for (auto span = cover.spans.rbegin(); span != cover.spans.rend(); ++span)
             remove_children(*span);
@@ -64,6 +66,10 @@ public:
     }
 
 private:
+    static bool shares_cell(text_block& a, text_block& b) {
+        return a.ancestor_of_kind(element_kind::cell) == b.ancestor_of_kind(element_kind::cell);
+    }
+
     void remove_chars(text_block& block, int from, int to) {
         if (from >= to)
             return;

@@ -200,8 +200,10 @@ std::vector<tool::ustring> current_object_names(const editor& source) {
 
 bool is_all_selected(const editor& source) {
     const selection& current = source.selection();
-    return current.mode() == selection_mode::range && current.start() == first_caret_stop(*source.document()) &&
-           current.end() == last_caret_stop(*source.document());
+    document& whole = *source.document();
+    return current.mode() == selection_mode::range &&
+           current.start() == text_stop_near(first_caret_stop(whole), caret_lean::forward) &&
+           current.end() == text_stop_near(last_caret_stop(whole), caret_lean::backward);
 }
 
 bool is_in_selection(const editor& source, bookmark position, bool step_back) {

@@ -49,7 +49,28 @@ bool in_same_cell(const bookmark& a, const bookmark& b) {
     return a.element->ancestor_of_kind(element_kind::cell) == b.element->ancestor_of_kind(element_kind::cell);
 }
 
-/// A range that leaves its cell, or enters one, is shortened from its end. Null when nothing was deleted.
+/// The ends lie in two cells of one table, whose content a deletion never joins.
+bool crosses_cells(const bookmark& start, const bookmark& end) {
+    const element* common = element::common_ancestor(*start.element, *end.element);
+    return common && (common->kind() == element_kind::table || common->kind() == element_kind::row);
+}
+
+/// An end that holds the first or the last text of a table that the other end lies outside takes in the table as a
+/// whole, and so on outward.
+void widen_to_tables(bookmark& end, const bookmark& other, bool is_start) {
+    for (element* table = end.element->ancestor_of_kind(element_kind::table);
+         table && !other.element->is_inside(*table, true);
+         table = table->parent()->ancestor_of_kind(element_kind::table)) {
+        const bookmark edge = is_start ? table->start_position() : table->end_position();
+        if (end != text_stop_near(edge, is_start ? caret_lean::forward : caret_lean::backward))
+            break;
+        end = edge;
+    }
+}
+
+/// A range between two cells of one table is shortened from its end to the last position in the first cell; one that
+/// runs into or out of a table takes every character in it, and leaves the cells that it passes. Null when nothing was
+/// deleted.
 removal take_range(editor& target, bookmark start, bookmark end) {
     if (!start.is_attached() || !end.is_attached())
         return nullptr;
@@ -58,12 +79,18 @@ removal take_range(editor& target, bookmark start, bookmark end) {
 
     caret_walker walker;
     walker.set_range(start, end);
-    for (walker.set_position(end); walker.is_valid() && !in_same_cell(start, walker.position());)
-        walker.prev_caret_position();
-    if (!walker.is_valid() || walker.position() == start)
-        return nullptr;
+    if (crosses_cells(start, end)) {
+        for (walker.set_position(end); walker.is_valid() && !in_same_cell(start, walker.position());)
+            walker.prev_caret_position();
+        if (!walker.is_valid() || walker.position() == start)
+            return nullptr;
+        end = walker.position();
+    } else if (!in_same_cell(start, end)) {
+        widen_to_tables(start, end, true);
+        widen_to_tables(end, start, false);
+    }
 
-    walker.set_range(start, walker.position());
+    walker.set_range(start, end);
     removal action = begin_removal(target);
     const bool changed = delete_range_with_snapshot(action->snapshots, walker);
     caret_after_edit(target, walker.position());

@@ -2,6 +2,7 @@
 
 #include "richtext/document/html/html_reader.h"
 #include "richtext/document/html/markers.h"
+#include "richtext/document/range_cover.h"
 #include "richtext/editing/deletion.h"
 #include "richtext/editing/movement.h"
 #include "richtext/editing/typing.h"
@@ -10,26 +11,45 @@
 namespace richtext {
 namespace {
 
-bool takes_content(const editor& target) {
-    const selection& current = target.selection();
-    return target.history() && current.is_placed() && current.mode() != selection_mode::cells &&
-           current.caret_bookmark().is_attached();
+/// Holds no character and no element.
+bool is_empty(const range_cover& cover) {
+    const bool in_head =
+        cover.head && cover.head_offset < (cover.head == cover.tail ? cover.tail_offset : cover.head->length());
+    const bool in_tail = cover.tail && cover.tail != cover.head && cover.tail_offset > 0;
+    return cover.spans.empty() && !in_head && !in_tail;
 }
 
-/// `insert` is given the position and the action's snapshots, and answers the position after the new content.
+/// The caret; with cells selected and no caret among them, the start of the first cell's text.
+bookmark insertion_point(const selection& current) {
+    const bookmark& caret = current.caret_bookmark();
+    return caret.is_attached() ? caret : text_stop_near(current.start(), caret_lean::forward);
+}
+
+/// A caret, a range or cells. Cells are not replaced: what comes goes in at the caret among them.
+bool takes_content(const editor& target) {
+    const selection& current = target.selection();
+    return target.history() && current.is_placed() && insertion_point(current).is_attached();
+}
+
+/// `insert` is given the position and the action's snapshots, and answers the position after the new content, or
+/// nothing when nothing goes in. That is no edit unless a selection was replaced, and answers false.
 template <class Insert>
-void replace_selection(editor& target, Insert insert) {
+bool replace_selection(editor& target, Insert insert) {
     remove_composition(target);
     std::unique_ptr<edit_action> removal = delete_replaced_range(target);
+    const bookmark position = insertion_point(target.selection());
     auto action = std::make_unique<snapshot_action>(target, L"insert chars");
     action->chained = std::move(removal);
 
-    const bookmark position = target.selection().caret_bookmark();
     target.selection().drop();
-    const bookmark end = insert(position, action->snapshots);
+    const std::optional<bookmark> inserted = insert(position, action->snapshots);
+    const bookmark end = inserted.value_or(position);
     caret_after_edit(target, end);
     target.take_pending_format(end);
+    if (!inserted && !action->chained)
+        return false;
     target.history()->push(std::move(action));
+    return true;
 }
 
 /// A document that has no file, and has not been edited, is named after what is first put into it.
@@ -55,15 +75,18 @@ bool insert_html(editor& target, const tool::string& source_url, std::string_vie
         return false;
 
     note_source(target, source_url, *fragment);
-    replace_selection(target, [&](const bookmark& position, node_snapshot_list& snapshots) {
+    return replace_selection(target, [&](const bookmark& position, node_snapshot_list& snapshots) {
         caret_walker source;
         source.set_range(content->start, content->end);
-        const bookmark end = position.at_row_edge() ? whole.merge_table_at(source, position, snapshots)
-                                                    : whole.insert_at(source, position, snapshots);
+        // Only rows go in between rows; other content goes into the nearest cell.
+        std::optional<bookmark> end;
+        if (position.at_row_edge() && (end = whole.merge_table_at(source, position, snapshots)) == position)
+            end.reset();
+        if (!end && !is_empty(cover_of(content->start, content->end)))
+            end = whole.insert_at(source, text_stop_near(position, caret_lean::nearest), snapshots);
         target.create_object_views();
         return end;
     });
-    return true;
 }
 
 bool insert_html_source(editor& target, const tool::string& source_url, std::string_view markup) {
@@ -75,10 +98,13 @@ bool insert_html_source(editor& target, const tool::string& source_url, std::str
 bool insert_text(editor& target, std::wstring_view text) {
     if (!takes_content(target))
         return false;
-    replace_selection(target, [&](const bookmark& position, node_snapshot_list& snapshots) {
-        return target.document()->insert_text_at(text, position, snapshots);
+    return replace_selection(target, [&](const bookmark& position, node_snapshot_list& snapshots) {
+        const bookmark in_text = text_stop_near(position, caret_lean::nearest);
+        const bool has_content = std::ranges::any_of(text, [](wchar_t unit) { return unit >= L' ' || unit == L'\n'; });
+        if (!has_content || !in_text.is_attached() || !in_text.element->accepts_text())
+            return std::optional<bookmark>();
+        return std::optional(target.document()->insert_text_at(text, in_text, snapshots));
     });
-    return true;
 }
 
 } // namespace richtext

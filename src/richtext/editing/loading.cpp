@@ -54,8 +54,8 @@ bool load_bytes(editor& target, std::string_view bytes, std::string_view base_ur
     target.create_object_views();
     target.document_changed();
     if (selected.start.is_attached() && selected.end.is_attached()) {
-        target.selection().set_caret(selected.start);
-        target.selection().set_caret(selected.end, true);
+        target.selection().set_caret(selected.start, false, caret_lean::as_given);
+        target.selection().set_caret(selected.end, true, caret_lean::as_given);
     }
     return true;
 }

@@ -115,6 +115,20 @@ bool is_vertical(caret_move move) {
     return move >= caret_move::line_up && move <= caret_move::page_down;
 }
 
+/// Where a step along the text heads, which is where it looks for text when it lands where there is none. A line or
+/// a page step has found its line already, and stays in it.
+caret_lean lean_of(caret_move move) {
+    switch (move) {
+    case caret_move::right:
+    case caret_move::word_right:
+    case caret_move::cell_end: return caret_lean::forward;
+    case caret_move::left:
+    case caret_move::word_left:
+    case caret_move::cell_start: return caret_lean::backward;
+    default: return caret_lean::nearest;
+    }
+}
+
 /// Where a move leads; empty when it leads nowhere.
 bookmark destination_of(const editor& source, caret_move move, bool extend) {
     document& whole = *source.document();
@@ -197,7 +211,7 @@ void move_caret(editor& target, caret_move move, bool extend) {
         return;
 
     const frame_watch frames(target);
-    current.set_caret(to, extend);
+    current.set_caret(to, extend, lean_of(move));
     if (!is_vertical(move))
         target.desired_x = current.caret_rect().left;
     target.ensure_visible(current.caret_rect());

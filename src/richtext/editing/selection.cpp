@@ -95,6 +95,18 @@ bookmark last_caret_stop(document& whole) {
     return walker.prev_caret_position();
 }
 
+bookmark text_stop_near(const bookmark& position, caret_lean lean) {
+    if (!position.is_attached() || position.is_text_stop() || lean == caret_lean::as_given)
+        return position;
+    bool forward = lean == caret_lean::forward || (lean == caret_lean::nearest && position.at_start());
+    for (int attempt = 0; attempt < 2; ++attempt, forward = !forward) {
+        caret_walker walker(position);
+        if (const bookmark found = forward ? walker.next_text_position() : walker.prev_text_position(); found.element)
+            return found;
+    }
+    return position;
+}
+
 // The ends
 
 bookmark selection::start() const {
@@ -131,13 +143,14 @@ caret_walker selection::walker() const {
     return result;
 }
 
-void selection::set_caret(bookmark position, bool extend) {
+void selection::set_caret(bookmark position, bool extend, caret_lean lean) {
     if (!position.is_attached())
         return;
     if (!position.is_caret_stop()) {
         const bookmark before = caret_walker(position).prev_caret_position();
         position = before.element ? before : first_caret_stop(*position.element->document());
     }
+    position = text_stop_near(position, lean);
 
     if (is_dragged() && !extend) {
         invalidate_caret();

@@ -11,6 +11,10 @@ class editor;
 
 enum class selection_mode : int { none = 0, range = 1, cells = 2 };
 
+/// Which way the caret looks for text first when a move leaves it where no text goes in. The nearest text lies
+/// forward from the start of an element and back from its end. A document's own selection is taken as it stands.
+enum class caret_lean { nearest, forward, backward, as_given };
+
 /// A read-only editor's caret stays hidden.
 enum class caret_state { none, hidden, visible };
 
@@ -47,8 +51,9 @@ public:
     /// Over what is selected; with only a caret, over the character there or the element that the caret stands at.
     caret_walker walker() const;
 
-    /// Puts the caret at the position, or at the caret stop before it. A detached position is ignored.
-    void set_caret(bookmark position, bool extend = false);
+    /// Puts the caret at the position, or at the caret stop before it; from a place where no text goes in, on to the
+    /// nearest one where text goes in, first the way that `lean` says. A detached position is ignored.
+    void set_caret(bookmark position, bool extend = false, caret_lean lean = caret_lean::nearest);
     /// Hides the caret and selects nothing, but remembers both ends.
     void clear();
     /// Forgets everything, which an edit does before it removes or replaces elements.
@@ -116,5 +121,9 @@ private:
 /// The ends of a document's content; empty when it has no caret stop.
 bookmark first_caret_stop(document& whole);
 bookmark last_caret_stop(document& whole);
+
+/// The position where it takes text, else the nearest text stop, first the way that `lean` says; the position itself
+/// when the document has none.
+bookmark text_stop_near(const bookmark& position, caret_lean lean);
 
 } // namespace richtext

@@ -133,6 +133,10 @@ bool insert_char(editor& target, wchar_t unit) {
 
     std::unique_ptr<edit_action> removal = delete_replaced_range(target);
     text_block* block = text_block_at(caret);
+    // Beside a rule, what is typed starts a paragraph, as Enter there does.
+    if (!block && !removal && caret.is_attached() && caret.element->kind() == element_kind::rule)
+        return break_paragraph(target) && text_block_at(target.selection().caret_bookmark()) &&
+               insert_char(target, unit);
     if (!block)
         return give_up(target, removal);
     auto action = std::make_unique<insert_char_action>(target);

@@ -88,6 +88,9 @@ public:
 
     byte_array bytecode;
     value_array constants;
+    /// The URL of the resource whose text this is, where that is not the text of the document that holds the program;
+    /// empty for the document's own. What the program may reach is judged by where its text came from.
+    string source;
     /// What name operands index.
     watom_table names;
     /// Ascending.

@@ -55,6 +55,7 @@ parser::parser(std::string_view bytes, tree_builder& builder, bool is_utf8, cons
     : scanner_(bytes, is_utf8, builder.root().location.text), builder_(builder), sheets_(builder.root(), media) {}
 
 bool parser::run() {
+    note_markup_source();
     parse_content(tag::unknown, {});
     return builder_.body() != nullptr;
 }
@@ -69,6 +70,8 @@ token parser::next_token() {
     do
         scanner_.next_token();
     while (is_too_deep());
+    if (scanner_.include_depth() != markup_source_depth_)
+        note_markup_source();
     return scanner_.kind();
 }
 

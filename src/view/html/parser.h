@@ -18,11 +18,18 @@ namespace html {
 /// Includes and style sheets are fetched through the view of the builder's root.
 class parser {
 public:
+    /// The includes that one parse asks for at most, those that included documents name among them. Beyond them, and
+    /// beyond the room that the view has for documents, an INCLUDE shows its own content.
+    static constexpr int max_includes = 64;
+
     /// `bytes` must outlive the parser. `media` is the view's media type.
     parser(std::string_view bytes, tree_builder& builder, bool is_utf8, const tool::string& media);
 
     /// What images and links resolve against until a BASE element says otherwise; by default the document's URL.
     void set_base_url(const tool::string& url) { markup_url_ = base_url_ = url; }
+    /// Where the markup came from, when not from the document's own URL, without changing what its URLs resolve
+    /// against.
+    void set_markup_url(const tool::string& url) { markup_url_ = url; }
 
     /// Parses all of the input, once. Answers whether the root has a BODY.
     bool run();
@@ -48,6 +55,8 @@ private:
     const tool::string& base_url() const;
     tool::string resolved_url_attribute(attr atom) const;
     tool::string server_origin() const;
+    tool::string foreign_markup_url() const;
+    void note_markup_source();
 
     // Kinds of content. `own` is the tag whose end tag closes it.
     void parse_content(tag own, terminators ends);
@@ -94,6 +103,10 @@ private:
 
     /// When the includes of this parse, however many, have waited for their servers as long as one of them may.
     std::optional<std::chrono::steady_clock::time_point> includes_deadline_;
+    int includes_requested_ = 0;
+
+    /// The include depth at which the builder was last told where the markup comes from.
+    std::size_t markup_source_depth_ = 0;
 
     std::vector<tag> open_levels_; ///< The elements whose children are being parsed, the innermost last.
     int nesting_ = 0;              ///< Of the calls that parse content.

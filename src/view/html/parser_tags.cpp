@@ -226,9 +226,9 @@ void parser::on_style() {
     const tool::ustring text = is_empty_tag() ? tool::ustring() : scanner_.read_raw_text(tag::style);
     builder_.create_child(tag::style, attributes, text);
     if (is_empty_tag())
-        sheets_.on_empty_style_element(attributes);
+        sheets_.on_empty_style_element(attributes, foreign_markup_url());
     else if (!text.empty())
-        sheets_.on_style_element(attributes, text);
+        sheets_.on_style_element(attributes, text, foreign_markup_url());
 }
 
 void parser::on_link() {
@@ -240,7 +240,7 @@ void parser::on_link() {
     const tool::string href = resolved_url_attribute(attr::href);
     attributes.set(attr::href, tool::wide_url(href.view()));
     builder_.create_child(tag::link, attributes);
-    sheets_.on_link_element(attributes, href);
+    sheets_.on_link_element(attributes, href, foreign_markup_url());
 }
 
 void parser::on_script() {
@@ -259,13 +259,29 @@ tool::string parser::server_origin() const {
     return {};
 }
 
+/// The URL of the server that sent the markup being read, when that is of another origin than the document.
+tool::string parser::foreign_markup_url() const {
+    return view::foreign_source(builder_.root(), server_origin());
+}
+
+/// Tells the builder where the markup being read comes from, which changes as includes start and end.
+void parser::note_markup_source() {
+    markup_source_depth_ = scanner_.include_depth();
+    builder_.set_markup_source(foreign_markup_url());
+}
+
 /// False when the document that an INCLUDE names cannot be had.
 bool parser::push_included_document() {
     view::document& document = builder_.root();
     const tool::string url = css::resolve_url_attribute(scanner_.attributes(), document.location.text, attr::src);
     view::view* const view = document.view();
-    if (url.empty() || !view)
+    if (url.empty() || !view || includes_requested_ >= max_includes)
         return false;
+    // Includes that name other includes under ever new addresses would otherwise nest without end.
+    view::document_claim room = view::document_claim::take(*view->documents);
+    if (!room)
+        return false;
+    ++includes_requested_;
 
     const auto request = tool::make_handle<view::data_request>(url, view::data_kind::html);
     request->referrer = server_origin();
@@ -274,6 +290,7 @@ bool parser::push_included_document() {
     request->wait_until = includes_deadline_;
     if (!view->request_data(*request, true) || request->data.empty())
         return false;
+    document.hold(std::move(room));
     if (!is_empty_tag())
         scanner_.skip_element(tag::include);
     scanner_.push_include(url, request->data_text());

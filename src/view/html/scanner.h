@@ -61,6 +61,7 @@ public:
     /// Reads `bytes` next, in the present character set, and then goes on with the present input.
     void push_include(const tool::string& url, tool::string bytes);
 
+    std::size_t include_depth() const { return includes_.size(); }
     /// The URL of the innermost include that is being read; empty outside includes.
     tool::string include_url() const { return includes_.empty() ? tool::string() : includes_.back().url; }
 

@@ -41,6 +41,7 @@ dom::element& tree_builder::push(dom::element& element, int levels) {
 dom::element& tree_builder::add(const tool::handle<dom::element>& element, const dom::attribute_list& attributes) {
     top().child_list_append(*element);
     element->set_attributes(attributes);
+    element->mark_markup_source(markup_source_);
     return *element;
 }
 

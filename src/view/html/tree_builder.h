@@ -23,6 +23,10 @@ public:
     /// How deep the top lies in the tree.
     int depth() const { return open_.back().depth; }
 
+    /// The URL of the markup being read where that is of another origin than the root (`view::foreign_source`): the
+    /// elements made from it are marked with it.
+    void set_markup_source(tool::string source) { markup_source_ = std::move(source); }
+
     /// While set, white space is kept as it comes.
     void keep_white_space(bool keep) { keeps_white_space_ = keep; }
 
@@ -96,6 +100,7 @@ private:
     view::document& root_;
     tool::handle<dom::element> body_;
     std::vector<open_element> open_;
+    tool::string markup_source_;
     bool keeps_white_space_ = false;
 };
 

@@ -39,9 +39,11 @@ tool::handle<dom::element> new_tooltip(document& owner) {
     return tooltip;
 }
 
-tool::handle<dom::element> tooltip_of_markup(view& view, document& owner, std::string_view markup) {
+/// The markup is that of `source`'s attributes, and keeps their origin.
+tool::handle<dom::element> tooltip_of_markup(view& view, document& owner, const dom::element& source,
+                                             std::string_view markup) {
     const tool::handle<dom::element> tooltip = new_tooltip(owner);
-    view.set_element_html(*tooltip, markup, html_placement::content);
+    view.set_element_html(*tooltip, markup, html_placement::content, {}, source.markup_source());
     return tooltip;
 }
 
@@ -79,9 +81,9 @@ std::optional<tooltip_request> make_tooltip(view& view, document& handling, dom:
         return {};
     document& owner = may_see(handling.page_origin(), element) ? handling : *own;
     if (const tool::ustring title = element.attributes.get(html::attr::title); !title.empty())
-        return {{tooltip_of_markup(view, owner, html::escape_for_markup(title.to_utf8()))}};
+        return {{tooltip_of_markup(view, owner, element, html::escape_for_markup(title.to_utf8()))}};
     if (const tool::ustring markup = element.attributes.get(html::attr::tooltip); !markup.empty())
-        return {{tooltip_of_markup(view, owner, markup.to_utf8())}};
+        return {{tooltip_of_markup(view, owner, element, markup.to_utf8())}};
     if (const tool::ustring id = element.attributes.get(html::attr::titleid); !id.empty())
         return {{find_seen_by_id(handling, element, id)}};
     if (cuts_text_off(view, element))

@@ -372,6 +372,21 @@ TEST_F(richtext_element, gives_scripts_the_attributes_of_the_object_at_the_caret
     EXPECT_EQ(call(page["#e"], "getCurrentObjectAttributes", {tool::value(1)})->item_count(), 0);
 }
 
+TEST_F(richtext_element, inserts_for_scripts_while_cells_are_selected) {
+    richtext::richtext_behavior& editor = load("<richtext#e><table><tr><td>a</td><td>b</td></tr></table></richtext>");
+    page.focus("#e");
+    const auto in_cell = [&](int column) {
+        const richtext::element& cell = *editor.root()->child_at(0)->child_at(0)->child_at(column);
+        return page.content_box_of("#e").origin() + editor.to_view_rect(cell.document_content_rect()).center();
+    };
+    page.click(in_cell(0));
+    page.click(in_cell(1), view::key_modifier::shift);
+    ASSERT_EQ(editor.selection().mode(), richtext::selection_mode::cells);
+    EXPECT_TRUE(call(page["#e"], "insert", {tool::value(L"<b>q</b>")})->to_bool());
+    const std::string saved = call(page["#e"], "saveHTML")->to_text().to_utf8().c_str();
+    EXPECT_NE(saved.find("<td><b>q"), std::string::npos) << saved;
+}
+
 TEST_F(richtext_element, marks_its_context_menu_for_cells) {
     richtext::richtext_behavior& editor =
         load("<richtext#e><table><tr><td>a</td><td>b</td></tr></table><p>c</p></richtext>"

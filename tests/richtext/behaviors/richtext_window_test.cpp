@@ -53,6 +53,18 @@ std::string value_of(dom::element& element) {
     return value.to_text().to_utf8().c_str();
 }
 
+/// The value without its line breaks and indentation.
+std::string markup_of(dom::element& element) {
+    std::string markup;
+    bool at_line_start = false;
+    for (const char unit : value_of(element)) {
+        at_line_start = unit == '\r' || unit == '\n' || (at_line_start && unit == ' ');
+        if (!at_line_start)
+            markup += unit;
+    }
+    return markup;
+}
+
 TEST(richtext_window, formats_and_undoes_with_ctrl_shortcuts) {
     test::live_window window(sheet, "<richtext#e><p>xy</p></richtext>");
     window.repaint();
@@ -86,6 +98,14 @@ public:
 private:
     test::live_window& window_;
 };
+
+/// Counts into `ticks` the hold ticks that reach `element`, for as long as it lives.
+void count_hold_ticks(dom::element& element, int& ticks) {
+    test::spy::on(element).mouse = [&ticks](dom::element&, view::mouse_event& event) {
+        ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
+        return false;
+    };
+}
 
 TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_window) {
     // The editor stands apart from the window's edges, and its content is taller and wider than it.
@@ -122,10 +142,7 @@ TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_win
             editor.scroll_to({1 << 20, 1 << 20});
         const gfx::point far_end = editor.scroll_position();
         int hold_ticks = 0;
-        test::spy::on(window["#e"]).mouse = [&](dom::element&, view::mouse_event& event) {
-            hold_ticks += event.is_bubbling(view::mouse_code::hold_tick) ? 1 : 0;
-            return false;
-        };
+        count_hold_ticks(window["#e"], hold_ticks);
 
         window.move_mouse(box.center());
         const held_button button(window);
@@ -146,6 +163,140 @@ TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_win
             EXPECT_GT((editor.selection().caret_rect().top - caret_after_move) * sign.y, sign.y == 0 ? -1 : 0)
                 << direction;
         }
+    }
+}
+
+/// A key that is pressed as one step of a route; `with` is held down around it.
+struct stroke {
+    int key;
+    int with = 0;
+};
+
+void strike(test::live_window& window, const stroke& step) {
+    if (step.with)
+        keybd_event(static_cast<BYTE>(step.with), 0, 0, 0);
+    window.press(step.key);
+    if (step.with)
+        keybd_event(static_cast<BYTE>(step.with), 0, KEYEVENTF_KEYUP, 0);
+    window.settle();
+}
+
+constexpr std::string_view ends_in_table = "<p>ab</p><table><tr><td>c1</td><td>c2</td></tr></table>";
+constexpr std::string_view ends_in_list = "<p>ab</p><ul><li>i1</li><li>i2</li></ul>";
+constexpr std::string_view two_rows_then_text =
+    "<table><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr></table><p>after</p>";
+
+// Every way that a user has of moving the caret ends where the next key typed goes in.
+TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
+    const struct {
+        std::string_view body;
+        std::vector<stroke> keys;
+        const char* typed;
+    } cases[] = {
+        {ends_in_table, {{VK_END, VK_CONTROL}}, "<td>c2x</td>"},
+        {ends_in_list, {{VK_END, VK_CONTROL}}, "<li>i2x</li>"},
+        {ends_in_table, {{VK_NEXT}}, "<td>c2x</td>"},
+        {ends_in_list, {{VK_NEXT}}, "<li>i2x</li>"},
+        {ends_in_table, {{VK_DOWN}}, "<td>xc1</td>"},
+        {ends_in_table, {{VK_DOWN}, {VK_DOWN}}, "<td>c2x</td>"},
+        {ends_in_list, {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}}, "<li>i2x</li>"},
+        {ends_in_table, {{VK_END}, {VK_RIGHT}}, "<td>xc1</td>"},
+        {ends_in_table, {{VK_END}, {VK_RIGHT}, {VK_LEFT}}, "<p>abx</p>"},
+        {ends_in_table, {{VK_END, VK_CONTROL}, {VK_RIGHT}}, "<td>c2x</td>"},
+        {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>xc3</td>"},
+        {two_rows_then_text, {{VK_DOWN}, {VK_LEFT}}, "<td>c2x</td>"},
+        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "<td>xc1</td>"},
+        {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}}, "<td>c4x</td>"},
+        {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_BACK}}, "<td>c4x</td>"},
+        {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc3</td>"},
+        {two_rows_then_text, {{VK_PRIOR}}, "<td>xc1</td>"},
+        {ends_in_list, {{VK_END, VK_CONTROL}, {VK_RETURN}}, "<li>i2</li><li>x</li>"},
+        {"<p>ab</p><hr>", {{VK_END, VK_CONTROL}}, "<hr/><p>x</p>"},
+    };
+    for (const auto& [body, keys, typed] : cases) {
+        test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        for (const stroke& step : keys)
+            strike(window, step);
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << body << "\n" << markup_of(window["#e"]);
+    }
+}
+
+// A click below the content, or beside it, puts the caret into the nearest text.
+TEST(richtext_window, places_the_caret_in_text_wherever_the_click_lands) {
+    const struct {
+        std::string_view body;
+        gfx::point point;
+        const char* typed;
+    } cases[] = {
+        {ends_in_table, {150, 190}, "<td>c2x</td>"},    {ends_in_list, {150, 190}, "<li>i2x</li>"},
+        {ends_in_table, {290, 25}, "<td>c2x</td>"},     {two_rows_then_text, {290, 12}, "<td>c2x</td>"},
+        {two_rows_then_text, {290, 0}, "<td>c2x</td>"},
+    };
+    for (const auto& [body, point, typed] : cases) {
+        test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
+        window.repaint();
+        window.click(point);
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << body << "\n" << markup_of(window["#e"]);
+    }
+}
+
+TEST(richtext_window, scrolls_while_held_outside_the_editor_and_stops_when_released) {
+    // The editor stands from 60 to 160 px in a window 300 px tall: the pointer rests below the editor in the window,
+    // and below and above the window.
+    std::string paragraphs, lines;
+    for (int line = 0; line < 80; ++line) {
+        paragraphs += "<p>line</p>";
+        lines += "line\n";
+    }
+    const struct {
+        const char* editor;
+        const char* behavior;
+        gfx::point hold;
+        bool from_far_end;
+    } cases[] = {
+        {"<richtext#e>", "richtext", {100, 360}, false},
+        {"<richtext#e readonly>", "richtext", {100, 250}, false},
+        {"<richtext#e readonly>", "richtext", {100, -60}, true},
+        {"<plaintext#e>", "plaintext", {100, 250}, false},
+        {"<plaintext#e>", "plaintext", {100, -60}, true},
+    };
+    for (const auto& [editor_tag, behavior, hold, from_far_end] : cases) {
+        SCOPED_TRACE(editor_tag + std::to_string(hold.y));
+        const std::string tag = std::string(behavior);
+        test::live_window window(tag + " { width: 200px; height: 100px; padding: 0; border: none; margin: 60px }",
+                                 editor_tag + (tag == "plaintext" ? lines : paragraphs) + "</" + tag + ">");
+        auto& editor = *static_cast<richtext::richtext_behavior*>(window["#e"].find_behavior(behavior));
+        const gfx::rect box = window["#e"].content_box_in_view();
+        // The focus comes first: gaining it puts the caret at the start.
+        window.click(box.origin() + gfx::point{4, 4});
+        if (from_far_end)
+            editor.scroll_to({0, 1 << 20});
+        const gfx::point start = editor.scroll_position();
+        int hold_ticks = 0;
+        count_hold_ticks(window["#e"], hold_ticks);
+        window.move_mouse(box.center());
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        // The button is held inside the editor until the ticks begin, and then the pointer goes beyond it.
+        ASSERT_TRUE(window.settle_until([&] { return hold_ticks > 0; }));
+        window.move_mouse(hold);
+        const gfx::point after_move = editor.scroll_position();
+        EXPECT_TRUE(window.settle_until(
+            [&] { return (editor.scroll_position().y - after_move.y) * (hold.y < 0 ? -1 : 1) > 0; }));
+        EXPECT_NE(editor.scroll_position(), start);
+
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        window.settle();
+        const gfx::point released = editor.scroll_position();
+        const int ticks = hold_ticks;
+        window.settle_until([] { return false; }, 600);
+        EXPECT_EQ(editor.scroll_position(), released);
+        EXPECT_EQ(hold_ticks, ticks);
+        EXPECT_NE(GetCapture(), window.handle());
+        EXPECT_EQ(window.view().capture_element(), nullptr);
     }
 }
 

@@ -62,8 +62,9 @@ TEST(rich_styles, read_shorthands) {
     EXPECT_EQ(page.at({1}).computed_style().get_font(), page.at({}).computed_style().get_font());
 }
 
-/// Each attribute replaces what the sheet gave only where it holds a value; a cell's sizes need a unit.
-TEST(rich_styles, let_table_attributes_replace_the_sheet_only_where_they_say_something) {
+/// A table's attribute replaces what the sheet gave wherever it stands, a cell's size only where it holds a length;
+/// without attributes the sheet's values stay.
+TEST(rich_styles, let_table_attributes_replace_what_the_sheet_gave) {
     constexpr wchar_t sheet[] = L"table{width:400px; height:90px; border-spacing:5px; background-color:red;"
                                 L"border-width:2px; padding:1px} td{width:300px; height:40px; padding:3px;"
                                 L"border-width:1px}";
@@ -79,9 +80,11 @@ TEST(rich_styles, let_table_attributes_replace_the_sheet_only_where_they_say_som
         {"<table width=200 height=50% cellspacing=7 bgcolor=blue border=4 cellpadding=6><th width=20% height=10>a",
          length::px(200), length::percent(50), length::px(7), length::px(4), blue, length::percent(20), length::px(10),
          length::px(4), length::px(6)},
+        // The table's own attributes replace the sheet even where their text holds nothing; a cell's need a unit.
         {"<table width=wide height='' cellspacing=wide bgcolor=nonsense border=x cellpadding=''><td width=x "
          "height=''>a",
-         length::px(400), px90, px5, px2, red, length::px(300), length::px(40), length::px(1), length::px(3)},
+         length(), length(), length(), px2, css::color_unset, length::px(300), length::px(40), length::px(1),
+         length::px(3)},
     };
     for (const auto& [html, table_width, table_height, spacing, table_border, background, cell_width, cell_height,
                       cell_border, cell_padding] : cases) {

@@ -2,6 +2,7 @@
 
 #include "gfx/pictures.h"
 #include "richtext/editing/clipboard.h"
+#include "richtext/editing/executor.h"
 #include "richtext/editing/html_format.h"
 #include "richtext/editing/insertion.h"
 #include "richtext/editing/loading.h"
@@ -46,16 +47,18 @@ TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
          "<p><b>a</b>x</p><p>yz</p><p>|<b>c</b></p>"},
         {"<table><tr><td>a|</td></tr></table>",
          [](test_editor& subject) {
-             move_caret(subject, caret_move::right);
+             // A document of its own may have the caret at a row's end, where no move of the caret leads.
+             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td></tr></table>");
          },
-         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y</td></tr></table>"},
+         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y|</td></tr></table>"},
         {"<table><tr><td colspan=2>a|</td></tr><tr><td>b</td><td>c</td></tr></table>",
          [](test_editor& subject) {
-             move_caret(subject, caret_move::right);
+             // A document of its own may have the caret at a row's end, where no move of the caret leads.
+             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td><td>z</td></tr></table>");
          },
-         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z</td></tr>"
+         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z|</td></tr>"
          "<tr><td>b</td><td>c</td><td></td></tr></table>"},
         {"<p>a|b</p>",
          [](test_editor& subject) {
@@ -63,6 +66,50 @@ TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
          },
          "<p>ax</p><p>y</p><p>z</p><p>|b</p>"},
     });
+}
+
+// Between two rows only rows go in: other markup and text go into the cell beside the caret.
+TEST(insertion, puts_what_is_not_rows_into_the_cell_beside_a_row_edge) {
+    const auto at_row_edge = [](int offset, std::function<bool(test_editor&)> insert) {
+        return [=](test_editor& subject) {
+            subject.selection().set_caret({&subject.at({0, 0}), offset}, false, caret_lean::as_given);
+            EXPECT_TRUE(insert(subject));
+        };
+    };
+    const auto markup = [](test_editor& subject) { return insert_html_source(subject, {}, "<b>x</b>"); };
+    const auto text = [](test_editor& subject) { return insert_text(subject, L"y"); };
+    const char* table = "<table><tr><td>a</td><td>b</td></tr></table>";
+    expect_edits({
+        {table, at_row_edge(2, markup), "<table><tr><td>a</td><td>b<b>x|</b></td></tr></table>"},
+        {table, at_row_edge(-1, markup), "<table><tr><td><b>x|</b>a</td><td>b</td></tr></table>"},
+        {table, at_row_edge(2, text), "<table><tr><td>a</td><td>by|</td></tr></table>"},
+        {table, at_row_edge(-1, text), "<table><tr><td>y|a</td><td>b</td></tr></table>"},
+    });
+}
+
+// An insertion that puts nothing in is no edit.
+TEST(insertion, answers_false_and_records_nothing_when_nothing_goes_in) {
+    for (const bool at_row_edge : {false, true}) {
+        test_editor subject("<table><tr><td>a|</td></tr></table>");
+        if (at_row_edge)
+            subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
+        EXPECT_FALSE(insert_text(subject, L"\r\t"));
+        EXPECT_FALSE(insert_html_source(subject, {}, "<!-- nothing -->"));
+        EXPECT_FALSE(subject.has_history());
+        EXPECT_EQ(subject.html(), "<table><tr><td>a</td></tr></table>");
+    }
+}
+
+// With cells selected, markup and text go in at the caret among them; paste keeps to its own rule.
+TEST(insertion, goes_in_while_cells_are_selected) {
+    test_editor subject("<table><tr><td>a</td><td>b</td></tr></table>");
+    select_cells(subject, subject.table(), {0, 0}, {0, 1});
+    EXPECT_FALSE(execute(subject, command::paste));
+    EXPECT_TRUE(execute(subject, command::insert_html, {.html = "<i>q</i>"}));
+    select_cells(subject, subject.table(), {0, 0}, {0, 1});
+    EXPECT_TRUE(insert_text(subject, L"z"));
+    EXPECT_EQ(subject.html(), "<table><tr><td><i>q</i>za</td><td>b</td></tr></table>");
+    subject.expect_reversible();
 }
 
 TEST(insertion, names_an_untitled_document_after_its_first_source) {

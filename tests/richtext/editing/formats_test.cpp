@@ -92,7 +92,7 @@ TEST(block_formats, leave_a_grid_whole) {
         test_editor subject(std::string("<p>x</p>") + table);
         select_table_row(subject, subject.table(1), 0, false);
         EXPECT_FALSE(change_block_format(subject, code));
-        subject.selection().set_caret(subject.at({1, 0}).end_position());
+        subject.selection().set_caret(subject.at({1, 0}).end_position(), false, caret_lean::as_given);
         EXPECT_FALSE(change_block_format(subject, code));
 
         select_between(subject, {&subject.at({0}), 0}, {&subject.at({1, 1, 1, 0}), 1});

@@ -138,10 +138,10 @@ TEST(selection, stays_while_a_drag_moves_the_caret) {
 TEST(selection, repaints_all_that_it_changes) {
     test_editor subject("<p>a|b</p><ul><li>c</li></ul><table><tr><td>d</td></tr></table><p>ef</p>");
     subject.set_focused(true);
-    for (int step = 0; step < 22; ++step) {
+    for (int step = 0; step < 16; ++step) {
         const auto before = subject.picture();
         subject.invalid = {};
-        step < 12 ? move_caret(subject, caret_move::right, true) : move_caret(subject, caret_move::left, step < 20);
+        step < 8 ? move_caret(subject, caret_move::right, true) : move_caret(subject, caret_move::left, step < 14);
         const auto after = subject.picture();
 
         gfx::rect changed;

@@ -41,7 +41,8 @@ gfx::rect selected_area(const test_editor& subject) {
 TEST(table_editing, enter_at_a_row_edge_adds_a_row) {
     const auto enter_at = [](int offset) {
         return [=](test_editor& subject) {
-            caret_to_bookmark(subject, {&subject.at({0, 0}), offset});
+            // As a document of its own may have it: no move of the caret leads to a row's edge.
+            subject.selection().set_caret({&subject.at({0, 0}), offset}, false, caret_lean::as_given);
             subject.type(L"\n");
         };
     };
@@ -198,7 +199,7 @@ TEST(table_editing, merge_add_a_column_and_a_row_and_take_all_back) {
     ASSERT_TRUE(execute(subject, command::merge_cells));
     EXPECT_TRUE(on_key(subject, view::key_code::down, '4', view::key_modifier::control) == false);
     EXPECT_EQ(subject.table().column_count(), 4);
-    caret_to_bookmark(subject, subject.at({0, 1}).end_position());
+    subject.selection().set_caret(subject.at({0, 1}).end_position(), false, caret_lean::as_given);
     ASSERT_TRUE(on_key(subject, view::key_code::down, VK_RETURN, 0));
     EXPECT_EQ(subject.table().row_count(), 4);
     EXPECT_EQ(subject.undo_all(), 3);

@@ -49,12 +49,30 @@ TEST(typing, deletes_characters_breaks_and_empty_blocks) {
     });
 }
 
-TEST(typing, deletes_nothing_across_a_cell_border) {
+TEST(typing, joins_nothing_across_a_cell_border) {
     expect_edits({
         {"<table><tr><td>a</td><td>|b</td></tr></table>", keys(L"\b"), "<table><tr><td>a</td><td>|b</td></tr></table>"},
         {"<table><tr><td>a|</td><td>b</td></tr></table>", keys(L"\b\b\x7F"),
          "<table><tr><td>|</td><td>b</td></tr></table>"},
-        {"<table><tr><td>a[b</td></tr></table><p>c]d</p>", keys(L"\b"), "<table><tr><td>a|</td></tr></table><p>cd</p>"},
+    });
+}
+
+// A selection that runs into a table or out of it loses every character, and what is left of the table keeps its grid.
+TEST(typing, deletes_all_of_a_selection_that_runs_into_a_table) {
+    const char* two_rows = "<table><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr></table>";
+    const auto with = [&](const char* before, const char* after) { return std::string(before) + two_rows + after; };
+    const std::string into = with("<p>before[</p>", "").replace(with("<p>before[</p>", "").find("c3"), 2, "c3]");
+    const std::string partly = with("<p>be[fore</p>", "").replace(with("<p>be[fore</p>", "").find("c3"), 2, "c]3");
+    const std::string out_of = with("", "<p>af]ter</p>").replace(with("", "<p>af]ter</p>").find("c2"), 2, "c[2");
+    const std::string whole = "<p>a[b</p>" + std::string(two_rows) + "<p>c]d</p>";
+    const std::string from_first_cell =
+        std::string(two_rows).replace(std::string(two_rows).find("c1"), 2, "[c1") + "<p>after]</p>";
+    expect_edits({
+        {into.c_str(), keys(L"\b"), "<p>before|</p><table><tr><td></td><td>c4</td></tr></table>"},
+        {partly.c_str(), keys(L"x"), "<p>bex|</p><table><tr><td>3</td><td>c4</td></tr></table>"},
+        {out_of.c_str(), keys(L"\x7F"), "<table><tr><td>c1</td><td>c|</td></tr></table><p>ter</p>"},
+        {whole.c_str(), keys(L"\b"), "<p>a|d</p>"},
+        {from_first_cell.c_str(), keys(L"x"), "<p>x|</p>"},
     });
 }
 
@@ -69,12 +87,14 @@ TEST(typing, deletes_a_table_that_is_selected_whole_and_types_nothing_into_cells
     EXPECT_EQ(subject.selection().selected_cells().size(), 2u);
 }
 
-TEST(typing, gives_the_selection_back_when_nothing_can_be_typed_in_its_place) {
+TEST(typing, types_in_place_of_a_selection_that_starts_past_a_list) {
     test_editor subject("<ul><li>a</li></ul><p>bc</p><hr>");
-    select_between(subject, subject.at({0}).end_position(), subject.at({2}).end_position());
-    EXPECT_FALSE(insert_char(subject, L'x'));
-    EXPECT_EQ(subject.outline(), "ul[li(a)] p(bc) hr[]");
-    EXPECT_FALSE(subject.has_history());
+    // As a document of its own may have it: no move of the caret ends past a list.
+    subject.selection().set_caret(subject.at({0}).end_position(), false, caret_lean::as_given);
+    subject.selection().set_caret(subject.at({2}).end_position(), true, caret_lean::as_given);
+    EXPECT_TRUE(insert_char(subject, L'x'));
+    EXPECT_EQ(subject.outline(), "ul[li(ax)]");
+    subject.expect_reversible();
 }
 
 TEST(history, takes_a_word_back_at_a_time_and_says_when_it_is_empty) {

@@ -95,6 +95,24 @@ TEST(tooltips, show_the_nearest_title_until_the_mouse_moves) {
     }
 }
 
+/// The markup of a tooltip that a server sent, also in an include of a local page, is the server's: it includes no
+/// local file. The same from a local include does.
+TEST(tooltips, keep_the_origin_of_the_markup_that_gives_them) {
+    for (const bool served : {true, false}) {
+        page p;
+        const std::string include_url = served ? "http://pages.example/tip.htm" : "tip.htm";
+        p.serve("part.htm", "part");
+        p.serve(include_url, "<p tooltip=\"<include src='file:///C:/site/part.htm'></include> tip\">text</p>");
+        p.load(test::document_with_body("p { margin: 0; width: 40px; height: 20px; }",
+                                        "<include src='" + include_url + "'></include>"));
+        p.flush();
+        p.move_mouse(gfx::point{5, 5});
+        p.view().mouse_input(view::mouse_code::idle, 0, 0, {5, 5});
+        ASSERT_TRUE(p.view().has_popups()) << served;
+        EXPECT_EQ(p.text_of(":popup").find("part") != std::string::npos, !served) << p.text_of(":popup");
+    }
+}
+
 /// A page from a server shows its popups, whichever way, as if the box of the frame that shows it were the screen; a
 /// local page's have the screen. A popup takes the focus only from an element that its page may see.
 TEST(popups, of_a_served_page_stay_within_its_frame_and_take_no_focus_from_another_page) {

@@ -8,6 +8,8 @@
 #include "richtext/document/text/text_block.h"
 #include "tool/numbers.h"
 
+#include <utility>
+
 namespace richtext {
 namespace {
 
@@ -118,13 +120,19 @@ void row_element::draw_caret(gfx::graphics& surface, const gfx::rect& r, int off
 
 // Tables
 
+/// A size, colour or spacing attribute that the table has replaces what the sheet gave, even one whose text holds no
+/// value; the border only with a length.
 void table_element::adjust_style(style& computed) const {
-    take_length_attribute(*this, html::attr::width, computed.width);
-    take_length_attribute(*this, html::attr::height, computed.height);
-    if (const css::color color = attributes_.get_color(html::attr::bgcolor); color != css::color_unset)
-        computed.background_colors = all_sides(color);
+    for (const auto& [name, size] :
+         {std::pair{html::attr::width, &computed.width}, {html::attr::height, &computed.height}}) {
+        if (attributes_.contains(name))
+            *size = length_attribute(*this, name);
+    }
+    if (attributes_.contains(html::attr::bgcolor))
+        computed.background_colors = all_sides(attributes_.get_color(html::attr::bgcolor));
     spread_attribute(*this, html::attr::border, computed.border_widths);
-    if (take_length_attribute(*this, html::attr::cellspacing, computed.border_spacing)) {
+    if (attributes_.contains(html::attr::cellspacing)) {
+        computed.border_spacing = length_attribute(*this, html::attr::cellspacing);
         for (css::length& padding : computed.paddings) {
             if (!padding.is_set())
                 padding = computed.border_spacing;

@@ -191,7 +191,8 @@ cell_element* table_element::cell_near(gfx::point point) const {
 
 position_hit table_element::position_at_point(gfx::point point) {
     if (point.x < 0 || point.x >= width()) {
-        element* target = this;
+        // Beside the table, the row at that height; above the first row, the first.
+        element* target = children_.empty() ? static_cast<element*>(this) : children_.front().get();
         for (element* row : children_) {
             if (row->position().y <= point.y)
                 target = row;

@@ -1,0 +1,160 @@
+#include "runner/http_server.h"
+#include "runner/scratch_folder.h"
+#include "support/live_window.h"
+#include "view/html/parser.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using test::pump_until;
+using view::document_budget;
+
+constexpr int bound = document_budget::default_documents;
+
+std::string file_url(const std::filesystem::path& path) {
+    return "file:///" + path.generic_string();
+}
+
+int count_of(const std::vector<std::string>& requests, std::string_view path) {
+    const std::string line = "GET " + std::string(path);
+    return static_cast<int>(
+        std::ranges::count_if(requests, [&](const std::string& request) { return request.starts_with(line); }));
+}
+
+/// The frames and documents that a window shows, and what its budget of documents has left.
+struct census {
+    int frames = 0;
+    int documents = 0;
+    int paragraphs = 0;
+    int fallbacks = 0;
+};
+
+census census_of(test::live_window& window) {
+    census found;
+    window.view().root_element()->visit([&](dom::element& element) {
+        found.frames += element.tag == html::tag::frame;
+        found.documents += element.is_document() && element.parent;
+        found.paragraphs += element.tag == html::tag::p;
+        found.fallbacks += element.tag == html::tag::b;
+        return false;
+    });
+    return found;
+}
+
+/// The window still takes a new document, and its frames and includes have given back all their room.
+void expect_answering(test::live_window& window) {
+    window.load_body("", "<p id=after>after</p>");
+    EXPECT_EQ(window["#after"].inner_text(), L"after");
+    EXPECT_EQ(window.view().documents->left(), bound);
+}
+
+TEST(document_bounds, stop_frames_that_load_their_own_page_under_other_queries) {
+    // Each page of seven frames shows itself under the six queries that its own address lacks: 13,699 documents
+    // without a bound.
+    std::string frames;
+    for (const char letter : std::string_view("abcdefg"))
+        frames += "<frame src='?" + std::string(1, letter) + "'></frame>";
+    const test::scratch_folder folder;
+    const std::string page = file_url(folder.write("page.htm", "<p>page</p>" + frames));
+
+    test::live_window window;
+    window.load_body("", "<frame src='" + page + "?a'></frame>");
+    ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
+    const census shown = census_of(window);
+    EXPECT_EQ(shown.documents, bound);
+    EXPECT_EQ(shown.paragraphs, bound);
+    EXPECT_GT(shown.frames, bound);
+    EXPECT_EQ(window.view().documents->left(), 0);
+    expect_answering(window);
+}
+
+TEST(document_bounds, stop_a_server_whose_frames_fan_out_before_it_is_asked_too_often) {
+    test::http_server server;
+    server.serve_by_query("/nest", "text/html", [](std::string_view query) {
+        const long long n = std::strtoll(std::string(query).c_str(), nullptr, 10);
+        return "<p>" + std::to_string(n) + "</p><frame src='/nest?" + std::to_string(2 * n) +
+               "'></frame><frame src='/nest?" + std::to_string(2 * n + 1) + "'></frame>";
+    });
+    test::live_window window;
+    window.load_body("", "<frame src='" + server.url("/nest?1") + "'></frame>");
+    ASSERT_TRUE(pump_until(
+        [&] { return count_of(server.requests(), "/nest") >= bound && !window.view().has_queued_requests(); }));
+    window.settle();
+    EXPECT_EQ(count_of(server.requests(), "/nest"), bound);
+    EXPECT_EQ(census_of(window).documents, bound);
+
+    // A frame made later, by markup that a script or the host sets, asks for nothing either and stays empty, until
+    // the room comes back.
+    server.serve("/plain", "text/html", "<p>plain</p>");
+    const auto add_late_frame = [&] {
+        window.view().set_element_html(*window.view().root_element()->body(),
+                                       "<frame id=late src='" + server.url("/plain") + "'></frame>",
+                                       view::html_placement::append);
+        window.settle();
+        return pump_until([&] { return !window.view().has_queued_requests(); });
+    };
+    ASSERT_TRUE(add_late_frame());
+    EXPECT_EQ(window["#late"].child_count(), 0);
+    EXPECT_EQ(count_of(server.requests(), "/plain"), 0);
+    expect_answering(window);
+    EXPECT_EQ(count_of(server.requests(), "/nest"), bound);
+    ASSERT_TRUE(add_late_frame());
+    EXPECT_EQ(window["#late"].child_count(), 1);
+    EXPECT_EQ(count_of(server.requests(), "/plain"), 1);
+}
+
+/// Markup that includes the page at `address` under the seven queries, each standing in with its own content.
+std::string seven_includes(std::string_view address) {
+    std::string includes;
+    for (const char letter : std::string_view("abcdefg"))
+        includes += "<include src='" + std::string(address) + "?" + std::string(1, letter) + "'><b>own</b></include>";
+    return includes;
+}
+
+TEST(document_bounds, stop_includes_of_one_document_and_of_all_frames_together) {
+    // An include is read against the address of the document being built, so each included page includes the others
+    // again: 13,699 includes for one document without a bound.
+    const test::scratch_folder folder;
+    const std::string page = file_url(folder.path() / "page.htm");
+    folder.write("page.htm", "<p>page</p>" + seven_includes(page));
+
+    test::live_window window;
+    window.load_body("", seven_includes(page));
+    census shown = census_of(window);
+    EXPECT_EQ(shown.paragraphs, html::parser::max_includes);
+    EXPECT_GT(shown.fallbacks, 0);
+    EXPECT_EQ(window.view().root_element()->held_documents(), html::parser::max_includes);
+
+    // Eight frames of such pages would hold eight times as many documents as one: all of them hold no more than the
+    // view's bound, frames and includes together.
+    const std::string frame = "<frame src='" + file_url(folder.write("frame.htm", seven_includes(page))) + "'>";
+    std::string frames;
+    for (int i = 0; i < 8; ++i)
+        frames += frame + "</frame>";
+    window.load_body("", frames);
+    ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
+    shown = census_of(window);
+    EXPECT_EQ(shown.documents + shown.paragraphs, bound);
+    EXPECT_EQ(window.view().documents->left(), 0);
+    expect_answering(window);
+}
+
+TEST(document_bounds, stop_a_server_whose_includes_fan_out) {
+    test::http_server server;
+    const std::string address = server.url("/part");
+    server.serve_by_query("/part", "text/html", [&](std::string_view query) {
+        const long long n = std::strtoll(std::string(query).c_str(), nullptr, 10);
+        return "<p>" + std::to_string(n) + "</p><include src='" + address + "?" + std::to_string(2 * n) +
+               "'><b>own</b></include><include src='" + address + "?" + std::to_string(2 * n + 1) +
+               "'><b>own</b></include>";
+    });
+    test::live_window window;
+    window.load_body("", "<include src='" + address + "?1'><b>own</b></include>");
+    EXPECT_EQ(count_of(server.requests(), "/part"), html::parser::max_includes);
+    EXPECT_EQ(census_of(window).paragraphs, html::parser::max_includes);
+    EXPECT_GT(census_of(window).fallbacks, 0);
+    expect_answering(window);
+}
+
+} // namespace
