@@ -77,10 +77,10 @@ bool find_from_caret(editor& target, command, const command_argument& argument) 
     return find_text(target, argument.text, (argument.value & match_case) != 0);
 }
 
+/// The table goes as a whole, however few cells it has: a selection of it would end in its text.
 bool remove_table(editor& target, command, const command_argument&) {
     const tool::handle<table_element> table = target.selection().cell_range_table();
-    select_between(target, {table, -1}, {table, table->last_index() + 1});
-    delete_selection(target);
+    remove_element(target, *table, true);
     return true;
 }
 

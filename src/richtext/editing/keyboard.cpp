@@ -130,11 +130,38 @@ void make_room_for_input(editor& target) {
     remove_composition(target);
 }
 
+/// Whether the key puts text in or takes it out where the caret stands.
+bool edits_at_caret(view::key_code kind, int key, int modifiers) {
+    switch (kind) {
+    case view::key_code::down:
+        return key == VK_BACK || key == VK_DELETE ||
+               (key == VK_RETURN && (modifiers == 0 || modifiers == modifier::shift));
+    case view::key_code::character: return key >= L' ' && modifiers != modifier::control;
+    case view::key_code::composition:
+    case view::key_code::composition_result: return true;
+    default: return false;
+    }
+}
+
+/// A document's own selection may leave the caret where no text goes in, at the edge of a row or past a list. A key
+/// that edits acts where a move of the caret would have taken it; Enter at a row's edge still adds a row there.
+void bring_caret_to_text(editor& target, view::key_code kind, int key, int modifiers) {
+    const selection& current = target.selection();
+    const bookmark caret = current.caret_bookmark();
+    if (!target.is_editable() || !current.empty() || !caret.is_attached() || caret.is_text_stop() ||
+        !edits_at_caret(kind, key, modifiers))
+        return;
+    if (kind == view::key_code::down && key == VK_RETURN && modifiers == 0 && caret.at_row_edge())
+        return;
+    advance_caret(target, caret);
+}
+
 } // namespace
 
 bool on_key(editor& target, view::key_code kind, int key, int modifiers, std::wstring_view text) {
     if (!target.document() || !target.selection().is_placed())
         return false;
+    bring_caret_to_text(target, kind, key, modifiers);
     switch (kind) {
     case view::key_code::down: return key_down(target, key, modifiers);
     case view::key_code::character:

@@ -5,6 +5,7 @@
 #include "view/host/host_channel.h"
 #include "view/host/hwnd_registry.h"
 #include "view/host/window_queries.h"
+#include "view/popup/popup_window.h"
 
 namespace view {
 namespace {
@@ -27,7 +28,7 @@ void take_focus_from(HWND child, HWND parent) {
 
 void place_popup_window(dom::element& popup) {
     const HWND window = popup.own_window();
-    move_window_to(window, popup.ink_box_on_screen());
+    move_window_to(window, fit_popup_window(popup));
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
 }
@@ -125,7 +126,7 @@ void host_view::place_child_window(dom::element& element) {
         return;
     }
     const bool is_popup = is_shown_popup(element);
-    const gfx::rect area = is_popup ? element.ink_box_on_screen() : element.content_box_in_view();
+    const gfx::rect area = is_popup ? fit_popup_window(element) : element.content_box_in_view();
     if (!has_style(child, WS_VISIBLE))
         ShowWindow(child, SW_SHOWNA);
     if ((is_popup ? window_rect_of(child) : rect_in_parent(child)) != area)

@@ -189,6 +189,21 @@ std::optional<DWORD> popup_animation_flags(css::transition transition, unsigned 
     }
 }
 
+gfx::rect fit_popup_window(dom::element& popup, std::optional<gfx::rect> screen) {
+    const gfx::rect wanted = popup.ink_box_on_screen();
+    if (view* const shown_by = popup.view()) {
+        if (const std::optional<gfx::rect> bounds = popup_bounds(*shown_by, popup)) {
+            const gfx::rect room = *bounds + shown_by->client_origin();
+            screen = screen ? *screen & room : room;
+        }
+    }
+    if (!screen)
+        return wanted;
+    const gfx::rect area = fit_rect_into(wanted, *screen);
+    popup.position += area.origin() - wanted.origin();
+    return area;
+}
+
 HWND show_popup_window(HWND owner, dom::element& popup, bool animate, unsigned placement) {
     // One loop serves the popups of one host window.
     const bool may_show = is_window_of_this_thread(owner) && GetActiveWindow() == GetAncestor(owner, GA_ROOT);
@@ -197,14 +212,7 @@ HWND show_popup_window(HWND owner, dom::element& popup, bool animate, unsigned p
     if (!may_show)
         return nullptr;
 
-    const gfx::rect wanted = popup.ink_box_on_screen();
-    gfx::rect screen = screen_rect_of(owner);
-    if (view* const shown_by = popup.view()) {
-        if (const std::optional<gfx::rect> bounds = popup_bounds(*shown_by, popup))
-            screen &= *bounds + shown_by->client_origin();
-    }
-    const gfx::rect area = fit_rect_into(wanted, screen);
-    popup.position += area.origin() - wanted.origin();
+    const gfx::rect area = fit_popup_window(popup, screen_rect_of(owner));
 
     const bool layered = can_update_layered_windows() && is_translucent(popup);
     const HWND window = create_window(owner, area, layered);

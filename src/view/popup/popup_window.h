@@ -5,6 +5,7 @@
 
 #include "css/values/keywords.h"
 #include "dom/fwd.h"
+#include "gfx/geometry.h"
 #include "platform/win32.h"
 
 #include <optional>
@@ -14,6 +15,11 @@ namespace view {
 /// Gives an element that its view has listed and placed a window, and shows that. `placement` is the code that was
 /// used, or 0; it chooses the direction of the animation. Null when `owner` is not within the thread's active window.
 HWND show_popup_window(HWND owner, dom::element& popup, bool animate, unsigned placement);
+
+/// Where the window of a listed popup stands on the screen: its ink box, moved and cut to fit into `screen` when one is
+/// given, and for a served page's popup into the part of its frame that the window shows (`popup_bounds`), however it
+/// has grown since it was shown. The popup's position follows the move.
+gfx::rect fit_popup_window(dom::element& popup, std::optional<gfx::rect> screen = std::nullopt);
 
 /// The flags of AnimateWindow that make a popup slide away from its anchor, or fade in; nothing for no animation.
 std::optional<DWORD> popup_animation_flags(css::transition transition, unsigned placement);

@@ -60,26 +60,32 @@ bool cuts_text_off(view& view, dom::element& element) {
            element.size.width < element.content_extent(view).width();
 }
 
-/// The first element below the document with the id that the document's page may see.
-dom::element* find_seen_by_id(document& owner, std::wstring_view id) {
+/// The first element below `handling` with the id that the page of `naming` may see.
+dom::element* find_seen_by_id(document& handling, dom::element& naming, std::wstring_view id) {
+    const document* const page = naming.document();
     dom::element* found = nullptr;
-    owner.visit([&](dom::element& node) {
-        if (&node != &owner && node.id() == id && may_see(owner.page_origin(), node))
+    handling.visit([&](dom::element& node) {
+        if (&node != &handling && node.id() == id && may_see(page->page_origin(), node))
             found = &node;
         return found != nullptr;
     });
     return found;
 }
 
-/// Nothing when the element has no tooltip of its own. A tooltip is made in, and named from, the element's own
-/// document, whatever document's mouse handling asks.
-std::optional<tooltip_request> make_tooltip(view& view, document& owner, dom::element& element) {
+/// Nothing when the element has no tooltip of its own. A title id is looked up in the document whose mouse handling
+/// asks, as each document on the way up asks in turn; a tooltip is made there too, unless that document's page may
+/// not see the element, which then makes it in its own.
+std::optional<tooltip_request> make_tooltip(view& view, document& handling, dom::element& element) {
+    document* const own = element.document();
+    if (!own)
+        return {};
+    document& owner = may_see(handling.page_origin(), element) ? handling : *own;
     if (const tool::ustring title = element.attributes.get(html::attr::title); !title.empty())
         return {{tooltip_of_markup(view, owner, element, html::escape_for_markup(title.to_utf8()))}};
     if (const tool::ustring markup = element.attributes.get(html::attr::tooltip); !markup.empty())
         return {{tooltip_of_markup(view, owner, element, markup.to_utf8())}};
     if (const tool::ustring id = element.attributes.get(html::attr::titleid); !id.empty())
-        return {{find_seen_by_id(owner, id)}};
+        return {{find_seen_by_id(handling, element, id)}};
     if (cuts_text_off(view, element))
         return {{tooltip_of_content(owner, element), true}};
     return {};
@@ -100,13 +106,10 @@ void show_tooltip(view& view, const tooltip_request& request, dom::element& anch
 }
 
 /// Shows the tooltip of the nearest element that has one, from the target of the event up to the nearest popup.
-bool show_tooltip_for(view& view, const mouse_event& event) {
+bool show_tooltip_for(view& view, document& handling, const mouse_event& event) {
     for (tool::handle<dom::element> element = event.target; element && !element->has_state(dom::element_state::popup);
          element = element->parent) {
-        const tool::handle<document> owner = element->document();
-        if (!owner)
-            break;
-        if (const std::optional<tooltip_request> request = make_tooltip(view, *owner, *element)) {
+        if (const std::optional<tooltip_request> request = make_tooltip(view, handling, *element)) {
             hide_tooltip(view);
             if (request->tooltip)
                 show_tooltip(view, *request, *element, event.document_position);
@@ -161,7 +164,7 @@ void document::show_tooltip_element(::view::view& view, dom::element& element) {
 bool document::on_mouse(::view::view& view, mouse_event& event) {
     if (!event.handled() && current_tooltip && event.document_position != tooltip_point)
         hide_tooltip(view);
-    if (event.is(mouse_code::idle) && event.buttons == 0 && show_tooltip_for(view, event))
+    if (event.is(mouse_code::idle) && event.buttons == 0 && show_tooltip_for(view, *this, event))
         return true;
     return block::on_mouse(view, event);
 }

@@ -300,4 +300,39 @@ TEST(richtext_window, scrolls_while_held_outside_the_editor_and_stops_when_relea
     }
 }
 
+// A document's own selection may stand where no text goes in; what is typed there goes where a move would take the
+// caret, and Enter at a row's edge still adds a row.
+TEST(richtext_window, types_where_a_loaded_selection_leaves_the_caret_outside_text) {
+    constexpr std::string_view here = "<!--StartSelection--><!--EndSelection-->";
+    const std::string row_end = "<table><tr><td>a</td><td>b</td>" + std::string(here) + "</tr></table><p>z</p>";
+    const std::string row_start = "<table><tr>" + std::string(here) + "<td>a</td><td>b</td></tr></table><p>z</p>";
+    const std::string list_end = "<ul><li>i1</li><li>i2</li>" + std::string(here) + "</ul><p>z</p>";
+    const struct {
+        const std::string& body;
+        std::vector<stroke> keys;
+        const char* typed;
+    } cases[] = {
+        {row_end, {}, "<td>bx</td>"},
+        {row_end, {{VK_BACK}}, "<td>x</td>"},
+        {row_end, {{VK_DELETE}}, "<td>bx</td>"},
+        {row_end, {{VK_RETURN, VK_SHIFT}}, "<td>b<br/>x</td>"},
+        {row_end, {{VK_RETURN}}, "<tr><td>a</td><td>b</td></tr><tr><td>x</td><td></td></tr>"},
+        {row_start, {}, "<td>xa</td>"},
+        {row_start, {{VK_DELETE}}, "<td>x</td><td>b</td>"},
+        {row_start, {{VK_RETURN}}, "<tr><td>x</td><td></td></tr><tr><td>a</td>"},
+        {list_end, {}, "<li>i2x</li>"},
+        {list_end, {{VK_RETURN}}, "<li>i2</li><li>x</li></ul>"},
+    };
+    for (const auto& [body, keys, typed] : cases) {
+        test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+        window.repaint();
+        window.view().set_focus(&window["#e"]);
+        window.settle();
+        for (const stroke& step : keys)
+            strike(window, step);
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << body << "\n" << markup_of(window["#e"]);
+    }
+}
+
 } // namespace

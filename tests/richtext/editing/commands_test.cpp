@@ -74,6 +74,17 @@ TEST(keyboard, shows_an_input_method_text_outside_the_history) {
     subject.expect_reversible();
 }
 
+// A document's own selection may stand at a row's edge, where no text goes in: the text goes into the cell beside it.
+TEST(keyboard, puts_an_input_method_text_beside_a_row_edge_into_the_cell) {
+    test_editor subject("<table><tr><td>a</td><td>b</td></tr></table>");
+    subject.selection().set_caret({&subject.at({0, 0}), 2}, false, caret_lean::as_given);
+    EXPECT_TRUE(on_key(subject, view::key_code::composition, 0, 0, L"x"));
+    EXPECT_EQ(subject.html(), "<table><tr><td>a</td><td>bx</td></tr></table>");
+    EXPECT_TRUE(on_key(subject, view::key_code::composition_result, 0, 0, L"yz"));
+    EXPECT_EQ(subject.marked(), "<table><tr><td>a</td><td>byz|</td></tr></table>");
+    subject.expect_reversible();
+}
+
 TEST(keyboard, cuts_and_pastes_with_shift_and_copies_with_ctrl_only_when_editable) {
     test_editor subject("<p>a[bc]d</p>");
     on_key(subject, view::key_code::down, VK_DELETE, shift);
@@ -119,6 +130,12 @@ TEST(executor, answers_as_the_command_table_says) {
     EXPECT_TRUE(execute(subject, command::delete_table));
     EXPECT_EQ(subject.html(), "<p>c</p>");
     EXPECT_TRUE(execute(subject, command::undo));
+
+    // A table of one cell goes as a whole too, not only its text.
+    test_editor one_cell("<table><tr><td>a</td></tr></table><p>c|</p>");
+    select_table_row(one_cell, one_cell.table(), 0, false);
+    EXPECT_TRUE(execute(one_cell, command::delete_table));
+    EXPECT_EQ(one_cell.html(), "<p>c</p>");
 
     EXPECT_FALSE(execute(subject, command::select_all));
     EXPECT_TRUE(is_all_selected(subject));

@@ -159,41 +159,54 @@ TEST(popups, of_a_served_page_stay_within_its_frame_and_take_no_focus_from_anoth
     }
 }
 
-/// A tooltip names by its title id only an element of the page that the element belongs to.
-TEST(tooltips, name_no_element_of_the_page_around_a_frame) {
+/// A title id names an element of each document on the way up from the mouse, as long as the page of the element that
+/// names it may see that element: local pages name each other's, a served page and the local page around it do not.
+TEST(tooltips, name_by_id_only_elements_that_the_naming_page_may_see) {
+    constexpr char frame_and_popup[] = "<frame src='%'></frame><popup id=secret>secret</popup>";
+    constexpr char frame_in_named[] = "<div titleid=inner><frame src='%'></frame></div>";
     const struct {
-        const char *shown, *inside;
+        const char *outer, *shown, *inside;
         const char* text;
     } cases[] = {
-        {"http://host/a.htm", "<p titleid=secret>x</p>", nullptr},
-        {"http://host/a.htm", "<p titleid=secret>x</p><popup id=secret>own</popup>", "own"},
-        {"a.htm", "<p titleid=secret>x</p>", nullptr},
-        {"http://host/a.htm", "<p title=plain>x</p>", "plain"},
+        {frame_and_popup, "http://host/a.htm", "<p titleid=secret>x</p>", nullptr},
+        {frame_and_popup, "http://host/a.htm", "<p titleid=secret>x</p><popup id=secret>own</popup>", "own"},
+        {frame_and_popup, "a.htm", "<p titleid=secret>x</p>", "secret"},
+        {frame_and_popup, "a.htm", "<p titleid=secret>x</p><popup id=secret>own</popup>", "own"},
+        {frame_and_popup, "http://host/a.htm", "<p title=plain>x</p>", "plain"},
+        {frame_in_named, "http://host/a.htm", "<p>x</p><popup id=inner>inner</popup>", nullptr},
+        {frame_in_named, "a.htm", "<p>x</p><popup id=inner>inner</popup>", "inner"},
     };
-    for (const auto& [shown, inside, text] : cases) {
+    for (const auto& [outer, shown, inside, text] : cases) {
         page p;
         p.serve(shown, "<html><head><style>p { margin: 0 }</style></head><body style='margin:0'>" +
                            std::string(inside) + "</body></html>");
-        p.load_body("frame { width: 200px; height: 100px; margin: 0; padding: 0; border: none } p { margin: 0 }",
-                    "<frame src='" + std::string(shown) + "'></frame><popup id=secret>secret</popup>");
+        std::string markup = outer;
+        markup.replace(markup.find('%'), 1, shown);
+        p.load_body("frame { width: 200px; height: 100px; margin: 0; padding: 0; border: none } "
+                    "p, div { margin: 0 }",
+                    markup);
         p.flush();
         p.move_mouse(gfx::point{5, 5});
         p.view().mouse_input(view::mouse_code::idle, 0, 0, {5, 5});
-        ASSERT_EQ(p.view().has_popups(), text != nullptr) << inside;
+        ASSERT_EQ(p.view().has_popups(), text != nullptr) << shown << " " << inside;
         if (text) {
-            EXPECT_EQ(p.text_of(":popup"), text);
-            EXPECT_TRUE(p.content_box_of("frame").contains(p.box_of(":popup"))) << inside;
+            EXPECT_EQ(p.text_of(":popup"), text) << shown << " " << inside;
+            if (std::string_view(shown).starts_with("http:")) {
+                EXPECT_TRUE(p.content_box_of("frame").contains(p.box_of(":popup"))) << inside;
+            }
         }
     }
 }
 
-/// The window of a big popup that a served page in a small frame shows with a click covers no more than that frame.
+/// The window of a big popup that a served page in a small frame shows with a click covers no more than that frame,
+/// then and after it grew.
 TEST(popup_windows, of_a_served_page_cover_only_its_frame) {
     test::http_server server;
-    server.serve("/a.htm", "text/html",
-                 "<html><head><style>#go { width: 60px; height: 20px; click!: self.show-popup($1(#big)); } "
-                 "#big { width: 1000px; height: 760px; background: red; }</style></head><body style='margin:0'>"
-                 "<button id=go>go</button><popup id=big>big</popup></body></html>");
+    server.serve(
+        "/a.htm", "text/html",
+        "<html><head><style>#go { width: 60px; height: 20px; click!: self.show-popup($1(#big)); } "
+        "#big { width: 1000px; height: 760px; background: red; } #big.wide { width: 1200px; height: 900px; }"
+        "</style></head><body style='margin:0'><button id=go>go</button><popup id=big>big</popup></body></html>");
     live_window window;
     window.load_body("frame { margin: 40px 0 0 50px; padding: 0; border: none; width: 300px; height: 200px }",
                      "<frame src='" + server.url("/a.htm") + "'></frame>");
@@ -204,11 +217,20 @@ TEST(popup_windows, of_a_served_page_cover_only_its_frame) {
     window.settle();
     window.click(find(L"#go")->border_box_in_view().center());
     ASSERT_TRUE(test::pump_until([&] { return find(L"#big")->own_window() != nullptr; }));
-    const gfx::rect shown = view::window_rect_of(find(L"#big")->own_window()) - window.view().client_origin();
     const gfx::rect frame = window["frame"].content_box_in_view();
-    EXPECT_TRUE(frame.contains(shown)) << shown.left << "," << shown.top << " " << shown.width() << "x"
-                                       << shown.height();
-    EXPECT_EQ(shown.width(), frame.width());
+    // The page's script may make it grow at any time; the window follows at the next layout of the page.
+    for (const bool laid_out_again : {false, true}) {
+        if (laid_out_again) {
+            find(L"#big")->set_attribute(html::attr::class_, L"wide");
+            ASSERT_TRUE(window.settle_until([&] { return find(L"#big")->border_box().width() == 1200; }));
+            window.view().relayout();
+            window.settle();
+        }
+        const gfx::rect shown = view::window_rect_of(find(L"#big")->own_window()) - window.view().client_origin();
+        EXPECT_TRUE(frame.contains(shown))
+            << shown.left << "," << shown.top << " " << shown.width() << "x" << shown.height() << " " << laid_out_again;
+        EXPECT_EQ(shown.width(), frame.width());
+    }
     view::close_all_popups();
     window.settle();
 }
