@@ -427,4 +427,20 @@ TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
     EXPECT_EQ(count_of(errors, step_error), 12);
 }
 
+TEST_F(element_scripts, a_loop_that_the_host_runs_within_a_pass_ticks_with_budgets_of_its_own) {
+    // The host opens a message box in a pass after the page has spent its budget there: meanwhile the page's timer
+    // ticks, and its scripts run.
+    test::live_window window("div { assigned!: self.start-timer(10); timer!: self.n = int(self.n) + 1; }",
+                             "<div></div>");
+    window.settle();
+    const tool::eval::script_pass pass;
+    {
+        const tool::eval::charged_account page(window.view().root_element()->script_steps, false);
+        EXPECT_FALSE(tool::eval::take_pass_steps(tool::eval::max_document_steps + 1));
+    }
+    dom::element& ticking = *view::select_elements(window.view().root_element(), L"div")[0];
+    EXPECT_TRUE(test::pump_until([&] { return ticking.attributes.get_narrow(html::attribute_atom("n")) == "3"; }));
+    EXPECT_EQ(errors, "");
+}
+
 } // namespace

@@ -39,12 +39,17 @@ charged_account::~charged_account() {
     open_account = outer_;
 }
 
-suspended_pass::suspended_pass() noexcept : outer_(open_pass), outer_account_(open_account) {
+suspended_pass::suspended_pass(bool suspends) noexcept
+    : outer_(open_pass), outer_account_(open_account), suspends_(suspends) {
+    if (!suspends_)
+        return;
     open_pass = nullptr;
     open_account = nullptr;
 }
 
 suspended_pass::~suspended_pass() {
+    if (!suspends_)
+        return;
     open_pass = outer_;
     open_account = outer_account_;
 }

@@ -71,10 +71,11 @@ private:
     friend bool take_pass_steps(std::int64_t count) noexcept;
 };
 
-/// While a nested message loop runs, each of its messages is a pass of its own; the outer pass then goes on.
+/// While a nested message loop runs, each of its messages is a pass of its own; the outer pass then goes on. With
+/// `suspends` false it leaves the open pass as it is.
 class [[nodiscard]] suspended_pass {
 public:
-    suspended_pass() noexcept;
+    explicit suspended_pass(bool suspends = true) noexcept;
     ~suspended_pass();
     suspended_pass(const suspended_pass&) = delete;
     suspended_pass& operator=(const suspended_pass&) = delete;
@@ -82,6 +83,19 @@ public:
 private:
     script_pass* outer_;
     charged_account* outer_account_;
+    bool suspends_;
+};
+
+/// The pass of one message. What only a message loop delivers (a timer's tick, a paint) is a pass of its own even
+/// where another is open: a loop that the host runs within that pass (a message box) delivers it, and the work of the
+/// page meanwhile owes nothing to what the outer pass has spent.
+class [[nodiscard]] message_pass {
+public:
+    explicit message_pass(bool of_its_own) noexcept : outer_(of_its_own) {}
+
+private:
+    suspended_pass outer_;
+    script_pass pass_;
 };
 
 /// Counts steps against the open pass and the charged account: false once either has spent its budget. True with no
