@@ -57,9 +57,12 @@ std::optional<dom::element*> load_destination(dom::element& asker, dom::element*
     if (!shown_by)
         return std::nullopt;
     document* const window_page = shown_by->root_element();
-    const origin& asking = page->page_origin();
+    const origin asking = code_origin(*page, asker.markup_source());
     if (wanted ? may_load_into(asking, *wanted) : window_page && may_see(asking, *window_page))
         return wanted;
+    // Markup of another origin than the page that holds it (a served include) has no frame of its own to fall back on.
+    if (!(asking == page->page_origin()))
+        return std::nullopt;
     if (page == window_page)
         return nullptr;
     if (page->parent)

@@ -69,10 +69,11 @@ inline bool may_see(const origin& asking, dom::element& target) {
 /// a document of that origin already.
 bool may_load_into(const origin& asking, dom::element& frame);
 
-/// Where a document that the page of `asker` (a link, a form, a frame, the page itself) wants shown in `wanted` goes:
-/// a frame, or null for the window. That is `wanted` when the page may load into it (for the window: when it shows a
-/// page of the same origin), else the frame that shows the asking page itself, or the window when that page is the
-/// window's. Nowhere when the asking page is in no view any more.
+/// Where a document that `asker` (a link, a form, a frame, the page itself) wants shown in `wanted` goes: a frame, or
+/// null for the window. It is judged by the origin of the asker's markup (`element_origin`). That is `wanted` when
+/// that origin may load into it (for the window: when it shows a page of that origin), else the frame that shows the
+/// asking page itself, or the window when that page is the window's. Nowhere when the asking page is in no view any
+/// more, or when the asker's markup is of another origin than that page (a served include in a local page).
 std::optional<dom::element*> load_destination(dom::element& asker, dom::element* wanted);
 
 } // namespace view

@@ -128,14 +128,14 @@ TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_i
         {local, local, local, "<a href=http://host/next.htm>go</a>", "outer"},
         {local, local, local, "<form action=http://host/next.htm target=_top>", "none"},
         // A served page in a local frame of a local frame.
-        {local, local, served, "<a href=next.htm>go</a>", "mid"},
-        {local, local, served, "<a href=next.htm target=other>go</a>", "mid"},
+        {local, local, served, "<a href=http://host/next.htm>go</a>", "mid"},
+        {local, local, served, "<a href=http://host/next.htm target=other>go</a>", "mid"},
         {local, local, served, "<form action=next.htm target=_top>", "mid"},
         {local, local, served, "<form action=next.htm target=_parent>", "mid"},
         {local, local, served, "<form action=next.htm target=other>", "mid"},
         {local, local, served, "<form action=next.htm target=outer>", "mid"},
         // A served page in a local frame: the outer frame shows a page of its origin.
-        {local, served, served, "<a href=next.htm>go</a>", "outer"},
+        {local, served, served, "<a href=http://host/next.htm>go</a>", "outer"},
         {local, served, served, "<form action=next.htm target=_parent>", "outer"},
         {local, served, served, "<form action=next.htm target=_top>", "mid"},
         // A local page in a served page's frame: the outer frame is the local page's own.
@@ -146,7 +146,7 @@ TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_i
         {served, "res:", "res:", "<form action=http://host/next.htm target=_top>", "mid"},
         {served, served, served, "<form action=next.htm target=_top>", "none"},
         {served, served, "http://other/", "<form action=next.htm target=_top>", "mid"},
-        {served, served, "http://other/", "<a href=next.htm target=other>go</a>", "mid"},
+        {served, served, "http://other/", "<a href=http://host/next.htm target=other>go</a>", "mid"},
     };
     for (const auto& [window, outer, asking, asks, shown_in] : cases) {
         page site;
@@ -166,6 +166,37 @@ TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_i
         dom::element* const arrived = site.find("h1");
         EXPECT_EQ(arrived ? name_of(arrived->document()->parent) : "nowhere", shown_in)
             << window << " " << outer << " " << asking << " " << asks;
+    }
+}
+
+/// A link or form that a server's include put into a local page loads only where that server's pages may: into a
+/// frame that shows one of them. It replaces neither the window's local page nor a local frame's, with or without a
+/// target.
+TEST(frame, loads_a_served_include_s_link_only_where_its_server_may) {
+    const struct {
+        const char *asks, *shown_in;
+    } cases[] = {
+        {"<a id=go href=http://host/next.htm>go</a>", "nowhere"},
+        {"<a id=go href=http://host/next.htm target=_top>go</a>", "nowhere"},
+        {"<a id=go href=http://host/next.htm target=other>go</a>", "nowhere"},
+        {"<form action=http://host/next.htm target=_top><input type=submit id=go></form>", "nowhere"},
+        {"<form action=http://host/next.htm target=other><input type=submit id=go></form>", "nowhere"},
+        {"<a id=go href=http://host/next.htm target=served>go</a>", "served"},
+    };
+    for (const auto& [asks, shown_in] : cases) {
+        page site;
+        site.serve("http://host/part.htm", asks);
+        site.serve("http://host/next.htm", "<h1>next</h1>");
+        site.serve("http://host/b.htm", "<p>b</p>");
+        site.serve("b.htm", "<p>b</p>");
+        site.load("<include src=http://host/part.htm></include><frame id=other name=other src=b.htm>"
+                  "<frame id=served name=served src=http://host/b.htm>");
+        ASSERT_TRUE(site.find("#go")) << asks;
+        site.click("#go");
+        site.flush();
+        dom::element* const arrived = site.find("h1");
+        EXPECT_EQ(arrived ? name_of(arrived->document()->parent) : "nowhere", shown_in) << asks;
+        EXPECT_TRUE(site.find("#other")) << asks;
     }
 }
 
