@@ -1,10 +1,38 @@
 #include "view/document_budget.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace view {
 
 bool document_budget::take() {
+    while (!take_one()) {
+        // Letting a document go may take others out of the view, and with them keepers of their own.
+        if (is_reclaiming_)
+            return false;
+        is_reclaiming_ = true;
+        const std::vector<document_keeper*> keepers = keepers_;
+        const auto lets_go = [&](document_keeper* keeper) {
+            return std::ranges::find(keepers_, keeper) != keepers_.end() && keeper->let_one_go();
+        };
+        const bool let_go = std::ranges::any_of(keepers, lets_go);
+        is_reclaiming_ = false;
+        if (!let_go)
+            return false;
+    }
+    return true;
+}
+
+void document_budget::add_keeper(document_keeper& keeper) {
+    if (std::ranges::find(keepers_, &keeper) == keepers_.end())
+        keepers_.push_back(&keeper);
+}
+
+void document_budget::remove_keeper(document_keeper& keeper) {
+    std::erase(keepers_, &keeper);
+}
+
+bool document_budget::take_one() {
     int left = left_.load(std::memory_order_relaxed);
     do {
         if (left <= 0)

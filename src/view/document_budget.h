@@ -3,8 +3,19 @@
 #include "tool/object.h"
 
 #include <atomic>
+#include <vector>
 
 namespace view {
+
+/// Keeps documents that nothing shows, only in case they are wanted again, and lets them go when room is short.
+class document_keeper {
+public:
+    /// Lets go of the kept document least likely to be wanted; false when it keeps none.
+    virtual bool let_one_go() = 0;
+
+protected:
+    ~document_keeper() = default;
+};
 
 /// The documents that one view may hold at once besides its own: the documents of its frames, wherever and however
 /// they are made, and the documents that includes bring into any of its documents. Room for each is taken before it is
@@ -20,12 +31,21 @@ public:
 
     int left() const { return left_.load(std::memory_order_relaxed); }
 
-    /// Takes room for one document, or none when none is left.
+    /// Takes room for one document. When none is left, the keepers let their documents go, those that have kept theirs
+    /// in the order that they began keeping, until there is room or none keeps any.
     bool take();
     void give_back(int documents) { left_.fetch_add(documents, std::memory_order_relaxed); }
 
+    /// Keepers are added and removed, and room taken, on the thread of the view.
+    void add_keeper(document_keeper& keeper);
+    void remove_keeper(document_keeper& keeper);
+
 private:
+    bool take_one();
+
     std::atomic<int> left_;
+    std::vector<document_keeper*> keepers_;
+    bool is_reclaiming_ = false;
 };
 
 /// Room for some documents taken from a budget. It goes back when the claim ends, unless it was handed on first.

@@ -157,4 +157,52 @@ TEST(document_bounds, stop_a_server_whose_includes_fan_out) {
     expect_answering(window);
 }
 
+/// The page that a frame shows, by the number in its heading.
+int shown_page(test::live_window& window) {
+    const dom::element* const frame = &window["#pages"];
+    dom::element* heading = nullptr;
+    window.view().root_element()->visit([&](dom::element& element) {
+        if (element.tag == html::tag::h1 && element.document()->parent == frame)
+            heading = &element;
+        return heading != nullptr;
+    });
+    return heading ? std::stoi(std::wstring(heading->inner_text())) : -1;
+}
+
+TEST(document_bounds, let_a_history_give_up_its_oldest_documents_so_that_browsing_never_stops) {
+    // Each page includes a part of its own, so each document that the history keeps holds room for two.
+    test::http_server server;
+    server.serve_by_query("/page", "text/html", [](std::string_view query) {
+        return "<h1>" + std::string(query) + "</h1><include src='/part?" + std::string(query) + "'></include>";
+    });
+    server.serve_by_query("/part", "text/html",
+                          [](std::string_view query) { return "<p>" + std::string(query) + "</p>"; });
+    test::live_window window;
+    window.load_body("", "<frame id=pages history src='" + server.url("/page?0") + "'></frame>");
+    ASSERT_TRUE(pump_until([&] { return shown_page(window) == 0; }));
+
+    constexpr int pages = 2 * bound;
+    for (int n = 1; n <= pages; ++n) {
+        const auto request =
+            tool::make_handle<view::data_request>(server.url("/page?" + std::to_string(n)), view::data_kind::html);
+        request->requesting_element = &window["#pages"];
+        window.view().request_and_deliver(*request);
+        ASSERT_TRUE(pump_until([&] { return shown_page(window) == n; })) << n;
+    }
+    EXPECT_EQ(census_of(window).paragraphs, 1);
+
+    // The newest pages are still kept, and come back in turn; the history gave up only its oldest.
+    const auto go = [&](behavior::event_code code) {
+        window.view().post_element_event(window["#pages"], code);
+        window.settle();
+    };
+    for (int n = pages - 1; n > pages - 20; --n) {
+        go(behavior::event_code::go_back);
+        EXPECT_EQ(shown_page(window), n);
+    }
+    go(behavior::event_code::go_forward);
+    EXPECT_EQ(shown_page(window), pages - 18);
+    expect_answering(window);
+}
+
 } // namespace

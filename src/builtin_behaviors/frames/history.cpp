@@ -40,7 +40,33 @@ bool history::on_script_call(view::view& view, dom::element& element, std::strin
     return true;
 }
 
+history::~history() {
+    stop_keeping();
+}
+
+void history::stop_keeping() {
+    if (budget_)
+        budget_->remove_keeper(*this);
+    budget_ = nullptr;
+    view_ = nullptr;
+    element_ = nullptr;
+}
+
+bool history::let_one_go() {
+    if (!view_ || entries_.empty())
+        return false;
+    const std::size_t place = current_ > 0 ? 0 : entries_.size() - 1;
+    const history_entry dropped = entries_[place];
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(place));
+    if (place < current_)
+        --current_;
+    discard(*view_, {dropped});
+    view_->post_element_event(*element_, event_code::history_changed);
+    return true;
+}
+
 void history::on_detached(view::view& view, dom::element&) {
+    stop_keeping();
     const std::vector<history_entry> entries = std::exchange(entries_, {});
     current_ = 0;
     discard(view, std::exchange(displaced_, {}));
@@ -54,6 +80,12 @@ void history::on_detached(view::view& view, dom::element&) {
 bool history::push(view::view& view, dom::element& element, const dom::behavior_event& event) {
     if (!event.source || !event.heir())
         return false;
+    if (!budget_) {
+        view_ = &view;
+        element_ = &element;
+        budget_ = view.documents;
+        budget_->add_keeper(*this);
+    }
     history_entry entry{event.heir(), {}};
     entry.state.size = entry.frame->size;
     entry.state.document = event.source->document();

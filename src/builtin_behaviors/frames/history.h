@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builtin_behaviors/frames/frame.h"
+#include "view/document_budget.h"
 
 #include <vector>
 
@@ -12,9 +13,12 @@ struct history_entry {
 };
 
 /// The back and forward list of the frames inside an element. It keeps the documents that they leave alive outside the
-/// tree. Each step trades an entry for what its frame shows, so that the list can be walked both ways.
-class history final : public event_handler {
+/// tree. Each step trades an entry for what its frame shows, so that the list can be walked both ways. When the view
+/// has no room for another document, the list gives up its oldest entries, so that browsing never stops.
+class history final : public event_handler, public view::document_keeper {
 public:
+    ~history();
+
     std::string_view name() const override { return "history"; }
     behavior::control_type control_type() const override { return control_type::none; }
 
@@ -34,6 +38,15 @@ private:
 
     /// Takes the documents that nothing shows or lists any more out of the view.
     void discard(view::view& view, std::vector<history_entry> dropped) const;
+
+    /// Drops the oldest entry behind, or with none behind the farthest ahead.
+    bool let_one_go() override;
+    void stop_keeping();
+
+    /// While it keeps documents: the view whose room they take, and the element that the history is attached to.
+    view::view* view_ = nullptr;
+    dom::element* element_ = nullptr;
+    tool::handle<view::document_budget> budget_;
 
     std::vector<history_entry> entries_;
     std::size_t current_ = 0; ///< The entries before it lie behind, and the others ahead.
