@@ -332,7 +332,8 @@ int count_of(std::string_view text, std::string_view part) {
     return count;
 }
 
-constexpr int runs_to_the_bound = tool::eval::max_pass_steps / tool::eval::max_run_steps;
+/// Of the runs for the document of a window that each go to the bound of a run, those that one pass allows.
+constexpr int runs_to_the_bound = tool::eval::max_document_steps / tool::eval::max_run_steps;
 constexpr std::string_view step_error = "KLIV! RUNTIME ERROR:script takes too many steps\n";
 
 bool has_run(const dom::element* item) {
@@ -352,6 +353,45 @@ TEST_F(element_scripts, the_runs_of_one_pass_share_one_budget) {
                   repeat("<i v=1>x</i>", 500));
     EXPECT_EQ(errors, "");
     EXPECT_TRUE(std::ranges::all_of(ordinary.all("i"), has_run));
+}
+
+TEST_F(element_scripts, a_document_spends_only_its_own_budget_of_a_pass) {
+    // Twelve elements with scripts that go to the bound of a run in the window's page and in each frame, within one
+    // pass: what the frames spend leaves the page's own budget whole, and what the page spends leaves the frames'.
+    // The frames together spend no more than the pass's budget, however many there are.
+    const std::string runs_out = std::string(endless) + "; }";
+    const std::string frame_page =
+        "<style>b { assigned!: self.ran = 1, " + runs_out + "</style>" + repeat("<b>x</b>", 12);
+    const std::string outer_sheet =
+        "<style>frame { display: block; height: 20px } i { assigned!: self.ran = 1, " + runs_out + "</style>";
+    const std::string served = "http://pages.example/frame.htm";
+    for (const int frames : {1, 2, 5}) {
+        for (const bool served_outside : {false, true}) {
+            SCOPED_TRACE(testing::Message() << frames << " frames, served outside " << served_outside);
+            const std::string inner_url = served_outside ? "res:inner.htm" : served;
+            const tool::eval::script_pass pass;
+            page shown;
+            shown.serve(inner_url, frame_page);
+            std::string body = outer_sheet;
+            for (int frame = 0; frame < frames; ++frame)
+                body += "<frame src='" + inner_url + "?" + std::to_string(frame) + "'></frame>";
+            shown.serve(inner_url + "?0", frame_page);
+            for (int frame = 1; frame < frames; ++frame)
+                shown.serve(inner_url + "?" + std::to_string(frame), frame_page);
+            shown.load(body + repeat("<i>x</i>", 12), served_outside ? served : page::default_url);
+            shown.flush();
+            const auto ran = [&](std::string_view selector) {
+                return std::ranges::count_if(shown.all(selector), has_run);
+            };
+            EXPECT_EQ(shown.all("b").size(), 12u * frames);
+            EXPECT_EQ(ran("i"), runs_to_the_bound);
+            EXPECT_EQ(ran("b"), std::min(frames * runs_to_the_bound,
+                                         static_cast<int>(tool::eval::max_pass_steps / tool::eval::max_run_steps)));
+            EXPECT_LE(tool::eval::script_pass::steps_taken(),
+                      tool::eval::max_document_steps + tool::eval::max_pass_steps + 10'000);
+            errors.clear();
+        }
+    }
 }
 
 TEST_F(element_scripts, calc_in_many_declarations_counts_against_the_pass) {
@@ -385,6 +425,22 @@ TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
     EXPECT_EQ(items.size(), 12u);
     EXPECT_EQ(std::ranges::count_if(items, has_run), runs_to_the_bound);
     EXPECT_EQ(count_of(errors, step_error), 12);
+}
+
+TEST_F(element_scripts, a_loop_that_the_host_runs_within_a_pass_ticks_with_budgets_of_its_own) {
+    // The host opens a message box in a pass after the page has spent its budget there: meanwhile the page's timer
+    // ticks, and its scripts run.
+    test::live_window window("div { assigned!: self.start-timer(10); timer!: self.n = int(self.n) + 1; }",
+                             "<div></div>");
+    window.settle();
+    const tool::eval::script_pass pass;
+    {
+        const tool::eval::charged_account page(window.view().root_element()->script_steps, false);
+        EXPECT_FALSE(tool::eval::take_pass_steps(tool::eval::max_document_steps + 1));
+    }
+    dom::element& ticking = *view::select_elements(window.view().root_element(), L"div")[0];
+    EXPECT_TRUE(test::pump_until([&] { return ticking.attributes.get_narrow(html::attribute_atom("n")) == "3"; }));
+    EXPECT_EQ(errors, "");
 }
 
 } // namespace
