@@ -41,21 +41,55 @@ function(pelorid_sources target)
     target_precompile_headers(${target} REUSE_FROM ${arg_HEADERS})
 endfunction()
 
-# The current folder as the static library `name`, which calls the libraries that follow.
+# Compiles for size the given parts of `target`'s folder (sub-folders or .cpp files), in an object library of their
+# own that shares the compact precompiled header; `target` keeps their objects. The parts see the project's include
+# paths alone.
+function(pelorid_compact_parts target)
+    set(part_sources)
+    foreach(part IN LISTS ARGN)
+        set(path ${CMAKE_CURRENT_SOURCE_DIR}/${part})
+        if(IS_DIRECTORY ${path})
+            file(GLOB_RECURSE found CONFIGURE_DEPENDS ${path}/*.cpp)
+        elseif(EXISTS ${path})
+            set(found ${path})
+        else()
+            message(FATAL_ERROR "${target} has no part ${part}")
+        endif()
+        list(APPEND part_sources ${found})
+    endforeach()
+    get_target_property(sources ${target} SOURCES)
+    list(REMOVE_ITEM sources ${part_sources})
+    set_target_properties(${target} PROPERTIES SOURCES "${sources}")
+    add_library(${target}_compact OBJECT ${part_sources})
+    target_include_directories(${target}_compact PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+    target_precompile_headers(${target}_compact REUSE_FROM compact_headers)
+    target_compile_options(${target}_compact PRIVATE -Os)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_compact>)
+endfunction()
+
+# The current folder as the static library `name`, which calls the libraries that follow. The parts of the folder
+# named after COMPACT are compiled for size in the release build, as the compact libraries are.
 function(pelorid_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "COMPACT")
     add_library(${name} STATIC)
     if(TARGET compact_headers AND name IN_LIST PELORID_COMPACT_LIBRARIES)
         pelorid_sources(${name} HEADERS compact_headers)
         target_compile_options(${name} PRIVATE -Os)
     else()
         pelorid_sources(${name})
+        if(TARGET compact_headers AND arg_COMPACT)
+            pelorid_compact_parts(${name} ${arg_COMPACT})
+        endif()
     endif()
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS})
     # The core's libraries call each other, so a linker that reads archives in order needs several passes.
     set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 6 OPTIMIZE_DEPENDENCIES ON)
     # In the fuzzer's build, the engine's code reports each edge it takes to the fuzzer, which alone links there.
     if(PELORID_EDGE_COVERAGE)
         target_compile_options(${name} PRIVATE -fsanitize-coverage=trace-pc)
+        if(TARGET ${name}_compact)
+            target_compile_options(${name}_compact PRIVATE -fsanitize-coverage=trace-pc)
+        endif()
     endif()
 endfunction()
 
