@@ -9,6 +9,13 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 using test::page;
@@ -472,6 +479,66 @@ TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
     EXPECT_EQ(items.size(), 12u);
     EXPECT_EQ(std::ranges::count_if(items, has_run), runs_to_the_bound);
     EXPECT_EQ(count_of(errors, step_error), 12);
+}
+
+/// Ends the test program when a test holds it past a minute: a page that never lets go would otherwise hold the run.
+class hang_guard {
+public:
+    explicit hang_guard(std::string what)
+        : watcher_([this, what = std::move(what)] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_; })) {
+                  std::fprintf(stderr, "%s still runs after a minute\n", what.c_str());
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~hang_guard() {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        watcher_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread watcher_;
+};
+
+TEST_F(element_scripts, a_style_attribute_assigns_its_script_once) {
+    // Each run counts itself on #c; what a script does to an editor beside it changes nothing.
+    const char* scripts[] = {
+        "",
+        ", $1(#t1).savePlainText()",
+        ", $1(#t1).loadFile(\"Z:/nonexistent/x.htm\")",
+        // A run-time style gives the element another style record, with the script compiled again.
+        ", self::color = \"red\"",
+    };
+    for (const char* script : scripts) {
+        const hang_guard guard("a style attribute's script" + std::string(script));
+        page shown("", "<div style='assigned!: $1(#c).n = int($1(#c).n) + 1" + std::string(script) +
+                           "'>H</div><richtext id=t1><p>x</p></richtext><b id=c></b>");
+        shown.flush();
+        EXPECT_EQ(attribute(shown, "#c", "n"), "1") << script;
+    }
+}
+
+TEST_F(element_scripts, scripts_that_keep_assigning_each_other_are_cut_off) {
+    // Each run gives the element the other rule, whose script is another one, which runs in its turn.
+    const hang_guard guard("two rules that trade places");
+    page shown("#a { assigned!: self.x = 1, $1(#c).n = int($1(#c).n) + 1; }"
+               "#a[x='1'] { assigned!: self.x = 2, $1(#c).n = int($1(#c).n) + 1; }",
+               "<div#a>a</div><b#c></b>");
+    shown.flush();
+    EXPECT_THAT(errors, HasSubstr("posted events keep posting others"));
+    const int runs = std::stoi("0" + attribute(shown, "#c", "n"));
+    // The drain ends the chain at its bound, long before the scripts of the pass have spent their steps.
+    EXPECT_GT(runs, 10);
+    EXPECT_LE(runs, 1000);
 }
 
 TEST_F(element_scripts, a_loop_that_the_host_runs_within_a_pass_ticks_with_budgets_of_its_own) {
