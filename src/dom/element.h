@@ -179,6 +179,13 @@ public:
     float_context& own_floats();
     void drop_floats();
 
+    /// The bytes of what scripts have stored into the element and it still holds (`css::charge_stored`).
+    std::int64_t script_stored_bytes() const { return extras().script_stored_bytes; }
+    void set_script_stored_bytes(std::int64_t bytes) {
+        if (bytes || extras_)
+            own_extras().script_stored_bytes = bytes;
+    }
+
     /// The declarations set at run time, or null.
     const tool::handle<dom::style>& inline_style() const { return extras().inline_style; }
     void set_inline_style(tool::handle<dom::style> declarations);
@@ -889,6 +896,7 @@ private:
         out_of_flow_list out_of_flow;
         std::unique_ptr<float_context> floats;
         tool::string markup_source;
+        std::int64_t script_stored_bytes = 0;
 
         ~extra_fields();
     };

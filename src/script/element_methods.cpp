@@ -4,6 +4,7 @@
 #include "dom/script_runner.h"
 #include "gfx/graphics.h"
 #include "script/element_geometry.h"
+#include "script/element_properties.h"
 #include "script/script_element.h"
 #include "script/script_element_set.h"
 #include "tool/eval/vm.h"
@@ -256,7 +257,18 @@ std::optional<bool> call_selector_method(const script_call& call) {
 }
 
 bool call_behaviors(const script_call& call) {
-    return offer(call, [&](behavior::method_call& block) { return call.element.on_method_call(call.view(), block); });
+    // A behaviour's method that is given a text may keep it, as content or value of the element.
+    const bool gives_text = std::ranges::any_of(call.arguments, &tool::value::is_string);
+    std::int64_t old_length = 0;
+    if (gives_text) {
+        check_stored_room(call.element);
+        old_length = value_length(call.element);
+    }
+    const bool answered =
+        offer(call, [&](behavior::method_call& block) { return call.element.on_method_call(call.view(), block); });
+    if (gives_text)
+        record_stored(call.element, old_length, value_length(call.element));
+    return answered;
 }
 
 bool call_window_handlers(const script_call& call) {

@@ -1,5 +1,11 @@
 #include "script/element_properties.h"
 
+#include "css/properties/properties.h"
+#include "tool/eval/errors.h"
+#include "tool/eval/vm.h"
+
+#include <algorithm>
+
 namespace css {
 namespace {
 
@@ -62,7 +68,68 @@ void set_state_flag(view::view& view, dom::element& element, element_state bits,
         post_focus_request(view, element);
 }
 
+/// What the elements of `document`, outside its frames, still hold of what scripts stored: one step for each.
+std::int64_t count_stored(view::document& document) {
+    std::int64_t bytes = 0;
+    std::int64_t visits = 0;
+    document.visit([&](dom::element& item) { return ++visits, bytes += item.script_stored_bytes(), false; },
+                   [](dom::element& child) { return child.tag == html::tag::html; });
+    tool::eval::take_steps(visits);
+    return bytes;
+}
+
+/// Takes the sum again when `change` would go past the bound, and ends the run when it still would.
+void make_room(view::document& document, std::int64_t change) {
+    if (document.script_stored_bytes + change <= tool::eval::max_stored_bytes)
+        return;
+    document.script_stored_bytes = count_stored(document);
+    if (document.script_stored_bytes + change > tool::eval::max_stored_bytes)
+        throw tool::eval::runtime_error(tool::eval::runtime_fault::too_much_memory, 0);
+}
+
+/// The element's own count after the change, and the change of the document's that it makes.
+std::pair<std::int64_t, std::int64_t> stored_change(const dom::element& element, std::int64_t old_characters,
+                                                    std::int64_t new_characters) {
+    constexpr std::int64_t character_bytes = sizeof(wchar_t);
+    const std::int64_t own = element.script_stored_bytes();
+    const std::int64_t now = std::max<std::int64_t>(0, own + (new_characters - old_characters) * character_bytes);
+    return {now, now - own};
+}
+
+void apply_stored(view::document& document, dom::element& element, std::pair<std::int64_t, std::int64_t> change) {
+    element.set_script_stored_bytes(change.first);
+    document.script_stored_bytes = std::max<std::int64_t>(0, document.script_stored_bytes + change.second);
+}
+
 } // namespace
+
+void charge_stored(dom::element& element, std::int64_t old_characters, std::int64_t new_characters) {
+    view::document* const document = element.document();
+    if (!document)
+        return;
+    const auto change = stored_change(element, old_characters, new_characters);
+    if (change.second > 0)
+        make_room(*document, change.second);
+    apply_stored(*document, element, change);
+}
+
+void check_stored_room(dom::element& element) {
+    if (view::document* const document = element.document())
+        make_room(*document, 1);
+}
+
+void record_stored(dom::element& element, std::int64_t old_characters, std::int64_t new_characters) {
+    if (view::document* const document = element.document())
+        apply_stored(*document, element, stored_change(element, old_characters, new_characters));
+}
+
+std::int64_t value_length(dom::element& element) {
+    tool::value value;
+    element.get_value(value);
+    const std::int64_t characters = tool::eval::text_length(value);
+    tool::eval::take_text_steps(characters);
+    return characters;
+}
 
 const tool::ustring* find_script_attribute(const dom::element& element, tool::wrange name) {
     return element.attributes.find(html::attribute_atom(tool::string::from_wide(name)));
@@ -72,19 +139,33 @@ void set_script_attribute(const script_run_scope& scope, dom::element& element, 
                           const tool::value& value) {
     scope.mark_written(element);
     const html::attr atom = html::attribute_atom(tool::string::from_wide(name));
+    const tool::ustring* old_text = element.attributes.find(atom);
+    const std::int64_t old_length = old_text ? static_cast<std::int64_t>(old_text->size()) : 0;
     if (!value.is_undefined()) {
-        if (tool::ustring text = value.to_text(); text != element.attributes.get(atom))
+        if (tool::ustring text = value.to_text(); text != element.attributes.get(atom)) {
+            charge_stored(element, old_length, static_cast<std::int64_t>(text.size()));
             element.set_attribute(atom, std::move(text));
-    } else if (element.attributes.contains(atom)) {
+        }
+    } else if (old_text) {
+        charge_stored(element, old_length, 0);
         element.remove_attribute(atom);
     }
 }
 
 void set_script_style(dom::element& element, tool::wrange name, const tool::value& value) {
+    const tool::string property = tool::string::from_wide(name);
+    // What the declaration keeps in place of the one before: a text that a style does not take is not kept.
+    const auto declared_length = [&] {
+        const tool::handle<dom::style>& declared = element.inline_style();
+        return declared ? tool::eval::text_length(get_style_property(*declared, property)) : 0;
+    };
+    check_stored_room(element);
+    const std::int64_t old_length = declared_length();
     if (value.is_undefined())
-        element.clear_style_property(tool::string::from_wide(name));
+        element.clear_style_property(property);
     else
-        element.set_style_property(tool::string::from_wide(name), value);
+        element.set_style_property(property, value);
+    record_stored(element, old_length, declared_length());
 }
 
 bool is_script_property(tool::wrange name) {
@@ -107,9 +188,12 @@ bool get_script_property(dom::element& element, tool::wrange name, tool::value& 
 
 bool set_script_property(view::view& view, dom::element& element, tool::wrange name, const tool::value& value,
                          focus_timing timing) {
-    if (name == L"value")
+    if (name == L"value") {
+        check_stored_room(element);
+        const std::int64_t old_length = value_length(element);
         element.set_value(value);
-    else if (const element_state bits = state_bits_by_name(name); !any(bits))
+        record_stored(element, old_length, value_length(element));
+    } else if (const element_state bits = state_bits_by_name(name); !any(bits))
         return name == L"index";
     else if (value.to_bool())
         set_state_flag(view, element, bits, timing);

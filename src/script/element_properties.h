@@ -6,6 +6,18 @@
 
 namespace css {
 
+/// Before a script stores into `element` what takes `new_characters` in place of `old_characters`: charges the change
+/// to the element and its document (`view::document::script_stored_bytes`), and gives back what a shorter text frees.
+/// Past `tool::eval::max_stored_bytes`, once what elements that have left the document held is given back, nothing is
+/// charged and the run ends with the error of its memory bound.
+void charge_stored(dom::element& element, std::int64_t old_characters, std::int64_t new_characters);
+/// For a store whose size is known only once it is done: before it, ends the run if the document has no room left.
+void check_stored_room(dom::element& element);
+/// After it: charges the change without a bound, which the next store meets.
+void record_stored(dom::element& element, std::int64_t old_characters, std::int64_t new_characters);
+/// The characters of the element's value, as `value` gives it.
+std::int64_t value_length(dom::element& element);
+
 /// The attribute's text; null when the element lacks it.
 const tool::ustring* find_script_attribute(const dom::element& element, tool::wrange name);
 

@@ -50,6 +50,9 @@ public:
     std::vector<std::pair<dom::element*, tool::eval::program*>> running_scripts;
     /// What its scripts have spent of the pass that is open.
     tool::eval::script_account script_steps;
+    /// What its scripts have stored into its elements: the sum of their `script_stored_bytes`, or more where elements
+    /// have left it since the sum was last taken.
+    std::int64_t script_stored_bytes = 0;
 
     /// Keeps room in its view's budget of documents: for itself, when a frame shows it, and for the documents that its
     /// includes brought in. The room goes back when the document leaves the view.

@@ -420,6 +420,53 @@ TEST_F(element_scripts, measuring_a_long_text_counts_its_characters) {
     EXPECT_EQ(errors, step_error);
 }
 
+/// Makes `s` a text of 8,388,608 characters: 16 MB stored.
+constexpr std::string_view long_text = "s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 23)";
+constexpr std::int64_t long_text_bytes = std::int64_t{2} << 23;
+constexpr std::string_view memory_error = "KLIV! RUNTIME ERROR:script holds too much memory\n";
+
+std::int64_t stored_bytes(page& shown) {
+    return shown["body"].document()->script_stored_bytes;
+}
+
+TEST_F(element_scripts, what_scripts_store_into_a_document_is_bounded) {
+    // Twelve elements each storing a long text into four attributes would store 768 MB: the store that would pass the
+    // bound fails, and so does each after it.
+    page shown("i { assigned!: " + std::string(long_text) + ", self.a1 = s, self.a2 = s, self.a3 = s, self.a4 = s; }",
+               repeat("<i>x</i>", 12));
+    EXPECT_EQ(count_of(errors, memory_error), 12 - tool::eval::max_stored_bytes / (4 * long_text_bytes));
+    EXPECT_LE(stored_bytes(shown), tool::eval::max_stored_bytes);
+    EXPECT_GT(stored_bytes(shown), tool::eval::max_stored_bytes - long_text_bytes);
+    EXPECT_FALSE(shown.all("i").back()->attributes.contains(html::attribute_atom("a1")));
+}
+
+TEST_F(element_scripts, replaced_and_removed_stores_give_their_bytes_back) {
+    // Each click replaces the texts of the same attribute and style with others as long: eight clicks, which would
+    // pass the bound were they added, store no more than one.
+    const std::string text(long_text);
+    page shown("p, div { display: block; height: 9px; } p { active-on!: " + text +
+                   ", s = self.a == s ? s + \"y\" # s, self.a = s, self::font-family = s, self::unknown = s; }"
+                   "div { active-on!: " +
+                   text + ", $(b)->@(e) e.a = s; } i { assigned!: " + text + ", self.a = s; }",
+               "<p></p><div></div>" + repeat("<i>x</i>", 12) + repeat("<b>x</b>", 12));
+    EXPECT_EQ(stored_bytes(shown), 12 * long_text_bytes);
+    for (int click = 0; click < 8; ++click)
+        shown.click("p");
+    EXPECT_EQ(errors, "");
+    // The texts alternate, so the eighth is the longer one.
+    EXPECT_EQ(attribute(shown, "p", "a").size(), (1u << 23) + 1);
+    EXPECT_GE(stored_bytes(shown), 13 * long_text_bytes);
+    EXPECT_LE(stored_bytes(shown), 14 * long_text_bytes + 16);
+
+    // The elements that leave the document give back what they held, so twelve more stores find room.
+    for (dom::element* item : shown.all("i"))
+        dom::element::detach(item);
+    shown.click("div");
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(shown.all("b").back()->attributes.contains(html::attribute_atom("a")));
+    EXPECT_LE(stored_bytes(shown), tool::eval::max_stored_bytes);
+}
+
 TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
     // The tick marks twelve elements, whose styles then run scripts that go to the bound of a run.
     test::live_window window("div { assigned!: self.start-timer(10); timer!: $(i).go = 1, cancel; }"

@@ -18,6 +18,9 @@ inline constexpr std::int64_t max_document_steps = 10'000'000;
 inline constexpr std::int64_t max_pass_steps = 20'000'000;
 /// What the texts and the variables of one run, with the runs that it starts, may hold at once.
 inline constexpr std::int64_t max_run_bytes = std::int64_t{64} << 20;
+/// What scripts may have stored into the elements of one document (attributes, style declarations, values and the
+/// content that methods give) and its elements still hold.
+inline constexpr std::int64_t max_stored_bytes = std::int64_t{256} << 20;
 /// Of one text that a script makes.
 inline constexpr int max_text_length = 1 << 24;
 
