@@ -3,6 +3,7 @@
 #include "dom/child_walks.h"
 #include "dom/paint/child_index.h"
 #include "gfx/image.h"
+#include "tool/eval/program.h"
 #include "view/view.h"
 
 namespace dom {
@@ -106,9 +107,10 @@ void element::sync_style_behaviors(view::view& view) {
     if (old_style != &unresolved_style() && old_style->is_shown() != new_style->is_shown())
         on_visibility_change(view, new_style->is_shown());
 
+    // A style attribute is compiled again at each resolution, so the script that it assigns is told by its code.
     const tool::eval::program* assigned = new_style->script(event_script::assigned);
-    if (assigned && assigned != old_style->script(event_script::assigned) &&
-        !has_flag(element_flags::running_assigned_script))
+    const tool::eval::program* had = old_style->script(event_script::assigned);
+    if (assigned && !(had && assigned->same_code(*had)) && !has_flag(element_flags::running_assigned_script))
         post_assigned_script(view, *this);
 }
 

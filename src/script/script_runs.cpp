@@ -8,6 +8,8 @@
 #include "script/script_size_global.h"
 #include "tool/eval/vm.h"
 
+#include <optional>
+
 namespace css {
 namespace {
 
@@ -27,6 +29,8 @@ public:
             std::ranges::count(document_->running_scripts, entry_) > 0)
             return;
         scope_ = tool::make_handle<script_run_scope>(view, element, *document_, program.source);
+        // The document of a window spends a budget of its own; those of its frames share the pass's too.
+        account_.emplace(document_->script_steps, document_ != view.root_element());
         document_->running_scripts.push_back(entry_);
         ++run_depth;
     }
@@ -68,6 +72,7 @@ private:
     tool::handle<view::document> document_;
     std::pair<dom::element*, tool::eval::program*> entry_;
     tool::handle<script_run_scope> scope_;
+    std::optional<tool::eval::charged_account> account_;
 };
 
 class element_script_runner final : public dom::script_runner {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dom/block.h"
+#include "tool/eval/budget.h"
 #include "tool/hash_map.h"
 #include "tool/url.h"
 #include "view/data_request.h"
@@ -47,6 +48,8 @@ public:
 
     /// The scripts that are running, each for one element; none may start again from within itself.
     std::vector<std::pair<dom::element*, tool::eval::program*>> running_scripts;
+    /// What its scripts have spent of the pass that is open.
+    tool::eval::script_account script_steps;
 
     /// Keeps room in its view's budget of documents: for itself, when a frame shows it, and for the documents that its
     /// includes brought in. The room goes back when the document leaves the view.

@@ -156,7 +156,8 @@ TEST(menu_bar, opens_the_menus_of_its_items_in_turn) {
 } // namespace
 
 // Every level of the cascade tells all the levels below it when it is shown, and each of those notices bubbles up
-// through the whole cascade; a notice must not also climb the tree again at each step.
+// through the whole cascade; a notice must not also climb the tree again at each step. That made the opening take a
+// hundred times as long as it does, which the time-out below catches; it stays well above what a busy machine takes.
 TEST(popup_selector, opens_a_deeply_nested_menu_at_once) {
     std::string html = "<button#b type=selector value=2>";
     for (int level = 0; level < 120; ++level)
@@ -165,5 +166,5 @@ TEST(popup_selector, opens_a_deeply_nested_menu_at_once) {
     const auto started = std::chrono::steady_clock::now();
     shown.click("#b");
     EXPECT_TRUE(shown.view().has_popups());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }

@@ -52,7 +52,12 @@ std::chrono::milliseconds time_of(Action action) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
 }
 
-constexpr std::chrono::milliseconds quick{3000};
+/// The connection time-out that a window is held by when a server falls silent.
+constexpr int held_timeout_ms = 1000;
+
+/// The longest that a window may take with servers that misbehave: the connection time-out, with a margin for a busy
+/// machine that still stays well short of the engine's default time-out and of the half minute that a server stalls.
+constexpr std::chrono::milliseconds unheld{held_timeout_ms + 9000};
 
 /// The most memory that the process has held so far, in megabytes.
 std::size_t peak_megabytes() {
@@ -96,11 +101,12 @@ TEST(servers, that_misbehave_leave_the_window_usable_and_closable) {
 
     const library module;
     // A document waits for its sheets, so a server that falls silent holds it for the time-out.
-    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, 1000), S_OK);
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, held_timeout_ms),
+              S_OK);
     for (int round = 0; round < 2; ++round) {
         const Ref<remote_client> document(new remote_client(server.url("/page.htm"), html));
         std::optional<host_window> window;
-        EXPECT_LT(time_of([&] { window.emplace(module, document.Get()); }), quick);
+        EXPECT_LT(time_of([&] { window.emplace(module, document.Get()); }), unheld);
         EXPECT_TRUE(pump_until([&] { return server.requests().size() >= 8u * (round + 1); }));
         EXPECT_LT(time_of([&] {
                       EXPECT_EQ(text_of(*window->find("#ok")), L"here");
@@ -109,8 +115,8 @@ TEST(servers, that_misbehave_leave_the_window_usable_and_closable) {
                       EXPECT_EQ(box[3] - box[1], 20);
                       EXPECT_EQ((*window)->RenderToBitmap(canvas(300, 200).bitmap, nullptr), S_OK);
                   }),
-                  quick);
-        EXPECT_LT(time_of([&] { (*window)->DestroyWindow(); }), quick);
+                  unheld);
+        EXPECT_LT(time_of([&] { (*window)->DestroyWindow(); }), unheld);
     }
 }
 

@@ -9,6 +9,13 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 using test::page;
@@ -332,7 +339,8 @@ int count_of(std::string_view text, std::string_view part) {
     return count;
 }
 
-constexpr int runs_to_the_bound = tool::eval::max_pass_steps / tool::eval::max_run_steps;
+/// Of the runs for the document of a window that each go to the bound of a run, those that one pass allows.
+constexpr int runs_to_the_bound = tool::eval::max_document_steps / tool::eval::max_run_steps;
 constexpr std::string_view step_error = "KLIV! RUNTIME ERROR:script takes too many steps\n";
 
 bool has_run(const dom::element* item) {
@@ -352,6 +360,45 @@ TEST_F(element_scripts, the_runs_of_one_pass_share_one_budget) {
                   repeat("<i v=1>x</i>", 500));
     EXPECT_EQ(errors, "");
     EXPECT_TRUE(std::ranges::all_of(ordinary.all("i"), has_run));
+}
+
+TEST_F(element_scripts, a_document_spends_only_its_own_budget_of_a_pass) {
+    // Twelve elements with scripts that go to the bound of a run in the window's page and in each frame, within one
+    // pass: what the frames spend leaves the page's own budget whole, and what the page spends leaves the frames'.
+    // The frames together spend no more than the pass's budget, however many there are.
+    const std::string runs_out = std::string(endless) + "; }";
+    const std::string frame_page =
+        "<style>b { assigned!: self.ran = 1, " + runs_out + "</style>" + repeat("<b>x</b>", 12);
+    const std::string outer_sheet =
+        "<style>frame { display: block; height: 20px } i { assigned!: self.ran = 1, " + runs_out + "</style>";
+    const std::string served = "http://pages.example/frame.htm";
+    for (const int frames : {1, 2, 5}) {
+        for (const bool served_outside : {false, true}) {
+            SCOPED_TRACE(testing::Message() << frames << " frames, served outside " << served_outside);
+            const std::string inner_url = served_outside ? "res:inner.htm" : served;
+            const tool::eval::script_pass pass;
+            page shown;
+            shown.serve(inner_url, frame_page);
+            std::string body = outer_sheet;
+            for (int frame = 0; frame < frames; ++frame)
+                body += "<frame src='" + inner_url + "?" + std::to_string(frame) + "'></frame>";
+            shown.serve(inner_url + "?0", frame_page);
+            for (int frame = 1; frame < frames; ++frame)
+                shown.serve(inner_url + "?" + std::to_string(frame), frame_page);
+            shown.load(body + repeat("<i>x</i>", 12), served_outside ? served : page::default_url);
+            shown.flush();
+            const auto ran = [&](std::string_view selector) {
+                return std::ranges::count_if(shown.all(selector), has_run);
+            };
+            EXPECT_EQ(shown.all("b").size(), 12u * frames);
+            EXPECT_EQ(ran("i"), runs_to_the_bound);
+            EXPECT_EQ(ran("b"), std::min(frames * runs_to_the_bound,
+                                         static_cast<int>(tool::eval::max_pass_steps / tool::eval::max_run_steps)));
+            EXPECT_LE(tool::eval::script_pass::steps_taken(),
+                      tool::eval::max_document_steps + tool::eval::max_pass_steps + 10'000);
+            errors.clear();
+        }
+    }
 }
 
 TEST_F(element_scripts, calc_in_many_declarations_counts_against_the_pass) {
@@ -385,6 +432,82 @@ TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
     EXPECT_EQ(items.size(), 12u);
     EXPECT_EQ(std::ranges::count_if(items, has_run), runs_to_the_bound);
     EXPECT_EQ(count_of(errors, step_error), 12);
+}
+
+/// Ends the test program when a test holds it past a minute: a page that never lets go would otherwise hold the run.
+class hang_guard {
+public:
+    explicit hang_guard(std::string what)
+        : watcher_([this, what = std::move(what)] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_; })) {
+                  std::fprintf(stderr, "%s still runs after a minute\n", what.c_str());
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~hang_guard() {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        watcher_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread watcher_;
+};
+
+TEST_F(element_scripts, a_style_attribute_assigns_its_script_once) {
+    // Each run counts itself on #c; what a script does to an editor beside it changes nothing.
+    const char* scripts[] = {
+        "",
+        ", $1(#t1).savePlainText()",
+        ", $1(#t1).loadFile(\"Z:/nonexistent/x.htm\")",
+        // A run-time style gives the element another style record, with the script compiled again.
+        ", self::color = \"red\"",
+    };
+    for (const char* script : scripts) {
+        const hang_guard guard("a style attribute's script" + std::string(script));
+        page shown("", "<div style='assigned!: $1(#c).n = int($1(#c).n) + 1" + std::string(script) +
+                           "'>H</div><richtext id=t1><p>x</p></richtext><b id=c></b>");
+        shown.flush();
+        EXPECT_EQ(attribute(shown, "#c", "n"), "1") << script;
+    }
+}
+
+TEST_F(element_scripts, scripts_that_keep_assigning_each_other_are_cut_off) {
+    // Each run gives the element the other rule, whose script is another one, which runs in its turn.
+    const hang_guard guard("two rules that trade places");
+    page shown("#a { assigned!: self.x = 1, $1(#c).n = int($1(#c).n) + 1; }"
+               "#a[x='1'] { assigned!: self.x = 2, $1(#c).n = int($1(#c).n) + 1; }",
+               "<div#a>a</div><b#c></b>");
+    shown.flush();
+    EXPECT_THAT(errors, HasSubstr("posted events keep posting others"));
+    const int runs = std::stoi("0" + attribute(shown, "#c", "n"));
+    // The drain ends the chain at its bound, long before the scripts of the pass have spent their steps.
+    EXPECT_GT(runs, 10);
+    EXPECT_LE(runs, 1000);
+}
+
+TEST_F(element_scripts, a_loop_that_the_host_runs_within_a_pass_ticks_with_budgets_of_its_own) {
+    // The host opens a message box in a pass after the page has spent its budget there: meanwhile the page's timer
+    // ticks, and its scripts run.
+    test::live_window window("div { assigned!: self.start-timer(10); timer!: self.n = int(self.n) + 1; }",
+                             "<div></div>");
+    window.settle();
+    const tool::eval::script_pass pass;
+    {
+        const tool::eval::charged_account page(window.view().root_element()->script_steps, false);
+        EXPECT_FALSE(tool::eval::take_pass_steps(tool::eval::max_document_steps + 1));
+    }
+    dom::element& ticking = *view::select_elements(window.view().root_element(), L"div")[0];
+    EXPECT_TRUE(test::pump_until([&] { return ticking.attributes.get_narrow(html::attribute_atom("n")) == "3"; }));
+    EXPECT_EQ(errors, "");
 }
 
 } // namespace

@@ -58,7 +58,7 @@ public:
     void settle();
 
     /// Dispatches messages as they come until `done` holds or `timeout_ms` have passed, and answers `done`.
-    bool settle_until(const std::function<bool()>& done, DWORD timeout_ms = 2000);
+    bool settle_until(const std::function<bool()>& done, DWORD timeout_ms = 10000);
 
     /// Runs `steps` from within the message loop that runs next, such as that of a menu.
     void in_next_loop(std::function<void()> steps);

@@ -10,7 +10,11 @@ namespace tool::eval {
 
 /// Of one run, with the runs that it starts.
 inline constexpr std::int64_t max_run_steps = 5'000'000;
-/// Of all the runs that one pass of the thread starts: some three seconds of work.
+/// Of the runs for one document in one pass.
+inline constexpr std::int64_t max_document_steps = 10'000'000;
+/// Of all the runs that one pass of the thread starts, but those for the document of a window itself, which spends
+/// only its own budget: the documents of its frames and the runs for no document share this one. A pass thus takes
+/// some four seconds at most, however many documents a window shows.
 inline constexpr std::int64_t max_pass_steps = 20'000'000;
 /// What the texts and the variables of one run, with the runs that it starts, may hold at once.
 inline constexpr std::int64_t max_run_bytes = std::int64_t{64} << 20;
@@ -37,23 +41,65 @@ public:
 
 private:
     std::int64_t steps_ = 0;
+    std::int64_t shared_steps_ = 0;
+    std::uint64_t serial_ = 0;
     bool owner_ = false;
     friend bool take_pass_steps(std::int64_t count) noexcept;
 };
 
-/// While a nested message loop runs, each of its messages is a pass of its own; the outer pass then goes on.
+/// What the runs for one document have spent of the pass that is open; what earlier passes spent does not count.
+class script_account {
+private:
+    std::uint64_t pass_ = 0;
+    std::int64_t steps_ = 0;
+    friend bool take_pass_steps(std::int64_t count) noexcept;
+};
+
+/// Counts the steps that the thread's runs take meanwhile into the account of their document, as well as into the
+/// pass. With `shares_pass` false they count into that account alone: the document of a window.
+class [[nodiscard]] charged_account {
+public:
+    charged_account(script_account& account, bool shares_pass) noexcept;
+    ~charged_account();
+    charged_account(const charged_account&) = delete;
+    charged_account& operator=(const charged_account&) = delete;
+
+private:
+    script_account& account_;
+    bool shares_pass_;
+    charged_account* outer_;
+    friend bool take_pass_steps(std::int64_t count) noexcept;
+};
+
+/// While a nested message loop runs, each of its messages is a pass of its own; the outer pass then goes on. With
+/// `suspends` false it leaves the open pass as it is.
 class [[nodiscard]] suspended_pass {
 public:
-    suspended_pass() noexcept;
+    explicit suspended_pass(bool suspends = true) noexcept;
     ~suspended_pass();
     suspended_pass(const suspended_pass&) = delete;
     suspended_pass& operator=(const suspended_pass&) = delete;
 
 private:
     script_pass* outer_;
+    charged_account* outer_account_;
+    bool suspends_;
 };
 
-/// Counts steps against the open pass: false once it has spent its budget. True with no pass open.
+/// The pass of one message. What only a message loop delivers (a timer's tick, a paint) is a pass of its own even
+/// where another is open: a loop that the host runs within that pass (a message box) delivers it, and the work of the
+/// page meanwhile owes nothing to what the outer pass has spent.
+class [[nodiscard]] message_pass {
+public:
+    explicit message_pass(bool of_its_own) noexcept : outer_(of_its_own) {}
+
+private:
+    suspended_pass outer_;
+    script_pass pass_;
+};
+
+/// Counts steps against the open pass and the charged account: false once either has spent its budget. True with no
+/// pass open.
 bool take_pass_steps(std::int64_t count) noexcept;
 
 } // namespace tool::eval

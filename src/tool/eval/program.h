@@ -110,6 +110,20 @@ public:
         return found != outer_variables.end() && found->operand_position == position ? wrange(names[found->name])
                                                                                      : wrange();
     }
+
+    /// Whether `other` does what this does: the same code, constants and names, from the same source. A text that is
+    /// compiled again gives such a program.
+    bool same_code(const program& other) const {
+        const auto same_constant = [](const value& a, const value& b) { return a == b && a.unit() == b.unit(); };
+        const auto same_outer = [](const outer_variable& a, const outer_variable& b) {
+            return a.operand_position == b.operand_position && a.name == b.name;
+        };
+        return this == &other ||
+               (bytecode == other.bytecode && source == other.source && function_starts == other.function_starts &&
+                std::ranges::equal(constants, other.constants, same_constant) &&
+                std::ranges::equal(names, other.names) &&
+                std::ranges::equal(outer_variables, other.outer_variables, same_outer));
+    }
 };
 
 } // namespace tool::eval

@@ -22,7 +22,7 @@ void CALLBACK timer_proc(HWND window, UINT, UINT_PTR id, DWORD) {
     }
     try {
         const tool::critical_section_guard locked(view->lock);
-        const tool::eval::script_pass pass;
+        const tool::eval::message_pass pass(true);
         view->on_timer(id);
     } catch (...) {
         // No exception may unwind through Windows. The next tick may fare better.

@@ -2,6 +2,8 @@
 
 #include "view/input/routing.h"
 
+#include "platform/debug_output.h"
+
 #include <algorithm>
 
 namespace view {
@@ -219,13 +221,24 @@ void view::post_element_event(dom::element& element, behavior::event_code code, 
 }
 
 void view::deliver_posted_events() {
-    while (!posted_events_.empty()) {
-        dom::behavior_event event = std::move(posted_events_.front());
-        posted_events_.pop_front();
-        if (!event.direct)
-            send_behavior_event(event);
-        else if (event.heir() && event.heir()->view() == this)
-            event.heir()->on_element_event(*this, event);
+    // What delivering posts goes out in the same drain, one round after another. Handlers that keep posting each
+    // other, round after round, would never let the drain end: past this many rounds what is left is dropped.
+    constexpr int max_rounds = 1000;
+    for (int round = 0; !posted_events_.empty(); ++round) {
+        if (round == max_rounds) {
+            api::debug_print("RUNTIME ERROR: posted events keep posting others; %d dropped.\n",
+                             static_cast<int>(posted_events_.size()));
+            posted_events_.clear();
+            return;
+        }
+        for (std::size_t queued = posted_events_.size(); queued > 0 && !posted_events_.empty(); --queued) {
+            dom::behavior_event event = std::move(posted_events_.front());
+            posted_events_.pop_front();
+            if (!event.direct)
+                send_behavior_event(event);
+            else if (event.heir() && event.heir()->view() == this)
+                event.heir()->on_element_event(*this, event);
+        }
     }
 }
 

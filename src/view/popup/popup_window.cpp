@@ -127,7 +127,7 @@ void forward_press(UINT mouse_message) {
 }
 
 std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    const tool::eval::script_pass pass;
+    const tool::eval::message_pass pass(message == WM_TIMER || message == WM_PAINT);
     const tool::handle<dom::element> popup = element_of(window);
     switch (message) {
     case WM_PAINT:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 constexpr std::string_view sheet = "richtext { width: 300px; height: 200px; padding: 0; border: none }";
@@ -136,31 +138,46 @@ TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_win
         const gfx::rect box = window["#e"].content_box_in_view();
         ASSERT_FALSE(box.contains(hold)) << direction;
         window.click(box.origin() + gfx::point{4, 4});
-        if (drags_selection)
+        if (drags_selection) {
+            // Selecting all shows its end; the case starts where the others do, with the whole way down before it.
             press_with_ctrl(window, 'A');
+            editor.scroll_to({0, 0});
+        }
         if (from_far_end)
             editor.scroll_to({1 << 20, 1 << 20});
         const gfx::point far_end = editor.scroll_position();
+        // Where the editor and its caret stood at the first tick once the pointer had gone beyond. Ticks may come
+        // while the move is still being dispatched, so they are taken from there rather than from after it.
+        bool moved_out = false;
+        std::optional<std::pair<gfx::point, int>> at_first_tick_out;
         int hold_ticks = 0;
-        count_hold_ticks(window["#e"], hold_ticks);
+        test::spy::on(window["#e"]).mouse = [&](dom::element&, view::mouse_event& event) {
+            if (!event.is_bubbling(view::mouse_code::hold_tick))
+                return false;
+            ++hold_ticks;
+            if (moved_out && !at_first_tick_out)
+                at_first_tick_out.emplace(editor.scroll_position(), editor.selection().caret_rect().top);
+            return false;
+        };
 
         window.move_mouse(box.center());
         const held_button button(window);
         // As a person does, the pointer selects inside the editor for a moment before it goes beyond.
         ASSERT_TRUE(window.settle_until([&] { return hold_ticks > 0; })) << direction;
         EXPECT_EQ(editor.scroll_position(), far_end) << direction;
+        moved_out = true;
         window.move_mouse(hold);
         // What the move itself scrolled does not count: the editor goes on while the pointer rests.
-        const gfx::point after_move = editor.scroll_position();
-        const int caret_after_move = editor.selection().caret_rect().top;
         const auto went_on = [&] {
-            const gfx::point moved = editor.scroll_position() - after_move;
+            if (!at_first_tick_out)
+                return false;
+            const gfx::point moved = editor.scroll_position() - at_first_tick_out->first;
             return (sign.x == 0 || moved.x * sign.x > 0) && (sign.y == 0 || moved.y * sign.y > 0);
         };
-        EXPECT_TRUE(window.settle_until(went_on)) << direction;
+        ASSERT_TRUE(window.settle_until(went_on)) << direction;
         // The selection follows the pointer as the view goes by; a dragged one stays where it is.
         if (!drags_selection) {
-            EXPECT_GT((editor.selection().caret_rect().top - caret_after_move) * sign.y, sign.y == 0 ? -1 : 0)
+            EXPECT_GT((editor.selection().caret_rect().top - at_first_tick_out->second) * sign.y, sign.y == 0 ? -1 : 0)
                 << direction;
         }
     }
