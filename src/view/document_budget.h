@@ -3,6 +3,7 @@
 #include "tool/object.h"
 
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 namespace view {
@@ -20,30 +21,45 @@ protected:
 /// The documents that one view may hold at once besides its own: the documents of its frames, wherever and however
 /// they are made, and the documents that includes bring into any of its documents. Room for each is taken before it is
 /// asked for, so that nothing is requested that would not be held, and comes back when the document that holds it
-/// leaves the view. Requests that hold room may end on any thread.
+/// leaves the view. The markup that these documents bring in is counted too, when it has arrived and before it is
+/// parsed, since that is what their parsing, styling and memory grow with. Requests that hold room may end on any
+/// thread.
 class document_budget : public tool::object {
 public:
     /// Far more than a page of frames and includes needs; few enough that pages whose frames or includes load each
     /// other under ever new addresses stop within a second or two and a few megabytes.
     static constexpr int default_documents = 256;
 
-    explicit document_budget(int documents = default_documents) : left_(documents) {}
+    /// Some hundred times the markup of a large page; little enough that frames or includes that fan out with large
+    /// bodies stop after a few megabytes of markup, parsed within a second or two.
+    static constexpr std::size_t default_bytes = std::size_t{4} << 20;
+
+    explicit document_budget(int documents = default_documents, std::size_t bytes = default_bytes)
+        : left_(documents), bytes_left_(bytes) {}
 
     int left() const { return left_.load(std::memory_order_relaxed); }
+    std::size_t bytes_left() const { return bytes_left_.load(std::memory_order_relaxed); }
 
     /// Takes room for one document. When none is left, the keepers let their documents go, those that have kept theirs
     /// in the order that they began keeping, until there is room or none keeps any.
-    bool take();
-    void give_back(int documents) { left_.fetch_add(documents, std::memory_order_relaxed); }
+    bool take() { return take_room(1, 0); }
+    /// Takes room for `bytes` of markup, in the same way.
+    bool take_bytes(std::size_t bytes) { return take_room(0, bytes); }
+    void give_back(int documents, std::size_t bytes = 0) {
+        left_.fetch_add(documents, std::memory_order_relaxed);
+        bytes_left_.fetch_add(bytes, std::memory_order_relaxed);
+    }
 
     /// Keepers are added and removed, and room taken, on the thread of the view.
     void add_keeper(document_keeper& keeper);
     void remove_keeper(document_keeper& keeper);
 
 private:
-    bool take_one();
+    bool take_room(int documents, std::size_t bytes);
+    bool take_once(int documents, std::size_t bytes);
 
     std::atomic<int> left_;
+    std::atomic<std::size_t> bytes_left_;
     std::vector<document_keeper*> keepers_;
     bool is_reclaiming_ = false;
 };
@@ -61,6 +77,11 @@ public:
 
     explicit operator bool() const { return documents_ > 0; }
     int documents() const { return documents_; }
+    std::size_t bytes() const { return bytes_; }
+
+    /// Adds room for `bytes` of markup, taken from the budget of this claim; false, taking none, when the budget has
+    /// not that much left or the claim is empty.
+    bool take_bytes(std::size_t bytes);
 
     /// Adds the room of `other`, which is then empty. Claims on different budgets do not merge: `other` ends.
     void add(document_claim other);
@@ -69,6 +90,7 @@ public:
 private:
     tool::handle<document_budget> budget_;
     int documents_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 } // namespace view

@@ -87,7 +87,7 @@ public:
     tool::ustring host_text;                  ///< Keeps the text of a style property that a host was handed.
     /// What the images of its documents, frames and editors may hold in pixels together.
     tool::handle<gfx::pixel_budget> image_pixels = tool::make_handle<gfx::pixel_budget>();
-    /// How many documents its frames and includes may hold together.
+    /// How many documents its frames and includes may hold together, and how much markup they may bring in.
     tool::handle<document_budget> documents = tool::make_handle<document_budget>();
     bool smooth_scrolling = true;
     bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.

@@ -11,6 +11,7 @@ using test::pump_until;
 using view::document_budget;
 
 constexpr int bound = document_budget::default_documents;
+constexpr std::size_t byte_bound = document_budget::default_bytes;
 
 std::string file_url(const std::filesystem::path& path) {
     return "file:///" + path.generic_string();
@@ -43,10 +44,11 @@ census census_of(test::live_window& window) {
 }
 
 /// The window still takes a new document, and its frames and includes have given back all their room.
-void expect_answering(test::live_window& window) {
+void expect_answering(test::live_window& window, std::size_t bytes = byte_bound) {
     window.load_body("", "<p id=after>after</p>");
     EXPECT_EQ(window["#after"].inner_text(), L"after");
     EXPECT_EQ(window.view().documents->left(), bound);
+    EXPECT_EQ(window.view().documents->bytes_left(), bytes);
 }
 
 TEST(document_bounds, stop_frames_that_load_their_own_page_under_other_queries) {
@@ -155,6 +157,73 @@ TEST(document_bounds, stop_a_server_whose_includes_fan_out) {
     EXPECT_EQ(census_of(window).paragraphs, html::parser::max_includes);
     EXPECT_GT(census_of(window).fallbacks, 0);
     expect_answering(window);
+}
+
+/// At least `size` bytes of paragraphs.
+std::string paragraphs(std::size_t size) {
+    constexpr std::string_view one = "<p>Some words of a paragraph, as a long page has them by the thousand.</p>";
+    std::string text;
+    text.reserve(size + one.size());
+    while (text.size() < size)
+        text += one;
+    return text;
+}
+
+/// A budget of markup small enough that the pages below fill it with a few documents.
+constexpr std::size_t small_budget = std::size_t{1} << 20;
+
+/// The markup that a window's frames and includes hold: within the budget, and so near its end that the next document
+/// of at most `largest` bytes did not fit.
+void expect_budget_spent(test::live_window& window, std::size_t largest) {
+    const std::size_t taken = small_budget - window.view().documents->bytes_left();
+    EXPECT_LE(taken, small_budget);
+    EXPECT_GT(taken + largest, small_budget);
+}
+
+TEST(document_bounds, stop_frames_and_includes_of_large_pages_at_the_budget_of_markup) {
+    for (const std::size_t size : {std::size_t{10} << 10, std::size_t{300} << 10}) {
+        SCOPED_TRACE(size);
+        const std::string body = paragraphs(size);
+        // The largest page that the server answers, frames or includes and all.
+        const std::size_t largest = body.size() + 256;
+        test::http_server server;
+        const std::string part = server.url("/part");
+        server.serve_by_query("/nest", "text/html", [&](std::string_view query) {
+            const long long n = std::strtoll(std::string(query).c_str(), nullptr, 10);
+            return body + "<frame src='/nest?" + std::to_string(2 * n) + "'></frame><frame src='/nest?" +
+                   std::to_string(2 * n + 1) + "'></frame>";
+        });
+        server.serve_by_query("/part", "text/html", [&](std::string_view query) {
+            const long long n = std::strtoll(std::string(query).c_str(), nullptr, 10);
+            return body + "<include src='" + part + "?" + std::to_string(2 * n) +
+                   "'><b>own</b></include><include src='" + part + "?" + std::to_string(2 * n + 1) +
+                   "'><b>own</b></include>";
+        });
+
+        // Frames that fan out stop where their markup fills the budget, far below the bound on documents; the frames
+        // beyond stay empty.
+        test::live_window window;
+        window.view().documents = tool::make_handle<document_budget>(bound, small_budget);
+        window.load_body("", "<frame src='" + server.url("/nest?1") + "'></frame>");
+        ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
+        window.settle();
+        const census framed = census_of(window);
+        EXPECT_LT(framed.documents, bound);
+        EXPECT_GT(framed.frames, framed.documents);
+        expect_budget_spent(window, largest);
+        expect_answering(window, small_budget);
+
+        // Includes stop the same way, each beyond showing its own content. The window's own document, as large as
+        // any of them, takes nothing of the budget.
+        window.load_body("", body + "<include src='" + part + "?1'><b>own</b></include>");
+        EXPECT_GT(census_of(window).fallbacks, 0);
+        // Small pages reach the bound on includes first.
+        if (largest * html::parser::max_includes > small_budget)
+            expect_budget_spent(window, largest);
+        else
+            EXPECT_EQ(window.view().root_element()->held_documents(), html::parser::max_includes);
+        expect_answering(window, small_budget);
+    }
 }
 
 /// The page that a frame shows, by the number in its heading.

@@ -95,9 +95,11 @@ bool load_document(view::view& view, dom::element& frame, const tool::string& ur
     // Whoever is told anything on the way may remove the frame, or load yet another document into it. A document that
     // came by a way that took no room takes it now, after the one that it replaces gave its own back; without room the
     // frame stays empty, as without bytes.
+    // The markup is counted before it is parsed: beyond the view's budget of markup the frame stays empty as well.
     if (!room)
         room = view::document_claim::take(*view.documents);
-    if (bytes.empty() || !room || frame.view() != &view || frame.depth() >= dom::max_tree_depth)
+    if (bytes.empty() || !room || frame.view() != &view || frame.depth() >= dom::max_tree_depth ||
+        !room.take_bytes(bytes.size()))
         return true;
     const auto document = tool::make_handle<view::document>(url);
     document->hold(std::move(room));

@@ -288,7 +288,8 @@ bool parser::push_included_document() {
     if (!includes_deadline_)
         includes_deadline_ = std::chrono::steady_clock::now() + net::time_limits::current().whole();
     request->wait_until = includes_deadline_;
-    if (!view->request_data(*request, true) || request->data.empty())
+    // The markup is counted before it is read, against the view's budget of markup as well.
+    if (!view->request_data(*request, true) || request->data.empty() || !room.take_bytes(request->data.size()))
         return false;
     document.hold(std::move(room));
     if (!is_empty_tag())
