@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -62,6 +63,11 @@ public:
     std::optional<std::chrono::steady_clock::time_point> wait_until;
     /// Room in the view's budget for the document that the answer makes, taken before the request was made.
     document_claim document_room;
+    /// For a nested document: the most bytes of markup that the budget had left for it when it was requested. A reader
+    /// stops once the body passes it, and the request ends without data, as the budget would refuse it.
+    std::size_t most_bytes = SIZE_MAX;
+    /// The bytes of the body that the reader took in, whether or not it kept them.
+    std::size_t bytes_read = 0;
 
     std::string_view data_text() const { return tool::as_text(data); }
 

@@ -72,6 +72,9 @@ bool view::request_data(data_request& request, bool synchronous) {
         if (!request.document_room)
             return false;
     }
+    // A nested document's body need not be read past what the budget could take of it.
+    if (request.document_room && documents)
+        request.most_bytes = documents->bytes_left();
 
     if ((net::is_file_url(request.url) || names_module_path(request.url)) && is_named_by_server(request, document_)) {
         request.data.clear();

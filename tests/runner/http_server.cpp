@@ -130,6 +130,7 @@ void http_server::stream(std::uintptr_t connection, const reply& chosen) {
         if (count <= 0)
             return;
         sent += static_cast<std::size_t>(count);
+        streamed_ += static_cast<std::size_t>(count);
         std::unique_lock locked(lock_);
         if (stopping_.wait_for(locked, std::chrono::milliseconds(drips ? 200 : 0), [&] { return stopped_; }))
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,9 @@ public:
     /// The requests so far, each whole: its line, its headers and its body.
     std::vector<std::string> requests() const;
 
+    /// The bytes that streams (`drip`, `endless`) have sent so far, together.
+    std::size_t streamed_bytes() const { return streamed_.load(); }
+
 private:
     struct reply {
         std::string bytes;
@@ -63,6 +67,7 @@ private:
     bool stopped_ = false;
     std::map<std::string, reply> replies_;
     std::vector<std::string> requests_;
+    std::atomic<std::size_t> streamed_ = 0;
 };
 
 } // namespace test

@@ -226,6 +226,25 @@ TEST(document_bounds, stop_frames_and_includes_of_large_pages_at_the_budget_of_m
     }
 }
 
+TEST(document_bounds, read_no_body_of_a_frame_or_include_far_past_what_the_budget_of_markup_has_left) {
+    // The bodies never end: without the stop, each would be read to the cut of 32 MB. What the sockets hold on the way
+    // comes to far less than that.
+    test::http_server server;
+    server.serve_raw("/endless", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + paragraphs(64 << 10),
+                     test::http_server::ending::endless);
+    test::live_window window;
+    window.view().documents = tool::make_handle<document_budget>(bound, small_budget);
+    window.load_body("", "<frame src='" + server.url("/endless") + "'></frame><include src='" + server.url("/endless") +
+                             "'><b>own</b></include>");
+    ASSERT_TRUE(pump_until([&] { return !window.view().has_queued_requests(); }));
+    window.settle();
+    const census found = census_of(window);
+    EXPECT_EQ(found.documents, 0);
+    EXPECT_EQ(found.fallbacks, 1);
+    EXPECT_LT(server.streamed_bytes(), std::size_t{16} << 20);
+    expect_answering(window, small_budget);
+}
+
 /// The page that a frame shows, by the number in its heading.
 int shown_page(test::live_window& window) {
     const dom::element* const frame = &window["#pages"];

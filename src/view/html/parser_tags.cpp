@@ -288,8 +288,12 @@ bool parser::push_included_document() {
     if (!includes_deadline_)
         includes_deadline_ = std::chrono::steady_clock::now() + net::time_limits::current().whole();
     request->wait_until = includes_deadline_;
-    // The markup is counted before it is read, against the view's budget of markup as well.
-    if (!view->request_data(*request, true) || request->data.empty() || !room.take_bytes(request->data.size()))
+    // The markup is counted before it is parsed, against the view's budget of markup as well; the room goes with the
+    // request, so that a body that would not fit is not read to its end.
+    request->document_room = std::move(room);
+    const bool answered = view->request_data(*request, true);
+    room = std::move(request->document_room);
+    if (!answered || request->data.empty() || !room.take_bytes(request->data.size()))
         return false;
     document.hold(std::move(room));
     if (!is_empty_tag())

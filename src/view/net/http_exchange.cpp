@@ -9,6 +9,7 @@
 #include "tool/url.h"
 
 #include <algorithm>
+#include <charconv>
 #include <wininet.h>
 
 namespace net {
@@ -129,6 +130,7 @@ tool::handle<data_request> working_copy(const data_request& request) {
     copy->parameters = request.parameters;
     copy->extra_headers = request.extra_headers;
     copy->data = request.data;
+    copy->most_bytes = request.most_bytes;
     return copy;
 }
 
@@ -265,6 +267,7 @@ void http_exchange::run(data_request& request, mode how) {
     request.content_type = answer.content_type;
     request.final_url = answer.final_url;
     request.redirected_url = answer.redirected_url;
+    request.bytes_read = answer.bytes_read;
 }
 
 void http_exchange::abort() {
@@ -379,6 +382,16 @@ HINTERNET http_exchange::wire::open(const tool::string& address, bool posts, too
 
 void http_exchange::wire::read_body(HINTERNET response) {
     data_request& request = *request_;
+    // A body that says it is longer than the request may take is not read at all.
+    if (const std::optional<tool::string> length = response_field(response, HTTP_QUERY_CONTENT_LENGTH)) {
+        std::uint64_t declared = 0;
+        const std::string_view digits = length->view();
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), declared);
+        if (error == std::errc() && end == digits.data() + digits.size() && declared > request.most_bytes) {
+            request.status = body_cut_status;
+            return;
+        }
+    }
     std::uint8_t piece[4096];
     while (!aborted_) {
         DWORD count = 0;
@@ -388,6 +401,12 @@ void http_exchange::wire::read_body(HINTERNET response) {
         }
         if (count == 0)
             return;
+        request.bytes_read += count;
+        if (request.bytes_read > request.most_bytes) {
+            request.data.clear();
+            request.status = body_cut_status;
+            return;
+        }
         if (request.data.size() >= max_body_size) {
             request.status = body_cut_status;
             return;

@@ -12,7 +12,8 @@
 
 namespace net {
 
-/// A body is cut once it has reached this many bytes, and its request then gets `body_cut_status`.
+/// A body is cut once it has reached this many bytes, and its request then gets `body_cut_status`. One that passes the
+/// request's `most_bytes` is dropped whole, and its request gets the same status.
 inline constexpr int max_body_size = 32 * 1024 * 1024;
 inline constexpr DWORD body_cut_status = ERROR_NOT_ENOUGH_QUOTA;
 

@@ -23,6 +23,7 @@ void take_response(data_request& request, data_request& performed) {
     request.content_type = performed.content_type;
     request.final_url = performed.final_url;
     request.redirected_url = performed.redirected_url;
+    request.bytes_read = performed.bytes_read;
     ++request.done_count;
 }
 

@@ -110,6 +110,37 @@ TEST_F(http, gives_a_body_that_it_cut_an_error_status) {
     EXPECT_EQ(request->status, net::body_cut_status);
 }
 
+TEST_F(http, stops_reading_a_body_that_passes_the_most_bytes_of_its_request) {
+    // The body never ends: only the limit ends the reading, well before any time limit or the cut.
+    server.serve_raw("/endless", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + std::string(64 << 10, 'x'),
+                     ending::endless);
+    constexpr std::size_t limit = 100'000;
+    const auto expect_dropped = [&](const data_request& request) {
+        EXPECT_EQ(request.status, net::body_cut_status);
+        EXPECT_EQ(request.data_text(), "");
+        EXPECT_GT(request.bytes_read, limit);
+        EXPECT_LE(request.bytes_read, limit + 64 * 1024);
+    };
+    for (const auto how : {net::http_exchange::mode::background, net::http_exchange::mode::synchronous}) {
+        const auto request = request_for("/endless", data_kind::html);
+        request->most_bytes = limit;
+        net::http_exchange().run(*request, how);
+        expect_dropped(*request);
+    }
+    const auto queued = request_for("/endless", data_kind::html);
+    queued->most_bytes = limit;
+    perform(*queued);
+    expect_dropped(*queued);
+
+    // A body within the limit is kept whole.
+    server.serve("/page", "text/html", std::string(limit, 'y'));
+    const auto fitting = request_for("/page", data_kind::html);
+    fitting->most_bytes = limit;
+    net::http_exchange().run(*fitting, net::http_exchange::mode::background);
+    EXPECT_EQ(fitting->status, 200u);
+    EXPECT_EQ(fitting->data.size(), static_cast<int>(limit));
+}
+
 TEST_F(http, follows_redirects_a_bounded_number_of_times_and_only_to_servers) {
     const auto redirect = [&](const char* path, int status, const std::string& location) {
         server.serve_raw(path, "HTTP/1.0 " + std::to_string(status) + " Moved\r\nLocation: " + location + "\r\n\r\n",
