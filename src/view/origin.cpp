@@ -1,11 +1,17 @@
 #include "view/origin.h"
 
+#include "platform/thread_slot.h"
 #include "tool/url.h"
 #include "view/data_request.h"
 #include "view/document.h"
 #include "view/view.h"
 
 namespace view {
+namespace {
+
+constinit tool::thread_slot<const running_code*> innermost_run;
+
+} // namespace
 
 origin origin::of_url(std::string_view url) {
     const tool::url parsed(url);
@@ -31,6 +37,23 @@ std::optional<origin> element_origin(dom::element& element) {
 
 tool::string foreign_source(const document& receiving, std::string_view source) {
     return source.empty() || origin::of_url(source) == receiving.page_origin() ? tool::string() : tool::string(source);
+}
+
+running_code::running_code(const document& running, std::string_view source)
+    : url_(source.empty() ? running.location.text : tool::string(source)), origin_(code_origin(running, source)),
+      outer_(innermost_run.exchange(this)) {}
+
+running_code::~running_code() {
+    innermost_run.set(outer_);
+}
+
+const running_code* running_code::current() {
+    return innermost_run.get();
+}
+
+tool::string handed_source(const document& receiving, std::string_view otherwise) {
+    const running_code* const code = running_code::current();
+    return foreign_source(receiving, code ? code->url().view() : otherwise);
 }
 
 bool may_use(const origin* asking, capability) {

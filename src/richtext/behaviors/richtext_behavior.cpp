@@ -14,6 +14,7 @@
 #include "view/data_request.h"
 #include "view/document.h"
 #include "view/element_search.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace richtext {
@@ -39,6 +40,17 @@ tool::value find_or_add_item(tool::value& map, tool::ustring key) {
 
 html::attr attribute(std::string_view name) {
     return dom::attribute_name_atom(name);
+}
+
+/// Who issues the command of `item` (a tool bar button, a menu item, what a page's key binding presses): the
+/// markup that gave the item its command, and the script that pressed it, if one did. Where either is of another
+/// origin than the local one, that origin stands for both. None for an item in no document.
+std::optional<view::origin> command_issuer(dom::element& item) {
+    std::optional<view::origin> issuer = view::element_origin(item);
+    const view::running_code* pressing = view::running_code::current();
+    if (issuer && issuer->is_local() && pressing)
+        issuer = pressing->origin();
+    return issuer;
 }
 
 bool is_intrinsic(const css::length& length) {
@@ -76,7 +88,7 @@ void richtext_behavior::on_attached(view::view& view, dom::element& element) {
         const tool::string sheet =
             css::resolve_url_attribute(element.attributes, page->location.to_string(), attribute("content-style"));
         if (!sheet.empty())
-            request_resource(sheet, view::data_kind::style_sheet);
+            request_resource(sheet, view::data_kind::style_sheet, view::foreign_source(*page, element.markup_source()));
     }
     if (element.attributes.get(html::attr::type) == L"textarea")
         text_mode_ = element.attributes.get(attribute("wrap")) == L"off" ? text_mode::plain : text_mode::plain_wrapped;
@@ -119,9 +131,13 @@ bool richtext_behavior::on_command(view::view& view, dom::element& element, view
         return true;
     }
     const tool::handle<dom::element> held = &element;
+    const std::optional<view::origin> issuer = command_issuer(*event.target);
+    if (!issuer)
+        return false;
     command_argument argument;
     if (command->format_tag && document())
         argument.value = document()->format_index(tag(command->format_tag));
+    argument.issuer = &*issuer;
     const bool done = execute(*this, *command->code, argument);
     view.set_focus(&element);
     // A command that a press runs must not lose the focus to the pressed element afterwards.
@@ -386,7 +402,12 @@ gfx::pixel_budget* richtext_behavior::image_budget() const {
     return view ? view->image_pixels.get() : nullptr;
 }
 
-bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind) {
+tool::string richtext_behavior::handed_markup_source() const {
+    const view::document* const page = element_ ? element_->document() : nullptr;
+    return page ? view::handed_source(*page, element_->markup_source()) : tool::string();
+}
+
+bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind, const tool::string& named_by) {
     if (pending_resources_.is_map()) {
         tool::value entry = find_or_add_item(pending_resources_, tool::ustring::from_utf8(url.view()));
         const tool::value data = entry.is_map() ? find_or_add_item(entry, L"data") : tool::value();
@@ -403,6 +424,7 @@ bool richtext_behavior::request_resource(const tool::string& url, view::data_kin
         return false;
     const auto request = tool::make_handle<view::data_request>(url, kind);
     request->requesting_element = element_;
+    request->referrer = named_by;
     view->request_and_deliver(*request);
     return true;
 }
