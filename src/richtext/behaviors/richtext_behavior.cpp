@@ -42,13 +42,17 @@ html::attr attribute(std::string_view name) {
     return dom::attribute_name_atom(name);
 }
 
-/// Who issues the command of `item` (a tool bar button, a menu item, what a page's key binding presses): the
-/// markup that gave the item its command, and the script that pressed it, if one did. Where either is of another
-/// origin than the local one, that origin stands for both. None for an item in no document.
-std::optional<view::origin> command_issuer(dom::element& item) {
-    std::optional<view::origin> issuer = view::element_origin(item);
+/// Who issues the command of `item` (a tool bar button, a menu item, what a page's key binding presses) to the editor
+/// of `editing`: the markup that gave the item its command, and the script that pressed it, if one did. Where either
+/// is of another origin than the local one, that origin stands for both. A menu item is out of its document by the
+/// time its command arrives; its markup then counts as of the editor's document, unless it came from elsewhere.
+std::optional<view::origin> command_issuer(dom::element& item, dom::element& editing) {
+    const view::document* const holder = item.document() ? item.document() : editing.document();
+    if (!holder)
+        return std::nullopt;
+    view::origin issuer = view::code_origin(*holder, item.markup_source());
     const view::running_code* pressing = view::running_code::current();
-    if (issuer && issuer->is_local() && pressing)
+    if (issuer.is_local() && pressing)
         issuer = pressing->origin();
     return issuer;
 }
@@ -131,7 +135,7 @@ bool richtext_behavior::on_command(view::view& view, dom::element& element, view
         return true;
     }
     const tool::handle<dom::element> held = &element;
-    const std::optional<view::origin> issuer = command_issuer(*event.target);
+    const std::optional<view::origin> issuer = command_issuer(*event.target, element);
     if (!issuer)
         return false;
     command_argument argument;
