@@ -3,6 +3,7 @@
 #include "view/view.h"
 
 #include "view/html/parser.h"
+#include "view/origin.h"
 
 namespace view {
 namespace {
@@ -89,7 +90,9 @@ bool view::set_element_html(dom::element& element, std::string_view markup, html
     if (!receiver || !owner)
         return false;
 
-    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), source);
+    // Markup that a script hands over is its code's, as much as markup that a resource gave.
+    const tool::string given = source.empty() ? handed_source(*owner, {}) : tool::string(source);
+    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), given);
     dom::element* const content = parsed.body();
     if (!content || receiver != receiver_of(element, where))
         return false;
