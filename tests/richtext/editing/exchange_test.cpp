@@ -45,20 +45,21 @@ TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
         {"<p>a|c</p>", inserts("<h1>x</h1><p>y</p>"), "<p>a</p><h1>x</h1><p>y</p><p>|c</p>"},
         {"<p><b>a|c</b></p>", [](test_editor& subject) { insert_text(subject, L"x\r\ny\tz\r\n"); },
          "<p><b>a</b>x</p><p>yz</p><p>|<b>c</b></p>"},
+        // Right past the last cell's end stands at the row's end, where a pasted table's rows join the table and the
+        // caret stays at the end of the last of them.
         {"<table><tr><td>a|</td></tr></table>",
          [](test_editor& subject) {
-             // A document of its own may have the caret at a row's end, where no move of the caret leads.
-             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
+             move_caret(subject, caret_move::right);
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td></tr></table>");
+             insert_html_source(subject, {}, "<table><tr><td>z</td></tr></table>");
          },
-         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y|</td></tr></table>"},
+         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y</td></tr><tr><td>z</td><td></td></tr></table>"},
         {"<table><tr><td colspan=2>a|</td></tr><tr><td>b</td><td>c</td></tr></table>",
          [](test_editor& subject) {
-             // A document of its own may have the caret at a row's end, where no move of the caret leads.
-             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
+             move_caret(subject, caret_move::right);
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td><td>z</td></tr></table>");
          },
-         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z|</td></tr>"
+         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z</td></tr>"
          "<tr><td>b</td><td>c</td><td></td></tr></table>"},
         {"<p>a|b</p>",
          [](test_editor& subject) {
