@@ -191,6 +191,37 @@ TEST(editor_clipboard, takes_a_copy_as_html_and_as_text) {
     EXPECT_FALSE(paste(subject));
 }
 
+// What is cut from a list and pasted elsewhere keeps its items in a list, and what stays is well formed too.
+TEST(editor_clipboard, keeps_list_items_in_a_list_through_cut_and_paste) {
+    const auto cut_and_paste_at_end = [](test_editor& subject) {
+        EXPECT_TRUE(execute(subject, command::cut));
+        move_caret(subject, caret_move::document_end);
+        EXPECT_TRUE(execute(subject, command::paste));
+    };
+    expect_edits({
+        {"<ul><li>i[1</li><li>i2</li></ul><table><tr><td>c]1</td><td>c2</td></tr></table><p>after</p>",
+         cut_and_paste_at_end,
+         "<ul><li>i</li></ul><table><tr><td>1</td><td>c2</td></tr></table><p>after1</p><ul><li>i2</li></ul>"
+         "<table><tr><td>c</td></tr></table><p>| </p>"},
+        {"<ol><li>i[1</li><li>i2</li></ol><p>a]b</p><p>after</p>", cut_and_paste_at_end,
+         "<ol><li>ib</li></ol><p>after1</p><ol><li>i2</li></ol><p>a|</p>"},
+        // Into another list, the items join it.
+        {"<ul><li>i[1</li><li>i2</li><li>i]3</li></ul><ol><li>x</li></ol>", cut_and_paste_at_end,
+         "<ul><li>i3</li></ul><ol><li>x1</li><li>i2</li><li>i|</li></ol>"},
+    });
+}
+
+// Items that another program's markup gives without their list become paragraphs, unless they go into a list.
+TEST(insertion, makes_paragraphs_of_list_items_that_come_without_their_list) {
+    expect_edits({
+        {"<p>x|y</p>", inserts("<li>a</li><li>b</li>"), "<p>x</p><p>a</p><p>b</p><p>|y</p>"},
+        {"<ul><li>x|y</li></ul>", inserts("<li>a</li><li>b</li>"),
+         "<ul><li>x</li><li>a</li><li>b</li><li>|y</li></ul>"},
+        {"<table><tr><td>x|</td></tr></table>", inserts("<p>p</p><li>a</li>"),
+         "<table><tr><td>x<p>p</p><p>a|</p></td></tr></table>"},
+    });
+}
+
 TEST(editor_clipboard, pastes_the_tabs_of_plain_text_as_blanks) {
     clipboard::empty();
     clipboard::put_text(L"x\ty\t\tz");
