@@ -1,6 +1,6 @@
 // Keys, the focus and the tab order.
 
-#include "view/view.h"
+#include "view/input/routing.h"
 
 #include "dom/behavior/method_call.h"
 #include "view/element_search.h"
@@ -38,10 +38,12 @@ dom::element_list tab_order(dom::element& scope) {
     return order;
 }
 
+/// A key that nobody took presses the button of a page that the key's own page may see, as its own input would.
 bool click_button(view& view, std::wstring_view selector) {
     const tool::handle<dom::element> button = find_relative_element(view.root_element(), selector);
     behavior::method_call click{behavior::method_kind::click};
-    return button && button->on_method_call(view, click);
+    return button && routing::reach(view.key_receiver()).includes(button->document()) &&
+           button->on_method_call(view, click);
 }
 
 } // namespace

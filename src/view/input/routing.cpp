@@ -38,6 +38,19 @@ void ask_view(view& view, dom::element& target, dom::behavior_event& event) {
         event.mark_handled();
 }
 
+/// The element whose document an event belongs to: the one it is routed to.
+dom::element* subject_of(dom::element& routed, const event_record&) {
+    return &routed;
+}
+
+/// A behaviour event is about its heir, which is where it was raised; it is routed from its source, which a frame's
+/// notice makes the document that it shows. An heir that is in no document yet, a popup about to be shown, raises
+/// nothing beyond its source's.
+dom::element* subject_of(dom::element& routed, const dom::behavior_event& event) {
+    dom::element* const heir = event.heir();
+    return heir && heir->document() ? heir : &routed;
+}
+
 template <typename Event>
 bool route(const family<Event>& listeners, view& view, dom::element* element, Event& event) {
     const tool::handle<dom::element> target = enabled_target(element);
@@ -52,12 +65,13 @@ bool route(const family<Event>& listeners, view& view, dom::element* element, Ev
             event.mark_handled();
     };
 
+    const routing::reach within(subject_of(*target, event));
     event.set_sinking(true);
     ask_view(view, *target, event);
     ask_window();
-    routing::sinking_pass(target, nullptr, offer);
+    routing::sinking_pass(target, nullptr, within, offer);
     event.set_sinking(false);
-    routing::bubbling_pass(target, nullptr, offer);
+    routing::bubbling_pass(target, nullptr, within, offer);
     ask_window();
     ask_view(view, *target, event);
     return event.handled();
@@ -143,10 +157,11 @@ void route_hover_change(view& view, dom::element* element, const dom::element* s
     const tool::handle<dom::element> held = element;
     const std::uint32_t command = event.command & ~(event_record::sinking_flag | event_record::handled_flag);
     const auto offer = [&](dom::element& listener) { routing::offer_mouse_event(view, listener, event); };
+    const routing::reach within(element);
     event.command = command | event_record::sinking_flag;
-    routing::sinking_pass(element, stop, offer);
+    routing::sinking_pass(element, stop, within, offer);
     event.command = command;
-    routing::bubbling_pass(element, stop, offer);
+    routing::bubbling_pass(element, stop, within, offer);
 }
 
 // ---- To one element ----
