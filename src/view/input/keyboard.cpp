@@ -3,6 +3,7 @@
 #include "view/input/routing.h"
 
 #include "dom/behavior/method_call.h"
+#include "view/actor.h"
 #include "view/element_search.h"
 
 #include <algorithm>
@@ -140,12 +141,16 @@ dom::element* view::focus_target(dom::element& requested) {
     return target;
 }
 
-bool view::set_focus(dom::element* element, focus_reason reason, bool forced) {
-    if (!document_)
-        return false;
-    const tool::handle<dom::element> requested = element;
+bool view::may_move_focus() {
     if (focus_ && focus_->view() != this)
         focus_ = nullptr;
+    return !focus_ || actor::now().may_see(*focus_);
+}
+
+bool view::set_focus(dom::element* element, focus_reason reason, bool forced) {
+    if (!document_ || !may_move_focus())
+        return false;
+    const tool::handle<dom::element> requested = element;
     const tool::handle<dom::element> previous = focus_;
     const update_scope scope(*this);
 

@@ -225,9 +225,12 @@ bool view::send_behavior_event(dom::behavior_event& event) {
 }
 
 void view::post_behavior_event(const dom::behavior_event& event, bool coalesce) {
-    if (coalesce && std::ranges::find(posted_events_, event) != posted_events_.end())
+    dom::behavior_event posted = event;
+    if (posted.direct)
+        posted.poster = actor::now();
+    if (coalesce && std::ranges::find(posted_events_, posted) != posted_events_.end())
         return;
-    posted_events_.push_back(event);
+    posted_events_.push_back(std::move(posted));
     wake();
 }
 
@@ -249,10 +252,13 @@ void view::deliver_posted_events() {
         for (std::size_t queued = posted_events_.size(); queued > 0 && !posted_events_.empty(); --queued) {
             dom::behavior_event event = std::move(posted_events_.front());
             posted_events_.pop_front();
-            if (!event.direct)
+            if (!event.direct) {
                 send_behavior_event(event);
-            else if (event.heir() && event.heir()->view() == this)
+            } else if (event.heir() && event.heir()->view() == this) {
+                // A request that code posted for an element is carried out with that code's rights.
+                const actor_scope acting(event.poster);
                 event.heir()->on_element_event(*this, event);
+            }
         }
     }
 }
