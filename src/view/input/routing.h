@@ -24,11 +24,12 @@ public:
 
     /// Whether the elements of `holder` hear of it.
     bool includes(const document* holder) const {
-        return holder && document_ && may_see(document_->page_origin(), document_, *holder);
+        return holder && document_ && may_see(document_->page_origin(), document_.get(), *holder);
     }
 
 private:
-    const document* document_;
+    /// Held, since a listener may replace the page that it is about while the event travels.
+    tool::handle<document> document_;
 };
 
 namespace detail {
