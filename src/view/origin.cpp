@@ -1,17 +1,11 @@
 #include "view/origin.h"
 
-#include "platform/thread_slot.h"
 #include "tool/url.h"
 #include "view/data_request.h"
 #include "view/document.h"
 #include "view/view.h"
 
 namespace view {
-namespace {
-
-constinit tool::thread_slot<const running_code*> innermost_run;
-
-} // namespace
 
 origin origin::of_url(std::string_view url) {
     const tool::url parsed(url);
@@ -39,32 +33,17 @@ tool::string foreign_source(const document& receiving, std::string_view source) 
     return source.empty() || origin::of_url(source) == receiving.page_origin() ? tool::string() : tool::string(source);
 }
 
-running_code::running_code(const document& running, std::string_view source)
-    : url_(source.empty() ? running.location.text : tool::string(source)), origin_(code_origin(running, source)),
-      outer_(innermost_run.exchange(this)) {}
-
-running_code::~running_code() {
-    innermost_run.set(outer_);
-}
-
-const running_code* running_code::current() {
-    return innermost_run.get();
-}
-
-tool::string handed_source(const document& receiving, std::string_view otherwise) {
-    const running_code* const code = running_code::current();
-    return foreign_source(receiving, code ? code->url().view() : otherwise);
-}
-
 bool may_use(const origin* asking, capability) {
     return !asking || asking->is_local();
 }
 
+bool may_see(const origin& asking, const document* running, const document& holder) {
+    return &holder == running || (holder.page_origin() == asking && (!running || running->page_origin() == asking));
+}
+
 bool may_see(const origin& asking, const document* running, dom::element& target) {
     const document* const holder = target.document();
-    if (!holder)
-        return false;
-    return holder == running || (holder->page_origin() == asking && (!running || running->page_origin() == asking));
+    return holder && may_see(asking, running, *holder);
 }
 
 bool may_load_into(const origin& asking, dom::element& frame) {

@@ -56,40 +56,13 @@ std::optional<origin> element_origin(dom::element& element);
 /// document that gets the text, else empty.
 tool::string foreign_source(const document& receiving, std::string_view source);
 
-/// The script that runs on this thread while it lasts. What it hands to an element (markup, a value, a command) keeps
-/// its origin wherever it goes: what that markup names is requested as the code's (`handed_source`), and what reaches
-/// beyond the document is judged by the code's origin. Runs nest; the innermost holds.
-class running_code {
-public:
-    /// `source` is where the code's text came from, as `code_origin` takes it.
-    running_code(const document& running, std::string_view source);
-    running_code(const running_code&) = delete;
-    running_code& operator=(const running_code&) = delete;
-    ~running_code();
-
-    /// The innermost run; null while no script runs, when the user, the engine or the host acts.
-    static const running_code* current();
-
-    /// The URL of the code's text: of its resource, or of its document for the document's own.
-    const tool::string& url() const { return url_; }
-    const ::view::origin& origin() const { return origin_; }
-
-private:
-    tool::string url_;
-    ::view::origin origin_;
-    const running_code* outer_;
-};
-
-/// Where markup that is handed to an element in `receiving` now comes from, as `foreign_source` gives it: the running
-/// code's URL, or without running code `otherwise` (the URL of the markup that made the element, which the engine or
-/// the host hands on).
-tool::string handed_source(const document& receiving, std::string_view otherwise);
-
 /// Whether code of `asking` that runs for the document `running` may see `target`. It sees every element of its own
 /// document; beyond it only documents of an origin that both the code and its document have, so that code from
 /// elsewhere gains the sight of neither. An element in no document is seen by nobody. A null `running` stands for
 /// code of that origin in a document of its own.
 bool may_see(const origin& asking, const document* running, dom::element& target);
+/// The same for every element of `holder`.
+bool may_see(const origin& asking, const document* running, const document& holder);
 inline bool may_see(const origin& asking, dom::element& target) {
     return may_see(asking, nullptr, target);
 }

@@ -130,8 +130,8 @@ public:
 
     /// Both take UTF-8. `source` is the URL that the markup came from where that is not the base, for markup that a
     /// resource of another origin than the document gave (`dom::element::markup_source`); its elements and the
-    /// requests that it makes are that resource's. Without one, markup that a running script hands over is that
-    /// script's (`handed_source`).
+    /// requests that it makes are that resource's. Without one, markup that acting code hands over is that code's
+    /// (`handed_source`).
     bool set_element_html(dom::element& element, std::string_view markup, html_placement where,
                           std::string_view base_url = {}, std::string_view source = {});
     bool load_element_content(dom::element& element, std::string_view markup, std::string_view base_url);
@@ -289,7 +289,12 @@ public:
 
     /// The focus element, or else the document.
     dom::element* key_receiver() const { return focus_ ? focus_.get() : document_.get(); }
+    /// Code moves the focus only away from an element that it may see (`actor::may_see`), so that no document takes the
+    /// keys from an element of another origin; the user's own click and Tab move it anywhere. Answers false when the
+    /// focus stays because whoever acts now may not move it.
     virtual bool set_focus(dom::element* element, focus_reason reason = focus_reason::program, bool forced = false);
+    /// Whether whoever acts on this thread now may take the focus from where it is.
+    bool may_move_focus();
     bool set_window_focus(bool active);
     dom::element* find_current_item(dom::element* from = nullptr);
 

@@ -2,8 +2,8 @@
 
 #include "view/view.h"
 
+#include "view/actor.h"
 #include "view/html/parser.h"
-#include "view/origin.h"
 
 namespace view {
 namespace {
@@ -90,7 +90,7 @@ bool view::set_element_html(dom::element& element, std::string_view markup, html
     if (!receiver || !owner)
         return false;
 
-    // Markup that a script hands over is its code's, as much as markup that a resource gave.
+    // Markup that code hands over is that code's, as much as markup that a resource gave.
     const tool::string given = source.empty() ? handed_source(*owner, {}) : tool::string(source);
     const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), given);
     dom::element* const content = parsed.body();

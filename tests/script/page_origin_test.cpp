@@ -1,5 +1,6 @@
 #include "script/script_runs.h"
 #include "support/page.h"
+#include "view/actor.h"
 #include "view/origin.h"
 
 #include <gtest/gtest.h>
@@ -182,9 +183,10 @@ TEST(page_origin, keeps_the_origin_of_markup_that_a_served_resource_gave_later) 
         shown.load("<style>frame { display: block; height: 40px }</style><body style='margin:0'>"
                    "<div id=out></div><frame id=f src=inner.htm></frame>");
         shown.flush();
-        std::optional<view::running_code> running;
+        std::optional<view::actor_scope> running;
         if (way == given::while_served_code_runs)
-            running.emplace(shown.document(), "http://pages.example/code.css");
+            running.emplace(view::actor(view::origin::of_url("http://pages.example/code.css"), &shown.document(),
+                                        "http://pages.example/code.css"));
         ASSERT_TRUE(shown.view().set_element_html(
             shown["#out"],
             "<div id=made style='height: 20px; active-on!: self.r = $1(#f).child(1) ? 1 # 2;'></div>"

@@ -11,6 +11,7 @@
 #include "richtext/editing/mouse.h"
 #include "richtext/editing/selection.h"
 #include "tool/chars.h"
+#include "view/actor.h"
 #include "view/data_request.h"
 #include "view/document.h"
 #include "view/element_search.h"
@@ -43,18 +44,18 @@ html::attr attribute(std::string_view name) {
 }
 
 /// Who issues the command of `item` (a tool bar button, a menu item, what a page's key binding presses) to the editor
-/// of `editing`: the markup that gave the item its command, and the script that pressed it, if one did. Where either
+/// of `editing`: the markup that gave the item its command, and the code that pressed it, if code did. Where either
 /// is of another origin than the local one, that origin stands for both. A menu item is out of its document by the
 /// time its command arrives; its markup then counts as of the editor's document, unless it came from elsewhere.
 std::optional<view::origin> command_issuer(dom::element& item, dom::element& editing) {
     const view::document* const holder = item.document() ? item.document() : editing.document();
     if (!holder)
         return std::nullopt;
-    view::origin issuer = view::code_origin(*holder, item.markup_source());
-    const view::running_code* pressing = view::running_code::current();
-    if (issuer.is_local() && pressing)
-        issuer = pressing->origin();
-    return issuer;
+    const view::origin issuer = view::code_origin(*holder, item.markup_source());
+    const view::actor pressing = view::actor::now();
+    if (!issuer.is_local() || !pressing.is_code())
+        return issuer;
+    return pressing.asking();
 }
 
 bool is_intrinsic(const css::length& length) {
