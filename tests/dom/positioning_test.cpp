@@ -29,6 +29,36 @@ TEST(positioning, places_boxes_by_their_offsets) {
     }
 }
 
+TEST(positioning, bounds_offsets_like_sizes) {
+    // An offset from a style sheet moves a box no further than a size could take it, so that no edge of a box, no
+    // point painted and no point hit tested leaves the int range.
+    constexpr int bound = css::largest_element_pixels;
+    const struct {
+        const char* declarations;
+        gfx::point moved;
+    } cases[] = {
+        {"position:relative;left:2147482500px", {bound, 0}},
+        {"position:relative;top:2147482500px", {0, bound}},
+        {"position:relative;right:2147482500px", {-bound, 0}},
+        {"position:relative;right:-2147483648px;bottom:-2147483648px", {bound, bound}},
+        {"position:relative;left:30000000in;top:-99999999em", {bound, -bound}},
+        {"position:absolute;left:2147482500px;top:2147482500px", {bound - 6, bound - 25}},
+        {"position:absolute;right:2147482500px;bottom:2147482500px", {144 - bound, 65 - bound}},
+        {"outline:2px solid red;outline-offset:2147482500px", {}},
+        {"outline:2147482500px solid red;outline-offset:-2147482500px", {}},
+    };
+    for (const auto& [declarations, moved] : cases) {
+        box_page page(std::string("{position:relative;margin:20px 30px;width:200px;height:100px}[{height:25px}"
+                                  "{padding-left:6px}[a{width:50px;height:10px;background-color:red;") +
+                      declarations + "}]]<p>x<span style='" + declarations + "'>y</span>z</p>");
+        EXPECT_EQ(page.content_box_of("#a").origin(), gfx::point(36, 45) + moved) << declarations;
+        page.paint();
+        for (const gfx::point probe : {gfx::point{0, 0}, gfx::point{40, 50}, gfx::point{399, 299}})
+            page.id_at(probe);
+        EXPECT_EQ(page.id_at({40, 50}) == "a", moved == gfx::point()) << declarations;
+    }
+}
+
 TEST(positioning, counts_from_the_padding_edge_of_the_final_container) {
     expect_boxes({
         {"{position:relative;padding:10px;height:50px}[a{position:absolute;left:0;top:0;width:5px;height:5px}]",
