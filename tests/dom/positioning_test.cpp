@@ -59,6 +59,26 @@ TEST(positioning, bounds_offsets_like_sizes) {
     }
 }
 
+TEST(positioning, keeps_a_box_far_down_a_deep_tree_within_range) {
+    // Five levels of blocks, each past 33 blocks as high as a size may be: a box in the last lies further down than a
+    // position reaches, and its places in the document, the view and the screen, the extent that the document
+    // scrolls through, a scroll to it, a paint and a hit test all stay in range.
+    std::string shorthand;
+    for (int level = 0; level < 5; ++level) {
+        for (int i = 0; i < 33; ++i)
+            shorthand += "{height:16777216px}";
+        shorthand += "{}[";
+    }
+    shorthand += "a{height:10px}" + std::string(5, ']');
+    page scrolled("", boxes(shorthand));
+    EXPECT_EQ(scrolled["#a"].content_box_in_view().top, css::largest_sum_pixels);
+    EXPECT_EQ(scrolled["#a"].ink_box_on_screen().top, css::largest_sum_pixels + scrolled.view().client_origin().y);
+    EXPECT_TRUE(scrolled.view().root_element()->scroll_into_view(scrolled.view(), scrolled["#a"], true,
+                                                                 dom::scroll_mode::plain));
+    scrolled.paint();
+    EXPECT_NE(scrolled.view().element_at_point({5, 5}), nullptr);
+}
+
 TEST(positioning, counts_from_the_padding_edge_of_the_final_container) {
     expect_boxes({
         {"{position:relative;padding:10px;height:50px}[a{position:absolute;left:0;top:0;width:5px;height:5px}]",
