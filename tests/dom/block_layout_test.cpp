@@ -172,6 +172,7 @@ TEST(floats, leave_the_room_beside_them_to_a_block_that_holds_floats_of_its_own)
         {"{float:right;width:100px;height:50px} a{overflow:hidden;direction:rtl;width:100px;height:20px}",
          {box(200, 0, 100, 20)}},
         {(logo + "a{position:relative;height:20px}").c_str(), {box(100, 0, 300, 20)}},
+        {(logo + "<p id=a style='overflow:hidden;margin:0;height:20px'>text</p>").c_str(), {box(100, 0, 300, 20)}},
         {(logo + "{}[a{overflow:hidden;height:20px}]").c_str(), {box(100, 0, 300, 20)}},
         {(logo + "{height:40px} a{overflow:hidden;height:20px}").c_str(), {box(100, 40, 300, 20)}},
         {(logo + "{height:60px} a{overflow:hidden;height:20px}").c_str(), {box(0, 60, 400, 20)}},
@@ -192,12 +193,18 @@ TEST(floats, leave_a_block_with_floats_of_its_own_the_width_in_which_its_text_fl
     std::string words;
     for (int i = 0; i < 40; ++i)
         words += "words ";
-    box_page page("{float:left;width:100px;height:50px;background-color:red} a{overflow:hidden}[<p style='margin:0'>" +
+    box_page page("f{float:left;width:100px;height:50px;background-color:red} a{overflow:hidden}[<p style='margin:0'>" +
                   words + "</p>]");
     EXPECT_EQ(page.box_of("p").left, 100);
     EXPECT_EQ(page.box_of("p").width(), 300);
     EXPECT_GE(page.paint().bounds_of(black).left, 100) << "no line runs under the float";
     EXPECT_GT(page.box_of("p").height(), 50) << "the lines reach below the float";
+
+    page["#f"].set_style_text("width", L"150px");
+    EXPECT_EQ(page.box_of("p"), box(150, 0, 250, page.box_of("p").height()));
+    page["#f"].set_style_text("display", L"none");
+    EXPECT_EQ(page.box_of("p").left, 0);
+    EXPECT_EQ(page.box_of("p").width(), 400);
 }
 
 TEST(floats, are_cleared_to_their_last_row_from_any_depth) {
