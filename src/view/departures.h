@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dom/element.h"
+#include "tool/object.h"
+
+#include <vector>
+
+namespace view {
+
+class view;
+
+/// The trees that left a view's document while something besides their parent held them. Their behaviours stay
+/// attached, so that an element that is put back has them as it had them. Each behaviour is detached once: when
+/// nothing but this list holds the tree's root any more, when the tree goes into another view, or when the document
+/// goes.
+class departures {
+public:
+    /// Takes a root that has just left the document of `from`, the view that owns this list.
+    void add(view& from, dom::element& root);
+
+    /// Lets go of a root that has come back, or that went into another tree: its behaviours stay attached.
+    void forget(dom::element& root);
+
+    /// Detaches the behaviours of the trees that nobody else holds, or of every tree when `all`.
+    void settle(view& from, bool all = false);
+
+    bool empty() const { return roots_.empty(); }
+
+private:
+    std::vector<tool::handle<dom::element>> roots_;
+};
+
+} // namespace view
