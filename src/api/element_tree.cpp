@@ -42,14 +42,8 @@ result element_unuse(element_handle element) {
         debug_print("PANIC! Attempt to destroy element while it is still in DOM. Use/Unuse mismatch?");
         return operation_failed;
     }
-    // A tree outside every document keeps its behaviours while the host holds it: the last reference that the host
-    // gives back on the view's own thread lets them go at once. On other threads the view does so when it next runs.
-    const dom::element::departure departed = element->departed();
-    element->release();
-    if (departed.from && departed.thread == GetCurrentThreadId()) {
-        const tool::critical_section_guard guard(departed.from->lock);
-        departed.from->departed.settle(*departed.from);
-    }
+    // A tree outside every document keeps its behaviours while the host holds it.
+    view::departures::release(*element);
     return ok;
 }
 

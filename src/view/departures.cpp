@@ -5,19 +5,53 @@
 #include <algorithm>
 
 namespace view {
+namespace {
+
+/// Guards the marks of departed roots against holders on other threads, which read them to wake the view. A view
+/// clears every mark that names it before it goes.
+tool::critical_section& marks_lock() {
+    static tool::critical_section lock;
+    return lock;
+}
+
+} // namespace
+
+void departures::mark(dom::element& root, view* from) {
+    const tool::critical_section_guard guard(marks_lock());
+    root.set_departed(from ? dom::element::departure{from, from->thread()} : dom::element::departure{});
+}
 
 void departures::add(view& from, dom::element& root) {
     if (root.departed().from == &from)
         return;
-    root.set_departed({&from, from.thread()});
+    mark(root, &from);
     roots_.emplace_back(&root);
 }
 
 void departures::forget(dom::element& root) {
     if (!root.departed().from)
         return;
-    root.set_departed({});
+    mark(root, nullptr);
     std::erase(roots_, &root);
+}
+
+void departures::release(dom::element& element) {
+    const dom::element::departure seen = element.departed();
+    if (!seen.from) {
+        element.release();
+        return;
+    }
+    if (seen.thread == GetCurrentThreadId()) {
+        element.release();
+        const tool::critical_section_guard guard(seen.from->lock);
+        seen.from->departed.settle(*seen.from);
+        return;
+    }
+    const tool::critical_section_guard guard(marks_lock());
+    view* const from = element.departed().from;
+    element.release();
+    if (from)
+        from->wake();
 }
 
 void departures::settle(view& from, bool all) {
@@ -26,13 +60,13 @@ void departures::settle(view& from, bool all) {
     std::erase_if(roots_, [&](const tool::handle<dom::element>& root) {
         if (root->parent) {
             // Put into a tree by a way that did not tell: the list follows the tree's root.
-            root->set_departed({});
+            mark(*root, nullptr);
             joined.push_back(root);
             return true;
         }
         if (!all && root->ref_count() > 1)
             return false;
-        root->set_departed({});
+        mark(*root, nullptr);
         leaving.push_back(root);
         return true;
     });

@@ -26,7 +26,14 @@ public:
 
     bool empty() const { return roots_.empty(); }
 
+    /// Gives back a reference that a holder outside the engine had on `element`, on any thread. When that leaves a
+    /// departed tree to its list alone, its view lets the behaviours go: at once on the view's own thread, else as
+    /// soon as it runs.
+    static void release(dom::element& element);
+
 private:
+    static void mark(dom::element& root, view* from);
+
     std::vector<tool::handle<dom::element>> roots_;
 };
 

@@ -273,6 +273,19 @@ TEST(element, lets_its_client_behaviours_go_once_however_it_leaves_its_document)
              holder->InsertElement(kept.Get(), 0);
              kept = holder;
          }},
+        {"put back, then swapped with an element of no document",
+         [](const host_window& window, Ref<IElement>& kept) {
+             window.find("#out")->InsertElement(kept.Get(), 0);
+             Ref<IElement> other;
+             kept->CreateElement("i", L"x", other.Put());
+             EXPECT_EQ(kept->SwapElements(other.Get()), S_OK);
+         }},
+        {"released on another thread",
+         [&](const host_window&, Ref<IElement>& kept) {
+             from_other_thread([&] { kept = nullptr; });
+             // The window's thread lets it go as soon as it runs.
+             EXPECT_TRUE(pump_until([&] { return behavior->detachments == 1; }));
+         }},
         {"kept while its document unloads",
          [](const host_window& window, Ref<IElement>&) { window->LoadHtml(Ref(new client("<body>")).Get()); }},
         {"put back, then its parent's content replaced",

@@ -23,7 +23,8 @@ TEST(saved_markup, reads_back_as_it_was_written_however_often) {
     const char* const pages[] = {
         "<body><pre>x\r\ny</pre><p>after</p>",        "<body><pre>x\n\n  y\n\n</pre>",
         "<body><pre>\n\nfirst line empty</pre>",      "<body><pre>a <b>bold\nline</b> c\n</pre>",
-        "<body><div><pre>one</pre><pre></pre></div>",
+        "<body><div><pre>one</pre><pre></pre></div>", "<body><ul><li><pre>in\n a list</pre></li></ul>",
+        "<body><textarea>c\n\nd</textarea>",
     };
     const library module;
     for (const char* page : pages) {
