@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dom/element.h"
-#include "tool/object.h"
 
 #include <vector>
 
@@ -23,8 +22,6 @@ public:
 
     /// Detaches the behaviours of the trees that nobody else holds, or of every tree when `all`.
     void settle(view& from, bool all = false);
-
-    bool empty() const { return roots_.empty(); }
 
     /// Gives back a reference that a holder outside the engine had on `element`, on any thread. When that leaves a
     /// departed tree to its list alone, its view lets the behaviours go: at once on the view's own thread, else as
