@@ -281,6 +281,15 @@ public:
     /// Lets go of the behaviours, animations and windows of the subtree.
     virtual void detach_from_view(view::view& view);
 
+    /// The view that a root of a tree outside every document left with the behaviours of its subtree still attached,
+    /// and that view's thread; null and 0 for every other element.
+    struct departure {
+        view::view* from = nullptr;
+        std::uint32_t thread = 0;
+    };
+    departure departed() const { return extras().departed; }
+    void set_departed(departure left);
+
     // ---- Changing the child list alone ----
 
     /// These answer the index that the child got; a text block answers its new text length.
@@ -897,6 +906,7 @@ private:
         std::unique_ptr<float_context> floats;
         tool::string markup_source;
         std::int64_t script_stored_bytes = 0;
+        departure departed;
 
         ~extra_fields();
     };

@@ -6,6 +6,7 @@
 #include "tool/eval/budget.h"
 #include "view/animation.h"
 #include "view/data_request.h"
+#include "view/departures.h"
 #include "view/document.h"
 #include "view/document_budget.h"
 #include "view/drag_session.h"
@@ -89,6 +90,7 @@ public:
     tool::handle<gfx::pixel_budget> image_pixels = tool::make_handle<gfx::pixel_budget>();
     /// How many documents its frames and includes may hold together, and how much markup they may bring in.
     tool::handle<document_budget> documents = tool::make_handle<document_budget>();
+    departures departed; ///< Trees that left the document while others held them, with their behaviours.
     bool smooth_scrolling = true;
     bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.
 
@@ -98,6 +100,8 @@ public:
     // ---- The document and its settings ----
 
     document* root_element() const { return document_.get(); }
+    /// The thread that made the view, which runs it.
+    std::uint32_t thread() const { return thread_; }
     void adopt_document(view& other);
     const dom::style& default_style() const { return *default_style_; }
     const tool::string& media() const { return media_; }
@@ -460,6 +464,7 @@ private:
     tool::string media_;
     int kind_ = 0;
     bool right_to_left_;
+    std::uint32_t thread_;
 
     tool::handle<dom::element> hover_, capture_, focus_, last_focus_, event_root_;
     bool strict_capture_ = false;

@@ -102,6 +102,30 @@ TEST_F(behaviors, come_back_with_an_element_that_is_put_back) {
     EXPECT_EQ(take_log(), (names{"+ra", "-ra", "+ra"}));
 }
 
+TEST_F(behaviors, of_an_element_that_others_hold_stay_until_it_is_let_go) {
+    const std::function<void(tool::handle<element>&)> departures[] = {
+        [](tool::handle<element>& held) { held = nullptr; },
+        [&](tool::handle<element>& held) {
+            const tool::handle<element> holder = dom::create_element(html::tag::div);
+            element::insert_child(holder, 0, held);
+            held = nullptr;
+        },
+        [&](tool::handle<element>&) { page.view().load_blank(); },
+    };
+    for (const auto& depart : departures) {
+        tool::handle<element> held = &load("ra");
+        take_log();
+        element::detach(held);
+        element::insert_child(&page["div"], 0, held);
+        element::detach(held);
+        EXPECT_EQ(take_log(), names{});
+        depart(held);
+        EXPECT_EQ(take_log(), names{"-ra"});
+        held = nullptr;
+        EXPECT_EQ(take_log(), names{});
+    }
+}
+
 TEST_F(behaviors, may_change_the_chain_while_they_are_asked) {
     element& owner = load("ra rb rc");
     static_cast<recorder*>(owner.find_behavior("rc"))->when_called = [](view::view& view, element& self) {
