@@ -48,7 +48,10 @@ document::document(std::string_view url)
     resources_.set({}, tool::make_handle<gfx::image>());
 }
 
-document::~document() = default;
+document::~document() {
+    if (stored_in)
+        stored_in->add_stored(-script_stored_bytes);
+}
 
 css::sheet_imports& document::sheet_imports() {
     document& owner = resource_owner();
