@@ -174,6 +174,7 @@ const style& element::resolve_style(view::view& view, bool notify) {
         if (!document)
             break;
 
+        ++view.styles_resolved;
         const bool was_incomplete = has_state(element_state::incomplete);
         const dom::style* shared = style_of_like_sibling();
         const style_handle computed = shared ? style_handle(shared) : run_cascade(view, *document, *this);

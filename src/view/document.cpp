@@ -48,7 +48,10 @@ document::document(std::string_view url)
     resources_.set({}, tool::make_handle<gfx::image>());
 }
 
-document::~document() = default;
+document::~document() {
+    if (stored_in)
+        stored_in->add_stored(-script_stored_bytes);
+}
 
 css::sheet_imports& document::sheet_imports() {
     document& owner = resource_owner();
@@ -195,6 +198,8 @@ void document::detach_from_view(::view::view& view) {
     set_own_window(nullptr);
     block::detach_from_view(view);
     held_.release();
+    if (const tool::handle<document_budget> budget = std::exchange(stored_in, nullptr))
+        budget->add_stored(-script_stored_bytes);
 }
 
 void document::adjust_direction(::view::view&, dom::style& target) {

@@ -53,6 +53,9 @@ public:
     /// What its scripts have stored into its elements: the sum of their `script_stored_bytes`, or more where elements
     /// have left it since the sum was last taken.
     std::int64_t script_stored_bytes = 0;
+    /// The budget of the view that showed it when its scripts last stored, which counts `script_stored_bytes` with
+    /// those of the view's other documents until the document leaves the view.
+    tool::handle<document_budget> stored_in;
 
     /// Keeps room in its view's budget of documents: for itself, when a frame shows it, and for the documents that its
     /// includes brought in. The room goes back when the document leaves the view.

@@ -326,8 +326,15 @@ public:
     virtual void stop_all_animations();
     bool has_animations() const { return !animated_.empty(); }
 
-    /// The milliseconds until the next tick; 0 when nothing was running.
+    /// The milliseconds until the next tick; 0 when nothing was running. A tick is a pass of its own, whose steps, and
+    /// the styles that they make elements resolve, count in its budget; past `tool::eval::max_tick_steps` the elements
+    /// left are stepped first by the next tick, which then follows at once.
     unsigned animation_tick(unsigned now);
+    /// Whether the last tick left elements for the next.
+    bool tick_was_cut() const { return tick_was_cut_; }
+
+    /// The styles that elements of the view have resolved, counted as the cascade runs for them.
+    std::int64_t styles_resolved = 0;
 
     // ---- Popups ----
 
@@ -478,6 +485,7 @@ private:
     std::deque<dom::behavior_event> posted_events_;
     std::vector<timer_record> timers_;
     dom::element_list animated_;
+    bool tick_was_cut_ = false;
 
     std::unique_ptr<gfx::graphics> measure_graphics_;
     request_queue requests_;
