@@ -470,6 +470,9 @@ public:
 
     /// A setting named with its dash ("-for"): the attribute without the dash, else the computed style's declaration.
     std::optional<tool::ustring> style_attribute(std::string_view name);
+    /// Who gave that setting, where it is of another origin than the document (`view::foreign_source`): the markup
+    /// that wrote the attribute, or the resource that declared it. Empty for the document's own.
+    tool::string style_attribute_source(std::string_view name);
 
     // ---- Marking styles and layout stale. The walks skip popup-positioned children, but for `reset_style_deep`. ----
 
@@ -496,7 +499,7 @@ public:
 
     // ---- Behaviours and windows ----
 
-    void attach_named_behavior(view::view& view, std::string_view name);
+    void attach_named_behavior(view::view& view, std::string_view name, std::string_view named_by = {});
     void attach_behavior(view::view& view, behavior::event_handler& handler);
     void detach_named_behavior(view::view& view, std::string_view name);
     void detach_behavior(view::view& view, behavior::event_handler& handler);
@@ -526,7 +529,8 @@ public:
 
     /// A posted event that is meant for this element alone.
     bool on_element_event(view::view& view, behavior_event& event);
-    element* load_menu(view::view& view, std::string_view url, behavior_event& event);
+    /// Asks for the menu at `url`, as named by `named_by` (`view::foreign_source`) when that is not empty.
+    element* load_menu(view::view& view, std::string_view url, std::string_view named_by, behavior_event& event);
     bool is_focusable();
     virtual int tab_index();
 
