@@ -114,6 +114,60 @@ TEST(served_values, ask_for_a_served_sheets_menu_as_the_servers) {
     }
 }
 
+/// Every URL in a style is asked for as the declaring resource's: a served sheet, or the style attribute of served
+/// markup in a local page, names no local file, while a local one does.
+TEST(served_values, ask_for_every_url_of_a_served_style_as_the_servers) {
+    const library module;
+    const struct {
+        const char* name;
+        std::string rules, included;
+        const char* file;
+    } routes[] = {
+        {"image of a sheet", "#target { background-image: url({F}pic.png) }", "", "pic.png"},
+        {"list image of a sheet", "#target { display: list-item; list-style-image: url({F}pic.png) }", "", "pic.png"},
+        {"cursor of a sheet", "#target { cursor: url({F}pointer.cur) }", "", "pointer.cur"},
+        {"image of a style attribute", "", "<div style='background-image: url({F}pic.png)'>x</div>", "pic.png"},
+        {"cursor of a style attribute", "", "<div style='cursor: url({F}pointer.cur)'>x</div>", "pointer.cur"},
+        {"menu of a style attribute", "", "<div style='context-menu: url({F}menu.htm)'>x</div>", "menu.htm"},
+        {"region of a behaviour that a sheet names", "#target { behavior: region-window; -region: \"{F}shape.rgn\" }",
+         "", "shape.rgn"},
+    };
+    for (const auto& route : routes) {
+        for (const bool served : {true, false}) {
+            const std::string where = std::string(route.name) + (served ? ", served" : ", local");
+            http_server server;
+            const scratch_folder files;
+            const auto with_files = [&](std::string text) {
+                for (std::size_t at; (at = text.find("{F}")) != std::string::npos;)
+                    text.replace(at, 3, file_url(files.path()) + "/");
+                return text;
+            };
+            std::string body;
+            if (!route.included.empty()) {
+                const std::string included =
+                    with_files(route.included) + "<img src='" + server.url("/include-in.png") + "'>";
+                std::string url = server.url("/include.htm");
+                if (served) {
+                    server.serve("/include.htm", "text/html", included);
+                } else {
+                    std::ofstream(files.path() / "include.htm") << included;
+                    url = file_url(files.path() / "include.htm");
+                }
+                body = "<include src='" + url + "'></include>";
+            }
+            page_with_sheet page(module, server, files, served, with_files(route.rules), body);
+            if (!route.included.empty()) {
+                EXPECT_TRUE(pump_until([&] { return has_request(server, "/include-in.png"); })) << where;
+            }
+            page.window()->UpdateWindow();
+            if (std::string_view(route.file) == "menu.htm")
+                page.context_menu_at(5, 115); // The included text, below the target and the probe.
+            pump_for(50);
+            EXPECT_EQ(page.asked_for(std::string("/") + route.file), !served) << where;
+        }
+    }
+}
+
 /// A behaviour that a served sheet names acts with the sheet's origin, also on a local page's root: it layers no
 /// window, while a local sheet's does.
 TEST(served_values, let_a_served_sheets_behaviour_act_as_the_server) {
