@@ -426,8 +426,11 @@ public:
     virtual void on_style_changed(view::view&, const dom::style& /*old_style*/, const dom::style& /*new_style*/) {}
 
     // These change one property of the run-time style and queue an update.
-    void set_style_text(std::string_view name, std::wstring_view value_text);
-    void set_style_property(std::string_view name, const tool::value& value);
+    /// A run-time declaration, declared by the resource at `declared_by` (the URL of the code that sets it, where that
+    /// is not the document's own): what the value names is asked for as that resource's, and a behaviour that it names
+    /// acts with that resource's origin.
+    void set_style_text(std::string_view name, std::wstring_view value_text, std::string_view declared_by = {});
+    void set_style_property(std::string_view name, const tool::value& value, std::string_view declared_by = {});
     void clear_style_property(std::string_view name);
 
     /// The run-time style, made when there is none.

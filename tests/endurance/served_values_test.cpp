@@ -168,16 +168,24 @@ TEST(served_values, ask_for_every_url_of_a_served_style_as_the_servers) {
     }
 }
 
-/// A behaviour that a served sheet names acts with the sheet's origin, also on a local page's root: it layers no
-/// window, while a local sheet's does.
+/// A behaviour that a served sheet names acts with the sheet's origin, also on a local page's root, whether a rule or
+/// the sheet's script names it: it layers no window, while a local sheet's does.
 TEST(served_values, let_a_served_sheets_behaviour_act_as_the_server) {
     const library module;
-    for (const bool served : {true, false}) {
-        const char* const where = served ? "served" : "local";
-        http_server server;
-        const scratch_folder files;
-        page_with_sheet page(module, server, files, served, "html { behavior: transparent-window }");
-        EXPECT_EQ((GetWindowLongW(page.window().handle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, !served) << where;
+    const struct {
+        const char *name, *rules;
+    } routes[] = {
+        {"rule", "html { behavior: transparent-window }"},
+        {"script", "html { assigned!: self::behavior = \"transparent-window\"; }"},
+    };
+    for (const auto& [name, rules] : routes) {
+        for (const bool served : {true, false}) {
+            const std::string where = std::string(name) + (served ? ", served" : ", local");
+            http_server server;
+            const scratch_folder files;
+            page_with_sheet page(module, server, files, served, rules);
+            EXPECT_EQ((GetWindowLongW(page.window().handle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, !served) << where;
+        }
     }
 }
 

@@ -79,9 +79,10 @@ void parse_declaration_text(dom::style& style, std::wstring_view text, view::doc
     parse_declaration_block(source, document, style);
 }
 
-bool parse_inline_style(view::document& document, dom::style& style, std::string_view property,
-                        std::wstring_view value) {
+bool parse_inline_style(view::document& document, dom::style& style, std::string_view property, std::wstring_view value,
+                        const tool::string& source_url) {
     lexer source(value, document.location.text);
+    source.set_code_source(source_url);
     return parse_declaration_value(source, document, style, property);
 }
 
