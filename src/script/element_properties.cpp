@@ -209,7 +209,8 @@ void set_script_attribute(const script_run_scope& scope, dom::element& element, 
     }
 }
 
-void set_script_style(dom::element& element, tool::wrange name, const tool::value& value) {
+void set_script_style(const script_run_scope& scope, dom::element& element, tool::wrange name,
+                      const tool::value& value) {
     const tool::string property = tool::string::from_wide(name);
     // What the declaration keeps in place of the one before: a text that a style does not take is not kept.
     const auto declared_length = [&] {
@@ -221,7 +222,7 @@ void set_script_style(dom::element& element, tool::wrange name, const tool::valu
     if (value.is_undefined())
         element.clear_style_property(property);
     else
-        element.set_style_property(property, value);
+        element.set_style_property(property, value, scope.source);
     record_stored(element, old_length, declared_length());
 }
 

@@ -27,7 +27,8 @@ void set_script_attribute(const script_run_scope& scope, dom::element& element, 
                           const tool::value& value);
 
 /// Undefined removes the run-time declaration.
-void set_script_style(dom::element& element, tool::wrange name, const tool::value& value);
+void set_script_style(const script_run_scope& scope, dom::element& element, tool::wrange name,
+                      const tool::value& value);
 
 /// Whether a script's change of `:focus` waits until the script has ended.
 enum class focus_timing { at_once, posted };

@@ -70,6 +70,9 @@ dom::image_ref document::image_ref_for(std::string_view url, std::string_view re
     if (document& owner = resource_owner(); &owner != this)
         return owner.image_ref_for(url, referrer);
     const tool::string address = url.empty() ? tool::string() : resolve_url(url);
+    // What a server names is no local file, also when the document has that file's picture already.
+    if (net::is_server_url(referrer) && net::is_file_url(address))
+        return {};
     if (const dom::image_ref known = resources_.find(address))
         return known;
 

@@ -65,8 +65,10 @@ public:
     /// The last BODY among the children, or null.
     dom::element* body() const;
 
-    /// Fills an empty document from markup in any encoding. A further style sheet may follow those that it names.
-    void parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url = {});
+    /// Fills an empty document from markup in any encoding. A further style sheet may follow those that it names,
+    /// asked for as named by `last_sheet_source` (`foreign_source`) when that is not empty.
+    void parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url = {},
+               const tool::string& last_sheet_source = {});
 
     // Resources.
 

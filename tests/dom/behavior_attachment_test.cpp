@@ -80,6 +80,32 @@ TEST_F(behaviors, follow_the_style_and_leave_unnamed_handlers_alone) {
     EXPECT_FALSE(owner.behaviors().empty());
 }
 
+/// A behaviour keeps who named it: one that a served sheet names is made anew, with the server's URL, when a local rule
+/// names it instead, and the other way round; one whose naming stays is left alone.
+TEST_F(behaviors, are_made_anew_when_another_origin_names_them) {
+    const std::string served = "http://server/a.css";
+    page.serve(served, "p { behavior: ra rb }");
+    page.load("<html><head><link rel=stylesheet href='" + served +
+              "'><style>p.mine { behavior: rb ra } p.wide { width: 50px }</style></head><body><p>a</p></body></html>");
+    element& owner = page["p"];
+    const auto named_by = [&] {
+        names sources;
+        owner.behaviors().tell([&](behavior::event_handler& handler) { sources.emplace_back(handler.named_by); });
+        return sources;
+    };
+    EXPECT_EQ(named_by(), (names{served, served}));
+    take_log();
+
+    owner.set_attribute(html::attr::class_, L"mine");
+    EXPECT_EQ(take_log(), (names{"-rb", "-ra", "+rb", "+ra"}));
+    EXPECT_EQ(named_by(), (names{"", ""}));
+    owner.set_attribute(html::attr::class_, L"mine wide");
+    EXPECT_EQ(take_log(), names{});
+    owner.set_attribute(html::attr::class_, L"wide");
+    EXPECT_EQ(take_log(), (names{"-ra", "-rb", "+ra", "+rb"}));
+    EXPECT_EQ(named_by(), (names{served, served}));
+}
+
 TEST_F(behaviors, are_told_once_however_their_element_leaves) {
     const std::function<void(element&)> removals[] = {
         [](element& owner) { element::detach(&owner); },
