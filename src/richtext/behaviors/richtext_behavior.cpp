@@ -409,10 +409,14 @@ gfx::pixel_budget* richtext_behavior::image_budget() const {
 
 tool::string richtext_behavior::handed_markup_source() const {
     const view::document* const page = element_ ? element_->document() : nullptr;
-    return page ? view::handed_source(*page, element_->markup_source()) : tool::string();
+    if (!page)
+        return {};
+    // An editor that a served sheet named acts with that sheet's origin.
+    return view::handed_source(*page, named_by.empty() ? element_->markup_source().view() : named_by.view());
 }
 
-bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind, const tool::string& named_by) {
+bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind,
+                                         const tool::string& markup_source) {
     if (pending_resources_.is_map()) {
         tool::value entry = find_or_add_item(pending_resources_, tool::ustring::from_utf8(url.view()));
         const tool::value data = entry.is_map() ? find_or_add_item(entry, L"data") : tool::value();
@@ -429,7 +433,9 @@ bool richtext_behavior::request_resource(const tool::string& url, view::data_kin
         return false;
     const auto request = tool::make_handle<view::data_request>(url, kind);
     request->requesting_element = element_;
-    request->referrer = named_by;
+    // What the editor's content names is asked for as the origin of whoever gave it; what the element's own markup
+    // names, as that of the sheet that named the editor, if a served one did.
+    request->referrer = markup_source.empty() ? named_by : markup_source;
     view->request_and_deliver(*request);
     return true;
 }
