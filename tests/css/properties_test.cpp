@@ -184,6 +184,8 @@ TEST_F(properties, place_and_repeat_images) {
          "background-image background-repeat background-attachment background-position",
          "http://host/dir/a.png|no-repeat|fixed|10px 20px   "},
         {"background-image:'a.png'", "background-image", ""},
+        {"background-image:url(\"a(1).png\"); foreground-image:url( 'b(2).png' ); color:red",
+         "background-image foreground-image color", "http://host/dir/a(1).png|http://host/dir/b(2).png|#ff0000"},
         {"foreground:red", "color", "#ff0000"},
     });
 }
