@@ -215,6 +215,7 @@ TEST_F(properties, convert_odd_terms) {
         {"width:calc(100% - 10px); left:-10%", "width left", "calc()|-10%"},
         {"overflow:auto; overflow:x", "overflow-x overflow-y", "|"},
         {"vertical-align:top; vertical-align:center", "vertical-align", ""},
+        {"white-space:pre-wrap", "white-space", "prewrap"},
         {"text-decoration:underline none overline", "text-decoration", "overline"},
         {"text-decoration:underline x", "text-decoration", ""},
         {"opacity:2; z-index:auto", "opacity z-index", "0.996094|0"},
