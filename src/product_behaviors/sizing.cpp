@@ -103,9 +103,10 @@ bool behavior_splitter::on_mouse(element_handle handle, element_handle, std::uin
     const int moved = pointer - pressed_at_;
     const int size = extent(sized.location(view_content)) + (sizes_before ? moved : -moved);
     if (size >= 0) {
+        // The other pane takes one share: all the room that the sized pane and the bar leave, and no more.
         const std::wstring pixels = format_wide(L"%dpx", size);
-        before.set_style_attribute(property, sizes_before ? pixels.c_str() : L"100%");
-        after.set_style_attribute(property, sizes_before ? L"100%" : pixels.c_str());
+        before.set_style_attribute(property, sizes_before ? pixels.c_str() : L"*");
+        after.set_style_attribute(property, sizes_before ? L"*" : pixels.c_str());
     }
     parent.update(true);
     return true;

@@ -19,7 +19,7 @@ class style_sheet;
 
 namespace view {
 
-/// The rows of the document that one printed page shows.
+/// The rows of the document that one printed page shows: from `first` to the row before `last`, where the next begins.
 struct page_range {
     int first = 0;
     int last = 0;

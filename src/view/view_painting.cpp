@@ -113,7 +113,8 @@ void view::print_page(gfx::print_graphics& surface, int page) {
     const auto [first, last] = pages[page];
     const gfx::rect paper = surface.page_rect();
     root->scroll_to({0, first});
-    const gfx::scoped_clip clip(surface, {paper.origin(), {paper.width(), std::max(last - first + 1, 0)}});
+    // The next page begins at `last`, so this one shows the rows above it.
+    const gfx::scoped_clip clip(surface, {paper.origin(), {paper.width(), std::max(last - first, 0)}});
     root->draw(surface, *this, {});
 }
 

@@ -75,6 +75,26 @@ TEST_F(printing, splits_scales_and_places_the_pages) {
     EXPECT_THAT(links, testing::ElementsAre(testing::Pair("http://a.test/b", testing::Lt(10))));
 }
 
+TEST_F(printing, prints_on_each_page_exactly_the_rows_that_it_holds) {
+    // Each block must stay whole, so the pages break at 70 and 140, short of the page's end.
+    sheet = "body { margin:0; padding:0 } div { height:70px; page-break-inside:avoid; background-color:red }"
+            "#b { background-color:blue }";
+    ASSERT_EQ(load("<link rel=stylesheet href=a.css><body><div></div><div id=b></div><div></div>"), PrintResult::ok);
+    int pages = 0;
+    drawn({1, 1}, [&](HDC dc) { EXPECT_EQ(print->paginate(print, job, dc, 100, 100, 100, &pages), PrintResult::ok); });
+    ASSERT_EQ(pages, 3);
+
+    const auto render = [&](int page) {
+        return drawn({140, 140}, [&](HDC dc) { print->render_page(print, job, dc, 10, 20, page); });
+    };
+    const gfx::rect block(gfx::point{10, 20}, gfx::size{100, 70});
+    const picture first = render(0), second = render(1);
+    EXPECT_EQ(first.bounds_of(red), block);
+    EXPECT_TRUE(first.bounds_of(blue).empty()) << "the next page's first row is not repeated";
+    EXPECT_EQ(second.bounds_of(blue), block);
+    EXPECT_TRUE(second.bounds_of(red).empty());
+}
+
 TEST_F(printing, answers_each_failure_with_its_own_code) {
     const gfx::window_dc screen;
     int number = 0;

@@ -346,6 +346,34 @@ TEST(grid_flow, sizes_tracks_from_the_cells_that_name_them) {
     });
 }
 
+TEST(grid_flow, grows_spanned_tracks_to_hold_a_spanning_cell_and_gives_no_room_to_undisplayed_cells) {
+    expect_boxes({
+        // A heading over two narrow columns widens them, in proportion to what they ask, to its own width; the cells
+        // in them keep their own widths.
+        {"{flow:grid;width:auto}[a{left:1#;top:2#;width:40px;height:5px} b{left:2#;top:2#;width:60px;height:5px}"
+         "c{left:1#;right:2#;top:1#;width:300px;height:5px}]",
+         {box(0, 5, 40, 5), box(120, 5, 60, 5), box(0, 0, 300, 5)}},
+        // The same down the rows.
+        {"{flow:grid}[a{left:1#;top:1#;width:10px;height:10px} b{left:1#;top:2#;width:10px;height:30px}"
+         "c{left:2#;top:1#;bottom:2#;width:10px;height:80px}]",
+         {box(0, 0, 10, 10), box(0, 20, 10, 30), box(10, 0, 10, 80)}},
+        // A cell that is not displayed holds no row.
+        {"{flow:grid}[a{height:10px} {display:none;height:50px} b{height:10px}]",
+         {box(0, 0, 400, 10), box(0, 10, 400, 10)}},
+    });
+}
+
+TEST(grid_flow, counts_a_margin_between_tracks_once) {
+    expect_boxes({
+        {"{flow:grid}[a{left:1#;top:1#;width:50px;height:10px;margin-right:20px;margin-bottom:5px}"
+         "b{left:2#;top:1#;width:50px;height:10px} c{left:1#;top:2#;width:50px;height:10px}]",
+         {box(0, 0, 50, 10), box(70, 0, 50, 10), box(0, 15, 50, 10)}},
+        {"{flow:grid;border-spacing:30px}[a{left:1#;top:1#;width:50px;height:10px;margin-right:20px}"
+         "b{left:2#;top:1#;width:50px;height:10px}]",
+         {box(0, 0, 50, 10), box(80, 0, 50, 10)}},
+    });
+}
+
 TEST(flows, skip_empty_child_slots) {
     for (const char* flow : {"vertical", "horizontal", "h-flow", "v-flow", "grid"}) {
         box_page page(std::string("a{height:50px;flow:") + flow + "}[{width:9px;height:9px} b{width:7px;height:7px}]");

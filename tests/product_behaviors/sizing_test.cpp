@@ -27,6 +27,49 @@ TEST(splitter, moves_the_boundary_by_a_drag_that_began_on_the_bar) {
     EXPECT_EQ(shown.box_of("#left").width(), 130);
 }
 
+TEST(splitter, leaves_the_other_pane_the_room_that_is_left_after_a_real_drag) {
+    // Either pane may be the sized one, across and down; the panes and the bar fill the parent exactly.
+    const struct {
+        const char* sheet;
+        int drag;
+        const char* sized_pane;
+        int sized; ///< Its extent after the drag.
+    } cases[] = {
+        {"#panes { flow: horizontal; width: 400px; height: 50px } #one { width: 100px } #two { width: * }", 30, "#one",
+         130},
+        {"#panes { flow: horizontal; width: 400px; height: 50px } #one { width: * } #two { width: 100px }", 30, "#two",
+         70},
+        {"#panes { flow: vertical; width: 100px; height: 240px } #one { height: 60px } #two { height: * }", -20, "#one",
+         40},
+    };
+    for (const auto& [sheet, drag, sized_pane, sized] : cases) {
+        live_window window;
+        serve_product_behaviors(window);
+        window.load_body(std::string(sheet) + " #bar { behavior: splitter; width: 10px; height: 10px }",
+                         "<div#panes><div#one/><div#bar/><div#two/></div>");
+        const bool across = std::string_view(sheet).find("horizontal") != std::string_view::npos;
+        const auto extent = [&](const char* selector) {
+            const gfx::rect box = window[selector].content_box_in_view();
+            return across ? box.width() : box.height();
+        };
+        const int whole = extent("#panes");
+        const gfx::point bar = window["#bar"].content_box_in_view().center();
+        const gfx::point to = bar + (across ? gfx::point{drag, 0} : gfx::point{0, drag});
+        window.move_mouse(bar);
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        window.settle();
+        window.move_mouse(to);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        window.settle();
+        window.view().flush();
+
+        EXPECT_EQ(extent(sized_pane), sized) << sheet;
+        EXPECT_EQ(extent("#one") + extent("#bar") + extent("#two"), whole) << sheet;
+        const gfx::rect two = window["#two"].content_box_in_view(), panes = window["#panes"].content_box_in_view();
+        EXPECT_EQ(across ? two.right : two.bottom, across ? panes.right : panes.bottom) << sheet;
+    }
+}
+
 TEST(splitter, ignores_a_bar_without_a_next_pane) {
     product_page shown(splitter_sheet, "<div#panes><div#left/><div#bar/></div>");
     const gfx::point bar = shown.box_of("#bar").center();

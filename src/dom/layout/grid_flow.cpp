@@ -43,19 +43,39 @@ void grid_tracks::constrain(gfx::span spanned, content_claim claim, int gap_afte
         at(spanned.last).gap = std::max(at(spanned.last).gap, gap_after);
 }
 
-int grid_tracks::min_length() const {
-    std::int64_t own = 0;
-    for (const track& each : tracks_)
-        own += std::int64_t{each.claim.min} + each.gap;
-
-    // A spanning cell stands in for its tracks and the gaps between them.
-    std::int64_t length = own;
+void grid_tracks::hold_spanning_cells() {
+    std::stable_sort(spanning_.begin(), spanning_.end(), [](const spanning_cell& a, const spanning_cell& b) {
+        return a.spanned.length() < b.spanned.length();
+    });
     for (const auto& [spanned, min] : spanning_) {
-        std::int64_t replaced = -at(spanned.last).gap;
-        for (int number = spanned.first; number <= spanned.last; ++number)
-            replaced += std::int64_t{at(number).claim.min} + at(number).gap;
-        length = std::max(length, own - replaced + min);
+        std::int64_t held = -std::int64_t{at(spanned.last).gap}, weights = 0;
+        for (int number = spanned.first; number <= spanned.last; ++number) {
+            held += std::int64_t{at(number).claim.min} + at(number).gap;
+            weights += at(number).claim.min;
+        }
+        std::int64_t missing = min - held;
+        if (missing <= 0)
+            continue;
+        // Tracks that ask for nothing share alike.
+        std::int64_t weight_left = weights != 0 ? weights : spanned.length();
+        for (int number = spanned.first; number <= spanned.last; ++number) {
+            content_claim& own = at(number).claim;
+            const std::int64_t weight = weights != 0 ? own.min : 1;
+            const std::int64_t part = weight_left != 0 ? missing * weight / weight_left : missing;
+            own.min = css::bounded_pixels(own.min + part);
+            if (own.max != 0)
+                own.max = std::max(own.max, own.min);
+            missing -= part;
+            weight_left -= weight;
+        }
     }
+    spanning_.clear();
+}
+
+int grid_tracks::min_length() const {
+    std::int64_t length = 0;
+    for (const track& each : tracks_)
+        length += std::int64_t{each.claim.min} + each.gap;
     return css::bounded_pixels(length);
 }
 
@@ -92,8 +112,9 @@ grid_flow::grid_flow(view::view& view, block& owner) : flow_layout(view, owner) 
         if (!child)
             continue;
         const style& computed = child->computed_style(view_);
-        // A hidden child holds its cell, but a popup is placed by whoever shows it.
-        if (child->is_popup())
+        // A hidden child holds its cell, but one that is not displayed takes no room, and a popup is placed by
+        // whoever shows it.
+        if (child->is_popup() || role_of(child.get()) == flow_role::absent)
             continue;
         grid_cell cell{child, named_tracks(computed.left, computed.right), named_tracks(computed.top, computed.bottom)};
         if (cell.rows.empty())
@@ -123,16 +144,19 @@ void grid_flow::layout() {
 }
 
 void grid_flow::layout_columns(int spacing) {
-    for (const grid_cell& cell : cells_) {
+    for (grid_cell& cell : cells_) {
         element& box = *cell.element;
         box.used_width(view_, block_.size);
         const style_handle computed = &box.computed_style(view_);
         const int left_margin = computed->margins.left.is_share() ? 0 : box.margin.left;
-        const content_claim claim{box.outer_min_width(view_) - left_margin,
+        const int right_margin = computed->margins.right.pixels_x_in(box);
+        cell.right_in_gap = cell.columns.last < columns_.count() ? std::max(0, right_margin) : 0;
+        const content_claim claim{box.outer_min_width(view_) - left_margin - cell.right_in_gap,
                                   framed_limit(box.width_limit(view_, true), box, horizontal_axis),
                                   computed->width.share_weight()};
-        columns_.constrain(cell.columns, claim, std::max(spacing, computed->margins.right.pixels_x_in(box)));
+        columns_.constrain(cell.columns, claim, std::max(spacing, right_margin));
     }
+    columns_.hold_spanning_cells();
     const int min_width = columns_.min_length();
     block_.intrinsic.min_width = min_width;
     block_.intrinsic.max_width = columns_.max_length();
@@ -140,16 +164,20 @@ void grid_flow::layout_columns(int spacing) {
 }
 
 void grid_flow::measure_rows(int spacing) {
-    for (const grid_cell& cell : cells_) {
+    for (grid_cell& cell : cells_) {
         element& box = *cell.element;
+        // A margin that the gap after the cell holds lies in that gap, beyond the cell's tracks.
         if (!block_.is_measuring())
-            box.fit_width(view_, columns_.length_of(cell.columns));
+            box.fit_width(view_, css::bounded_sum(columns_.length_of(cell.columns), cell.right_in_gap));
         const style_handle computed = &box.computed_style(view_);
-        const content_claim claim{box.outer_min_height_below(view_),
+        const int bottom_margin = computed->margins.bottom.pixels_x_in(box);
+        cell.bottom_in_gap = cell.rows.last < rows_.count() ? std::max(0, bottom_margin) : 0;
+        const content_claim claim{box.outer_min_height_below(view_) - cell.bottom_in_gap,
                                   framed_limit(box.height_limit(view_, true), box, vertical_axis),
                                   computed->height.share_weight()};
-        rows_.constrain(cell.rows, claim, std::max(spacing, computed->margins.bottom.pixels_x_in(box)));
+        rows_.constrain(cell.rows, claim, std::max(spacing, bottom_margin));
     }
+    rows_.hold_spanning_cells();
     block_.intrinsic.height = rows_.min_length();
     block_.intrinsic.max_height = rows_.max_length();
 }
@@ -160,7 +188,7 @@ void grid_flow::layout_height() {
     rows_.distribute(block_.size.height);
     for (const grid_cell& cell : cells_) {
         element& box = *cell.element;
-        box.fit_height(view_, rows_.length_of(cell.rows));
+        box.fit_height(view_, css::bounded_sum(rows_.length_of(cell.rows), cell.bottom_in_gap));
         box.set_outer_position({columns_.position_of(cell.columns), rows_.position_of(cell.rows)});
         if (role_of(&box) == flow_role::out_of_flow)
             place_out_of_flow(box, box.position);

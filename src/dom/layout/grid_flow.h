@@ -13,6 +13,12 @@ public:
     /// Enters what a cell asks of the tracks that it spans, and of the gap after them.
     void constrain(gfx::span spanned, content_claim claim, int gap_after);
 
+    /// Widens the tracks under each cell that spans several, once all cells are entered, until together with the
+    /// gaps between them they hold it: the shorter spans first, each track by its share of what the span asks.
+    void hold_spanning_cells();
+
+    int count() const { return static_cast<int>(tracks_.size()); }
+
     int min_length() const;
     int max_length() const;
 
@@ -54,6 +60,8 @@ private:
     struct grid_cell {
         dom::element* element;
         gfx::span columns, rows;
+        // The right and bottom margins that the gaps after the cell hold, so that they count once.
+        int right_in_gap = 0, bottom_in_gap = 0;
     };
 
     void layout_columns(int spacing);
