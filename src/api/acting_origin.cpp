@@ -27,6 +27,7 @@ void set_innermost(const acting_scope* scope) {
 
 acting_scope::acting_scope() : for_host_(true), outer_(innermost()) {
     set_innermost(this);
+    actor_.emplace(view::actor());
 }
 
 acting_scope::acting_scope(element_handle element) : for_host_(false), outer_(innermost()) {
@@ -35,6 +36,7 @@ acting_scope::acting_scope(element_handle element) : for_host_(false), outer_(in
         origin_ = view::element_origin(*element);
     }
     set_innermost(this);
+    actor_.emplace(view::actor(origin_, document_));
 }
 
 acting_scope::~acting_scope() {

@@ -8,6 +8,7 @@
 
 #include "api/types.h"
 #include "tool/object.h"
+#include "view/actor.h"
 #include "view/origin.h"
 
 #include <optional>
@@ -37,6 +38,8 @@ private:
     std::optional<view::origin> origin_;
     tool::handle<view::document> document_; ///< The element's.
     const acting_scope* outer_;
+    /// The same for the engine below, which judges by it what only code is refused.
+    std::optional<view::actor_scope> actor_;
 
     friend bool may_reach(dom::element& target);
     friend bool may_use(capability what);

@@ -2,6 +2,7 @@
 
 #include "css/cascade/master_sheet.h"
 #include "dom/child_walks.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace dom {
@@ -105,11 +106,20 @@ void restyle_current_item(view::view& view, element& focused) {
 
 using state_hook = bool (behavior::event_handler::*)(view::view*, element&, element&, element_state&);
 
-/// Whether a behaviour of the target or of an ancestor took the request over.
+/// Whether a page of the target's origin holds the parent of `page`, the document element of a frame's page.
+bool frame_is_seen(const view::document* from, element& page) {
+    const view::document* const around = page.parent ? page.parent->document() : nullptr;
+    return around && from && view::may_see(from->page_origin(), from, *around);
+}
+
+/// Whether a behaviour of the target or of an ancestor took the request over. The ancestors end where a page of another
+/// origin than the target's begins, whose behaviours hear nothing of its page.
 bool offer_to_behaviors(view::view* view, element& target, element_state& bits, state_hook hook) {
     if (!any(bits & (current | checked)))
         return false;
-    for (element* owner = &target; owner; owner = owner->parent) {
+    const view::document* const page = target.document();
+    for (element* owner = &target; owner;
+         owner = owner->is_document() && !frame_is_seen(page, *owner) ? nullptr : owner->parent) {
         const auto held = keep_alive(*owner);
         if (owner->behaviors().ask([&](auto& handler) { return (handler.*hook)(view, *owner, target, bits); }))
             return true;

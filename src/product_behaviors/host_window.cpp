@@ -1,5 +1,6 @@
 #include "product_behaviors/host_window.h"
 
+#include "api/acting_origin.h"
 #include "product_behaviors/command_notice.h"
 
 #include <cwchar>
@@ -7,6 +8,9 @@
 namespace product {
 
 void send_command_notice(const element& source, const wchar_t* id) {
+    // The notice calls on the host, which only what may use host functions does.
+    if (!api::may_use(api::capability::host_methods))
+        return;
     command_notice notice{};
     const HWND window = source.window();
     notice.header.hwndFrom = window;

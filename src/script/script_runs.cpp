@@ -7,6 +7,7 @@
 #include "script/script_global.h"
 #include "script/script_size_global.h"
 #include "tool/eval/vm.h"
+#include "view/actor.h"
 
 #include <optional>
 
@@ -29,6 +30,7 @@ public:
             std::ranges::count(document_->running_scripts, entry_) > 0)
             return;
         scope_ = tool::make_handle<script_run_scope>(view, element, *document_, program.source);
+        acting_.emplace(view::actor(scope_->origin, document_));
         // The document of a window spends a budget of its own; those of its frames share the pass's too.
         account_.emplace(document_->script_steps, document_ != view.root_element());
         document_->running_scripts.push_back(entry_);
@@ -73,6 +75,8 @@ private:
     std::pair<dom::element*, tool::eval::program*> entry_;
     tool::handle<script_run_scope> scope_;
     std::optional<tool::eval::charged_account> account_;
+    /// What the script has done, the focus that it moves for instance, is done on its behalf.
+    std::optional<view::actor_scope> acting_;
 };
 
 class element_script_runner final : public dom::script_runner {

@@ -33,6 +33,15 @@ void load_into(view& view, dom::element& frame, const tool::string& url, documen
     view.request_and_deliver(*request);
 }
 
+/// A frame named `target` as far as the nearest history around `frame` reaches, or the whole tree. Its page may be of
+/// another origin, whose own frame then hears nothing of the link; where the document goes is the loader's to judge.
+dom::element* find_frame_around(dom::element& frame, const tool::ustring& target) {
+    dom::element* scope = &frame;
+    while (scope->parent && !scope->find_behavior("history"))
+        scope = scope->parent;
+    return find_named_element(*scope, target, html::tag::frame);
+}
+
 } // namespace
 
 bool document::on_control_event(::view::view& view, dom::behavior_event& event) {
@@ -70,6 +79,8 @@ bool document::follow_hyperlink(::view::view& view, dom::element& link) {
     if (target.starts_with(L"_"))
         return false;
     dom::element* frame = target.empty() ? nullptr : find_named_element(*this, target, html::tag::frame);
+    if (!frame && !target.empty() && parent)
+        frame = find_frame_around(*parent, target);
     if (!frame && view.root_element() == this)
         return view.load_url_request(href, location.text, &link);
     if (!frame)

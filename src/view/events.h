@@ -4,6 +4,7 @@
 
 #include "dom/element.h"
 #include "tool/value.h"
+#include "view/actor.h"
 
 #include <cstdint>
 
@@ -241,12 +242,14 @@ struct behavior_event : view::coded_event<behavior::event_code> {
     int reason;
     tool::value data;
     bool direct = false; ///< When posted, it goes to the heir's `on_element_event` and is not routed.
+    /// Who posted a direct one, on whose behalf the heir acts when it is delivered.
+    view::actor poster;
 
     element* heir() const { return target.get(); }
 
     friend bool operator==(const behavior_event& a, const behavior_event& b) {
         return a.command == b.command && a.target == b.target && a.source == b.source && a.reason == b.reason &&
-               a.direct == b.direct && a.data == b.data;
+               a.direct == b.direct && a.data == b.data && a.poster == b.poster;
     }
 };
 

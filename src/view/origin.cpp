@@ -37,11 +37,13 @@ bool may_use(const origin* asking, capability) {
     return !asking || asking->is_local();
 }
 
+bool may_see(const origin& asking, const document* running, const document& holder) {
+    return &holder == running || (holder.page_origin() == asking && (!running || running->page_origin() == asking));
+}
+
 bool may_see(const origin& asking, const document* running, dom::element& target) {
     const document* const holder = target.document();
-    if (!holder)
-        return false;
-    return holder == running || (holder->page_origin() == asking && (!running || running->page_origin() == asking));
+    return holder && may_see(asking, running, *holder);
 }
 
 bool may_load_into(const origin& asking, dom::element& frame) {

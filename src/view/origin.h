@@ -61,6 +61,8 @@ tool::string foreign_source(const document& receiving, std::string_view source);
 /// elsewhere gains the sight of neither. An element in no document is seen by nobody. A null `running` stands for
 /// code of that origin in a document of its own.
 bool may_see(const origin& asking, const document* running, dom::element& target);
+/// The same for every element of `holder`.
+bool may_see(const origin& asking, const document* running, const document& holder);
 inline bool may_see(const origin& asking, dom::element& target) {
     return may_see(asking, nullptr, target);
 }

@@ -288,7 +288,12 @@ public:
 
     /// The focus element, or else the document.
     dom::element* key_receiver() const { return focus_ ? focus_.get() : document_.get(); }
+    /// Code moves the focus only away from an element that it may see (`actor::may_see`), so that no document takes the
+    /// keys from an element of another origin; the user's own click and Tab move it anywhere. Answers false when the
+    /// focus stays because whoever acts now may not move it.
     virtual bool set_focus(dom::element* element, focus_reason reason = focus_reason::program, bool forced = false);
+    /// Whether whoever acts on this thread now may take the focus from where it is.
+    bool may_move_focus();
     bool set_window_focus(bool active);
     dom::element* find_current_item(dom::element* from = nullptr);
 

@@ -102,5 +102,34 @@ TEST(form, does_not_submit_what_another_listener_took) {
     EXPECT_TRUE(site.view().requested_urls.empty());
 }
 
+/// A served page in a frame of a local form, with submit and reset buttons of its own: they neither put the local
+/// form's first values back nor send it, while the form's own buttons still do.
+TEST(form, hears_nothing_of_the_buttons_of_a_served_frame_inside_it) {
+    page site;
+    site.serve("http://pages.example/inner.htm", buttons);
+    site.serve("answer.htm", "<h1>done</h1>");
+    site.load_body("frame { display: block; height: 40px }",
+                   "<form action=answer.htm><input#name name=n value=first>"
+                   "<frame src=http://pages.example/inner.htm></frame><input type=submit id=own-submit>"
+                   "<input type=reset id=own-reset></form>");
+    const auto answers = [&] {
+        return std::ranges::count_if(site.view().requested_urls, [](const std::string& url) {
+            return url.find("answer.htm") != std::string::npos;
+        });
+    };
+    site["#name"].set_text(L"edited");
+    site.click("#reset");
+    site.click("#submit");
+    site.flush();
+    EXPECT_EQ(site.text_of("#name"), "edited");
+    EXPECT_EQ(answers(), 0);
+
+    site.click("#own-reset");
+    EXPECT_EQ(site.text_of("#name"), "first");
+    site.click("#own-submit");
+    site.flush();
+    EXPECT_EQ(answers(), 1) << testing::PrintToString(site.view().requested_urls);
+}
+
 } // namespace
 } // namespace test

@@ -117,7 +117,8 @@ TEST(frame, loads_a_link_into_a_frame_of_another_origin_only_where_it_is_shown_i
 
 /// A page three deep (the window's page, a page in its frame "outer", and the asking page in that page's frame "mid")
 /// loads a link or a form's answer where its origin may: into a frame of a page of its origin, or one that shows a page
-/// of it, or the window when it shows one. Anywhere else it goes into "mid", the frame that shows the asking page.
+/// of it, or the window when it shows one. Anywhere else it goes into "mid", the frame that shows the asking page. A
+/// link goes to the outermost frame that hears of it, which is one of a page of the link's own origin.
 TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_it) {
     constexpr const char* local = "file:///C:/site/";
     constexpr const char* served = "http://host/";
@@ -134,14 +135,16 @@ TEST(frame, loads_where_the_asking_page_may_and_else_into_the_frame_that_shows_i
         {local, local, served, "<form action=next.htm target=_parent>", "mid"},
         {local, local, served, "<form action=next.htm target=other>", "mid"},
         {local, local, served, "<form action=next.htm target=outer>", "mid"},
-        // A served page in a local frame: the outer frame shows a page of its origin.
-        {local, served, served, "<a href=http://host/next.htm>go</a>", "outer"},
+        // A served page in a local frame: the outer frame shows a page of its origin, but the local page that holds
+        // it hears nothing of the link, which its own origin's frame takes.
+        {local, served, served, "<a href=http://host/next.htm>go</a>", "mid"},
         {local, served, served, "<form action=next.htm target=_parent>", "outer"},
         {local, served, served, "<form action=next.htm target=_top>", "mid"},
         // A local page in a served page's frame: the outer frame is the local page's own.
         {local, served, "res:", "<a href=http://host/next.htm>go</a>", "outer"},
-        // A local page in a served frame, and a served page in the frame of another server's page.
-        {served, "res:", "res:", "<a href=http://host/next.htm>go</a>", "outer"},
+        // A local page in a served frame, and a served page in the frame of another server's page. The served page's
+        // frame hears nothing of a local page's link.
+        {served, "res:", "res:", "<a href=http://host/next.htm>go</a>", "mid"},
         {served, "res:", "res:", "<a href=http://host/next.htm target=other>go</a>", "mid"},
         {served, "res:", "res:", "<form action=http://host/next.htm target=_top>", "mid"},
         {served, served, served, "<form action=next.htm target=_top>", "none"},

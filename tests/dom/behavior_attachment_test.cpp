@@ -127,6 +127,27 @@ TEST_F(behaviors, of_an_ancestor_may_refuse_a_check) {
     EXPECT_EQ(target.state & (element_state::checked | element_state::visited), element_state::visited);
 }
 
+/// A request to check an element of a framed page goes to the behaviours around the frame only when their page is of
+/// the framed page's origin.
+TEST(state_requests, reach_no_behaviour_of_another_origin_around_the_frame) {
+    struct taker : recorder {
+        using recorder::recorder;
+        bool set_state(view::view*, element&, element&, element_state&) override { return true; }
+    };
+    for (const char* framed : {"http://pages.example/inner.htm", "inner.htm"}) {
+        names log;
+        test::page page;
+        page.serve(framed, "<p id=in>in</p>");
+        page.load("<div><frame src='" + std::string(framed) + "'></frame></div>");
+        // The frame's own behaviour would carry out any request itself.
+        page["frame"].detach_named_behavior(page.view(), "frame");
+        page["div"].attach_behavior(page.view(), *tool::make_handle<taker>("around", &log));
+        page["#in"].request_set_state(element_state::checked, &page.view());
+        const bool is_local = std::string_view(framed) == "inner.htm";
+        EXPECT_EQ(page["#in"].has_state(element_state::checked), !is_local) << framed;
+    }
+}
+
 TEST_F(behaviors, of_the_host_come_first_for_hyperlinks_only) {
     page.view().host_behaviors["hyperlink"] = new recorder("the host's link", &log);
     EXPECT_EQ(load("hyperlink ra").style_behavior_names(), (names{"ra", "the host's link"}));

@@ -1,7 +1,9 @@
 #include "product_behaviors/command_notice.h"
 #include "product_behaviors/product_page.h"
 #include "product_behaviors/sizing.h"
+#include "runner/http_server.h"
 #include "support/live_window.h"
+#include "view/element_search.h"
 
 namespace test {
 namespace {
@@ -193,6 +195,39 @@ TEST(command, reports_a_press_and_release_inside_to_its_window) {
     EXPECT_EQ(heard_notices[0].first, L"go");
     EXPECT_EQ(heard_notices[0].second, product::command_notice::command_code);
     EXPECT_EQ(heard_notices[1].first, long_id.substr(0, 2047)) << "a long id is cut to what the record holds";
+}
+
+/// A served page's command behaviour tells the host nothing, and a click in a served frame presses no local command
+/// around it; a local command beside the frame reports as ever.
+TEST(command, reports_to_the_host_only_for_a_page_that_may_use_it) {
+    http_server server;
+    server.serve("/frame.htm", "text/html",
+                 "<html><head><style>#served-go { behavior: command; height: 30px }</style></head>"
+                 "<body style='margin:0'><div#served-go>s</div><div style='height:30px'>plain</div></body></html>");
+    live_window window;
+    window.on_notice = [](NMHDR& header) {
+        if (header.code == api::nc_attach_behavior)
+            pelorid::AttachBehaviorByName(reinterpret_cast<api::attach_behavior_notification&>(header));
+        return LRESULT{0};
+    };
+    window.load_body("#around, #local-go { behavior: command; display: block; width: 200px } frame { display: block; "
+                     "width: 200px; height: 60px; margin: 0; border: none } #local-go { height: 30px }",
+                     "<div#around><frame src='" + server.url("/frame.htm") + "'></frame></div><div#local-go>l</div>");
+    const auto find = [&](std::wstring_view selector) {
+        return view::find_relative_element(window.view().root_element(), selector, false, true);
+    };
+    ASSERT_TRUE(pump_until([&] { return find(L"#served-go") && !find(L"#served-go")->size.empty(); }));
+    window.settle();
+    engine_procedure =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
+    heard_notices.clear();
+
+    window.click(find(L"#served-go")->border_box_in_view().center());
+    window.click({100, 45});
+    window.click(find(L"#local-go")->border_box_in_view().center());
+    SetWindowLongPtrW(window.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(engine_procedure));
+    ASSERT_EQ(heard_notices.size(), 1u);
+    EXPECT_EQ(heard_notices[0].first, L"local-go");
 }
 
 } // namespace

@@ -305,9 +305,17 @@ void block_element::draw_caret(gfx::graphics& surface, const gfx::rect& area, in
 position_hit block_element::position_at_point(gfx::point point) {
     if (position_hit hit = floats_.position_at_point(point); hit.position.is_attached())
         return hit;
+    element* above = nullptr;
     for (element* child : children_) {
-        if (child && !child->is_floating() && child->content_rect().bottom >= point.y)
+        if (!child || child->is_floating())
+            continue;
+        if (const gfx::rect box = child->content_rect(); box.bottom >= point.y) {
+            // In the gap between two children, the nearer one takes the point.
+            if (above && point.y - above->content_rect().bottom < box.top - point.y)
+                child = above;
             return child->position_at_point(point - child->position());
+        }
+        above = child;
     }
     return {caret_walker(end_position()).prev_caret_position()};
 }

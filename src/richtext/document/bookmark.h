@@ -21,6 +21,8 @@ struct bookmark {
     bool at_end() const { return element && offset > element->last_index(); }
     /// At the start or the end of a table row.
     bool at_row_edge() const;
+    /// At the end of a table row, where Enter adds a row and a pasted table joins its rows.
+    bool at_row_end() const { return at_row_edge() && !at_start(); }
 
     bool has_char() const { return element && element->has_char_at(offset); }
     bool is_caret_stop() const { return element && element->is_caret_stop(offset); }
@@ -30,6 +32,8 @@ struct bookmark {
         return element && (element->accepts_text() || element->kind() == element_kind::rule) &&
                element->is_caret_stop(offset);
     }
+    /// Where a move may leave the caret: a text stop, or the end of a row.
+    bool is_resting_stop() const { return is_text_stop() || at_row_end(); }
     /// Both are 0 where there is no character, and in a detached element.
     wchar_t char_at() const;
     richtext::format_word format_word() const;

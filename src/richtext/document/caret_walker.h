@@ -40,6 +40,8 @@ public:
     bookmark prev_caret_position() { return search(&caret_walker::prev, &bookmark::is_caret_stop); }
     bookmark next_text_position() { return search(&caret_walker::next, &bookmark::is_text_stop); }
     bookmark prev_text_position() { return search(&caret_walker::prev, &bookmark::is_text_stop); }
+    bookmark next_resting_position() { return search(&caret_walker::next, &bookmark::is_resting_stop); }
+    bookmark prev_resting_position() { return search(&caret_walker::prev, &bookmark::is_resting_stop); }
 
     /// The first character of the nearest run of characters that pass `test`, before the current character and in its
     /// block; without such a run, the current character. Where there is no character, the one before is current.

@@ -18,10 +18,36 @@ element_list whole_elements(const range_cover& cover) {
     return elements;
 }
 
+/// The blocks as they go into the container: the items of a list that goes into another list join that one.
+element_list fitted_to(const block_element& container, const element_list& blocks) {
+    if (!is_list(container.tag()))
+        return blocks;
+    element_list fitted;
+    for (const tool::handle<element>& block : blocks) {
+        if (is_list(block->tag()))
+            fitted.insert(fitted.end(), block->children().begin(), block->children().end());
+        else
+            fitted.push_back(block);
+    }
+    std::erase(fitted, nullptr);
+    return fitted;
+}
+
+/// A list item that comes to stand outside a list becomes a paragraph, as it shows and as it is saved.
+void settle_list_items(element& inserted) {
+    inserted.visit([](element& node) {
+        if (text_block* item = node.as<text_block>(); item && item->tag() == tag::li && !is_list(item->parent()->tag()))
+            item->set_tag(tag::p);
+        return false;
+    });
+}
+
 void insert_blocks(block_element& container, int index, const element_list& blocks, node_snapshot_list& undo) {
     container.insert_elements(index, blocks);
-    for (const element* block : blocks)
+    for (element* block : blocks) {
+        settle_list_items(*block);
         undo.note_inserted(*block);
+    }
 }
 
 tool::handle<text_block> split(text_block& block, int offset, node_snapshot_list& undo) {
@@ -37,9 +63,9 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
     if (source.head)
         offset = block.insert_range(offset, *source.head, source.head_offset, source.head->length());
 
-    const element_list blocks = whole_elements(source);
-    const bool has_tail = source.tail && source.tail_offset > 0;
     block_element& container = *block.parent()->as_container();
+    const element_list blocks = fitted_to(container, whole_elements(source));
+    const bool has_tail = source.tail && source.tail_offset > 0;
     tool::handle<text_block> rest = &block;
 
     if (!blocks.empty() && blocks.back()->accepts_text() && !has_tail && offset > 0 && offset == block.length()) {
@@ -73,8 +99,10 @@ bookmark insert_beside_block(const range_cover& source, const bookmark& position
     element& neighbour = *position.element;
     const bool goes_inside = neighbour.kind() == element_kind::body || neighbour.kind() == element_kind::cell;
     block_element* container = (goes_inside ? &neighbour : neighbour.parent())->as_container();
-    const element_list blocks = as_blocks(source);
-    if (!container || blocks.empty())
+    if (!container)
+        return position;
+    const element_list blocks = fitted_to(*container, as_blocks(source));
+    if (blocks.empty())
         return position;
 
     const int index = goes_inside ? std::max(position.offset, 0) : neighbour.index() + (position.at_end() ? 1 : 0);

@@ -202,8 +202,8 @@ bool is_all_selected(const editor& source) {
     const selection& current = source.selection();
     document& whole = *source.document();
     return current.mode() == selection_mode::range &&
-           current.start() == text_stop_near(first_caret_stop(whole), caret_lean::forward) &&
-           current.end() == text_stop_near(last_caret_stop(whole), caret_lean::backward);
+           current.start() == resting_stop_near(first_caret_stop(whole), caret_lean::nearest) &&
+           current.end() == resting_stop_near(last_caret_stop(whole), caret_lean::nearest);
 }
 
 bool is_in_selection(const editor& source, bookmark position, bool step_back) {

@@ -74,6 +74,14 @@ void widen_to_tables(bookmark& end, const bookmark& other, bool is_start) {
 removal take_range(editor& target, bookmark start, bookmark end) {
     if (!start.is_attached() || !end.is_attached())
         return nullptr;
+    // A row's end holds nothing: a range that ends there ends with the row's last cell, and one that starts there
+    // starts with what follows the row.
+    if (end.at_row_end())
+        end = text_stop_near(end, caret_lean::backward);
+    if (start.at_row_end())
+        start = text_stop_near(start, caret_lean::forward);
+    if (!start.is_before(end))
+        return nullptr;
     if (start.element == end.element && start.at_start() && end.at_end() && start.element->parent()->as_container())
         return take_element(target, *start.element, true);
 

@@ -143,8 +143,9 @@ bool edits_at_caret(view::key_code kind, int key, int modifiers) {
     }
 }
 
-/// A document's own selection may leave the caret where no text goes in, at the edge of a row or past a list. A key
-/// that edits acts where a move of the caret would have taken it; Enter at a row's edge still adds a row there.
+/// The caret may stand where no text goes in: at a row's end, where moves and clicks lead, and, by a document's own
+/// selection, at a row's start or past a list. A key that edits acts in the nearest text, which for a row's end is the
+/// end of its last cell; Enter at a row's edge still adds a row there.
 void bring_caret_to_text(editor& target, view::key_code kind, int key, int modifiers) {
     const selection& current = target.selection();
     const bookmark caret = current.caret_bookmark();
@@ -153,7 +154,7 @@ void bring_caret_to_text(editor& target, view::key_code kind, int key, int modif
         return;
     if (kind == view::key_code::down && key == VK_RETURN && modifiers == 0 && caret.at_row_edge())
         return;
-    advance_caret(target, caret);
+    advance_caret(target, text_stop_near(caret, caret_lean::nearest));
 }
 
 } // namespace

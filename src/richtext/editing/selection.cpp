@@ -95,16 +95,32 @@ bookmark last_caret_stop(document& whole) {
     return walker.prev_caret_position();
 }
 
-bookmark text_stop_near(const bookmark& position, caret_lean lean) {
-    if (!position.is_attached() || position.is_text_stop() || lean == caret_lean::as_given)
+namespace {
+
+/// The position when it passes `is_wanted`, else the nearest that does, first the way that `lean` says.
+bookmark stop_near(const bookmark& position, caret_lean lean, bool (bookmark::*is_wanted)() const,
+                   bookmark (caret_walker::*next)(), bookmark (caret_walker::*prev)()) {
+    if (!position.is_attached() || (position.*is_wanted)() || lean == caret_lean::as_given)
         return position;
     bool forward = lean == caret_lean::forward || (lean == caret_lean::nearest && position.at_start());
     for (int attempt = 0; attempt < 2; ++attempt, forward = !forward) {
         caret_walker walker(position);
-        if (const bookmark found = forward ? walker.next_text_position() : walker.prev_text_position(); found.element)
+        if (const bookmark found = (walker.*(forward ? next : prev))(); found.element)
             return found;
     }
     return position;
+}
+
+} // namespace
+
+bookmark text_stop_near(const bookmark& position, caret_lean lean) {
+    return stop_near(position, lean, &bookmark::is_text_stop, &caret_walker::next_text_position,
+                     &caret_walker::prev_text_position);
+}
+
+bookmark resting_stop_near(const bookmark& position, caret_lean lean) {
+    return stop_near(position, lean, &bookmark::is_resting_stop, &caret_walker::next_resting_position,
+                     &caret_walker::prev_resting_position);
 }
 
 // The ends
@@ -150,7 +166,7 @@ void selection::set_caret(bookmark position, bool extend, caret_lean lean) {
         const bookmark before = caret_walker(position).prev_caret_position();
         position = before.element ? before : first_caret_stop(*position.element->document());
     }
-    position = text_stop_near(position, lean);
+    position = resting_stop_near(position, lean);
 
     if (is_dragged() && !extend) {
         invalidate_caret();

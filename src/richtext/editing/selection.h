@@ -11,8 +11,9 @@ class editor;
 
 enum class selection_mode : int { none = 0, range = 1, cells = 2 };
 
-/// Which way the caret looks for text first when a move leaves it where no text goes in. The nearest text lies
-/// forward from the start of an element and back from its end. A document's own selection is taken as it stands.
+/// Which way the caret looks first for a place to rest when a move leaves it where no text goes in and that is no
+/// row's end. The nearest place lies forward from the start of an element and back from its end. A document's own
+/// selection is taken as it stands.
 enum class caret_lean { nearest, forward, backward, as_given };
 
 /// A read-only editor's caret stays hidden.
@@ -52,7 +53,7 @@ public:
     caret_walker walker() const;
 
     /// Puts the caret at the position, or at the caret stop before it; from a place where no text goes in, on to the
-    /// nearest one where text goes in, first the way that `lean` says. A detached position is ignored.
+    /// nearest one where text goes in or a row ends, first the way that `lean` says. A detached position is ignored.
     void set_caret(bookmark position, bool extend = false, caret_lean lean = caret_lean::nearest);
     /// Hides the caret and selects nothing, but remembers both ends.
     void clear();
@@ -125,5 +126,7 @@ bookmark last_caret_stop(document& whole);
 /// The position where it takes text, else the nearest text stop, first the way that `lean` says; the position itself
 /// when the document has none.
 bookmark text_stop_near(const bookmark& position, caret_lean lean);
+/// The same for the places where the caret rests: where text goes in, and at the end of a row.
+bookmark resting_stop_near(const bookmark& position, caret_lean lean);
 
 } // namespace richtext

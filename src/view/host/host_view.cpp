@@ -177,6 +177,9 @@ void host_view::set_capture_element(dom::element* element) {
 
 bool host_view::set_focus(dom::element* element, focus_reason reason, bool forced) {
     const tool::handle<dom::element> held = element;
+    // Code that may not move the focus takes no keyboard from another window either.
+    if (!may_move_focus())
+        return false;
     if (!forced && window_ && GetFocus() != window_)
         SetFocus(window_);
     return view::set_focus(element, reason, forced);

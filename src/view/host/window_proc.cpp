@@ -2,6 +2,7 @@
 
 #include "tool/eval/budget.h"
 #include "tool/numbers.h"
+#include "view/actor.h"
 #include "view/host/host_channel.h"
 #include "view/host/hwnd_registry.h"
 #include "view/host/window_messages.h"
@@ -62,6 +63,8 @@ std::optional<LRESULT> answer_without_view(HWND window, UINT message, WPARAM wpa
 }
 
 std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    // A message comes from the user or the host, also one that arrives while code runs a loop of its own.
+    const actor_scope by_user{actor()};
     const tool::eval::message_pass pass(message == WM_TIMER || message == WM_PAINT);
     const tool::handle<host_view> view = hwnd_registry::instance().find_view(window);
     if (!view) {

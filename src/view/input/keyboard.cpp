@@ -1,8 +1,9 @@
 // Keys, the focus and the tab order.
 
-#include "view/view.h"
+#include "view/input/routing.h"
 
 #include "dom/behavior/method_call.h"
+#include "view/actor.h"
 #include "view/element_search.h"
 
 #include <algorithm>
@@ -38,10 +39,12 @@ dom::element_list tab_order(dom::element& scope) {
     return order;
 }
 
+/// A key that nobody took presses the button of a page that the key's own page may see, as its own input would.
 bool click_button(view& view, std::wstring_view selector) {
     const tool::handle<dom::element> button = find_relative_element(view.root_element(), selector);
     behavior::method_call click{behavior::method_kind::click};
-    return button && button->on_method_call(view, click);
+    return button && routing::reach(view.key_receiver()).includes(button->document()) &&
+           button->on_method_call(view, click);
 }
 
 } // namespace
@@ -138,12 +141,16 @@ dom::element* view::focus_target(dom::element& requested) {
     return target;
 }
 
-bool view::set_focus(dom::element* element, focus_reason reason, bool forced) {
-    if (!document_)
-        return false;
-    const tool::handle<dom::element> requested = element;
+bool view::may_move_focus() {
     if (focus_ && focus_->view() != this)
         focus_ = nullptr;
+    return !focus_ || actor::now().may_see(*focus_);
+}
+
+bool view::set_focus(dom::element* element, focus_reason reason, bool forced) {
+    if (!document_ || !may_move_focus())
+        return false;
+    const tool::handle<dom::element> requested = element;
     const tool::handle<dom::element> previous = focus_;
     const update_scope scope(*this);
 

@@ -207,12 +207,13 @@ private:
         if (!target)
             return false;
         const auto offer = [this](dom::element& listener) { routing::offer_mouse_event(view_, listener, event_); };
+        const routing::reach within(target);
         mark_if_dragging();
         event_.set_sinking(true);
         ask_window_handlers();
-        routing::sinking_pass(target, nullptr, offer);
+        routing::sinking_pass(target, nullptr, within, offer);
         event_.set_sinking(false);
-        routing::bubbling_pass(target, nullptr, offer);
+        routing::bubbling_pass(target, nullptr, within, offer);
         ask_window_handlers();
         return event_.handled();
     }

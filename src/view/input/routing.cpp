@@ -38,6 +38,19 @@ void ask_view(view& view, dom::element& target, dom::behavior_event& event) {
         event.mark_handled();
 }
 
+/// The element whose document an event belongs to: the one it is routed to.
+dom::element* subject_of(dom::element& routed, const event_record&) {
+    return &routed;
+}
+
+/// A behaviour event is about its heir, which is where it was raised; it is routed from its source, which a frame's
+/// notice makes the document that it shows. An heir that is in no document yet, a popup about to be shown, raises
+/// nothing beyond its source's.
+dom::element* subject_of(dom::element& routed, const dom::behavior_event& event) {
+    dom::element* const heir = event.heir();
+    return heir && heir->document() ? heir : &routed;
+}
+
 template <typename Event>
 bool route(const family<Event>& listeners, view& view, dom::element* element, Event& event) {
     const tool::handle<dom::element> target = enabled_target(element);
@@ -52,12 +65,13 @@ bool route(const family<Event>& listeners, view& view, dom::element* element, Ev
             event.mark_handled();
     };
 
+    const routing::reach within(subject_of(*target, event));
     event.set_sinking(true);
     ask_view(view, *target, event);
     ask_window();
-    routing::sinking_pass(target, nullptr, offer);
+    routing::sinking_pass(target, nullptr, within, offer);
     event.set_sinking(false);
-    routing::bubbling_pass(target, nullptr, offer);
+    routing::bubbling_pass(target, nullptr, within, offer);
     ask_window();
     ask_view(view, *target, event);
     return event.handled();
@@ -143,10 +157,11 @@ void route_hover_change(view& view, dom::element* element, const dom::element* s
     const tool::handle<dom::element> held = element;
     const std::uint32_t command = event.command & ~(event_record::sinking_flag | event_record::handled_flag);
     const auto offer = [&](dom::element& listener) { routing::offer_mouse_event(view, listener, event); };
+    const routing::reach within(element);
     event.command = command | event_record::sinking_flag;
-    routing::sinking_pass(element, stop, offer);
+    routing::sinking_pass(element, stop, within, offer);
     event.command = command;
-    routing::bubbling_pass(element, stop, offer);
+    routing::bubbling_pass(element, stop, within, offer);
 }
 
 // ---- To one element ----
@@ -210,9 +225,12 @@ bool view::send_behavior_event(dom::behavior_event& event) {
 }
 
 void view::post_behavior_event(const dom::behavior_event& event, bool coalesce) {
-    if (coalesce && std::ranges::find(posted_events_, event) != posted_events_.end())
+    dom::behavior_event posted = event;
+    if (posted.direct)
+        posted.poster = actor::now();
+    if (coalesce && std::ranges::find(posted_events_, posted) != posted_events_.end())
         return;
-    posted_events_.push_back(event);
+    posted_events_.push_back(std::move(posted));
     wake();
 }
 
@@ -234,10 +252,13 @@ void view::deliver_posted_events() {
         for (std::size_t queued = posted_events_.size(); queued > 0 && !posted_events_.empty(); --queued) {
             dom::behavior_event event = std::move(posted_events_.front());
             posted_events_.pop_front();
-            if (!event.direct)
+            if (!event.direct) {
                 send_behavior_event(event);
-            else if (event.heir() && event.heir()->view() == this)
+            } else if (event.heir() && event.heir()->view() == this) {
+                // A request that code posted for an element is carried out with that code's rights.
+                const actor_scope acting(event.poster);
                 event.heir()->on_element_event(*this, event);
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 // The steps that all routes are made of.
 
+#include "view/document.h"
 #include "view/view.h"
 
 namespace view::routing {
@@ -13,35 +14,70 @@ inline bool stays_in_view(const dom::element& element) {
     return !element.has_flag(dom::element_flags::left_view);
 }
 
+/// The listeners that an event about one element reaches: the elements that the origin of its document may see
+/// (`may_see`). An event of a page in a frame of another origin's page thus ends at the frame's edge both ways, while
+/// frames of one origin hear each other as ever.
+class reach {
+public:
+    /// For an element in no document, which nothing hears of.
+    explicit reach(dom::element* subject) : document_(subject ? subject->document() : nullptr) {}
+
+    /// Whether the elements of `holder` hear of it.
+    bool includes(const document* holder) const {
+        return holder && document_ && may_see(document_->page_origin(), document_.get(), *holder);
+    }
+
+private:
+    /// Held, since a listener may replace the page that it is about while the event travels.
+    tool::handle<document> document_;
+};
+
 namespace detail {
 
+/// The document whose element `element` is, found from what its parent's was.
+inline document* document_below(dom::element& element, document* parents) {
+    return element.is_document() ? static_cast<document*>(&element) : parents ? parents : element.document();
+}
+
+/// Answers the document of `element`, for its children.
 template <typename Offer>
-void sink_from_root(dom::element* element, const dom::element* stop, const Offer& offer) {
+document* sink_from_root(dom::element* element, const dom::element* stop, const reach& within, const Offer& offer) {
     if (!element || element == stop || !stays_in_view(*element))
-        return;
+        return nullptr;
     const tool::handle<dom::element> held = element;
-    sink_from_root(element->parent, stop, offer);
-    if (stays_in_view(*element))
+    document* const holder = document_below(*element, sink_from_root(element->parent, stop, within, offer));
+    if (stays_in_view(*element) && within.includes(holder))
         offer(*element);
+    return holder;
 }
 
 } // namespace detail
 
-/// Calls `offer(element)` for the ancestors of `element` below `stop`, the topmost first, and then for itself. An
-/// element that has left its view, also through what an earlier one did, is not asked.
+/// Calls `offer(element)` for the ancestors of `element` below `stop`, the topmost first, and then for itself; only for
+/// those `within` reaches. An element that has left its view, also through what an earlier one did, is not asked.
 template <typename Offer>
-void sinking_pass(dom::element* element, const dom::element* stop, const Offer& offer) {
+void sinking_pass(dom::element* element, const dom::element* stop, const reach& within, const Offer& offer) {
     if (element && element->view())
-        detail::sink_from_root(element, stop, offer);
+        detail::sink_from_root(element, stop, within, offer);
 }
 
-/// Calls `offer(element)` from `element` upwards, until `stop` or an element that has left its view.
+/// Calls `offer(element)` from `element` upwards, until `stop` or an element that has left its view; only for those
+/// `within` reaches.
 template <typename Offer>
-void bubbling_pass(tool::handle<dom::element> element, const dom::element* stop, const Offer& offer) {
+void bubbling_pass(tool::handle<dom::element> element, const dom::element* stop, const reach& within,
+                   const Offer& offer) {
     if (!element || !element->view())
         return;
-    for (; element && element.get() != stop && stays_in_view(*element); element = element->parent)
-        offer(*element);
+    // The elements up to and with the next document are that document's; above it lies the frame's.
+    document* holder = nullptr;
+    for (; element && element.get() != stop && stays_in_view(*element); element = element->parent) {
+        if (!holder)
+            holder = element->document();
+        if (within.includes(holder))
+            offer(*element);
+        if (element.get() == holder)
+            holder = nullptr;
+    }
 }
 
 /// Asks every handler of `chain` that subscribes to `group`, whatever the earlier ones answered.

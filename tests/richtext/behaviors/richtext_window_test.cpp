@@ -1,7 +1,9 @@
 #include "richtext/behaviors/richtext_behavior.h"
+#include "richtext/document/text/text_block.h"
 #include "richtext/editing/plain_text.h"
 #include "support/live_window.h"
 #include "support/spy.h"
+#include "view/host/clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,12 @@ richtext::richtext_behavior& editor_of(dom::element& element) {
 
 std::string text_of(dom::element& element) {
     return richtext::plain_text(*editor_of(element).document()).to_utf8().c_str();
+}
+
+/// The text of the block that a position stands in; empty outside text.
+std::string text_of_block(const richtext::bookmark& position) {
+    const richtext::text_block* block = position.element ? position.element->as<richtext::text_block>() : nullptr;
+    return block ? tool::ustring(block->text()).to_utf8().c_str() : "";
 }
 
 TEST(richtext_window, edits_through_window_messages) {
@@ -220,7 +228,8 @@ TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
         {ends_in_table, {{VK_END}, {VK_RIGHT}}, "<td>xc1</td>"},
         {ends_in_table, {{VK_END}, {VK_RIGHT}, {VK_LEFT}}, "<p>abx</p>"},
         {ends_in_table, {{VK_END, VK_CONTROL}, {VK_RIGHT}}, "<td>c2x</td>"},
-        {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>xc3</td>"},
+        {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>c2x</td>"},
+        {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}, {VK_RIGHT}}, "<td>xc3</td>"},
         {two_rows_then_text, {{VK_DOWN}, {VK_LEFT}}, "<td>c2x</td>"},
         {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "<td>xc1</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}}, "<td>c4x</td>"},
@@ -249,7 +258,7 @@ TEST(richtext_window, places_the_caret_in_text_wherever_the_click_lands) {
         const char* typed;
     } cases[] = {
         {ends_in_table, {150, 190}, "<td>c2x</td>"},    {ends_in_list, {150, 190}, "<li>i2x</li>"},
-        {ends_in_table, {290, 25}, "<td>c2x</td>"},     {two_rows_then_text, {290, 12}, "<td>c2x</td>"},
+        {ends_in_table, {290, 40}, "<td>c2x</td>"},     {two_rows_then_text, {290, 12}, "<td>c2x</td>"},
         {two_rows_then_text, {290, 0}, "<td>c2x</td>"},
     };
     for (const auto& [body, point, typed] : cases) {
@@ -349,6 +358,138 @@ TEST(richtext_window, types_where_a_loaded_selection_leaves_the_caret_outside_te
             strike(window, step);
         window.press('X');
         EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << body << "\n" << markup_of(window["#e"]);
+    }
+}
+
+/// A box of the editor's document, in the window's coordinates.
+gfx::rect box_in_window(test::live_window& window, std::initializer_list<int> path) {
+    const richtext::richtext_behavior& editor = editor_of(window["#e"]);
+    const richtext::element* node = editor.root();
+    for (const int index : path)
+        node = node->child_at(index);
+    return editor.to_view_rect(node->document_border_rect());
+}
+
+// Up and Down go through a table line by line, from the left edge of the text as from any other column.
+TEST(richtext_window, walks_through_tables_line_by_line) {
+    const std::string body = "<p>ab</p><table border=1><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr>"
+                             "<tr><td>c5</td><td>c6</td></tr></table><p>after</p>";
+    const struct {
+        std::vector<stroke> keys;
+        const char* typed;
+    } cases[] = {
+        {{{VK_DOWN}}, "<td>xc1</td>"},
+        {{{VK_DOWN}, {VK_DOWN}}, "<td>xc3</td>"},
+        {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}}, "<td>xc5</td>"},
+        {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}}, "<p>xafter</p>"},
+        {{{VK_HOME, VK_CONTROL}, {VK_DOWN}, {VK_DOWN}}, "<td>xc3</td>"},
+        {{{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc5</td>"},
+        {{{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}, {VK_UP}}, "<td>xc3</td>"},
+        {{{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}, {VK_UP}, {VK_UP}, {VK_UP}}, "<p>xab</p>"},
+    };
+    for (const auto& [keys, typed] : cases) {
+        test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        for (const stroke& step : keys)
+            strike(window, step);
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << typed << "\n" << markup_of(window["#e"]);
+    }
+
+    // Shift held, the selection grows row by row from the paragraph above.
+    test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+    window.repaint();
+    window.click({1, 8});
+    const richtext::richtext_behavior& editor = editor_of(window["#e"]);
+    for (const char* cell : {"c1", "c3", "c5"}) {
+        strike(window, {VK_DOWN, VK_SHIFT});
+        EXPECT_EQ(text_of_block(editor.selection().caret_bookmark()), cell);
+    }
+}
+
+// A click in a gap puts the caret into the text nearest to it.
+TEST(richtext_window, puts_the_caret_into_the_text_nearest_to_a_click) {
+    const std::string body = "<p>ab</p><table cellspacing=8 style='margin-top:20px'><tr><td width=60>c1</td>"
+                             "<td width=60>c2</td></tr><tr><td>c3</td><td>c4</td></tr></table>"
+                             "<table border=3><tr><td width=60>d1</td></tr></table>";
+    // Where each click goes, given the boxes of the paragraph, the two rows, the second table and the cells.
+    using boxes = std::function<gfx::point(test::live_window&)>;
+    const auto in_c2 = [](test::live_window& window) { return box_in_window(window, {1, 0, 1}).right - 2; };
+    const struct {
+        boxes point;
+        const char* typed;
+    } cases[] = {
+        {[&](auto& window) {
+             return gfx::point{in_c2(window), box_in_window(window, {0}).bottom + 2};
+         },
+         "<p>abx</p>"},
+        {[&](auto& window) {
+             return gfx::point{in_c2(window), box_in_window(window, {1, 0}).top - 3};
+         },
+         "c2x</td>"},
+        {[&](auto& window) {
+             return gfx::point{in_c2(window), box_in_window(window, {1, 0}).bottom + 3};
+         },
+         "c2x</td>"},
+        {[&](auto& window) {
+             return gfx::point{in_c2(window), box_in_window(window, {1, 1}).top - 3};
+         },
+         "c4x</td>"},
+        {[&](auto& window) {
+             return gfx::point{box_in_window(window, {2, 0, 0}).right - 2, box_in_window(window, {2, 0}).top - 2};
+         },
+         "d1x</td>"},
+        {[&](auto& window) {
+             return gfx::point{box_in_window(window, {1}).right + 20, box_in_window(window, {1, 1}).top - 2};
+         },
+         "c4x</td>"},
+    };
+    for (const auto& [point, typed] : cases) {
+        test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+        window.repaint();
+        window.click(point(window));
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << typed << "\n" << markup_of(window["#e"]);
+    }
+}
+
+// The end of a row is where a table grows: a click right of the row or Right past its last cell stands there, Enter
+// adds a row and a pasted table its rows; a character typed there goes into the row's last cell.
+TEST(richtext_window, grows_a_table_from_the_end_of_a_row) {
+    constexpr std::string_view body =
+        "<table><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr></table><p>after</p>";
+    const auto right_of_row = [](test::live_window& window, int row) {
+        const gfx::rect box = box_in_window(window, {0, row});
+        return gfx::point{box.right + 40, box.top + box.height() / 2};
+    };
+    const struct {
+        int clicked_row;
+        std::vector<stroke> keys;
+        const char* typed;
+    } cases[] = {
+        {0, {{VK_RETURN}}, "<tr><td>c1</td><td>c2</td></tr><tr><td>x</td><td></td></tr><tr><td>c3</td>"},
+        {1, {{VK_RETURN}}, "<tr><td>c3</td><td>c4</td></tr><tr><td>x</td><td></td></tr></table>"},
+        {0, {}, "<td>c2x</td>"},
+        {1, {}, "<td>c4x</td>"},
+        {0, {{VK_RIGHT}}, "<td>xc3</td>"},
+        {0, {{VK_LEFT}, {VK_RIGHT}, {VK_RETURN}}, "<tr><td>c1</td><td>c2</td></tr><tr><td>x</td><td></td></tr>"},
+        {-1,
+         {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}, {VK_RETURN}},
+         "<tr><td>c1</td><td>c2</td></tr><tr><td>x</td><td></td></tr><tr><td>c3</td>"},
+        {0, {{'V', VK_CONTROL}}, "<tr><td>c1</td><td>c2</td></tr><tr><td>n1</td><td>n2x</td></tr><tr><td>c3</td>"},
+    };
+    for (const auto& [clicked_row, keys, typed] : cases) {
+        view::clipboard::empty();
+        view::clipboard::set_data(
+            tool::as_bytes(view::clipboard::html_block("<table><tr><td>n1</td><td>n2</td></tr></table>")));
+        test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
+        window.repaint();
+        window.click(clicked_row < 0 ? gfx::point{1, 8} : right_of_row(window, clicked_row));
+        for (const stroke& step : keys)
+            strike(window, step);
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << typed << "\n" << markup_of(window["#e"]);
     }
 }
 

@@ -45,20 +45,21 @@ TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
         {"<p>a|c</p>", inserts("<h1>x</h1><p>y</p>"), "<p>a</p><h1>x</h1><p>y</p><p>|c</p>"},
         {"<p><b>a|c</b></p>", [](test_editor& subject) { insert_text(subject, L"x\r\ny\tz\r\n"); },
          "<p><b>a</b>x</p><p>yz</p><p>|<b>c</b></p>"},
+        // Right past the last cell's end stands at the row's end, where a pasted table's rows join the table and the
+        // caret stays at the end of the last of them.
         {"<table><tr><td>a|</td></tr></table>",
          [](test_editor& subject) {
-             // A document of its own may have the caret at a row's end, where no move of the caret leads.
-             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
+             move_caret(subject, caret_move::right);
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td></tr></table>");
+             insert_html_source(subject, {}, "<table><tr><td>z</td></tr></table>");
          },
-         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y|</td></tr></table>"},
+         "<table><tr><td>a</td><td></td></tr><tr><td>x</td><td>y</td></tr><tr><td>z</td><td></td></tr></table>"},
         {"<table><tr><td colspan=2>a|</td></tr><tr><td>b</td><td>c</td></tr></table>",
          [](test_editor& subject) {
-             // A document of its own may have the caret at a row's end, where no move of the caret leads.
-             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
+             move_caret(subject, caret_move::right);
              insert_html_source(subject, {}, "<table><tr><td>x</td><td>y</td><td>z</td></tr></table>");
          },
-         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z|</td></tr>"
+         "<table><tr><td colspan=\"2\">a</td><td></td></tr><tr><td>x</td><td>y</td><td>z</td></tr>"
          "<tr><td>b</td><td>c</td><td></td></tr></table>"},
         {"<p>a|b</p>",
          [](test_editor& subject) {
@@ -188,6 +189,37 @@ TEST(editor_clipboard, takes_a_copy_as_html_and_as_text) {
     EXPECT_EQ(subject.html(), "<i>a</i>");
     subject.read_only = true;
     EXPECT_FALSE(paste(subject));
+}
+
+// What is cut from a list and pasted elsewhere keeps its items in a list, and what stays is well formed too.
+TEST(editor_clipboard, keeps_list_items_in_a_list_through_cut_and_paste) {
+    const auto cut_and_paste_at_end = [](test_editor& subject) {
+        EXPECT_TRUE(execute(subject, command::cut));
+        move_caret(subject, caret_move::document_end);
+        EXPECT_TRUE(execute(subject, command::paste));
+    };
+    expect_edits({
+        {"<ul><li>i[1</li><li>i2</li></ul><table><tr><td>c]1</td><td>c2</td></tr></table><p>after</p>",
+         cut_and_paste_at_end,
+         "<ul><li>i</li></ul><table><tr><td>1</td><td>c2</td></tr></table><p>after1</p><ul><li>i2</li></ul>"
+         "<table><tr><td>c</td></tr></table><p>| </p>"},
+        {"<ol><li>i[1</li><li>i2</li></ol><p>a]b</p><p>after</p>", cut_and_paste_at_end,
+         "<ol><li>ib</li></ol><p>after1</p><ol><li>i2</li></ol><p>a|</p>"},
+        // Into another list, the items join it.
+        {"<ul><li>i[1</li><li>i2</li><li>i]3</li></ul><ol><li>x</li></ol>", cut_and_paste_at_end,
+         "<ul><li>i3</li></ul><ol><li>x1</li><li>i2</li><li>i|</li></ol>"},
+    });
+}
+
+// Items that another program's markup gives without their list become paragraphs, unless they go into a list.
+TEST(insertion, makes_paragraphs_of_list_items_that_come_without_their_list) {
+    expect_edits({
+        {"<p>x|y</p>", inserts("<li>a</li><li>b</li>"), "<p>x</p><p>a</p><p>b</p><p>|y</p>"},
+        {"<ul><li>x|y</li></ul>", inserts("<li>a</li><li>b</li>"),
+         "<ul><li>x</li><li>a</li><li>b</li><li>|y</li></ul>"},
+        {"<table><tr><td>x|</td></tr></table>", inserts("<p>p</p><li>a</li>"),
+         "<table><tr><td>x<p>p</p><p>a|</p></td></tr></table>"},
+    });
 }
 
 TEST(editor_clipboard, pastes_the_tabs_of_plain_text_as_blanks) {

@@ -1,4 +1,5 @@
 #include "gfx/pictures.h"
+#include "richtext/document/text/text_block.h"
 #include "richtext/editing/caret_context.h"
 #include "richtext/editing/movement.h"
 #include "richtext/editing/plain_text.h"
@@ -54,6 +55,92 @@ TEST(caret, keeps_its_column_from_line_to_line) {
         {"<p>a|b</p>", moves(line_up), "<p>|ab</p>"},
         {"<p>a|b</p>", moves(line_down), "<p>ab|</p>"},
     });
+}
+
+/// Where the caret stands: the text of its block and the offset, or the row whose end it stands at.
+std::string caret_place(const test_editor& subject) {
+    const bookmark& caret = subject.selection().caret_bookmark();
+    if (caret.at_row_edge() && !caret.at_start())
+        return "row " + std::to_string(caret.element->index()) + " end";
+    const text_block* block = caret.element ? caret.element->as<text_block>() : nullptr;
+    if (!block)
+        return "elsewhere";
+    return std::string(tool::ustring(block->text()).to_utf8().c_str()) + ":" + std::to_string(caret.offset);
+}
+
+/// The places that a run of the same move leads to, one for each step.
+std::vector<std::string> route(test_editor& subject, caret_move move, int steps, bool extend = false) {
+    std::vector<std::string> places;
+    for (int step = 0; step < steps; ++step) {
+        move_caret(subject, move, extend);
+        places.push_back(caret_place(subject));
+    }
+    return places;
+}
+
+// A table's cells and rows are lines like any other, whatever the column and however the table is framed.
+TEST(caret, goes_up_and_down_through_tables_from_any_column) {
+    using enum caret_move;
+    const std::string rows = "<tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr>"
+                             "<tr><td>c5</td><td>c6</td></tr></table><p>after</p>";
+    const std::vector<std::string> down_left = {"c1:0", "c3:0", "c5:0", "after:0"};
+    const std::vector<std::string> up_left = {"c5:0", "c3:0", "c1:0", "ab:0"};
+    for (const char* framing : {"<table>", "<table border=1>", "<table cellspacing=6 cellpadding=4>"}) {
+        SCOPED_TRACE(framing);
+        for (const bool extend : {false, true}) {
+            test_editor subject("<p>|ab</p>" + std::string(framing) + rows);
+            EXPECT_EQ(route(subject, line_down, 4, extend), down_left);
+            EXPECT_EQ(route(subject, line_up, 4, extend), up_left);
+        }
+        // Right of the table the caret stands at the rows' ends.
+        test_editor subject("<p>abcdefghij|klmnop</p>" + std::string(framing) + rows);
+        move_caret(subject, right);
+        EXPECT_EQ(route(subject, line_down, 4),
+                  (std::vector<std::string>{"row 0 end", "row 1 end", "row 2 end", "after:5"}));
+        EXPECT_EQ(route(subject, line_up, 4),
+                  (std::vector<std::string>{"row 2 end", "row 1 end", "row 0 end", "abcdefghijklmnop:11"}));
+    }
+}
+
+// Right past a row's last cell stands at the row's end; Left comes back to it from the next row.
+TEST(caret, stops_at_the_end_of_a_row) {
+    using enum caret_move;
+    test_editor subject("<table><tr><td>c1</td><td>c2|</td></tr><tr><td>c3</td><td>c4</td></tr></table><p>after</p>");
+    EXPECT_EQ(route(subject, right, 3), (std::vector<std::string>{"row 0 end", "c3:0", "c3:1"}));
+    EXPECT_EQ(route(subject, left, 3), (std::vector<std::string>{"c3:0", "row 0 end", "c2:2"}));
+    move_caret(subject, document_end);
+    move_caret(subject, line_start);
+    EXPECT_EQ(route(subject, left, 2), (std::vector<std::string>{"row 1 end", "c4:2"}));
+}
+
+// A click lands in the text nearest to it: above a table, between its rows, between two tables and beside a row.
+TEST(caret, goes_to_the_text_nearest_to_a_click) {
+    using enum caret_move;
+    // The cells are wider than their text, so that a point near a cell's right edge lies past the text.
+    test_editor subject("<p>|ab</p><table cellspacing=8 style='margin-top:20px'><tr><td width=60>c1</td>"
+                        "<td width=60>c2</td></tr><tr><td>c3</td><td>c4</td></tr></table>"
+                        "<table border=3><tr><td width=60>d1</td></tr></table>");
+    const auto box = [&](std::initializer_list<int> path) { return subject.at(path).document_border_rect(); };
+    const gfx::rect paragraph = box({0}), first_row = box({1, 0}), second_row = box({1, 1}), other = box({2, 0});
+    const int inside_c2 = box({1, 0, 1}).right - 1, inside_d1 = box({2, 0, 0}).right - 1;
+    const struct {
+        gfx::point point;
+        const char* place;
+    } cases[] = {
+        {{inside_c2, paragraph.bottom + 2}, "ab:2"},
+        {{inside_c2, first_row.top - 3}, "c2:2"},
+        {{inside_c2, first_row.bottom + 3}, "c2:2"},
+        {{inside_c2, second_row.top - 3}, "c4:2"},
+        {{inside_c2, second_row.bottom + 1}, "c4:2"},
+        {{inside_d1, other.top - 2}, "d1:2"},
+        {{first_row.right + 20, first_row.top + 4}, "row 0 end"},
+        {{first_row.right + 20, second_row.top - 2}, "row 1 end"},
+    };
+    for (const auto& [point, place] : cases) {
+        move_caret(subject, document_start);
+        caret_to_point(subject, point, false);
+        EXPECT_EQ(caret_place(subject), place) << point.x << ", " << point.y;
+    }
 }
 
 TEST(caret, pages_and_takes_the_view_along) {

@@ -39,19 +39,39 @@ gfx::rect selected_area(const test_editor& subject) {
 }
 
 TEST(table_editing, enter_at_a_row_edge_adds_a_row) {
-    const auto enter_at = [](int offset) {
-        return [=](test_editor& subject) {
-            // As a document of its own may have it: no move of the caret leads to a row's edge.
-            subject.selection().set_caret({&subject.at({0, 0}), offset}, false, caret_lean::as_given);
-            subject.type(L"\n");
-        };
+    const auto enter_at_start = [](test_editor& subject) {
+        // As a document of its own may have it: no move of the caret leads to a row's start.
+        subject.selection().set_caret(subject.at({0, 0}).start_position(), false, caret_lean::as_given);
+        subject.type(L"\n");
+    };
+    // Right past the last cell's end, or a click right of the row, stands at its end.
+    const auto enter_after_right = [](test_editor& subject) {
+        move_caret(subject, caret_move::right);
+        subject.type(L"\n");
+    };
+    const auto enter_after_click = [](test_editor& subject) {
+        const gfx::rect row = subject.at({0, 0}).document_border_rect();
+        caret_to_point(subject, {row.right + 30, row.top + 2}, false);
+        subject.type(L"\n");
     };
     expect_edits({
-        {"<table><tr><td>a</td><td>b</td></tr></table>", enter_at(2),
+        {"<table><tr><td>a</td><td>b|</td></tr></table>", enter_after_right,
          "<table><tr><td>a</td><td>b</td></tr><tr><td>|</td><td></td></tr></table>"},
-        {"<table><tr><td>a</td><td>b</td></tr></table>", enter_at(-1),
+        {"<table><tr><td>a|</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>", enter_after_click,
+         "<table><tr><td>a</td><td>b</td></tr><tr><td>|</td><td></td></tr><tr><td>c</td><td>d</td></tr></table>"},
+        {"<table><tr><td>a</td><td>b</td></tr></table>", enter_at_start,
          "<table><tr><td>|</td><td></td></tr><tr><td>a</td><td>b</td></tr></table>"},
     });
+}
+
+// No key is lost at a row's end: what is typed there goes into the row's last cell.
+TEST(table_editing, types_at_a_row_end_into_the_last_cell) {
+    test_editor subject("<table><tr><td>a</td><td>b|</td></tr><tr><td>c</td><td>d</td></tr></table>");
+    move_caret(subject, caret_move::right);
+    ASSERT_EQ(subject.selection().caret_bookmark(), subject.at({0, 0}).end_position());
+    EXPECT_TRUE(on_key(subject, view::key_code::character, L'x', 0));
+    EXPECT_EQ(subject.marked(), "<table><tr><td>a</td><td>bx|</td></tr><tr><td>c</td><td>d</td></tr></table>");
+    subject.expect_reversible();
 }
 
 TEST(table_editing, insert_a_column_and_select_it) {

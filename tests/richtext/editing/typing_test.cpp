@@ -76,6 +76,27 @@ TEST(typing, deletes_all_of_a_selection_that_runs_into_a_table) {
     });
 }
 
+// A row's end holds nothing: a selection that ends there takes the row's text, and one that starts there what follows.
+TEST(typing, deletes_a_selection_to_or_from_a_row_end_as_one_that_ends_at_its_text) {
+    const char* two_rows = "<table><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr></table>";
+    const auto to_row_end = [](test_editor& subject) {
+        move_caret(subject, caret_move::right);
+        move_caret(subject, caret_move::line_down, true);
+        subject.type(L"x");
+    };
+    const auto from_last_row_end = [](test_editor& subject) {
+        subject.selection().set_caret(subject.at({0, 1}).end_position());
+        move_caret(subject, caret_move::document_end, true);
+        subject.type(L"\b");
+    };
+    expect_edits({
+        {(std::string("<p>abcdefghij|klmnop</p>") + two_rows).c_str(), to_row_end,
+         "<p>abcdefghijkx|</p><table><tr><td></td><td></td></tr><tr><td>c3</td><td>c4</td></tr></table>"},
+        {(std::string(two_rows) + "<p>after</p>").c_str(), from_last_row_end,
+         "<table><tr><td>c1</td><td>c2</td></tr><tr><td>c3</td><td>c4</td></tr></table><p>| </p>"},
+    });
+}
+
 TEST(typing, deletes_a_table_that_is_selected_whole_and_types_nothing_into_cells) {
     test_editor subject("<table><tr><td>[a</td><td>b]</td></tr></table>");
     EXPECT_FALSE(insert_char(subject, L'x'));

@@ -62,6 +62,24 @@ TEST(dialog_keys, click_the_default_and_the_cancel_button) {
     EXPECT_EQ(clicks, 1);
 }
 
+/// Enter in a served frame that nothing there takes presses no local default button; in a local frame it does.
+TEST(dialog_keys, press_only_a_button_that_the_key_s_page_may_see) {
+    for (const char* framed : {"http://pages.example/inner.htm", "inner.htm"}) {
+        page p;
+        p.serve(framed, "<p#in tabindex=0>in</p>");
+        p.load_body("frame { display: block; height: 40px }",
+                    "<p#ok role=default-button></p><frame src='" + std::string(framed) + "'></frame>");
+        int clicks = 0;
+        spy::on(p["#ok"]).method = [&](dom::element&, behavior::method_call& call) {
+            return (clicks += call.kind == behavior::method_kind::click) > 0;
+        };
+        p.focus("#in");
+        const bool is_local = std::string_view(framed) == "inner.htm";
+        EXPECT_EQ(p.press(VK_RETURN), is_local) << framed;
+        EXPECT_EQ(clicks, is_local ? 1 : 0) << framed;
+    }
+}
+
 TEST(focus, climbs_to_a_focusable_element_and_can_be_kept_by_it) {
     page p("", "<div#a tabindex=0><p#inner></p></div><div#b tabindex=0></div>");
     p.focus("#inner");

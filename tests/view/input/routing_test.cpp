@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace {
 
 using behavior::event_code;
@@ -142,6 +144,97 @@ TEST(document_events, follow_hyperlinks) {
     EXPECT_EQ(p.text_of("frame h1"), "next");
     EXPECT_TRUE(send(p, "#plain", event_code::hyperlink_click));
     EXPECT_EQ(p.text_of("body"), "next");
+}
+
+/// A local page whose #around holds a frame of a served page and one of a local page, each with a #box around a
+/// button; each of those elements, and the served page itself, hears the mouse, the keys, the focus and behaviour
+/// events, and logs its name once.
+class framed_routing : public testing::Test {
+protected:
+    framed_routing() {
+        const std::string inner = "<div id=ID-box><button id=ID-in>ID</button></div>";
+        auto of = [&](const char* id) {
+            std::string text = inner;
+            for (std::size_t at; (at = text.find("ID")) != std::string::npos;)
+                text.replace(at, 2, id);
+            return text;
+        };
+        p.serve("http://pages.example/inner.htm", of("served"));
+        p.serve("inner.htm", of("local"));
+        p.load_body("frame { display: block; width: 200px; height: 60px }",
+                    "<div#around><frame#served-frame src=http://pages.example/inner.htm></frame>"
+                    "<frame#local-frame src=inner.htm></frame></div>");
+        p.flush();
+        const std::pair<const char*, dom::element*> listeners[] = {
+            {"around", &p["#around"]},           {"served-frame", &p["#served-frame"]},
+            {"local-frame", &p["#local-frame"]}, {"served-page", p["#served-frame"].child_at(0)},
+            {"served-box", &p["#served-box"]},   {"local-box", &p["#local-box"]},
+        };
+        for (const auto& [id, element] : listeners) {
+            spy& listener = spy::on(*element);
+            const auto note = [this, id](dom::element&, auto&) { return heard.insert(id), false; };
+            listener.mouse = note;
+            listener.key = note;
+            listener.focus = note;
+            listener.behavior_event = note;
+        }
+    }
+
+    std::string heard_names() {
+        std::string names;
+        for (const std::string& name : heard)
+            names += name + " ";
+        heard.clear();
+        return names;
+    }
+
+    page p;
+    std::set<std::string> heard;
+};
+
+/// What the user does in the served frame, and what its page's behaviours raise, stays in that frame; the local page
+/// hears it of its own frame and of itself as ever.
+TEST_F(framed_routing, keeps_the_events_of_a_served_frame_inside_it) {
+    const std::function<void(const std::string&)> raisers[] = {
+        [&](const std::string& in) { p.click("#" + in); },
+        [&](const std::string& in) {
+            view::key_event key(view::key_code::character, &p["#" + in], 'x');
+            view::route_key_capture_first(p.view(), key.target, key);
+        },
+        [&](const std::string& in) { send(p, ("#" + in).c_str(), event_code::click); },
+    };
+    // The mouse and the focus leave what the last click went to, which its own page hears of.
+    const auto start_afresh = [&] {
+        p.leave_with_mouse();
+        p.view().set_focus(nullptr, view::focus_reason::program, true);
+        heard.clear();
+    };
+    for (const auto& raise : raisers) {
+        raise("served-in");
+        EXPECT_EQ(heard_names(), "served-box served-page ");
+        start_afresh();
+        raise("local-in");
+        EXPECT_EQ(heard_names(), "around local-box local-frame ");
+        start_afresh();
+    }
+}
+
+/// The focus leaving a served button for a local one tells the served page that it lost it, and the local page that
+/// it has it: neither hears of the other's side.
+TEST_F(framed_routing, tells_each_page_of_its_own_side_of_a_focus_move) {
+    p.click("#served-in");
+    heard_names();
+    p.click("#local-in");
+    EXPECT_EQ(name_of(p.view().focus_element()), "local-in");
+    EXPECT_EQ(heard_names(), "around local-box local-frame served-box served-page ");
+}
+
+/// A frame's own notice about the page that it shows, raised for the frame, reaches the local page around it and not
+/// the served page that it names.
+TEST_F(framed_routing, routes_a_notice_by_the_element_that_it_is_about) {
+    dom::behavior_event notice(p["#served-frame"].child_at(0), &p["#served-frame"], event_code{200});
+    p.view().send_behavior_event(notice);
+    EXPECT_EQ(heard_names(), "around served-frame ");
 }
 
 TEST(document_events, turn_plain_navigation_keys_into_scrolling) {

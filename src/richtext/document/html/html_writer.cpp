@@ -208,11 +208,23 @@ private:
         space_count_ = 0;
         while (position().element && !is_at_end_of(container)) {
             if (position().at_start())
-                write_element(*position().element);
+                write_in_own_list(*position().element, container);
             else if (position().element->accepts_text())
                 write_bare_text(*position().element);
             walker_.next();
         }
+    }
+
+    /// A range that starts inside a list brings the list with the items that it holds whole, so that they stay items.
+    void write_in_own_list(element& node, const element* container) {
+        element* list = node.parent();
+        if (!list || list == container || !is_list(list->tag()))
+            return write_element(node);
+        new_line(level_of(*list));
+        start_tag(*list);
+        after_bare_text_ = false;
+        write_children(list);
+        end_tag(list->tag());
     }
 
     void write_element(element& node) {

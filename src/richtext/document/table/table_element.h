@@ -175,6 +175,8 @@ private:
     void place_rows();
     /// The cell whose box, grown by the table's own edges, holds a point in the table's coordinates.
     cell_element* cell_near(gfx::point point) const;
+    /// The cell whose box lies nearest to a point in the table's coordinates; null without cells.
+    cell_element* nearest_cell(gfx::point point) const;
 
     std::vector<column_record> columns_;
 };

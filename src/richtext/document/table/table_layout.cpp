@@ -7,6 +7,7 @@
 #include "richtext/document/table/table_element.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace richtext {
 namespace {
@@ -28,6 +29,17 @@ bool is_relative(const css::length& length) {
 /// The cell's content box in the table's coordinates.
 gfx::rect box_of(const cell_element& cell) {
     return cell.content_rect() + cell.parent()->position();
+}
+
+/// How far a value lies outside a span; 0 inside it.
+std::int64_t distance_from(gfx::span range, int value) {
+    return value < range.first ? range.first - value : value > range.last ? value - range.last : 0;
+}
+
+/// The square of the distance from a point to the nearest point of a box.
+std::int64_t squared_distance(const gfx::rect& box, gfx::point point) {
+    const std::int64_t across = distance_from(box.columns(), point.x), down = distance_from(box.rows(), point.y);
+    return across * across + down * down;
 }
 
 } // namespace
@@ -191,16 +203,40 @@ cell_element* table_element::cell_near(gfx::point point) const {
 
 position_hit table_element::position_at_point(gfx::point point) {
     if (point.x < 0 || point.x >= width()) {
-        // Beside the table, the row at that height; above the first row, the first.
-        element* target = children_.empty() ? static_cast<element*>(this) : children_.front().get();
+        // Beside the table, the row nearest to that height.
+        element* target = this;
+        std::int64_t shortest = 0;
         for (element* row : children_) {
-            if (row->position().y <= point.y)
+            if (const std::int64_t distance = distance_from(row->content_rect().rows(), point.y);
+                target == this || distance < shortest) {
                 target = row;
+                shortest = distance;
+            }
         }
         return {point.x < 0 ? target->start_position() : target->end_position()};
     }
-    cell_element* cell = cell_near(point);
-    return cell ? cell->position_at_point(point - box_of(*cell).origin()) : position_hit();
+    // Between rows, and in the table's frame, the nearest cell takes the click.
+    if (cell_element* cell = cell_near(point))
+        return cell->position_at_point(point - box_of(*cell).origin());
+    cell_element* cell = nearest_cell(point);
+    if (!cell)
+        return {};
+    const gfx::rect box = box_of(*cell);
+    const gfx::point inside = {std::clamp(point.x, box.left, std::max(box.left, box.right)),
+                               std::clamp(point.y, box.top, std::max(box.top, box.bottom))};
+    return cell->position_at_point(inside - box.origin());
+}
+
+cell_element* table_element::nearest_cell(gfx::point point) const {
+    cell_element* nearest = nullptr;
+    std::int64_t shortest = 0;
+    for (cell_element* cell : cells()) {
+        if (const std::int64_t distance = squared_distance(box_of(*cell), point); !nearest || distance < shortest) {
+            nearest = cell;
+            shortest = distance;
+        }
+    }
+    return nearest;
 }
 
 element* table_element::element_at_point(gfx::point point) {

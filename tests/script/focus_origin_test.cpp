@@ -1,0 +1,136 @@
+#include "api/acting_origin.h"
+#include "api/element.h"
+#include "runner/http_server.h"
+#include "script/script_runs.h"
+#include "support/live_window.h"
+#include "support/page.h"
+#include "support/spy.h"
+#include "tool/numbers.h"
+#include "view/element_search.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::name_of;
+using test::page;
+
+constexpr std::string_view served_url = "http://pages.example/frame.htm";
+
+/// A local page with an input #local, and frames of a served page and of a local one, each with an input #P-target
+/// and a #P-mover, P being "served" or "local". The mover of the page `moving` (either prefix, or none) has the style
+/// `mover`, with that prefix in place of "P".
+struct focus_pages : page {
+    focus_pages(std::string_view moving, const std::string& mover) {
+        css::install_script_runner();
+        for (const auto& [prefix, url] : {std::pair{"served", std::string(served_url)}, {"local", "inner.htm"}}) {
+            std::string sheet = moving == prefix ? "#P-mover { " + mover + " }" : "";
+            for (std::size_t at; (at = sheet.find("P-")) != std::string::npos;)
+                sheet.replace(at, 2, std::string(prefix) + "-");
+            serve(url,
+                  "<style>" + sheet + "</style><input id=" + prefix + "-target><div id=" + prefix + "-mover></div>");
+        }
+        load_body("frame { display: block; height: 60px }",
+                  "<input#local><frame src='" + std::string(served_url) + "'></frame><frame src=inner.htm></frame>");
+        flush();
+    }
+
+    std::string focused() { return name_of(view().focus_element()); }
+};
+
+/// Code moves the focus away only from an element that its origin may see: a served page's script takes it from a
+/// local element by no route, and takes it from nothing; a local frame's script takes it from the local page as ever.
+TEST(focus_origin, code_takes_the_focus_only_from_what_its_origin_may_see) {
+    const char* const movers[] = {
+        // The setter of one element, which the view carries out once the script has ended.
+        "assigned!: self.start-timer(20); timer!: $1(#P-target):focus = true, cancel;",
+        // The setter of a set of elements, at once.
+        "assigned!: self.start-timer(20); timer!: $(#P-target):focus = true, cancel;",
+    };
+    const struct {
+        const char* moving;
+        bool local_first;
+        const char* focused;
+    } cases[] = {
+        {"served", true, "local"},
+        {"served", false, "served-target"},
+        {"local", true, "local-target"},
+    };
+    for (const char* mover : movers) {
+        for (const auto& [moving, local_first, focused] : cases) {
+            focus_pages pages(moving, mover);
+            if (local_first)
+                pages.focus("#local");
+            pages.advance(200);
+            EXPECT_EQ(pages.focused(), focused) << mover << " " << moving << " " << local_first;
+        }
+    }
+}
+
+/// A behaviour of the module that sets the focus state through the flat interface acts for its element's page.
+TEST(focus_origin, a_behaviour_takes_the_focus_only_from_what_its_page_may_see) {
+    for (const char* prefix : {"served", "local"}) {
+        focus_pages pages("", "");
+        pages.focus("#local");
+        dom::element& target = pages[std::string("#") + prefix + "-target"];
+        {
+            const api::acting_scope acting(&target);
+            api::element_set_state(&target, static_cast<std::uint32_t>(dom::element_state::focus), 0, true);
+        }
+        pages.flush();
+        EXPECT_EQ(pages.focused(), std::string_view(prefix) == "served" ? "local" : "local-target") << prefix;
+
+        // The user's own move goes anywhere, and the page that has the focus then moves it within itself.
+        pages.focus(std::string("#") + prefix + "-target");
+        {
+            const api::acting_scope acting(&target);
+            api::element_set_state(&target, static_cast<std::uint32_t>(dom::element_state::focus), 0, true);
+        }
+        EXPECT_EQ(pages.focused(), std::string(prefix) + "-target");
+    }
+}
+
+/// A served frame that takes the focus back on a timer: the user clicks into a local password box and types, and every
+/// key lands there; a click into the served frame then gives it the keys.
+TEST(focus_origin, keys_go_where_the_user_put_the_focus) {
+    test::http_server server;
+    server.serve("/frame.htm", "text/html",
+                 "<html><head><style>#served { assigned!: self.start-timer(30); timer!: self.ticks = "
+                 "int(self.ticks) + 1, self:focus = true; }</style></head><body style='margin:0'>"
+                 "<input id=served style='width:100px'></body></html>");
+    test::live_window window;
+    window.load_body("frame { display: block; width: 200px; height: 60px; margin: 0; border: none } "
+                     "#local { width: 100px; height: 20px }",
+                     "<frame src='" + server.url("/frame.htm") + "'></frame><input#local type=password>");
+    const auto served = [&] {
+        return view::find_relative_element(window.view().root_element(), L"#served", false, true);
+    };
+    const auto ticks = [&] {
+        return served() ? tool::to_int(served()->attributes.get(html::attribute_atom("ticks"))) : 0;
+    };
+    ASSERT_TRUE(window.settle_until([&] { return ticks() >= 2; }));
+    EXPECT_EQ(name_of(window.view().focus_element()), "served");
+
+    window.click(window["#local"].border_box_in_view().center());
+    ASSERT_EQ(name_of(window.view().focus_element()), "local");
+    for (int key = 0; key < 10; ++key) {
+        const int before = ticks();
+        ASSERT_TRUE(window.settle_until([&] { return ticks() > before; }));
+        window.press('A');
+    }
+    tool::value typed;
+    window["#local"].get_value(typed);
+    EXPECT_EQ(typed, tool::value(L"aaaaaaaaaa"));
+    tool::value untouched;
+    served()->get_value(untouched);
+    EXPECT_EQ(untouched, tool::value(L""));
+
+    window.click(served()->border_box_in_view().center());
+    window.press('B');
+    window.settle();
+    tool::value taken;
+    served()->get_value(taken);
+    EXPECT_EQ(taken, tool::value(L"b"));
+}
+
+} // namespace
