@@ -1,7 +1,8 @@
 // The benchmark host: it loads pelorid.dll as any host does and prints what it measures, one figure a line.
 //
-// Usage: bench.exe page|startup|keystroke|trace|plain-bar DOCUMENT NAME
+// Usage: bench.exe page|startup|keystroke|trace|plain-bar|busy DOCUMENT NAME
 
+#include "busy_metrics.h"
 #include "editor_metrics.h"
 #include "engine.h"
 #include "load_trace.h"
@@ -21,7 +22,7 @@ using measure_function = void (*)(const std::wstring& path, const std::string& n
 
 const std::map<std::wstring_view, measure_function> measures{
     {L"page", measure_page},   {L"startup", measure_startup},     {L"keystroke", measure_keystroke},
-    {L"trace", measure_trace}, {L"plain-bar", measure_plain_bar},
+    {L"trace", measure_trace}, {L"plain-bar", measure_plain_bar}, {L"busy", measure_busy},
 };
 
 std::string narrow(std::wstring_view text) {
@@ -38,7 +39,7 @@ int wmain(int count, wchar_t** arguments) {
     _setmode(_fileno(stdout), _O_BINARY);
     const auto measure = count == 4 ? measures.find(arguments[1]) : measures.end();
     if (measure == measures.end()) {
-        std::fprintf(stderr, "usage: bench.exe page|startup|keystroke|trace|plain-bar DOCUMENT NAME\n");
+        std::fprintf(stderr, "usage: bench.exe page|startup|keystroke|trace|plain-bar|busy DOCUMENT NAME\n");
         return EXIT_FAILURE;
     }
     // The pointer stays out of the window, which would otherwise hover over whatever lies under it.

@@ -96,13 +96,48 @@ def held_copies(rng, count):
     return page(f"div{{width:calc({script})}}", f"<div>{words(rng, 3)}</div>")
 
 
+BUSY_PAGE = ('#target{height:20px;active-on!:self.clicks = self.clicks ? int(self.clicks) + 1 # 1;}\n'
+             '#ticking{height:1px;assigned!:self.start-timer(20);'
+             'timer!:self.ticks = self.ticks ? int(self.ticks) + 1 # 1;}\n'
+             'frame{display:block;height:100px}')
+
+
+def animated(rng, count):
+    """Elements whose animation steps toggle a state that a rule reads and ask for the next step at once, beside an
+    element that counts its timer's ticks and one that counts clicks. Each tick of the first timer starts the
+    animations of another thousand."""
+    css = (BUSY_PAGE + "\nb{assigned!:self.start-timer(30);"
+           "timer!:g = $1(div.group:not([go])), g ? (g.go = 1, g.$(i).go = 1);}"
+           "\ni{display:block;height:1px} i[go]{assigned!:self.start-animation();"
+           "animation-step!:self:checked = !self:checked, 1;} i:checked{background-color:#c01010}")
+    groups = "".join('<div class="group">' + "<i></i>" * 1000 + "</div>" for _ in range(count // 1000))
+    return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + groups)
+
+
+def storing_frame(rng, children):
+    """A frame whose timer stores a text of a million characters into its next element at each tick."""
+    script = ('s = "x", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 20), '
+              'self.n = self.n ? int(self.n) + 1 # 1, c = self.child(int(self.n)), c ? (c.s = s + self.n)')
+    return page(f"div{{assigned!:self.start-timer(10);timer!:{script};}}",
+                "<div>" + "<p></p>" * children + "</div>")
+
+
+def storing_frames(rng, count):
+    """Frames that each store on a timer, beside an element that counts its timer's ticks and one that counts
+    clicks."""
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+                + '<frame src="storing-frame.htm"></frame>' * count)
+
+
 def own_documents(folder):
     folder.mkdir(parents=True, exist_ok=True)
     jobs = [("paragraph", article, 1)]
     for flow, cells in (("horizontal", ("", "")), ("grid", (' style="left:1#;top:1#"', ' style="left:2#;top:1#"'))):
         jobs += [(f"nested-{flow}-{depth}", nested_flows(flow, cells), depth) for depth in (8, 16)]
     jobs += [("script-run", endless_scripts, 1), ("script-pass", endless_scripts, 12),
-             ("script-memory", held_copies, 300)]
+             ("script-memory", held_copies, 300), ("busy-animated-10k", animated, 10_000),
+             ("busy-animated-100k", animated, 100_000), ("storing-frame", storing_frame, 200),
+             ("busy-storing-frames", storing_frames, 12)]
     for name, make, size in jobs:
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
 

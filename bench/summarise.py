@@ -50,6 +50,9 @@ def targets(figures):
     yield target("stripped DLLs together (MB)", None if None in sizes else sum(sizes), 4)
     for name in sorted({name for name, metric in figures if metric == "load-paints"}):
         yield target(f"paints of a load of {name}", figure(name, "load-paints"), 1)
+    for name in sorted({name for name, metric in figures if metric == "busy-memory"}):
+        yield target(f"busy {name}: growth from its scripts (MB)", figure(name, "busy-memory"), 500)
+        yield target(f"busy {name}: longest wait for a click (ms)", figure(name, "busy-click-ms"), 1000)
     for name in sorted({name for name, metric in figures if metric == "idle-timers"}):
         yield target(f"idle {name}: timer messages in a second", figure(name, "idle-timers"), 0)
 

@@ -100,7 +100,8 @@ struct IElement : IObject {
     virtual HRESULT CreateElement(const char* tag, const wchar_t* text, IElement** out) = 0;
     /// Removes the element from its document and leaves this object without an element.
     virtual HRESULT DeleteElement() = 0;
-    /// Takes the element out of its parent; it can be inserted again.
+    /// Takes the element out of its parent; it can be inserted again. While the host holds it, it keeps its behaviours;
+    /// they are detached once the host lets the element go (or when its document goes) unless it is put back first.
     virtual HRESULT DetachElement() = 0;
     /// Reports the matching rules of the master and document sheets, the "style" attribute and the run-time style.
     virtual HRESULT EnumStyleRules(IStyleSourceVisitor* visitor, void* parameter) = 0;
@@ -158,7 +159,10 @@ struct IElement : IObject {
     virtual HRESULT GetWidgetName(HWND window, const wchar_t** out) = 0;
     /// Closes the popup that contains the element.
     virtual HRESULT HidePopup() = 0;
-    /// Moves `child` to position `index` among this element's children.
+    /// Moves `child` into this element, out of wherever it was. In an element that holds text, such as a paragraph,
+    /// `index` is a text position: each character counts one, and so does each child element, so
+    /// `InsertElement(em, 1)` in a paragraph of "hello world" gives `h<em>...</em>ello world`. In any other element it
+    /// is the child's place among the children. An index past the end appends, and one below 0 counts as 0.
     virtual HRESULT InsertElement(IElement* child, int index) = 0;
     /// S_OK unless the element or an ancestor is disabled, then S_FALSE.
     virtual HRESULT IsElementEnabled() = 0;

@@ -30,10 +30,11 @@ acting_scope::acting_scope() : for_host_(true), outer_(innermost()) {
     actor_.emplace(view::actor());
 }
 
-acting_scope::acting_scope(element_handle element) : for_host_(false), outer_(innermost()) {
+acting_scope::acting_scope(element_handle element, std::string_view named_by) : for_host_(false), outer_(innermost()) {
     if (element && element->document()) {
         document_ = element->document();
-        origin_ = view::element_origin(*element);
+        origin_ = view::behavior_origin(*element, named_by);
+        source_ = named_by.empty() ? element->markup_source() : tool::string(named_by);
     }
     set_innermost(this);
     actor_.emplace(view::actor(origin_, document_));
@@ -57,6 +58,11 @@ element_handle reachable(element_handle target) {
 bool is_host_calling() {
     const acting_scope* const caller = innermost();
     return !caller || caller->for_host_;
+}
+
+tool::string acting_source() {
+    const acting_scope* const caller = innermost();
+    return caller && !caller->for_host_ ? caller->source_ : tool::string();
 }
 
 bool may_use(capability what) {

@@ -20,9 +20,9 @@ using view::capability;
 /// Who the flat functions of this thread act for while it lasts. Scopes nest; the innermost one holds.
 class acting_scope {
 public:
-    /// For the document of `element`, which a behaviour of the module serves. An element in no document gives a
-    /// caller that sees no document at all.
-    explicit acting_scope(element_handle element);
+    /// For the document of `element`, which a behaviour of the module serves, with the origin of what named the
+    /// behaviour (`view::behavior_origin`). An element in no document gives a caller that sees no document at all.
+    explicit acting_scope(element_handle element, std::string_view named_by = {});
     /// For the host, which has no origin.
     static acting_scope host() { return acting_scope(); }
 
@@ -36,6 +36,8 @@ private:
     bool for_host_;
     /// Of what made the element (`view::element_origin`); none for a caller whose element is in no document.
     std::optional<view::origin> origin_;
+    /// The URL whose origin that is, where it is not the element's document's: what the caller asks for is named by it.
+    tool::string source_;
     tool::handle<view::document> document_; ///< The element's.
     const acting_scope* outer_;
     /// The same for the engine below, which judges by it what only code is refused.
@@ -44,6 +46,7 @@ private:
     friend bool may_reach(dom::element& target);
     friend bool may_use(capability what);
     friend bool is_host_calling();
+    friend tool::string acting_source();
 };
 
 /// Whether the caller may reach `target`: the host everything; a behaviour the elements of the documents that its
@@ -55,5 +58,8 @@ element_handle reachable(element_handle target);
 bool may_use(capability what);
 /// Whether the host itself calls, which no behaviour does, whatever its origin.
 bool is_host_calling();
+/// The URL of what made, or named, the behaviour that calls, where it is of another origin than its element's
+/// document; else empty. A request that the caller makes is made as named by it.
+tool::string acting_source();
 
 } // namespace api

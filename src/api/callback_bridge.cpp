@@ -25,7 +25,7 @@ bool callback_bridge::forward(dom::element& element, std::uint32_t group, void* 
     // The module's behaviour acts for the element's document; a host's procedure for the host, also when it is
     // called from inside a behaviour's call.
     if (built_in_) {
-        const acting_scope acting(&element);
+        const acting_scope acting(&element, named_by);
         return procedure_(tag_, &element, group, params) != FALSE;
     }
     const acting_scope acting = acting_scope::host();

@@ -40,8 +40,10 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
         element->computed_style(view);
         const auto request = make_request(element, url, type);
         request->initiating_element = initiator;
-        // Only the host chooses a URL for a page; a behaviour's requests are judged as the page's own.
+        // Only the host chooses a URL for a page; a behaviour's requests are judged as the page's own, or as named by
+        // the resource of another origin that made or named the behaviour.
         request->by_host = by_host && is_host_calling();
+        request->referrer = acting_source();
         view.request_and_deliver(*request);
     });
 }

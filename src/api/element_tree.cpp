@@ -42,7 +42,8 @@ result element_unuse(element_handle element) {
         debug_print("PANIC! Attempt to destroy element while it is still in DOM. Use/Unuse mismatch?");
         return operation_failed;
     }
-    element->release();
+    // A tree outside every document keeps its behaviours while the host holds it.
+    view::departures::release(*element);
     return ok;
 }
 

@@ -10,10 +10,15 @@
 namespace behavior {
 namespace {
 
-/// The path that the page names, or nothing when what made the element may not ask the shell about paths.
-tool::ustring file_name_of(dom::element& element) {
-    const std::optional<view::origin> asking = view::element_origin(element);
+/// The path that the page names, or nothing when what made the element, or what named the behaviour, may not ask the
+/// shell about paths.
+tool::ustring file_name_of(dom::element& element, std::string_view named_by) {
+    const std::optional<view::origin> asking = view::behavior_origin(element, named_by);
     if (!asking || !view::may_use(&*asking, view::capability::files))
+        return {};
+    const tool::string setting_source = element.style_attribute_source("-filename");
+    if (const view::origin setter = view::origin::of_url(setting_source);
+        !setting_source.empty() && !view::may_use(&setter, view::capability::files))
         return {};
     const tool::ustring setting = element.style_attribute("-filename").value_or(tool::ustring());
     return setting.empty() ? element.inner_text().trimmed() : setting;
@@ -39,7 +44,7 @@ void file_icon::on_attached(view::view&, dom::element& element) {
 
 bool file_icon::draw_foreground(view::view& view, dom::element& element, gfx::graphics& surface,
                                 const gfx::rect& area) {
-    if (const tool::ustring file_name = file_name_of(element); file_name != file_name_) {
+    if (const tool::ustring file_name = file_name_of(element, named_by); file_name != file_name_) {
         file_name_ = file_name;
         icon_ = file_name.empty() ? nullptr : shell_icon(file_name, is_large_);
     }

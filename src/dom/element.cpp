@@ -112,6 +112,11 @@ void element::set_listed_in(out_of_flow_list* list) {
         own_extras().listed_in = list;
 }
 
+void element::set_departed(departure left) {
+    if (left.from || extras_)
+        own_extras().departed = left;
+}
+
 void element::set_own_window(HWND window) {
     if (window || extras_)
         own_extras().own_window = window;

@@ -281,6 +281,15 @@ public:
     /// Lets go of the behaviours, animations and windows of the subtree.
     virtual void detach_from_view(view::view& view);
 
+    /// The view that a root of a tree outside every document left with the behaviours of its subtree still attached,
+    /// and that view's thread; null and 0 for every other element.
+    struct departure {
+        view::view* from = nullptr;
+        std::uint32_t thread = 0;
+    };
+    departure departed() const { return extras().departed; }
+    void set_departed(departure left);
+
     // ---- Changing the child list alone ----
 
     /// These answer the index that the child got; a text block answers its new text length.
@@ -426,8 +435,11 @@ public:
     virtual void on_style_changed(view::view&, const dom::style& /*old_style*/, const dom::style& /*new_style*/) {}
 
     // These change one property of the run-time style and queue an update.
-    void set_style_text(std::string_view name, std::wstring_view value_text);
-    void set_style_property(std::string_view name, const tool::value& value);
+    /// A run-time declaration, declared by the resource at `declared_by` (the URL of the code that sets it, where that
+    /// is not the document's own): what the value names is asked for as that resource's, and a behaviour that it names
+    /// acts with that resource's origin.
+    void set_style_text(std::string_view name, std::wstring_view value_text, std::string_view declared_by = {});
+    void set_style_property(std::string_view name, const tool::value& value, std::string_view declared_by = {});
     void clear_style_property(std::string_view name);
 
     /// The run-time style, made when there is none.
@@ -470,6 +482,9 @@ public:
 
     /// A setting named with its dash ("-for"): the attribute without the dash, else the computed style's declaration.
     std::optional<tool::ustring> style_attribute(std::string_view name);
+    /// Who gave that setting, where it is of another origin than the document (`view::foreign_source`): the markup
+    /// that wrote the attribute, or the resource that declared it. Empty for the document's own.
+    tool::string style_attribute_source(std::string_view name);
 
     // ---- Marking styles and layout stale. The walks skip popup-positioned children, but for `reset_style_deep`. ----
 
@@ -496,7 +511,7 @@ public:
 
     // ---- Behaviours and windows ----
 
-    void attach_named_behavior(view::view& view, std::string_view name);
+    void attach_named_behavior(view::view& view, std::string_view name, std::string_view named_by = {});
     void attach_behavior(view::view& view, behavior::event_handler& handler);
     void detach_named_behavior(view::view& view, std::string_view name);
     void detach_behavior(view::view& view, behavior::event_handler& handler);
@@ -526,7 +541,8 @@ public:
 
     /// A posted event that is meant for this element alone.
     bool on_element_event(view::view& view, behavior_event& event);
-    element* load_menu(view::view& view, std::string_view url, behavior_event& event);
+    /// Asks for the menu at `url`, as named by `named_by` (`view::foreign_source`) when that is not empty.
+    element* load_menu(view::view& view, std::string_view url, std::string_view named_by, behavior_event& event);
     bool is_focusable();
     virtual int tab_index();
 
@@ -897,6 +913,7 @@ private:
         std::unique_ptr<float_context> floats;
         tool::string markup_source;
         std::int64_t script_stored_bytes = 0;
+        departure departed;
 
         ~extra_fields();
     };

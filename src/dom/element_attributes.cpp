@@ -3,6 +3,7 @@
 #include "css/parse/declarations.h"
 #include "css/properties/properties.h"
 #include "dom/child_walks.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace dom {
@@ -91,15 +92,16 @@ style& element::ensure_inline_style() {
     return *own_extras().inline_style;
 }
 
-void element::set_style_text(std::string_view name, std::wstring_view value_text) {
+void element::set_style_text(std::string_view name, std::wstring_view value_text, std::string_view declared_by) {
     change_inline_style(*this, [&](view::document& document, dom::style& declared) {
-        css::parse_inline_style(document, declared, name, value_text);
+        css::parse_inline_style(document, declared, name, value_text, view::foreign_source(document, declared_by));
     });
 }
 
-void element::set_style_property(std::string_view name, const tool::value& value) {
+void element::set_style_property(std::string_view name, const tool::value& value, std::string_view declared_by) {
     change_inline_style(*this, [&](view::document& document, dom::style& declared) {
-        css::apply_declaration(document, document.location.text, declared, name, {&value, 1});
+        css::apply_declaration(document, document.location.text, declared, name, {&value, 1},
+                               view::foreign_source(document, declared_by));
     });
 }
 

@@ -37,6 +37,12 @@ gfx::point offset_in_parent(element& box) {
     return box.position + box.relative_offset();
 }
 
+/// Positions add up over the ancestors as far as a position may reach, however deep and far the boxes lie, so that a
+/// box placed there keeps its edges in the int range.
+gfx::point bounded_sum(gfx::point a, gfx::point b) {
+    return {css::bounded_sum(a.x, b.x), css::bounded_sum(a.y, b.y)};
+}
+
 /// Popups lie above everything in their view.
 element* popup_container(element& popup) {
     view::view* view = popup.view();
@@ -229,13 +235,15 @@ gfx::point element::position_in_document() {
     element* outer = coordinate_parent();
     if (!outer)
         return {};
-    const gfx::point place = outer->position_in_document() + outer->to_scroll_coordinates(offset_in_parent(*this));
-    return place + outer->scroll_area_rect().origin();
+    const gfx::point place =
+        bounded_sum(outer->position_in_document(), outer->to_scroll_coordinates(offset_in_parent(*this)));
+    return bounded_sum(place, outer->scroll_area_rect().origin());
 }
 
 gfx::point element::position_in_view() {
     view::document* root = document();
-    return root && root != this ? root->position_in_view() + position_in_document() : position_in_document();
+    return root && root != this ? bounded_sum(root->position_in_view(), position_in_document())
+                                : position_in_document();
 }
 
 gfx::point element::position_on_screen() {
@@ -246,7 +254,7 @@ gfx::point element::position_on_screen() {
 gfx::point element::offset_in(const element* ancestor) {
     gfx::point offset;
     for (element* node = this; node != ancestor;) {
-        offset += offset_in_parent(*node);
+        offset = bounded_sum(offset, offset_in_parent(*node));
         node = node->coordinate_parent();
         if (node == ancestor)
             break;

@@ -55,6 +55,29 @@ void unlist_positioned(element& root) {
     });
 }
 
+/// The view whose behaviours the subtree of `node` carries: the one that shows it, or the one that its tree left.
+view::view* behaviors_view(element& node) {
+    if (view::view* shown = node.view())
+        return shown;
+    return node.root().departed().from;
+}
+
+/// Keeps the behaviours of a subtree that has just moved true to where it is now. `from` is the view whose behaviours
+/// it carried before. A tree outside every document keeps them until the view settles it; in another view they are
+/// detached now, and attached again as the tree takes its style there.
+void follow_move(element& moved, view::view* from) {
+    if (!from)
+        return;
+    if (moved.parent)
+        from->departed.forget(moved);
+    element& root = moved.root();
+    view::view* const now_in = root.view() ? root.view() : root.departed().from;
+    if (!now_in)
+        from->departed.add(*from, root);
+    else if (now_in != from)
+        moved.detach_from_view(*from);
+}
+
 /// Walks a copy of the list, so that every child is reached whatever their behaviours do to it.
 void detach_children(element& parent, view::view& view) {
     const element_list leaving = parent.children;
@@ -82,12 +105,14 @@ bool element::insert_child(element* parent, int index, element* child) {
         return false;
 
     const tool::handle<element> held_parent = keep_alive(*parent), held_child = child;
+    view::view* const from = behaviors_view(*child);
     if (const tool::handle<element> old_parent = child->parent ? keep_alive(*child->parent) : nullptr) {
         old_parent->request_update(true);
         unlist_positioned(*child);
         old_parent->child_list_remove(*child);
     }
     parent->child_list_insert(*child, index);
+    follow_move(*child, from);
     settle_in_new_place(*child);
     parent->request_update(true);
     return true;
@@ -102,6 +127,7 @@ bool exchange_slots(element& first, element& second) {
         return false;
 
     const tool::handle<element> both[] = {&first, &second};
+    view::view* const from[] = {behaviors_view(first), behaviors_view(second)};
     for (const auto& leaving : both) {
         if (!are_siblings)
             unlist_positioned(*leaving);
@@ -113,6 +139,10 @@ bool exchange_slots(element& first, element& second) {
     for (const auto& moved : both) {
         if (moved->parent)
             moved->parent->edit_children()[moved->index] = moved;
+    }
+    if (!are_siblings) {
+        follow_move(first, from[0]);
+        follow_move(second, from[1]);
     }
     for (const auto& moved : both) {
         if (!are_siblings && moved->parent)
@@ -134,10 +164,14 @@ bool element::detach(element* child, bool force) {
     unlist_positioned(*child);
     const auto held_parent = keep_alive(*child->parent);
     element& parent = *child->parent;
-    if (view::view* view = parent.view(); view && (is_last_holder || force))
-        child->detach_from_view(*view);
+    view::view* const from = behaviors_view(parent);
+    const bool lets_go = from && (is_last_holder || force);
+    if (lets_go)
+        child->detach_from_view(*from);
 
     parent.child_list_remove(*child);
+    if (!lets_go)
+        follow_move(*child, from);
     // An anonymous text element is there only for what it holds: markup names none, and a fresh load makes none.
     if (parent.tag == html::tag::text && parent.text().empty() && parent.parent)
         return detach(&parent, force);

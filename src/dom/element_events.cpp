@@ -154,7 +154,7 @@ private:
 /// Makes the menu that the style names the event's source. False when there is none to show.
 bool prepare_context_menu(view::view& view, element& owner, const style& computed, behavior_event& event) {
     if (computed.context_menu_selector.empty())
-        return owner.load_menu(view, computed.context_menu_url, event) != nullptr;
+        return owner.load_menu(view, computed.context_menu_url, computed.context_menu_source, event) != nullptr;
 
     const tool::ustring selector = tool::ustring::from_ansi(computed.context_menu_selector.view());
     element* menu = view::find_relative_element(owner.document(), selector);
@@ -230,12 +230,13 @@ bool element::on_control_event(view::view& view, behavior_event& event) {
     return (script && run_event_script(view, event, *script)) || has_menu;
 }
 
-element* element::load_menu(view::view& view, std::string_view url, behavior_event& event) {
+element* element::load_menu(view::view& view, std::string_view url, std::string_view named_by, behavior_event& event) {
     if (!document())
         return nullptr;
     const auto self = keep_alive(*this);
     const auto request = tool::make_handle<view::data_request>(document()->resolve_url(url), view::data_kind::html);
     request->requesting_element = request->initiating_element = this;
+    request->referrer = named_by;
     if (!view.request_data(*request, true) || request->data.empty())
         return nullptr;
 

@@ -17,10 +17,23 @@ bool holds_only_text_child(const element& parent) {
     return parent.children.size() == 1 && parent.children[0] && parent.children[0]->tag == html::tag::text;
 }
 
-bool closes_on_new_line(const element& source) {
-    if (source.is_text_block() || source.is_inline_tag() || holds_only_text_child(source))
-        return false;
+bool has_content(const element& source) {
     return !source.text().empty() || !source.children.empty();
+}
+
+/// Where white space is kept, a line end and tabs before the closing tag would read back as one more line: each line
+/// of a PRE already ends with its own line end.
+bool closes_on_new_line(element& source) {
+    if (source.is_text_block() || source.is_inline_tag() || holds_only_text_child(source) ||
+        source.preserves_white_space())
+        return false;
+    return has_content(source);
+}
+
+/// A reader drops the line end right after a PRE's start tag, so one is written there: a first line that is empty
+/// then reads back as one.
+bool opens_with_line_end(const element& source) {
+    return source.tag == html::tag::pre && has_content(source);
 }
 
 void start_line(tool::text_sink& sink, int depth) {
@@ -119,6 +132,8 @@ void write_open_tag(element& source, tool::text_sink& sink, int& depth) {
     for (const attribute_pair& attribute : source.attributes)
         write_attribute(sink, attribute);
     sink.write_bytes(source.is_void() ? "/>" : ">");
+    if (opens_with_line_end(source))
+        sink.write_bytes(line_end);
 }
 
 void write_close_tag(element& source, tool::text_sink& sink, int& depth) {

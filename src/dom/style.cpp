@@ -4,6 +4,7 @@
 #include "dom/style_fields.h"
 #include "gfx/image.h"
 #include "tool/eval/program.h"
+#include "tool/narrow_url.h"
 
 namespace dom {
 namespace {
@@ -111,7 +112,16 @@ void style::assign(const style& source) {
     static_cast<box_properties&>(*this) = source;
     event_scripts = source.event_scripts;
     attribute_declarations = source.attribute_declarations;
+    attribute_sources = source.attribute_sources;
     font = nullptr;
+}
+
+void style::declare_attribute(html::attr atom, tool::ustring text, std::string_view source) {
+    attribute_declarations.set(atom, std::move(text));
+    if (source.empty())
+        attribute_sources.remove(atom);
+    else
+        attribute_sources.set(atom, tool::wide_url(source));
 }
 
 void style::merge_groups(const style* source, style_groups groups) {
@@ -119,13 +129,31 @@ void style::merge_groups(const style* source, style_groups groups) {
         return;
 
     const bool with_background = any(groups & style_groups::background);
+    // How the field before a declaring source was merged; its source follows it.
+    enum class taken { nothing, replaced, joined } previous = taken::nothing;
     const auto merge = [&]<typename Value>(field_traits traits, Value& own, const Value& other, const Value& unset) {
+        if constexpr (std::is_same_v<Value, tool::string>) {
+            if (any(traits & field_traits::declaring_source)) {
+                if (previous == taken::replaced)
+                    own = other;
+                else if (previous == taken::joined)
+                    own = css::join_list_sources(own, other);
+                return;
+            }
+        }
+        previous = taken::nothing;
         if (other == unset || (!with_background && any(traits & field_traits::background_only)))
             return;
-        if constexpr (std::is_same_v<Value, tool::string>)
-            own = any(traits & field_traits::name_list) ? css::merge_list_value(own, other) : other;
-        else
-            own = other;
+        previous = taken::replaced;
+        if constexpr (std::is_same_v<Value, tool::string>) {
+            if (any(traits & field_traits::name_list)) {
+                if (css::joins_list(other))
+                    previous = taken::joined;
+                own = css::merge_list_value(own, other);
+                return;
+            }
+        }
+        own = other;
     };
     for_each_field(groups, merge, *this, *source, unresolved_style());
 
@@ -137,8 +165,12 @@ void style::merge_groups(const style* source, style_groups groups) {
     }
     if (groups == style_groups::all) {
         const attribute_list& declarations = source->attribute_declarations;
-        for (int i = declarations.size() - 1; i >= 0; --i)
-            attribute_declarations.set(declarations[i].atom, declarations[i].text);
+        for (int i = declarations.size() - 1; i >= 0; --i) {
+            const html::attr atom = declarations[i].atom;
+            const tool::ustring* const declared_by = source->attribute_sources.find(atom);
+            declare_attribute(atom, declarations[i].text,
+                              declared_by ? tool::narrow_url(*declared_by) : tool::string());
+        }
     }
 }
 

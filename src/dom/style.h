@@ -105,7 +105,11 @@ struct box_properties {
     css::text_decoration text_decoration = css::text_decoration::unset;
     css::clear_side clear_side = css::clear_side::unset;
     tool::string behavior_list; ///< Names, separated by blanks.
+    /// The names of `behavior_list` that a resource of another origin than the document declared, one line each: the
+    /// name, a blank and the URL of that resource (`view::foreign_source`). Empty when the document's own did.
+    tool::string behavior_sources;
     tool::string context_menu_selector, context_menu_url;
+    tool::string context_menu_source; ///< Of the resource that declared `context_menu_url`, as `behavior_sources`.
     tool::ustring role;
     css::text_overflow text_overflow = css::text_overflow::unset;
     css::cursor foreground_image_cursor = css::cursor::unset;
@@ -201,6 +205,8 @@ public:
 
     /// The declarations whose names begin with a dash, under the atom of the whole name.
     attribute_list attribute_declarations;
+    /// For those of `attribute_declarations` that a resource of another origin than the document declared: its URL.
+    attribute_list attribute_sources;
 
     /// The declarations marked !important, or null.
     tool::handle<style> important;
@@ -209,6 +215,14 @@ public:
     mutable gfx::font* font = nullptr;
 
     tool::eval::program* script(event_script which) const { return event_scripts[static_cast<int>(which)].get(); }
+
+    /// Sets an attribute declaration, declared by `source` (`view::foreign_source`; empty for the document's own).
+    void declare_attribute(html::attr atom, tool::ustring text, std::string_view source);
+
+    /// Whether the attribute declarations, and who declared them, are the same.
+    bool same_attribute_declarations(const style& other) const {
+        return attribute_declarations == other.attribute_declarations && attribute_sources == other.attribute_sources;
+    }
 
     /// Takes the properties, scripts and attribute declarations, and keeps its own `important`.
     void assign(const style& source);

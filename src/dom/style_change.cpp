@@ -1,5 +1,6 @@
 // What follows when an element gets a new computed style.
 
+#include "css/cascade/list_value.h"
 #include "dom/child_walks.h"
 #include "dom/paint/child_index.h"
 #include "gfx/image.h"
@@ -9,18 +10,30 @@
 namespace dom {
 namespace {
 
-void sync_behavior_list(view::view& view, element& styled, const tool::string& previous, const tool::string& current) {
-    const tool::string_array wanted = current == "none" ? tool::string_array() : current.split(' ');
+/// Whether the element's behaviour of that name was named by another resource than `named_by` says.
+bool named_otherwise(element& styled, std::string_view name, std::string_view named_by) {
+    const behavior::event_handler* const handler = styled.behaviors().find(name);
+    return handler && handler->named_by != named_by;
+}
+
+/// A behaviour that stays in the list but is now named by a resource of another origin is made anew, so that it acts
+/// with the origin of what names it.
+void sync_behavior_list(view::view& view, element& styled, const style& previous, const style& current) {
+    const tool::string& names = current.behavior_list;
+    const tool::string_array wanted = names == "none" ? tool::string_array() : names.split(' ');
     const std::vector<std::string> present = styled.style_behavior_names();
     for (const std::string& name : present) {
-        if (!wanted.contains(name))
+        if (!wanted.contains(name) ||
+            named_otherwise(styled, name, css::source_of_name(current.behavior_sources, name)))
             styled.detach_named_behavior(view, name);
     }
+    const std::vector<std::string> kept = styled.style_behavior_names();
     for (const tool::string& name : wanted) {
-        if (std::ranges::find(present, name.view()) == present.end())
-            styled.attach_named_behavior(view, name);
+        if (std::ranges::find(kept, name.view()) == kept.end())
+            styled.attach_named_behavior(view, name, css::source_of_name(current.behavior_sources, name));
     }
-    view.behaviors_changed(styled, previous, current);
+    if (previous.behavior_list != names)
+        view.behaviors_changed(styled, previous.behavior_list, names);
 }
 
 bool lets_images_play(const style& computed) {
@@ -101,8 +114,9 @@ void element::sync_style_behaviors(view::view& view) {
         set_flag(element_flags::box_restyled, old_style != &unresolved_style());
     }
 
-    if (old_style->behavior_list != new_style->behavior_list)
-        sync_behavior_list(view, *this, old_style->behavior_list, new_style->behavior_list);
+    if (old_style->behavior_list != new_style->behavior_list ||
+        old_style->behavior_sources != new_style->behavior_sources)
+        sync_behavior_list(view, *this, *old_style, *new_style);
     sync_animation(view, *this, *new_style);
     if (old_style != &unresolved_style() && old_style->is_shown() != new_style->is_shown())
         on_visibility_change(view, new_style->is_shown());

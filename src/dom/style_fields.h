@@ -15,6 +15,9 @@ enum class field_traits : unsigned {
     inherits_unset = 4,  ///< So does its unset marker.
     background_only = 8, ///< `style_groups::frame` leaves it out.
     name_list = 16,      ///< Merging may extend it instead of replacing it.
+    /// Who declared the value of the field before it: merging takes it with that value, and joins it where that list
+    /// is extended. It keeps the record apart from one whose value came from another origin.
+    declaring_source = 32,
 };
 DECLARE_BIT_SET(field_traits)
 
@@ -112,8 +115,10 @@ void for_each_field(style_groups groups, Visitor visit, Records&... records) {
         FIELD(text_decoration, background_only | inheritable);
         FIELD(clear_side, geometry);
         FIELD(behavior_list, name_list);
+        FIELD(behavior_sources, declaring_source);
         FIELD(context_menu_selector, none);
         FIELD(context_menu_url, none);
+        FIELD(context_menu_source, declaring_source);
         FIELD(role, none);
         FIELD(text_overflow, inheritable);
         FIELD(foreground_image_cursor, inheritable);

@@ -5,6 +5,7 @@
 #include "dom/element.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
+#include "tool/narrow_url.h"
 #include "view/document.h"
 #include "view/origin.h"
 #include "view/view.h"
@@ -157,6 +158,15 @@ std::optional<tool::ustring> element::style_attribute(std::string_view name) {
     if (!text)
         text = computed_style().attribute_declarations.find(attribute_name_atom(name));
     return text ? std::optional(*text) : std::nullopt;
+}
+
+tool::string element::style_attribute_source(std::string_view name) {
+    if (name.empty())
+        return {};
+    if (attributes.contains(attribute_name_atom(name.substr(1))))
+        return markup_source();
+    const tool::ustring* const source = computed_style().attribute_sources.find(attribute_name_atom(name));
+    return source ? tool::narrow_url(*source) : tool::string();
 }
 
 gfx::image* element::foreground_image(view::view& view) {

@@ -41,10 +41,13 @@ void apply_style_attribute(view::document& document, const element& styled, styl
     const tool::ustring text = styled.attributes.get(html::attr::style);
     if (text.empty())
         return;
-    const tool::string named_by_sheets = target.behavior_list;
+    const tool::string named_by_sheets = target.behavior_list, sources_of_sheets = target.behavior_sources;
     css::parse_declaration_text(target, text, document, styled.markup_source());
-    if (target.behavior_list != named_by_sheets)
-        target.behavior_list = css::merge_list_value(named_by_sheets, target.behavior_list);
+    if (target.behavior_list == named_by_sheets && target.behavior_sources == sources_of_sheets)
+        return;
+    if (css::joins_list(target.behavior_list))
+        target.behavior_sources = css::join_list_sources(sources_of_sheets, target.behavior_sources);
+    target.behavior_list = css::merge_list_value(named_by_sheets, target.behavior_list);
 }
 
 /// Runs a calc() font size, for which the element's font is still the parent's. Without a result it is the parent's.
@@ -90,8 +93,7 @@ style_handle intern_or_keep_private(view::document& document, element& styled, c
         return document.style_sheet().style_cache.intern(computed);
 
     const style& previous = styled.previous_style();
-    if (&previous != &unresolved_style() && previous.equals(computed) &&
-        previous.attribute_declarations == computed.attribute_declarations)
+    if (&previous != &unresolved_style() && previous.equals(computed) && previous.same_attribute_declarations(computed))
         return &previous;
     const auto record = tool::make_handle<style>();
     record->assign(computed);
@@ -174,6 +176,7 @@ const style& element::resolve_style(view::view& view, bool notify) {
         if (!document)
             break;
 
+        ++view.styles_resolved;
         const bool was_incomplete = has_state(element_state::incomplete);
         const dom::style* shared = style_of_like_sibling();
         const style_handle computed = shared ? style_handle(shared) : run_cascade(view, *document, *this);

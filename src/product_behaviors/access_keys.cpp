@@ -2,6 +2,7 @@
 
 #include "api/window.h"
 #include "product_behaviors/element_search.h"
+#include "tool/string.h"
 
 #include <array>
 
@@ -34,6 +35,14 @@ std::optional<std::wstring> name_of(std::uint32_t key) {
     return std::nullopt;
 }
 
+/// Whether the attribute names the key. Access keys ignore case, as the selector operator `==` does: "S" is Alt with
+/// "s", "^s" Control+S and "!f6" F6.
+bool names_key(const element& candidate, const char* attribute, std::wstring_view name) {
+    const wchar_t* const text = candidate.attribute(attribute);
+    return text && std::wstring_view(text).size() == name.size() &&
+           tool::ustring(text).to_lower() == tool::ustring(name).to_lower();
+}
+
 /// Keeps the first enabled match that is shown, or that is a menu item, which is found while its menu is closed.
 class access_key_target_visitor final : public CFindCallback {
 public:
@@ -41,8 +50,7 @@ public:
 
     bool visit(element_handle handle) override {
         const element candidate(handle);
-        if (!has_attribute_value(candidate, "accesskey", name_) &&
-            !has_attribute_value(candidate, "accesskey-alt", name_))
+        if (!names_key(candidate, "accesskey", name_) && !names_key(candidate, "accesskey-alt", name_))
             return false;
         if (!candidate.is_enabled())
             return false;

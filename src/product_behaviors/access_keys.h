@@ -1,7 +1,8 @@
 #pragma once
 
-// Clicks, or has its container activate, the element whose "accesskey" or "accesskey-alt" names the key pressed: a
-// character for Alt with it, "!" and a key name for the key alone, "^" and a key name for Control with it.
+// Clicks, or has its container activate, the element whose "accesskey" or "accesskey-alt" names the key pressed, in
+// capitals or not: a character for Alt with it, "!" and a key name for the key alone, "^" and a key name for Control
+// with it.
 
 #include "product_behaviors/custom_behavior.h"
 #include "product_behaviors/element.h"

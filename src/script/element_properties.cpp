@@ -3,8 +3,10 @@
 #include "css/properties/properties.h"
 #include "tool/eval/errors.h"
 #include "tool/eval/vm.h"
+#include "view/view.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace css {
 namespace {
@@ -78,12 +80,67 @@ std::int64_t count_stored(view::document& document) {
     return bytes;
 }
 
-/// Takes the sum again when `change` would go past the bound, and ends the run when it still would.
+/// The budget that the document's stores count in: that of the view that shows it, to which its count moves from the
+/// view that showed it before; the last one's, while no view shows it. Null before any did.
+view::document_budget* stored_budget(view::document& document) {
+    view::view* const shown_in = document.view();
+    if (shown_in && document.stored_in != shown_in->documents) {
+        if (document.stored_in)
+            document.stored_in->add_stored(-document.script_stored_bytes);
+        document.stored_in = shown_in->documents;
+        document.stored_in->add_stored(document.script_stored_bytes);
+    }
+    return document.stored_in.get();
+}
+
+/// Sets the document's count, and its view's with it.
+void set_stored(view::document& document, std::int64_t bytes) {
+    if (view::document_budget* const budget = stored_budget(document))
+        budget->add_stored(bytes - document.script_stored_bytes);
+    document.script_stored_bytes = bytes;
+}
+
+/// Whether `change` more fits in what the view of the document may hold, or the document itself where none showed it.
+bool has_room(view::document& document, std::int64_t change) {
+    const view::document_budget* const budget = stored_budget(document);
+    return budget ? budget->stored_bytes() + change <= budget->stored_limit()
+                  : document.script_stored_bytes + change <= tool::eval::max_stored_bytes;
+}
+
+/// The documents that the view shows: its own, and those of its frames and includes.
+std::vector<tool::handle<view::document>> shown_documents(view::view& view) {
+    std::vector<tool::handle<view::document>> shown;
+    if (dom::element* const root = view.root_element()) {
+        std::int64_t visits = 0;
+        root->visit([&](dom::element& item) {
+            ++visits;
+            if (item.is_document())
+                shown.emplace_back(static_cast<view::document*>(&item));
+            return false;
+        });
+        tool::eval::take_steps(visits);
+    }
+    return shown;
+}
+
+/// When `change` would go past the bound, takes the sums again: the document's, then those of every document of its
+/// view; then lets go of the documents that its frames keep for going back. Ends the run when it still would.
 void make_room(view::document& document, std::int64_t change) {
-    if (document.script_stored_bytes + change <= tool::eval::max_stored_bytes)
+    if (has_room(document, change))
         return;
-    document.script_stored_bytes = count_stored(document);
-    if (document.script_stored_bytes + change > tool::eval::max_stored_bytes)
+    set_stored(document, count_stored(document));
+    if (has_room(document, change))
+        return;
+    if (view::view* const shown_in = document.view()) {
+        for (const tool::handle<view::document>& shown : shown_documents(*shown_in)) {
+            if (shown != &document)
+                set_stored(*shown, count_stored(*shown));
+        }
+        if (has_room(document, change))
+            return;
+    }
+    view::document_budget* const budget = stored_budget(document);
+    if (!budget || !budget->make_stored_room(change) || !has_room(document, change))
         throw tool::eval::runtime_error(tool::eval::runtime_fault::too_much_memory, 0);
 }
 
@@ -98,7 +155,7 @@ std::pair<std::int64_t, std::int64_t> stored_change(const dom::element& element,
 
 void apply_stored(view::document& document, dom::element& element, std::pair<std::int64_t, std::int64_t> change) {
     element.set_script_stored_bytes(change.first);
-    document.script_stored_bytes = std::max<std::int64_t>(0, document.script_stored_bytes + change.second);
+    set_stored(document, std::max<std::int64_t>(0, document.script_stored_bytes + change.second));
 }
 
 } // namespace
@@ -152,7 +209,8 @@ void set_script_attribute(const script_run_scope& scope, dom::element& element, 
     }
 }
 
-void set_script_style(dom::element& element, tool::wrange name, const tool::value& value) {
+void set_script_style(const script_run_scope& scope, dom::element& element, tool::wrange name,
+                      const tool::value& value) {
     const tool::string property = tool::string::from_wide(name);
     // What the declaration keeps in place of the one before: a text that a style does not take is not kept.
     const auto declared_length = [&] {
@@ -164,7 +222,7 @@ void set_script_style(dom::element& element, tool::wrange name, const tool::valu
     if (value.is_undefined())
         element.clear_style_property(property);
     else
-        element.set_style_property(property, value);
+        element.set_style_property(property, value, scope.source);
     record_stored(element, old_length, declared_length());
 }
 

@@ -7,9 +7,10 @@
 namespace css {
 
 /// Before a script stores into `element` what takes `new_characters` in place of `old_characters`: charges the change
-/// to the element and its document (`view::document::script_stored_bytes`), and gives back what a shorter text frees.
-/// Past `tool::eval::max_stored_bytes`, once what elements that have left the document held is given back, nothing is
-/// charged and the run ends with the error of its memory bound.
+/// to the element, its document (`view::document::script_stored_bytes`) and the view that shows it
+/// (`view::document_budget::stored_bytes`), and gives back what a shorter text frees. Past the view's bound
+/// (`tool::eval::max_stored_bytes`), once what elements that have left its documents held is given back and its frames
+/// have let go of the documents that they keep, nothing is charged and the run ends with the error of its memory bound.
 void charge_stored(dom::element& element, std::int64_t old_characters, std::int64_t new_characters);
 /// For a store whose size is known only once it is done: before it, ends the run if the document has no room left.
 void check_stored_room(dom::element& element);
@@ -26,7 +27,8 @@ void set_script_attribute(const script_run_scope& scope, dom::element& element, 
                           const tool::value& value);
 
 /// Undefined removes the run-time declaration.
-void set_script_style(dom::element& element, tool::wrange name, const tool::value& value);
+void set_script_style(const script_run_scope& scope, dom::element& element, tool::wrange name,
+                      const tool::value& value);
 
 /// Whether a script's change of `:focus` waits until the script has ended.
 enum class focus_timing { at_once, posted };

@@ -26,7 +26,7 @@ bool script_element::get_style(tool::wrange name, tool::value& result) {
 
 bool script_element::set_style(tool::wrange name, const tool::value& value) {
     if (element())
-        set_script_style(*element_, name, value);
+        set_script_style(*scope_, *element_, name, value);
     return true;
 }
 

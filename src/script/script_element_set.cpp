@@ -62,7 +62,7 @@ bool script_element_set::set_attribute(tool::wrange name, const tool::value& val
 
 bool script_element_set::set_style(tool::wrange name, const tool::value& value) {
     for (const auto& element : elements(tool::eval::object_operation_steps))
-        set_script_style(*element, name, value);
+        set_script_style(*scope_, *element, name, value);
     return true;
 }
 

@@ -48,7 +48,10 @@ document::document(std::string_view url)
     resources_.set({}, tool::make_handle<gfx::image>());
 }
 
-document::~document() = default;
+document::~document() {
+    if (stored_in)
+        stored_in->add_stored(-script_stored_bytes);
+}
 
 css::sheet_imports& document::sheet_imports() {
     document& owner = resource_owner();
@@ -67,6 +70,9 @@ dom::image_ref document::image_ref_for(std::string_view url, std::string_view re
     if (document& owner = resource_owner(); &owner != this)
         return owner.image_ref_for(url, referrer);
     const tool::string address = url.empty() ? tool::string() : resolve_url(url);
+    // What a server names is no local file, also when the document has that file's picture already.
+    if (net::is_server_url(referrer) && net::is_file_url(address))
+        return {};
     if (const dom::image_ref known = resources_.find(address))
         return known;
 
@@ -195,6 +201,8 @@ void document::detach_from_view(::view::view& view) {
     set_own_window(nullptr);
     block::detach_from_view(view);
     held_.release();
+    if (const tool::handle<document_budget> budget = std::exchange(stored_in, nullptr))
+        budget->add_stored(-script_stored_bytes);
 }
 
 void document::adjust_direction(::view::view&, dom::style& target) {

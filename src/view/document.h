@@ -53,6 +53,9 @@ public:
     /// What its scripts have stored into its elements: the sum of their `script_stored_bytes`, or more where elements
     /// have left it since the sum was last taken.
     std::int64_t script_stored_bytes = 0;
+    /// The budget of the view that showed it when its scripts last stored, which counts `script_stored_bytes` with
+    /// those of the view's other documents until the document leaves the view.
+    tool::handle<document_budget> stored_in;
 
     /// Keeps room in its view's budget of documents: for itself, when a frame shows it, and for the documents that its
     /// includes brought in. The room goes back when the document leaves the view.
@@ -62,8 +65,10 @@ public:
     /// The last BODY among the children, or null.
     dom::element* body() const;
 
-    /// Fills an empty document from markup in any encoding. A further style sheet may follow those that it names.
-    void parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url = {});
+    /// Fills an empty document from markup in any encoding. A further style sheet may follow those that it names,
+    /// asked for as named by `last_sheet_source` (`foreign_source`) when that is not empty.
+    void parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url = {},
+               const tool::string& last_sheet_source = {});
 
     // Resources.
 

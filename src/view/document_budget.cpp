@@ -7,20 +7,32 @@ namespace view {
 
 bool document_budget::take_room(int documents, std::size_t bytes) {
     while (!take_once(documents, bytes)) {
-        // Letting a document go may take others out of the view, and with them keepers of their own.
-        if (is_reclaiming_)
-            return false;
-        is_reclaiming_ = true;
-        const std::vector<document_keeper*> keepers = keepers_;
-        const auto lets_go = [&](document_keeper* keeper) {
-            return std::ranges::find(keepers_, keeper) != keepers_.end() && keeper->let_one_go();
-        };
-        const bool let_go = std::ranges::any_of(keepers, lets_go);
-        is_reclaiming_ = false;
-        if (!let_go)
+        if (!reclaim())
             return false;
     }
     return true;
+}
+
+bool document_budget::make_stored_room(std::int64_t bytes) {
+    while (stored_bytes() + bytes > stored_limit_) {
+        if (!reclaim())
+            return false;
+    }
+    return true;
+}
+
+bool document_budget::reclaim() {
+    // Letting a document go may take others out of the view, and with them keepers of their own.
+    if (is_reclaiming_)
+        return false;
+    is_reclaiming_ = true;
+    const std::vector<document_keeper*> keepers = keepers_;
+    const auto lets_go = [&](document_keeper* keeper) {
+        return std::ranges::find(keepers_, keeper) != keepers_.end() && keeper->let_one_go();
+    };
+    const bool let_go = std::ranges::any_of(keepers, lets_go);
+    is_reclaiming_ = false;
+    return let_go;
 }
 
 void document_budget::add_keeper(document_keeper& keeper) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tool/eval/budget.h"
 #include "tool/object.h"
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace view {
@@ -24,6 +26,9 @@ protected:
 /// leaves the view. The markup that these documents bring in is counted too, when it has arrived and before it is
 /// parsed, since that is what their parsing, styling and memory grow with. Requests that hold room may end on any
 /// thread.
+///
+/// It also counts what the scripts of all the view's documents, its own included, have stored into their elements:
+/// each document adds its own count here while the view shows it, and takes it back when it goes.
 class document_budget : public tool::object {
 public:
     /// Far more than a page of frames and includes needs; few enough that pages whose frames or includes load each
@@ -34,8 +39,9 @@ public:
     /// bodies stop after a few megabytes of markup, parsed within a second or two.
     static constexpr std::size_t default_bytes = std::size_t{4} << 20;
 
-    explicit document_budget(int documents = default_documents, std::size_t bytes = default_bytes)
-        : left_(documents), bytes_left_(bytes) {}
+    explicit document_budget(int documents = default_documents, std::size_t bytes = default_bytes,
+                             std::int64_t stored_bytes = tool::eval::max_stored_bytes)
+        : left_(documents), bytes_left_(bytes), stored_limit_(stored_bytes) {}
 
     int left() const { return left_.load(std::memory_order_relaxed); }
     std::size_t bytes_left() const { return bytes_left_.load(std::memory_order_relaxed); }
@@ -50,6 +56,15 @@ public:
         bytes_left_.fetch_add(bytes, std::memory_order_relaxed);
     }
 
+    /// What the scripts of the view's documents have stored, as their documents last counted it, and how much they may.
+    std::int64_t stored_bytes() const { return stored_.load(std::memory_order_relaxed); }
+    std::int64_t stored_limit() const { return stored_limit_; }
+    /// Counts what a document's scripts stored, or with a negative count what it no longer holds.
+    void add_stored(std::int64_t bytes) { stored_.fetch_add(bytes, std::memory_order_relaxed); }
+    /// Whether `bytes` more fit. When they do not, the keepers let their documents go, which gives back what those
+    /// hold, until they fit or none keeps any.
+    bool make_stored_room(std::int64_t bytes);
+
     /// Keepers are added and removed, and room taken, on the thread of the view.
     void add_keeper(document_keeper& keeper);
     void remove_keeper(document_keeper& keeper);
@@ -57,9 +72,13 @@ public:
 private:
     bool take_room(int documents, std::size_t bytes);
     bool take_once(int documents, std::size_t bytes);
+    /// Has one keeper let a document go; false when none did.
+    bool reclaim();
 
     std::atomic<int> left_;
     std::atomic<std::size_t> bytes_left_;
+    std::atomic<std::int64_t> stored_ = 0;
+    const std::int64_t stored_limit_;
     std::vector<document_keeper*> keepers_;
     bool is_reclaiming_ = false;
 };

@@ -29,6 +29,12 @@ std::optional<origin> element_origin(dom::element& element) {
     return code_origin(*holder, element.markup_source());
 }
 
+std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by) {
+    if (named_by.empty() || !element.document())
+        return element_origin(element);
+    return origin::of_url(named_by);
+}
+
 tool::string foreign_source(const document& receiving, std::string_view source) {
     return source.empty() || origin::of_url(source) == receiving.page_origin() ? tool::string() : tool::string(source);
 }

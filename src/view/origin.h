@@ -52,6 +52,11 @@ origin code_origin(const document& running, std::string_view source);
 /// document.
 std::optional<origin> element_origin(dom::element& element);
 
+/// The origin with which a behaviour of `element` acts: that of the resource that named it in a style, where that is
+/// of another origin than the document (`named_by`, as `behavior::event_handler::named_by` keeps it), else that of
+/// what made the element (`element_origin`). None for an element in no document.
+std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by);
+
 /// Where the text of code or markup came from, as `code_origin` takes it: `source` when its origin is not that of the
 /// document that gets the text, else empty.
 tool::string foreign_source(const document& receiving, std::string_view source);

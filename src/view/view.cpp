@@ -25,7 +25,8 @@ dom::style_handle make_default_style(bool right_to_left) {
 // ---- Life ----
 
 view::view(bool right_to_left)
-    : default_style_(make_default_style(right_to_left)), media_("screen"), right_to_left_(right_to_left) {}
+    : default_style_(make_default_style(right_to_left)), media_("screen"), right_to_left_(right_to_left),
+      thread_(GetCurrentThreadId()) {}
 
 view::~view() {
     // Handlers that are told of the end may hold the view for a moment, which must not destroy it again.
@@ -63,6 +64,7 @@ tool::handle<document> view::take_document() {
 
 void view::release_document() {
     // The behaviours still find their view while they are detached.
+    departed.settle(*this, true);
     if (const tool::handle<document> leaving = document_) {
         leaving->detach_from_view(*this);
         take_document();
@@ -258,6 +260,7 @@ update_scope::update_scope(view& view, bool suppress_rehover) : view_(&view), su
 update_scope::~update_scope() noexcept(false) {
     if (--view_->updates.nesting > 0 || std::uncaught_exceptions() > 0)
         return;
+    view_->departed.settle(*view_);
     view_->updates.flush(*view_);
     if (suppress_rehover_ || view_->dragged_element())
         return;

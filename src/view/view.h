@@ -6,6 +6,7 @@
 #include "tool/eval/budget.h"
 #include "view/animation.h"
 #include "view/data_request.h"
+#include "view/departures.h"
 #include "view/document.h"
 #include "view/document_budget.h"
 #include "view/drag_session.h"
@@ -89,6 +90,7 @@ public:
     tool::handle<gfx::pixel_budget> image_pixels = tool::make_handle<gfx::pixel_budget>();
     /// How many documents its frames and includes may hold together, and how much markup they may bring in.
     tool::handle<document_budget> documents = tool::make_handle<document_budget>();
+    departures departed; ///< Trees that left the document while others held them, with their behaviours.
     bool smooth_scrolling = true;
     bool focus_moved = false; ///< Set while a button press is routed, it keeps the press from moving the focus.
 
@@ -98,6 +100,8 @@ public:
     // ---- The document and its settings ----
 
     document* root_element() const { return document_.get(); }
+    /// The thread that made the view, which runs it.
+    std::uint32_t thread() const { return thread_; }
     void adopt_document(view& other);
     const dom::style& default_style() const { return *default_style_; }
     const tool::string& media() const { return media_; }
@@ -322,8 +326,15 @@ public:
     virtual void stop_all_animations();
     bool has_animations() const { return !animated_.empty(); }
 
-    /// The milliseconds until the next tick; 0 when nothing was running.
+    /// The milliseconds until the next tick; 0 when nothing was running. A tick is a pass of its own, whose steps, and
+    /// the styles that they make elements resolve, count in its budget; past `tool::eval::max_tick_steps` the elements
+    /// left are stepped first by the next tick, which then follows at once.
     unsigned animation_tick(unsigned now);
+    /// Whether the last tick left elements for the next.
+    bool tick_was_cut() const { return tick_was_cut_; }
+
+    /// The styles that elements of the view have resolved, counted as the cascade runs for them.
+    std::int64_t styles_resolved = 0;
 
     // ---- Popups ----
 
@@ -460,6 +471,7 @@ private:
     tool::string media_;
     int kind_ = 0;
     bool right_to_left_;
+    std::uint32_t thread_;
 
     tool::handle<dom::element> hover_, capture_, focus_, last_focus_, event_root_;
     bool strict_capture_ = false;
@@ -473,6 +485,7 @@ private:
     std::deque<dom::behavior_event> posted_events_;
     std::vector<timer_record> timers_;
     dom::element_list animated_;
+    bool tick_was_cut_ = false;
 
     std::unique_ptr<gfx::graphics> measure_graphics_;
     request_queue requests_;

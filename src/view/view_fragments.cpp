@@ -48,7 +48,12 @@ private:
     tool::handle<dom::element> body_;
 };
 
-/// Rows and cells are only parsed as such inside a table.
+bool reads_as_lines(const dom::element& receiver) {
+    return receiver.tag == html::tag::pre;
+}
+
+/// Rows and cells are only parsed as such inside a table, and lines only inside a PRE. The reader drops the line end
+/// that follows a PRE's start tag, so one is put there: a line end that the markup begins with stays.
 tool::string wrapped_for(const dom::element& receiver, std::string_view markup) {
     if (markup.size() > html::utf8_byte_order_mark.size() && markup.starts_with(html::utf8_byte_order_mark))
         markup.remove_prefix(html::utf8_byte_order_mark.size());
@@ -57,7 +62,20 @@ tool::string wrapped_for(const dom::element& receiver, std::string_view markup) 
         text = "<table><tr>" + text + "</tr></table>";
     else if (receiver.is_table())
         text = "<table>" + text + "</table>";
+    else if (reads_as_lines(receiver))
+        text = "<pre>\n" + text + "</pre>";
     return "<html><body>" + text + "</body></html>";
+}
+
+/// The element of the parse whose children are the new content.
+dom::element* content_of(dom::element* body, const dom::element& receiver) {
+    if (!body || !reads_as_lines(receiver))
+        return body;
+    for (int i = body->children.size() - 1; i >= 0; --i) {
+        if (dom::element* child = body->children[i]; child && child->tag == html::tag::pre)
+            return child;
+    }
+    return nullptr;
 }
 
 /// The element whose children the new ones become; null when there is none.
@@ -90,7 +108,7 @@ bool view::set_element_html(dom::element& element, std::string_view markup, html
         return false;
 
     const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), source);
-    dom::element* const content = parsed.body();
+    dom::element* const content = content_of(parsed.body(), *receiver);
     if (!content || receiver != receiver_of(element, where))
         return false;
 

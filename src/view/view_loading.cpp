@@ -7,6 +7,7 @@
 #include "tool/narrow_url.h"
 #include "view/html/parser.h"
 #include "view/html/source_text.h"
+#include "view/origin.h"
 
 namespace view {
 namespace {
@@ -20,13 +21,14 @@ tool::string error_page(std::string_view url) {
 
 } // namespace
 
-void document::parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url) {
+void document::parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url,
+                     const tool::string& last_sheet_source) {
     const html::source_text source(bytes);
     html::tree_builder builder(*this, depth() - 1);
     html::parser parser(source.bytes(), builder, source.is_utf8(), media);
     parser.run();
     if (!last_sheet_url.empty() && !children.empty())
-        parser.sheets().load_linked_sheet(last_sheet_url);
+        parser.sheets().load_linked_sheet(last_sheet_url, foreign_source(*this, last_sheet_source));
 
     // A host that was asked for a resource may have had styles computed before all sheets were in.
     if (!is_style_unresolved())

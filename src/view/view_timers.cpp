@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <ranges>
+#include <span>
+#include <unordered_set>
 
 namespace view {
 namespace {
@@ -26,6 +28,31 @@ void end_animation(view& view, dom::element& element) {
     ending->end(view, element);
     if (element.view())
         view.refresh_element_area(element);
+}
+
+/// Counts what stepping the element cost besides its script's own steps, to its document as those are.
+void charge_step(view& view, dom::element& element, std::int64_t restyles) {
+    const std::int64_t steps = tool::eval::animation_step_steps + restyles * tool::eval::restyle_steps;
+    if (document* const shown_in = element.document()) {
+        const tool::eval::charged_account account(shown_in->script_steps, shown_in != view.root_element());
+        static_cast<void>(tool::eval::take_pass_steps(steps));
+    } else {
+        static_cast<void>(tool::eval::take_pass_steps(steps));
+    }
+}
+
+void charge_restyles(std::int64_t restyles) {
+    static_cast<void>(tool::eval::take_pass_steps(restyles * tool::eval::restyle_steps));
+}
+
+/// Moves the elements that are still animated among `waiting` to the end of the list, from which the next tick steps.
+void step_first(dom::element_list& animated, std::span<const tool::handle<dom::element>> waiting) {
+    std::unordered_set<const dom::element*> late;
+    late.reserve(waiting.size());
+    for (const auto& element : waiting)
+        late.insert(element.get());
+    std::stable_partition(animated.begin(), animated.end(),
+                          [&](const tool::handle<dom::element>& element) { return !late.contains(element.get()); });
 }
 
 } // namespace
@@ -116,17 +143,33 @@ void view::stop_all_animations() {
 }
 
 unsigned view::animation_tick(unsigned now) {
+    tick_was_cut_ = false;
     if (animated_.empty())
         return 0;
     const tool::handle<view> self = this;
+    const tool::eval::script_pass pass;
+    const std::int64_t first_step = tool::eval::script_pass::steps_taken();
+
+    // What the steps restyled, the update that ends the tick restyles again.
+    std::int64_t restyled = 0;
+    const auto has_room = [&] {
+        return tool::eval::script_pass::steps_taken() - first_step + restyled * tool::eval::restyle_steps <
+               tool::eval::max_tick_steps;
+    };
 
     // A step may start and stop any animation, its own included.
     constexpr unsigned soonest = 1;
     std::optional<unsigned> next_step;
     const dom::element_list running = animated_;
-    for (const auto& element : running | std::views::reverse) {
+    int waiting = running.size();
+    for (; waiting > 0 && has_room(); --waiting) {
+        const tool::handle<dom::element> element = running[waiting - 1];
         const tool::handle<animation> stepped = element->animation();
+        const std::int64_t resolved_before = styles_resolved;
         unsigned delay = stepped && element->view() == this ? stepped->step(*this, *element, now) : 0;
+        const std::int64_t resolved = styles_resolved - resolved_before;
+        restyled += resolved;
+        charge_step(*this, *element, resolved);
         if (element->animation() && element->animation() != stepped)
             delay = soonest;
         if (delay == 0)
@@ -134,7 +177,15 @@ unsigned view::animation_tick(unsigned now) {
         else
             next_step = std::min(next_step.value_or(delay), delay);
     }
+    if (waiting > 0) {
+        tick_was_cut_ = true;
+        step_first(animated_, std::span(running.begin(), running.begin() + waiting));
+        next_step = soonest;
+    }
+
+    const std::int64_t resolved_before = styles_resolved;
     view::flush();
+    charge_restyles(styles_resolved - resolved_before);
     return next_step.value_or(soonest);
 }
 

@@ -324,6 +324,29 @@ TEST(history, ends_its_documents_when_it_is_detached) {
     EXPECT_EQ(watcher->detach_count, 1);
 }
 
+TEST(history, counts_what_the_scripts_of_its_documents_stored_and_lets_them_go_for_room) {
+    // Each page stores 32 KB into its heading, in a view that may hold 48 KB. The page that the frame leaves still
+    // holds its text, so the next page's store finds room only once the history has let that page go.
+    page site;
+    site.view().documents = tool::make_handle<view::document_budget>(view::document_budget::default_documents,
+                                                                     view::document_budget::default_bytes, 48 << 10);
+    for (const std::string name : {"1", "2"}) {
+        site.serve(name + ".htm", "<style>h1 { assigned!: s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, "
+                                  "d(d, 14), self.a = s + \"" +
+                                      name + "\"; }</style><h1>" + name + "</h1><a id=next href=2.htm>next</a>");
+    }
+    site.load_body("", "<frame history src=1.htm>");
+    constexpr std::int64_t stored = 2 * ((1 << 14) + 1);
+    EXPECT_EQ(site.view().documents->stored_bytes(), stored);
+
+    site.click("#next");
+    site.flush();
+    EXPECT_EQ(site.text_of("h1"), "2");
+    EXPECT_TRUE(site["h1"].attributes.contains(html::attribute_atom("a")));
+    EXPECT_FALSE(call(site["frame"], "canGoBack")->to_bool());
+    EXPECT_EQ(site.view().documents->stored_bytes(), stored);
+}
+
 constexpr std::string_view pane_sheet = "frameset { border-spacing: 10px } div { min-width: 20px; min-height: 20px }";
 
 std::vector<int> extents_of(page& site, bool columns) {

@@ -181,4 +181,26 @@ TEST(file_icon, asks_the_shell_about_names_for_local_pages_only) {
     }
 }
 
+/// Nor does a served sheet on a local page, whether it names the behaviour or the file name.
+TEST(file_icon, asks_the_shell_about_nothing_that_a_served_sheet_names) {
+    const std::string served = "http://pages.example/icons.css";
+    const struct {
+        const char *local_rules, *served_rules;
+        bool asks;
+    } cases[] = {
+        {"div{behavior:file-icon;-filename:\"report.txt\"}", "", true},
+        {"div{-filename:\"report.txt\"}", "div{behavior:file-icon}", false},
+        {"div{behavior:file-icon}", "div{-filename:\"report.txt\"}", false},
+    };
+    for (const auto& [local_rules, served_rules, asks] : cases) {
+        page shown({40, 40});
+        shown.serve(served, served_rules);
+        shown.load("<html><head><link rel=stylesheet href='" + served +
+                   "'><style>div{width:40px;height:40px;foreground-repeat:no-repeat}" + local_rules +
+                   "</style></head><body style='margin:0'><div></div></body></html>");
+        const int ink = 40 * 40 - shown.paint().count_of(css::rgb(255, 255, 255));
+        EXPECT_EQ(ink > 0, asks) << local_rules << " " << served_rules;
+    }
+}
+
 } // namespace

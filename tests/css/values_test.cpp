@@ -53,8 +53,20 @@ TEST(lengths, become_pixels) {
         const char* text;
         int pixels;
     } cases[] = {
-        {"1.5em", 24}, {"1ex", 8},    {"1in", 96}, {"2.54cm", 96}, {"-10mm", -38},           {"1pc", 16},
-        {"medium", 2}, {"-10%", -20}, {"auto", 0}, {"3*", 0},      {"2000000in", 192000000},
+        {"1.5em", 24},
+        {"1ex", 8},
+        {"1in", 96},
+        {"2.54cm", 96},
+        {"-10mm", -38},
+        {"1pc", 16},
+        {"medium", 2},
+        {"-10%", -20},
+        {"auto", 0},
+        {"3*", 0},
+        {"100000in", 9600000},
+        {"2000000in", css::largest_element_pixels},
+        {"-20000000px", -css::largest_element_pixels},
+        {"2000000em", css::largest_element_pixels},
     };
     for (const auto& [text, pixels] : cases)
         EXPECT_EQ(css::length_to_pixels(length_of(text), length::pt(12000), 200), pixels) << text;

@@ -80,6 +80,32 @@ TEST_F(behaviors, follow_the_style_and_leave_unnamed_handlers_alone) {
     EXPECT_FALSE(owner.behaviors().empty());
 }
 
+/// A behaviour keeps who named it: one that a served sheet names is made anew, with the server's URL, when a local rule
+/// names it instead, and the other way round; one whose naming stays is left alone.
+TEST_F(behaviors, are_made_anew_when_another_origin_names_them) {
+    const std::string served = "http://server/a.css";
+    page.serve(served, "p { behavior: ra rb }");
+    page.load("<html><head><link rel=stylesheet href='" + served +
+              "'><style>p.mine { behavior: rb ra } p.wide { width: 50px }</style></head><body><p>a</p></body></html>");
+    element& owner = page["p"];
+    const auto named_by = [&] {
+        names sources;
+        owner.behaviors().tell([&](behavior::event_handler& handler) { sources.emplace_back(handler.named_by); });
+        return sources;
+    };
+    EXPECT_EQ(named_by(), (names{served, served}));
+    take_log();
+
+    owner.set_attribute(html::attr::class_, L"mine");
+    EXPECT_EQ(take_log(), (names{"-rb", "-ra", "+rb", "+ra"}));
+    EXPECT_EQ(named_by(), (names{"", ""}));
+    owner.set_attribute(html::attr::class_, L"mine wide");
+    EXPECT_EQ(take_log(), names{});
+    owner.set_attribute(html::attr::class_, L"wide");
+    EXPECT_EQ(take_log(), (names{"-ra", "-rb", "+ra", "+rb"}));
+    EXPECT_EQ(named_by(), (names{served, served}));
+}
+
 TEST_F(behaviors, are_told_once_however_their_element_leaves) {
     const std::function<void(element&)> removals[] = {
         [](element& owner) { element::detach(&owner); },
@@ -100,6 +126,30 @@ TEST_F(behaviors, come_back_with_an_element_that_is_put_back) {
     element::detach(owner, true);
     element::insert_child(&page["body"], 0, owner);
     EXPECT_EQ(take_log(), (names{"+ra", "-ra", "+ra"}));
+}
+
+TEST_F(behaviors, of_an_element_that_others_hold_stay_until_it_is_let_go) {
+    const std::function<void(tool::handle<element>&)> departures[] = {
+        [](tool::handle<element>& held) { held = nullptr; },
+        [&](tool::handle<element>& held) {
+            const tool::handle<element> holder = dom::create_element(html::tag::div);
+            element::insert_child(holder, 0, held);
+            held = nullptr;
+        },
+        [&](tool::handle<element>&) { page.view().load_blank(); },
+    };
+    for (const auto& depart : departures) {
+        tool::handle<element> held = &load("ra");
+        take_log();
+        element::detach(held);
+        element::insert_child(&page["div"], 0, held);
+        element::detach(held);
+        EXPECT_EQ(take_log(), names{});
+        depart(held);
+        EXPECT_EQ(take_log(), names{"-ra"});
+        held = nullptr;
+        EXPECT_EQ(take_log(), names{});
+    }
 }
 
 TEST_F(behaviors, may_change_the_chain_while_they_are_asked) {

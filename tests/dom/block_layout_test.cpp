@@ -160,6 +160,53 @@ TEST(floats, take_the_first_room_that_fits) {
     });
 }
 
+TEST(floats, leave_the_room_beside_them_to_a_block_that_holds_floats_of_its_own) {
+    const std::string logo = "{float:left;width:100px;height:50px}";
+    expect_boxes({
+        {(logo + "a{overflow:hidden;height:20px}").c_str(), {box(100, 0, 300, 20)}},
+        {"{float:right;width:100px;height:50px} a{overflow:auto;height:20px}", {box(0, 0, 300, 20)}},
+        {(logo + "{float:right;width:50px;height:50px} a{overflow:hidden;height:20px}").c_str(),
+         {box(100, 0, 250, 20)}},
+        {(logo + "a{overflow:hidden;margin-left:10px;height:20px}").c_str(), {box(110, 0, 290, 20)}},
+        {(logo + "a{overflow:hidden;width:200px;height:20px}").c_str(), {box(100, 0, 200, 20)}},
+        {"{float:right;width:100px;height:50px} a{overflow:hidden;direction:rtl;width:100px;height:20px}",
+         {box(200, 0, 100, 20)}},
+        {(logo + "a{position:relative;height:20px}").c_str(), {box(100, 0, 300, 20)}},
+        {(logo + "<p id=a style='overflow:hidden;margin:0;height:20px'>text</p>").c_str(), {box(100, 0, 300, 20)}},
+        {(logo + "{}[a{overflow:hidden;height:20px}]").c_str(), {box(100, 0, 300, 20)}},
+        {(logo + "{height:40px} a{overflow:hidden;height:20px}").c_str(), {box(100, 40, 300, 20)}},
+        {(logo + "{height:60px} a{overflow:hidden;height:20px}").c_str(), {box(0, 60, 400, 20)}},
+        // Where it does not fit, it goes below the floats that are in its way.
+        {(logo + "a{overflow:hidden;width:350px;height:20px}").c_str(), {box(0, 50, 350, 20)}},
+        {"{float:left;width:350px;height:50px} a{overflow:hidden;height:20px}[{width:100px;height:10px}]",
+         {box(0, 50, 400, 20)}},
+        {"{float:left;width:100px;height:30px} {float:left;clear:left;width:200px;height:30px}"
+         "a{overflow:hidden;width:250px;height:40px}",
+         {box(0, 60, 250, 40)}},
+        {"{float:left;width:100px;height:30px} {float:left;clear:left;width:200px;height:30px}"
+         "a{overflow:hidden;height:40px}",
+         {box(200, 0, 200, 40)}},
+    });
+}
+
+TEST(floats, leave_a_block_with_floats_of_its_own_the_width_in_which_its_text_flows) {
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "words ";
+    box_page page("f{float:left;width:100px;height:50px;background-color:red} a{overflow:hidden}[<p style='margin:0'>" +
+                  words + "</p>]");
+    EXPECT_EQ(page.box_of("p").left, 100);
+    EXPECT_EQ(page.box_of("p").width(), 300);
+    EXPECT_GE(page.paint().bounds_of(black).left, 100) << "no line runs under the float";
+    EXPECT_GT(page.box_of("p").height(), 50) << "the lines reach below the float";
+
+    page["#f"].set_style_text("width", L"150px");
+    EXPECT_EQ(page.box_of("p"), box(150, 0, 250, page.box_of("p").height()));
+    page["#f"].set_style_text("display", L"none");
+    EXPECT_EQ(page.box_of("p").left, 0);
+    EXPECT_EQ(page.box_of("p").width(), 400);
+}
+
 TEST(floats, are_cleared_to_their_last_row_from_any_depth) {
     expect_boxes({
         {"{}[{float:left;width:100px;height:50px} a{clear:both;height:10px}]", {box(0, 50, 400, 10)}},

@@ -262,7 +262,7 @@ TEST(html_writer, writes_markup_and_text) {
         {"<div id='x' class='y'><p>a&lt;b<br>c</p><p>d</p></div>",
          "\r\n<div id=\"x\"  class=\"y\" >\r\n\t<p>a&lt;b<br/>c</p>\r\n\t<p>d</p>\r\n</div>", "a<b\r\nc\r\nd"},
         {"<p title='a&nbsp;&quot;'>b&nbsp;<img></p>", "\r\n<p title=\"a&nbsp;&quot;\" >b&nbsp;<img/></p>", "b "},
-        {"<pre>a\nb</pre>", "\r\n<pre>a\r\nb\r\n\r\n</pre>", "a\r\nb"},
+        {"<pre>a\nb</pre>", "\r\n<pre>\r\na\r\nb\r\n</pre>", "a\r\nb"},
     };
     for (const auto& [source, markup, text] : cases) {
         page page("", source);

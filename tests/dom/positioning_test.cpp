@@ -29,6 +29,56 @@ TEST(positioning, places_boxes_by_their_offsets) {
     }
 }
 
+TEST(positioning, bounds_offsets_like_sizes) {
+    // An offset from a style sheet moves a box no further than a size could take it, so that no edge of a box, no
+    // point painted and no point hit tested leaves the int range.
+    constexpr int bound = css::largest_element_pixels;
+    const struct {
+        const char* declarations;
+        gfx::point moved;
+    } cases[] = {
+        {"position:relative;left:2147482500px", {bound, 0}},
+        {"position:relative;top:2147482500px", {0, bound}},
+        {"position:relative;right:2147482500px", {-bound, 0}},
+        {"position:relative;right:-2147483648px;bottom:-2147483648px", {bound, bound}},
+        {"position:relative;left:30000000in;top:-99999999em", {bound, -bound}},
+        {"position:absolute;left:2147482500px;top:2147482500px", {bound - 6, bound - 25}},
+        {"position:absolute;right:2147482500px;bottom:2147482500px", {144 - bound, 65 - bound}},
+        {"outline:2px solid red;outline-offset:2147482500px", {}},
+        {"outline:2147482500px solid red;outline-offset:-2147482500px", {}},
+    };
+    for (const auto& [declarations, moved] : cases) {
+        box_page page(std::string("{position:relative;margin:20px 30px;width:200px;height:100px}[{height:25px}"
+                                  "{padding-left:6px}[a{width:50px;height:10px;background-color:red;") +
+                      declarations + "}]]<p>x<span style='" + declarations + "'>y</span>z</p>");
+        EXPECT_EQ(page.content_box_of("#a").origin(), gfx::point(36, 45) + moved) << declarations;
+        page.paint();
+        for (const gfx::point probe : {gfx::point{0, 0}, gfx::point{40, 50}, gfx::point{399, 299}})
+            page.id_at(probe);
+        EXPECT_EQ(page.id_at({40, 50}) == "a", moved == gfx::point()) << declarations;
+    }
+}
+
+TEST(positioning, keeps_a_box_far_down_a_deep_tree_within_range) {
+    // Five levels of blocks, each past 33 blocks as high as a size may be: a box in the last lies further down than a
+    // position reaches, and its places in the document, the view and the screen, the extent that the document
+    // scrolls through, a scroll to it, a paint and a hit test all stay in range.
+    std::string shorthand;
+    for (int level = 0; level < 5; ++level) {
+        for (int i = 0; i < 33; ++i)
+            shorthand += "{height:16777216px}";
+        shorthand += "{}[";
+    }
+    shorthand += "a{height:10px}" + std::string(5, ']');
+    page scrolled("", boxes(shorthand));
+    EXPECT_EQ(scrolled["#a"].content_box_in_view().top, css::largest_sum_pixels);
+    EXPECT_EQ(scrolled["#a"].ink_box_on_screen().top, css::largest_sum_pixels + scrolled.view().client_origin().y);
+    EXPECT_TRUE(scrolled.view().root_element()->scroll_into_view(scrolled.view(), scrolled["#a"], true,
+                                                                 dom::scroll_mode::plain));
+    scrolled.paint();
+    EXPECT_NE(scrolled.view().element_at_point({5, 5}), nullptr);
+}
+
 TEST(positioning, counts_from_the_padding_edge_of_the_final_container) {
     expect_boxes({
         {"{position:relative;padding:10px;height:50px}[a{position:absolute;left:0;top:0;width:5px;height:5px}]",

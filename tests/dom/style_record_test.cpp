@@ -1,3 +1,4 @@
+#include "css/cascade/list_value.h"
 #include "dom/style.h"
 #include "dom/style_fields.h"
 #include "tool/eval/program.h"
@@ -148,6 +149,51 @@ TEST(style_record, compares_and_copies_event_scripts_slot_by_slot) {
     style merged;
     merged.merge_groups(&copy, style_groups::scripts);
     EXPECT_TRUE(merged.equals(copy));
+}
+
+/// Who declared a behaviour or a URL goes with the value through merging, and keeps apart records that differ in it.
+TEST(style_record, carries_who_declared_its_behaviours_and_urls) {
+    const char* const served = "http://server/a.css";
+    const auto declared = [](const char* names, std::string_view source) {
+        const auto record = tool::make_handle<style>();
+        record->behavior_list = names;
+        record->behavior_sources = css::list_sources(names, source);
+        return record;
+    };
+    const struct {
+        const char* name;
+        std::vector<tool::handle<style>> rules;
+        const char* names;
+        std::vector<std::pair<const char*, const char*>> sources; ///< Each name, and who named it.
+    } cases[] = {
+        {"served alone", {declared("a b", served)}, "a b", {{"a", served}, {"b", served}}},
+        {"local replaces served", {declared("a", served), declared("a", "")}, "a", {{"a", ""}}},
+        {"served replaces local", {declared("a", ""), declared("a", served)}, "a", {{"a", served}}},
+        {"served joins local", {declared("a", ""), declared("~ b", served)}, "a b", {{"a", ""}, {"b", served}}},
+        {"local joins served", {declared("a", served), declared("b ~", "")}, "b a", {{"a", served}, {"b", ""}}},
+        {"served names a local name too", {declared("a", ""), declared("~ a", served)}, "a a", {{"a", served}}},
+        {"none drops them", {declared("a", served), declared("none", served)}, "none", {{"a", ""}}},
+    };
+    for (const auto& [name, rules, names, sources] : cases) {
+        style merged;
+        for (const auto& rule : rules)
+            merged.merge_groups(rule.get(), style_groups::all);
+        EXPECT_EQ(merged.behavior_list, names) << name;
+        for (const auto& [behavior, source] : sources)
+            EXPECT_EQ(css::source_of_name(merged.behavior_sources, behavior), source) << name << ": " << behavior;
+    }
+
+    style menu_of_server, menu_of_page, replaced;
+    menu_of_server.context_menu_url = menu_of_page.context_menu_url = "file:///C:/menu.htm";
+    menu_of_server.context_menu_source = served;
+    EXPECT_FALSE(menu_of_server.equals(menu_of_page));
+    replaced.merge_groups(&menu_of_server, style_groups::all);
+    replaced.merge_groups(&menu_of_page, style_groups::all);
+    EXPECT_TRUE(replaced.equals(menu_of_page));
+
+    dom::style_cache cache;
+    EXPECT_NE(cache.intern(menu_of_server), cache.intern(menu_of_page));
+    EXPECT_NE(cache.intern(*declared("a", served)), cache.intern(*declared("a", "")));
 }
 
 TEST(style_cache, keeps_equal_records_once) {

@@ -84,6 +84,48 @@ TEST(text_painting, ends_a_line_that_passes_the_box_with_dots_inside_it) {
     }
 }
 
+TEST(text_painting, cuts_a_run_against_the_direction_of_its_block_where_it_overflows) {
+    // A file name in a right-to-left block overflows at the left: the dots stand there, and what follows them is the
+    // end of the name as it stands, in its order.
+    constexpr std::string_view name = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string cut_off = "width:100px;white-space:nowrap;text-overflow:ellipsis;overflow:hidden";
+    const picture cut =
+        box_page("<p style='direction:rtl;" + cut_off + "'>" + std::string(name) + "</p>", text_sheet).paint();
+    ASSERT_GE(cut.bounds_of(black).left, 300);
+
+    std::optional<std::size_t> kept;
+    for (std::size_t count = 1; count < name.size() && !kept; ++count) {
+        const std::string shown = "..." + std::string(name.substr(name.size() - count));
+        const std::string aligned = "margin-left:300px;width:100px;white-space:nowrap;text-align:right";
+        if (box_page("<p style='" + aligned + "'>" + shown + "</p>", text_sheet).paint() == cut)
+            kept = count;
+    }
+    EXPECT_TRUE(kept.has_value()) << "the line shows dots, then the end of the name";
+    EXPECT_GE(kept.value_or(0), 5u) << "as many as the room holds";
+
+    // The mirror: a right-to-left word in a left-to-right block keeps the letters that stand at its left, its last.
+    const std::wstring word = L"\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5\u05D6\u05D7\u05D8\u05D9\u05DB\u05DC\u05DE"
+                              L"\u05E0\u05E1\u05E2\u05E4\u05E6\u05E7\u05E8\u05E9\u05EA";
+    const auto entities = [](std::wstring_view text) {
+        std::string markup;
+        for (const wchar_t unit : text)
+            markup += "&#" + std::to_string(static_cast<int>(unit)) + ";";
+        return markup;
+    };
+    const picture mirrored = box_page("<p style='" + cut_off + "'>" + entities(word) + "</p>", text_sheet).paint();
+    ASSERT_GT(mirrored.count_of(black), 0);
+    // Left of the dots stand the very pixels that the whole word shows there.
+    const picture whole = box_page("<p style='white-space:nowrap'>" + entities(word) + "</p>", text_sheet).paint();
+    const gfx::rect dot_ink = box_page("<p>...</p>", text_sheet).paint().bounds_of(black);
+    const int dots_start = mirrored.bounds_of(black).right - dot_ink.right;
+    EXPECT_GT(dots_start, 50);
+    EXPECT_LE(mirrored.bounds_of(black).right, 99);
+    for (int x = 0; x < dots_start; ++x) {
+        for (int y = 0; y < 30; ++y)
+            ASSERT_EQ(mirrored.at({x, y}), whole.at({x, y})) << x << ", " << y;
+    }
+}
+
 TEST(text_painting, borders_an_inline_element_at_its_first_and_its_last_fragment_only) {
     box_page page("<p style='width:50px'><span style='border-left:3px solid red;border-right:3px solid blue'>"
                   "mm mm mm</span></p>",

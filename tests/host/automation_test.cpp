@@ -133,5 +133,32 @@ TEST(keyboard, takes_the_modifiers_of_keys_that_come_in_one_batch) {
     EXPECT_EQ(text_of(*window.find("#field")), L"Xme");
 }
 
+TEST(keyboard, triggers_access_keys_written_in_capitals_or_not) {
+    const library module;
+    const host_window window(module, "<html><head><style>button { click!: self.hits = int(self.hits) + 1; }</style>"
+                                     "</head><body style='margin:0'><input id=field style='width:200px'>"
+                                     "<button id=save accesskey='S'>Save</button><button id=find accesskey='^f'>"
+                                     "Find</button><button id=next accesskey='!f6'>Next</button></body></html>");
+    SetForegroundWindow(window.frame);
+    window.click(20, 10);
+    ASSERT_EQ(GetFocus(), window.handle);
+    const auto hits = [&](const char* selector) {
+        const wchar_t* count = nullptr;
+        return SUCCEEDED(window.find(selector)->GetAttribute("hits", &count)) && count ? std::wstring(count) : L"";
+    };
+    send_chords(VK_MENU, {'S'});
+    EXPECT_TRUE(pump_until([&] { return hits("#save") == L"1"; }));
+    send_chords(VK_CONTROL, {'F'});
+    EXPECT_TRUE(pump_until([&] { return hits("#find") == L"1"; }));
+    INPUT strokes[2] = {};
+    for (INPUT& stroke : strokes) {
+        stroke.type = INPUT_KEYBOARD;
+        stroke.ki.wVk = VK_F6;
+    }
+    strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, strokes, sizeof(INPUT)), 2u);
+    EXPECT_TRUE(pump_until([&] { return hits("#next") == L"1"; }));
+}
+
 } // namespace
 } // namespace test

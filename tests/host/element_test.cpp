@@ -31,6 +31,30 @@ TEST(element, edits_the_tree) {
     EXPECT_EQ(text_of(*list), L"");
 }
 
+/// In a paragraph the index is a text position, where each child element stands for one unit; in a block it counts
+/// the children. Beyond the end it appends.
+TEST(element, is_inserted_at_a_text_position_or_among_the_children) {
+    const library module;
+    const host_window window(module, "<body><p id='text'>hello <b>big</b> world</p><div><p>a</p><p>c</p></div>");
+    const Ref<IElement> paragraph = window.find("#text"), block = window.find("div");
+    const auto inner_html = [](IElement& element) {
+        Ref<IString> markup;
+        element.GetElementHtml(markup.Put(), FALSE);
+        return std::wstring(markup->GetText());
+    };
+    const auto made = [&](const char* tag, const wchar_t* text) {
+        Ref<IElement> element;
+        EXPECT_EQ(paragraph->CreateElement(tag, text, element.Put()), S_OK);
+        return element;
+    };
+    EXPECT_EQ(paragraph->InsertElement(made("em", L"1").Get(), 1), S_OK);
+    EXPECT_EQ(paragraph->InsertElement(made("em", L"2").Get(), 8), S_OK);
+    EXPECT_EQ(paragraph->InsertElement(made("em", L"3").Get(), 100), S_OK);
+    EXPECT_EQ(inner_html(*paragraph), L"h<em>1</em>ello <b>big</b><em>2</em> world<em>3</em>");
+    EXPECT_EQ(block->InsertElement(made("p", L"b").Get(), 1), S_OK);
+    EXPECT_EQ(text_of(*block), L"a\r\nb\r\nc");
+}
+
 TEST(element, searches_answer_nothing_each_in_its_own_way) {
     const library module;
     const host_window window(module, "<body><div id='list'><p class='x'>a</p><p title='50%'>b</p></div>");
@@ -179,7 +203,7 @@ struct probe final : Counted<IClientBehavior, IDrawEventSink, IMouseEventSink> {
     }
     HRESULT GetName(const char** out) override { return *out = "probe", S_OK; }
     HRESULT OnAttached(IElement*) override { return ++attachments, S_OK; }
-    HRESULT OnDetached(IElement*) override { return --attachments, S_OK; }
+    HRESULT OnDetached(IElement*) override { return --attachments, ++detachments, S_OK; }
     HRESULT OnMouseEvent(IElement*, IElement*, UINT command, IMouseEventInfo*) override {
         return presses += command == mouse_code::down, S_FALSE;
     }
@@ -191,6 +215,7 @@ struct probe final : Counted<IClientBehavior, IDrawEventSink, IMouseEventSink> {
     }
 
     int attachments = 0;
+    int detachments = 0;
     int presses = 0;
 };
 
@@ -226,6 +251,70 @@ TEST(element, is_served_by_a_client_behaviour_that_others_have_left) {
     EXPECT_EQ(behavior->presses, 1);
     window->DestroyWindow();
     EXPECT_EQ(behavior->attachments, 0);
+}
+
+/// However an element leaves its document, the client behaviours on it hear of it once, by the time the host lets the
+/// element go, and the module keeps nothing of their service.
+TEST(element, lets_its_client_behaviours_go_once_however_it_leaves_its_document) {
+    const library module;
+    const Ref<IBehaviorManager> manager = module.make<IBehaviorManager>(class_id::behavior_manager);
+    const Ref<probe> behavior(new probe);
+    manager->RegisterBehavior(behavior.Get());
+    const std::string page = "<html><head><style>body { margin:0 } p { behavior:probe }"
+                             "#box { height:40px; hover-on!: self:value = \"gone\"; }</style></head>"
+                             "<body><div id='box'><p>a <b>b</b></p></div><div id='out'>c</div>";
+    using route = std::function<void(const host_window&, Ref<IElement>&)>;
+    const std::pair<const char*, route> routes[] = {
+        {"detached", [](const host_window&, Ref<IElement>&) {}},
+        {"moved out of the document",
+         [](const host_window& window, Ref<IElement>& kept) {
+             Ref<IElement> holder;
+             window.find("#out")->CreateElement("div", nullptr, holder.Put());
+             holder->InsertElement(kept.Get(), 0);
+             kept = holder;
+         }},
+        {"put back, then swapped with an element of no document",
+         [](const host_window& window, Ref<IElement>& kept) {
+             window.find("#out")->InsertElement(kept.Get(), 0);
+             Ref<IElement> other;
+             kept->CreateElement("i", L"x", other.Put());
+             EXPECT_EQ(kept->SwapElements(other.Get()), S_OK);
+         }},
+        {"released on another thread",
+         [&](const host_window&, Ref<IElement>& kept) {
+             from_other_thread([&] { kept = nullptr; });
+             // The window's thread lets it go as soon as it runs.
+             EXPECT_TRUE(pump_until([&] { return behavior->detachments == 1; }));
+         }},
+        {"kept while its document unloads",
+         [](const host_window& window, Ref<IElement>&) { window->LoadHtml(Ref(new client("<body>")).Get()); }},
+        {"put back, then its parent's content replaced",
+         [](const host_window& window, Ref<IElement>& kept) {
+             window.find("#out")->InsertElement(kept.Get(), 0);
+             window.find("#out")->ReplaceHtml("<i>d</i>", 8);
+         }},
+        {"put back, then removed by a script",
+         [](const host_window& window, Ref<IElement>& kept) {
+             window.find("#box")->InsertElement(kept.Get(), 0);
+             window.click(5, 5);
+         }},
+    };
+    for (const auto& [name, leave] : routes) {
+        const host_window window(module, page);
+        Ref<IElement> kept = window.find("p");
+        ASSERT_EQ(behavior->attachments, 1) << name;
+        const LONG objects = module.object_count();
+        EXPECT_EQ(kept->DetachElement(), S_OK) << name;
+        leave(window, kept);
+        kept = nullptr;
+        EXPECT_EQ(behavior->detachments, 1) << name;
+        EXPECT_EQ(module.object_count(), objects - 2) << name; // The element object and the attachment.
+        window->DestroyWindow();
+        EXPECT_EQ(behavior->detachments, 1) << name;
+        behavior->detachments = 0;
+    }
+    EXPECT_EQ(behavior->attachments, 0);
+    manager->UnregisterBehavior(behavior.Get());
 }
 
 } // namespace

@@ -121,6 +121,31 @@ TEST(window, keeps_its_document_when_a_client_supplies_nothing) {
     }
 }
 
+TEST(window, stands_a_block_that_clips_beside_a_float_and_keeps_far_offsets_in_range) {
+    const library module;
+    const host_window window(module, "<body style='margin:0'><div style='float:left;width:100px;height:50px'></div>"
+                                     "<div id='menu' style='overflow:hidden;height:20px'></div>"
+                                     "<div id='far' style='position:relative;left:2147482500px;top:-2147483648px;"
+                                     "outline:2px solid red;outline-offset:2147482500px;height:10px'></div>"
+                                     "<p id='after' style='margin:0;height:10px'></p>");
+    const std::array<LONG, 4> menu = box_of(*window.find("#menu"));
+    EXPECT_EQ(menu[0], 100);
+    EXPECT_EQ(menu[1], 0);
+    EXPECT_GT(menu[2], menu[0]);
+    EXPECT_EQ(box_of(*window.find("#far"))[0], 100 + (1 << 24)) << "beside the float, and as far as a size may reach";
+
+    window.click(5, 55);
+    window->UpdateWindow();
+    const canvas painted(300, 200);
+    window->RenderToBitmap(painted.bitmap, nullptr);
+    Ref<IElement> found;
+    POINT beside_menu{150, 5};
+    ASSERT_EQ(window->FindElement(&beside_menu, found.Put()), S_OK);
+    const wchar_t* id = nullptr;
+    EXPECT_EQ(found->GetAttribute("id", &id), S_OK);
+    EXPECT_STREQ(id, L"menu");
+}
+
 TEST(window, places_an_element_in_its_document_wherever_the_view_is_scrolled) {
     const library module;
     const host_window window(module, "<body style='margin:0'><div style='height:1500px'></div>"

@@ -72,6 +72,31 @@ TEST(access_keys, take_alt_with_a_whole_character) {
     EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), "");
 }
 
+TEST(access_keys, ignore_case) {
+    product_page shown("", "<button#s accesskey='S'>s</button><button#c accesskey='^s'>c</button>"
+                           "<button#f accesskey='!f6'>f</button><button#e accesskey-alt='&#xC9;'>e</button>");
+    shown.take_events();
+    const struct {
+        std::wstring_view typed;
+        int key;
+        int keys;
+        const char* log;
+    } cases[] = {
+        {L"s", 0, api::key_state::alt, "0:s>s/1"},
+        {L"", 'S', api::key_state::control, "0:c>c/1"},
+        {L"", VK_F6, 0, "0:f>f/1"},
+        {L"\u00E9", 0, api::key_state::alt, "0:e>e/1"},
+    };
+    for (const auto& [typed, key, keys, log] : cases) {
+        if (typed.empty())
+            EXPECT_TRUE(shown.press(key, keys)) << log;
+        else
+            shown.type(typed, keys);
+        shown.flush();
+        EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), log);
+    }
+}
+
 TEST(access_keys, name_keys_by_table) {
     const struct {
         std::uint32_t key, keys;

@@ -1,6 +1,8 @@
 #include "dom/behavior/method_call.h"
 #include "platform/debug_output.h"
+#include "runner/scratch_folder.h"
 #include "script/script_runs.h"
+#include "support/hang_guard.h"
 #include "support/live_window.h"
 #include "support/page.h"
 #include "tool/eval/budget.h"
@@ -8,13 +10,6 @@
 #include "view/element_search.h"
 
 #include <gmock/gmock.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -429,6 +424,31 @@ std::int64_t stored_bytes(page& shown) {
     return shown["body"].document()->script_stored_bytes;
 }
 
+dom::element_list all_of(test::live_window& window, html::tag tag) {
+    dom::element_list found;
+    window.view().root_element()->visit([&](dom::element& element) {
+        if (element.tag == tag)
+            found.push(&element);
+        return false;
+    });
+    return found;
+}
+
+bool has_stored(const tool::handle<dom::element>& element) {
+    return element->attributes.contains(html::attribute_atom("a"));
+}
+
+/// The counts of all the documents that the window shows.
+std::int64_t stored_in_documents(test::live_window& window) {
+    std::int64_t bytes = 0;
+    window.view().root_element()->visit([&](dom::element& element) {
+        if (element.is_document())
+            bytes += static_cast<view::document&>(element).script_stored_bytes;
+        return false;
+    });
+    return bytes;
+}
+
 TEST_F(element_scripts, what_scripts_store_into_a_document_is_bounded) {
     // Twelve elements each storing a long text into four attributes would store 768 MB: the store that would pass the
     // bound fails, and so does each after it.
@@ -467,6 +487,40 @@ TEST_F(element_scripts, replaced_and_removed_stores_give_their_bytes_back) {
     EXPECT_LE(stored_bytes(shown), tool::eval::max_stored_bytes);
 }
 
+TEST_F(element_scripts, what_the_scripts_of_a_view_store_is_bounded_across_its_frames) {
+    // Twelve frames of four elements that each store 64 KB, in a view that may hold 1 MB: sixteen stores fit, and the
+    // page beside the frames finds no room left either.
+    constexpr std::int64_t room = 1 << 20, text_bytes = 2 << 15;
+    const std::string store = "s = \"x\", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 15), self.a = s";
+    const test::scratch_folder folder;
+    const std::string framed =
+        "file:///" +
+        folder.write("stores.htm", "<style>i { assigned!: " + store + "; }</style>" + repeat("<i>x</i>", 4))
+            .generic_string();
+    test::live_window window;
+    window.view().documents = tool::make_handle<view::document_budget>(view::document_budget::default_documents,
+                                                                       view::document_budget::default_bytes, room);
+    window.load_body("p { height: 20px; margin: 0; active-on!: " + store + "; }",
+                     "<p>x</p>" + repeat("<frame src='" + framed + "'></frame>", 12));
+    ASSERT_TRUE(test::pump_until([&] {
+        window.settle();
+        return count_of(errors, memory_error) + std::ranges::count_if(all_of(window, html::tag::i), has_stored) == 48;
+    })) << errors;
+
+    const view::document_budget& budget = *window.view().documents;
+    EXPECT_EQ(std::ranges::count_if(all_of(window, html::tag::i), has_stored), room / text_bytes);
+    EXPECT_EQ(budget.stored_bytes(), room);
+    EXPECT_EQ(stored_in_documents(window), room);
+    errors.clear();
+    window.click({5, 5});
+    EXPECT_EQ(errors, memory_error);
+    EXPECT_FALSE(window["p"].attributes.contains(html::attribute_atom("a")));
+
+    // What the frames' documents held comes back as they go.
+    window.load_body("", "<p>x</p>");
+    EXPECT_EQ(budget.stored_bytes(), 0);
+}
+
 TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
     // The tick marks twelve elements, whose styles then run scripts that go to the bound of a run.
     test::live_window window("div { assigned!: self.start-timer(10); timer!: $(i).go = 1, cancel; }"
@@ -481,34 +535,6 @@ TEST_F(element_scripts, a_timer_tick_starts_one_pass_in_a_live_window) {
     EXPECT_EQ(count_of(errors, step_error), 12);
 }
 
-/// Ends the test program when a test holds it past a minute: a page that never lets go would otherwise hold the run.
-class hang_guard {
-public:
-    explicit hang_guard(std::string what)
-        : watcher_([this, what = std::move(what)] {
-              std::unique_lock lock(mutex_);
-              if (!done_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_; })) {
-                  std::fprintf(stderr, "%s still runs after a minute\n", what.c_str());
-                  std::fflush(stderr);
-                  std::_Exit(1);
-              }
-          }) {}
-    ~hang_guard() {
-        {
-            const std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_one();
-        watcher_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::thread watcher_;
-};
-
 TEST_F(element_scripts, a_style_attribute_assigns_its_script_once) {
     // Each run counts itself on #c; what a script does to an editor beside it changes nothing.
     const char* scripts[] = {
@@ -519,7 +545,7 @@ TEST_F(element_scripts, a_style_attribute_assigns_its_script_once) {
         ", self::color = \"red\"",
     };
     for (const char* script : scripts) {
-        const hang_guard guard("a style attribute's script" + std::string(script));
+        const test::hang_guard guard("a style attribute's script" + std::string(script));
         page shown("", "<div style='assigned!: $1(#c).n = int($1(#c).n) + 1" + std::string(script) +
                            "'>H</div><richtext id=t1><p>x</p></richtext><b id=c></b>");
         shown.flush();
@@ -529,7 +555,7 @@ TEST_F(element_scripts, a_style_attribute_assigns_its_script_once) {
 
 TEST_F(element_scripts, scripts_that_keep_assigning_each_other_are_cut_off) {
     // Each run gives the element the other rule, whose script is another one, which runs in its turn.
-    const hang_guard guard("two rules that trade places");
+    const test::hang_guard guard("two rules that trade places");
     page shown("#a { assigned!: self.x = 1, $1(#c).n = int($1(#c).n) + 1; }"
                "#a[x='1'] { assigned!: self.x = 2, $1(#c).n = int($1(#c).n) + 1; }",
                "<div#a>a</div><b#c></b>");

@@ -78,9 +78,12 @@ void empty_frame(view::view& view, dom::element& frame, dom::element* kept) {
     frame.request_update(true);
 }
 
-tool::string content_style_of(dom::element& frame) {
+/// The URL of the sheet that the frame's setting names, and who named it.
+std::pair<tool::string, tool::string> content_style_of(dom::element& frame) {
     const tool::ustring setting = style_attribute(frame, "-content-style").value_or(tool::ustring());
-    return setting.empty() ? tool::string() : frame.document()->resolve_url(tool::narrow_url(setting));
+    if (setting.empty())
+        return {};
+    return {frame.document()->resolve_url(tool::narrow_url(setting)), frame.style_attribute_source("-content-style")};
 }
 
 /// `room` is what the request took in the view's budget of documents, if it took any.
@@ -108,7 +111,8 @@ bool load_document(view::view& view, dom::element& frame, const tool::string& ur
     const view::document* const owner = frame.document();
     const bool may_style =
         owner && (owner->page_origin().is_local() || owner->page_origin() == document->page_origin());
-    const tool::string content_style = may_style ? content_style_of(frame) : tool::string();
+    const auto [content_style, content_style_source] =
+        may_style ? content_style_of(frame) : std::pair<tool::string, tool::string>();
     const auto is_shown = [&] { return document->view() == &view; };
     if (const tool::ustring direction = frame.attributes.get(html::attr::dir); !direction.empty())
         document->attributes.set(html::attr::dir, direction);
@@ -117,7 +121,7 @@ bool load_document(view::view& view, dom::element& frame, const tool::string& ur
         view.set_focus(document);
     if (is_shown()) {
         const view::layout_guard no_layout(view);
-        document->parse(bytes, view.media(), content_style);
+        document->parse(bytes, view.media(), content_style, content_style_source);
     }
     if (is_shown() && document->children.empty())
         return false;

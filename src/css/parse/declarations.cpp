@@ -13,7 +13,7 @@ bool parse_declaration_value(lexer& source, view::document& document, dom::style
     const auto value = term_reader(source, document.style_sheet()).read_value_terms(name_reading_of(name));
     if (value) {
         dom::style& target = value->important ? important_record(style) : style;
-        apply_declaration(document, source.source_name(), target, name, value->terms);
+        apply_declaration(document, source.source_name(), target, name, value->terms, source.code_source());
     }
     return value.has_value();
 }
@@ -23,13 +23,13 @@ bool parse_declaration(lexer& source, view::document& document, dom::style& styl
     if (name.ends_with('!')) {
         const auto script = term_reader(source, document.style_sheet()).read_script();
         if (script)
-            apply_declaration(document, source.source_name(), style, name, {&*script, 1});
+            apply_declaration(document, source.source_name(), style, name, {&*script, 1}, source.code_source());
         return script.has_value();
     }
     if (name.starts_with('-')) {
         const auto text = term_reader(source, document.style_sheet()).read_attribute_value();
         if (text)
-            style.attribute_declarations.set(html::attribute_atom(name), *text);
+            style.declare_attribute(html::attribute_atom(name), *text, source.code_source());
         return text.has_value();
     }
     return parse_declaration_value(source, document, style, name);
@@ -79,9 +79,10 @@ void parse_declaration_text(dom::style& style, std::wstring_view text, view::doc
     parse_declaration_block(source, document, style);
 }
 
-bool parse_inline_style(view::document& document, dom::style& style, std::string_view property,
-                        std::wstring_view value) {
+bool parse_inline_style(view::document& document, dom::style& style, std::string_view property, std::wstring_view value,
+                        const tool::string& source_url) {
     lexer source(value, document.location.text);
+    source.set_code_source(source_url);
     return parse_declaration_value(source, document, style, property);
 }
 

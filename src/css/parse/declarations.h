@@ -27,8 +27,9 @@ void skip_block(lexer& source, int open_blocks);
 void parse_declaration_text(dom::style& style, std::wstring_view text, view::document& document,
                             const tool::string& source = {});
 
-/// Reads the value of one property into `style`. False when the text is no value.
-bool parse_inline_style(view::document& document, dom::style& style, std::string_view property,
-                        std::wstring_view value);
+/// Reads the value of one property into `style`. False when the text is no value. `source` is the URL of the code
+/// that declares it, where that is of another origin than the document (`view::foreign_source`).
+bool parse_inline_style(view::document& document, dom::style& style, std::string_view property, std::wstring_view value,
+                        const tool::string& source = {});
 
 } // namespace css

@@ -9,10 +9,10 @@ name_reading name_reading_of(std::string_view name) {
 }
 
 void apply_declaration(view::document& document, std::string_view base_url, dom::style& style, std::string_view name,
-                       term_list terms) {
+                       term_list terms, std::string_view source) {
     const auto apply = property_by_name(name).apply;
     if (apply && !terms.empty())
-        apply(style, {document, base_url, terms});
+        apply(style, {document, base_url, terms, source});
 }
 
 tool::ustring property_to_text(const dom::style& style, std::string_view name) {

@@ -22,8 +22,10 @@ namespace css {
 name_reading name_reading_of(std::string_view name);
 
 /// Stores one declaration. Images and cursors are loaded through `document`, their URLs joined with `base_url`.
+/// `source` is the URL of the declaring text when it is of another origin than the document (`view::foreign_source`):
+/// what the value names is asked for as that resource's, and the URLs and behaviours that the style keeps carry it.
 void apply_declaration(view::document& document, std::string_view base_url, dom::style& style, std::string_view name,
-                       term_list terms);
+                       term_list terms, std::string_view source = {});
 
 /// Empty for shorthands and for the few properties that have no text form. A name that begins with '-' reads the
 /// record's attribute declaration of that name.

@@ -50,6 +50,10 @@ tool::ustring image_position_to_text(const image_layer::offsets& position) {
     return sides_to_text(position) + L' ' + length_to_text(position.extra);
 }
 
+tool::ustring behavior_list_to_text(const style& source) {
+    return widened(source.behavior_list);
+}
+
 tool::ustring context_menu_to_text(const style& source) {
     if (!source.context_menu_url.empty())
         return L"url(" + widened(source.context_menu_url) + L')';
@@ -224,7 +228,9 @@ constexpr property properties[] = {
     field_property<field<&style::cursor>, read_cursor, cursor_to_text>("cursor"),
     field_property<field<&style::display>, parse_display, display_to_text>("display"),
     field_property<field<&style::flow>, parse_flow, flow_to_text>("flow"),
-    field_property<field<&style::behavior_list>, read_behavior_list, widened>("behavior").with(name_reading::text),
+    property{"behavior", read_behavior_list,
+             unset_fields<field<&style::behavior_list>, field<&style::behavior_sources>>, behavior_list_to_text}
+        .with(name_reading::text),
     field_property<field<&style::visibility>, parse_visibility, visibility_to_text>("visibility"),
     color_property<field<&style::outline_color>>("outline-color"),
     length_property<field<&style::outline_width>>("outline-width"),
@@ -269,7 +275,9 @@ constexpr property properties[] = {
     field_property<field<&style::horizontal_scrollbar>, read_set_name>("horizontal-scrollbar").with(name_reading::text),
     length_property<field<&style::border_spacing>>("border-spacing"),
     {"context-menu", parse_context_menu,
-     unset_fields<field<&style::context_menu_url>, field<&style::context_menu_selector>>, context_menu_to_text},
+     unset_fields<field<&style::context_menu_url>, field<&style::context_menu_source>,
+                  field<&style::context_menu_selector>>,
+     context_menu_to_text},
     field_property<field<&style::opacity>, read_opacity, opacity_to_text, opacity_to_value>("opacity"),
     field_property<field<&style::page_break_before>, parse_page_break>("page-break-before"),
     field_property<field<&style::page_break_after>, parse_page_break>("page-break-after"),

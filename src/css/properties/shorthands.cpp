@@ -146,11 +146,13 @@ void parse_outline_shift(dom::style& style, const declaration& source) {
 
 void parse_context_menu(dom::style& style, const declaration& source) {
     const tool::value& term = source.first();
-    if (is_none_value(term))
+    if (is_none_value(term)) {
         style.context_menu_url = style.context_menu_selector = intern_text("none");
-    else if (is_url_term(term))
+        style.context_menu_source.clear();
+    } else if (is_url_term(term)) {
         style.context_menu_url = intern_text(net::combine_url(source.base_url, narrow_text(term)));
-    else if (term.is_string())
+        style.context_menu_source = intern_text(source.source);
+    } else if (term.is_string())
         style.context_menu_selector = intern_text(narrow_text(term));
 }
 

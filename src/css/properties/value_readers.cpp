@@ -1,5 +1,7 @@
 #include "css/properties/value_readers.h"
 
+#include "css/cascade/list_value.h"
+
 #include <algorithm>
 
 #include "css/values/interned_text.h"
@@ -162,7 +164,7 @@ void read_image(dom::image_ref& out, const declaration& source) {
 }
 
 void read_cursor(cursor& out, const declaration& source) {
-    parse_cursor(out, source.first(), &source.document, source.base_url);
+    parse_cursor(out, source.first(), &source.document, source.requester());
 }
 
 void read_text_decoration(text_decoration& out, const declaration& source) {
@@ -199,14 +201,16 @@ void read_content(tool::ustring& out, const declaration& source) {
         out.clear();
 }
 
-void read_behavior_list(tool::string& out, const declaration& source) {
+void read_behavior_list(dom::style& style, const declaration& source) {
     if (is_none_value(source.first())) {
-        out = intern_text("none");
+        style.behavior_list = intern_text("none");
+        style.behavior_sources.clear();
     } else if (source.first().is_string()) {
         tool::string list = narrow_text(source.first());
         for (const tool::value& term : source.terms.subspan(1))
             list.append(' ').append(narrow_text(term));
-        out = intern_text(list);
+        style.behavior_list = intern_text(list);
+        style.behavior_sources = list_sources(list, source.source);
     }
 }
 

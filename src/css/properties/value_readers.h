@@ -52,7 +52,8 @@ void read_role(tool::ustring& out, const declaration& source);
 void read_set_name(tool::string& out, const declaration& source);
 void read_content(tool::ustring& out, const declaration& source);
 /// These two keep none as a text, so that it overrides an earlier rule.
-void read_behavior_list(tool::string& out, const declaration& source);
+/// The names, and who declared them.
+void read_behavior_list(dom::style& style, const declaration& source);
 void read_accept_drop(tool::string& out, const declaration& source);
 
 } // namespace css

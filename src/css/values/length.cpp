@@ -56,6 +56,12 @@ int to_pixels(millipoints size) {
     return saturated(rounded_quotient(size * gfx::screen_dpi(), millipoints_per_inch));
 }
 
+/// What a length gives an element: sizes, edges and offsets alike stay within `largest_element_pixels`, so that an
+/// offset added to a position and a size makes no edge that leaves the int range.
+int element_pixels(std::int64_t pixels) {
+    return static_cast<int>(std::clamp<std::int64_t>(pixels, -largest_element_pixels, largest_element_pixels));
+}
+
 std::optional<int> keyword_pixels(const length& source) {
     using gfx::theme_renderer;
     switch (static_cast<length_keyword>(source.value)) {
@@ -117,20 +123,20 @@ std::size_t length::hash() const {
 
 int length::absolute_pixels(int fallback) const {
     switch (unit) {
-    case length_unit::px: return value;
+    case length_unit::px: return element_pixels(value);
     case length_unit::step: return 0;
     case length_unit::keyword: return keyword_pixels(*this).value_or(fallback);
     default: break;
     }
     const auto size = physical_size(*this);
-    return size ? to_pixels(*size) : fallback;
+    return size ? element_pixels(to_pixels(*size)) : fallback;
 }
 
 int length_to_pixels(const length& source, const length& font_size, int base) {
     if (source.is_percent())
-        return source.percent_of(base);
+        return element_pixels(source.percent_of(base));
     const auto size = size_in_points(source, font_size);
-    return size ? to_pixels(*size) : source.absolute_pixels();
+    return size ? element_pixels(to_pixels(*size)) : source.absolute_pixels();
 }
 
 void resolve_length_points(length& target, const length& font_size) {

@@ -65,7 +65,8 @@ enum class percent_basis : std::int32_t { none = 0, width = 1, height = 2 };
 
 inline constexpr int one_share = 100;
 
-/// What a length gives an element at most, so that boxes, edges, positions and their sums stay in the int range.
+/// What a length gives an element at most, whether a size, an edge or an offset, so that boxes, edges, positions and
+/// their sums stay in the int range.
 inline constexpr int largest_element_pixels = 1 << 24;
 
 /// Where a sum of many lengths stops: a position, or the size of what holds many boxes. It leaves room to add a few
@@ -130,7 +131,8 @@ struct length {
     /// The program of a calc() length, else null.
     tool::eval::program* program() const;
 
-    /// The pixels of a length that needs no font, base or element; `fallback` for the others.
+    /// The pixels of a length that needs no font, base or element, at most `largest_element_pixels` either way;
+    /// `fallback` for the others.
     int absolute_pixels(int fallback = 0) const;
 
     /// The pixels along one axis for `element`: its font, its intrinsic sizes, and percentages of `base`. They are
@@ -162,7 +164,8 @@ tool::ustring length_to_text(const length& source);
 /// A length value; null for the keyword none; undefined for an unset or calc() length.
 tool::value length_to_value(const length& source);
 
-/// Pixels without an element: em and ex of `font_size` (which is in points), percentages of `base`.
+/// Pixels without an element: em and ex of `font_size` (which is in points), percentages of `base`. Like every
+/// conversion for an element, at most `largest_element_pixels` either way: an offset is bounded as a size is.
 int length_to_pixels(const length& source, const length& font_size, int base);
 
 /// Turns a line height into pixels against `font_size`. Percentages, shares, none and auto stay.

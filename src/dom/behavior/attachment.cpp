@@ -9,8 +9,9 @@ namespace dom {
 
 using behavior::event_handler;
 
-void element::attach_named_behavior(view::view& view, std::string_view name) {
+void element::attach_named_behavior(view::view& view, std::string_view name, std::string_view named_by) {
     if (const tool::handle<event_handler> handler = view::create_behavior(view, *this, name)) {
+        handler->named_by = named_by;
         own_behaviors().push_front(handler);
         handler->on_attached(view, *this);
     }

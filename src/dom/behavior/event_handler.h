@@ -37,6 +37,9 @@ DECLARE_BIT_SET(event_group)
 class event_handler : public tool::object {
 public:
     event_group mask = event_group::all;
+    /// The URL of the resource that named the handler in a style, where that is of another origin than its element's
+    /// document (`view::foreign_source`), else empty. The handler acts with that resource's origin.
+    tool::string named_by;
 
     bool wants(event_group group) const { return any(mask & group); }
 

@@ -20,6 +20,13 @@ int inner_edge(const element& box, side which) {
     return box.border[which] + box.padding[which];
 }
 
+int border_box_height(const element& box) {
+    return box.size.height + inner_edge(box, side::top) + inner_edge(box, side::bottom);
+}
+
+/// However many floats there are, a child tries this many places beside them before it goes below them all.
+constexpr int most_places_beside_floats = 64;
+
 } // namespace
 
 void vertical_flow::layout() {
@@ -46,8 +53,10 @@ void vertical_flow::layout() {
     block_.intrinsic = {pass.min_width, pass.max_width, pass.y, {}};
     // Right-to-left children end where the content does, which is known only now.
     for (int i = 0; has_new_width && i < children_.size(); ++i) {
-        if (element* const child = children_[i]; role_of(child) == flow_role::in_flow)
-            child->position.x = x_of(*child, pass.client.width);
+        element* const child = children_[i];
+        if (role_of(child) == flow_role::in_flow &&
+            std::ranges::find(pass.beside_floats, child) == pass.beside_floats.end())
+            child->position.x = x_of(*child, {0, pass.client.width - 1});
     }
     if (style_->grows_y())
         block_.size.height = std::max(block_.size.height, pass.y);
@@ -79,15 +88,18 @@ void vertical_flow::add_child(stack& pass, element& child) {
 
 void vertical_flow::stack_child(stack& pass, element& child) {
     const int natural_y = css::bounded_sum(pass.y, block_.vertical_gap(view_, pass.previous, &child).pixels);
-    const int y = pass.float_owner.clear_floats_y(natural_y, child.computed_style(view_).clear_side, block_);
+    int y = pass.float_owner.clear_floats_y(natural_y, child.computed_style(view_).clear_side, block_);
     block_.has_met_floats |= y != natural_y;
 
-    child.position = {x_of(child, pass.client.width), css::bounded_sum(y, inner_edge(child, side::top))};
-    if (!block_.is_measuring()) {
+    const gfx::span columns{0, pass.client.width - 1};
+    child.position = {x_of(child, columns), css::bounded_sum(y, inner_edge(child, side::top))};
+    if (stands_beside_floats(pass, child)) {
+        y = place_beside_floats(pass, child, y);
+    } else if (!block_.is_measuring()) {
         const int given_width = child.size.width;
         lay_out_among_floats(pass.float_owner, child);
         if (child.size.width != given_width)
-            child.position.x = x_of(child, pass.client.width);
+            child.position.x = x_of(child, columns);
     }
 
     const int height = child.height_for(view_, height_basis_);
@@ -112,21 +124,95 @@ void vertical_flow::lay_out_among_floats(element& float_owner, element& child) {
     child.set_flag(element_flags::beside_floats, is_beside_floats());
 }
 
-int vertical_flow::x_of(element& child, int client_width) const {
+/// A child that holds floats of its own keeps its content clear of those around it, which it cannot flow around.
+bool vertical_flow::stands_beside_floats(const stack& pass, element& child) const {
+    const float_context* const floats = pass.float_owner.floats();
+    return !block_.is_measuring() && floats && !floats->empty() && child.establishes_float_context() &&
+           floats->bottom() > css::bounded_sum(floats->origin_of(block_).y, child.position.y);
+}
+
+/// Lays the child out in the room that the floats leave beside it from `y` on, its whole margin box clear of theirs:
+/// as wide as it is in the whole width where that fits, else narrowed to the room, unless the room is narrower than
+/// its content needs; where neither fits, at the next rows where more room is free. Answers the row where its
+/// border box starts.
+int vertical_flow::place_beside_floats(stack& pass, element& child, int y) {
+    const float_context& floats = *pass.float_owner.floats();
+    const gfx::point origin = floats.origin_of(block_);
+    const gfx::span client{0, pass.client.width - 1};
+    const auto room_at = [&](int top, int height) {
+        const int row = css::bounded_sum(origin.y, top);
+        const gfx::span free = floats.free_span({row, css::bounded_sum(row, std::max(height, 1), -1)}, child);
+        return gfx::span{free.first - origin.x, free.last - origin.x} & client;
+    };
+    const auto next_room = [&](int top, int height, int width) {
+        const int row = css::bounded_sum(origin.y, top);
+        const int found = floats.find_fit({row, css::bounded_sum(row, std::max(height, 1), -1)}, width, child);
+        return std::max(found - origin.y, top + 1);
+    };
+    const gfx::span whole = room_at(floats.bottom() - origin.y, 1);
+    const int natural_width = child.size.width;
+    const int natural_outer_width = natural_width + child.outer_edges().horizontal();
+
+    int height = border_box_height(child);
+    bool is_narrowed = false, is_clear = false;
+    for (int tries = 0; tries < most_places_beside_floats && !is_clear; ++tries) {
+        const gfx::span room = room_at(y, height);
+        is_clear = css::bounded_sum(origin.y, y) >= floats.bottom() || room == whole;
+        if (is_clear)
+            break;
+        block_.has_met_floats = true;
+        // The room is the container of a child that is narrowed to it.
+        if (natural_outer_width > room.length()) {
+            child.used_width(view_, {room.length(), pass.client.height});
+            is_narrowed = true;
+        } else if (std::exchange(is_narrowed, false)) {
+            child.used_width(view_, pass.client);
+        }
+
+        // A narrowed child takes no less than its content needs, unless it is narrower than that anyway.
+        const int least = is_narrowed ? std::min(natural_width, child.min_intrinsic_width(view_)) : 0;
+        const int wanted = child.outer_edges().horizontal() + std::max(child.size.width, least);
+        if (wanted > room.length()) {
+            y = next_room(y, height, wanted);
+            continue;
+        }
+        child.layout_if_width_changed(view_);
+        child.size.height = child.height_for(view_, height_basis_);
+        height = border_box_height(child);
+        const gfx::span laid_room = room_at(y, height);
+        if (wanted <= laid_room.length()) {
+            pass.beside_floats.push_back(&child);
+            child.position = {x_of(child, laid_room, false), css::bounded_sum(y, inner_edge(child, side::top))};
+            return y;
+        }
+        y = next_room(y, height, wanted);
+    }
+
+    // Clear of the floats the child has the whole width again; one that found no room goes below them all.
+    if (!is_clear)
+        y = std::max(y, floats.bottom() - origin.y);
+    if (is_narrowed)
+        child.used_width(view_, pass.client);
+    child.layout_if_width_changed(view_);
+    child.position = {x_of(child, client), css::bounded_sum(y, inner_edge(child, side::top))};
+    return y;
+}
+
+int vertical_flow::x_of(element& child, gfx::span columns, bool may_reach_content) const {
     const style& computed = child.computed_style(view_);
     const edges outer = child.outer_edges();
     if (child.is_table()) {
-        const int free = std::max(client_width - child.size.width - outer.horizontal(), 0);
+        const int free = std::max(columns.length() - child.size.width - outer.horizontal(), 0);
         switch (computed.text_align) {
-        case css::alignment::right: return outer.left + free;
-        case css::alignment::center: return outer.left + free / 2;
-        default: return outer.left;
+        case css::alignment::right: return columns.first + outer.left + free;
+        case css::alignment::center: return columns.first + outer.left + free / 2;
+        default: return columns.first + outer.left;
         }
     }
     if (!computed.is_rtl())
-        return outer.left;
-    const bool is_cut = style_->overflow_x == css::overflow::hidden;
-    const int end = is_cut ? client_width : std::max(client_width, block_.intrinsic.min_width.value_or(0));
+        return columns.first + outer.left;
+    const bool is_cut = !may_reach_content || style_->overflow_x == css::overflow::hidden;
+    const int end = is_cut ? columns.last + 1 : std::max(columns.last + 1, block_.intrinsic.min_width.value_or(0));
     return end - child.size.width - outer.right;
 }
 

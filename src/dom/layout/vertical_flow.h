@@ -20,12 +20,17 @@ private:
         element* previous = nullptr;
         int y = 0;
         int min_width = 0, max_width = 0;
+        /// The children that stand in the room that floats leave, where they stay.
+        std::vector<const element*> beside_floats;
     };
 
     void add_child(stack& pass, element& child);
     void stack_child(stack& pass, element& child);
     void lay_out_among_floats(element& float_owner, element& child);
-    int x_of(element& child, int client_width) const;
+    bool stands_beside_floats(const stack& pass, element& child) const;
+    int place_beside_floats(stack& pass, element& child, int y);
+    /// Where the child starts across `columns`. A right-to-left child may end where the content does, past them.
+    int x_of(element& child, gfx::span columns, bool may_reach_content = true) const;
 
     void share_height();
     void add_items(space_distributor& items, element* previous, element& child) const;

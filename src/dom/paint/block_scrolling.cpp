@@ -34,6 +34,12 @@ struct scroll_range {
     }
 };
 
+/// The content of a child in its parent's coordinates. Its edges stop where positions do, however deep the content.
+gfx::rect extent_in_parent(const gfx::rect& extent, gfx::point position) {
+    return {css::bounded_sum(extent.left, position.x), css::bounded_sum(extent.top, position.y),
+            css::bounded_sum(extent.right, position.x), css::bounded_sum(extent.bottom, position.y)};
+}
+
 scroll_range range_of(const scroll_info& info, bool vertical) {
     return vertical ? scroll_range{info.position.y, info.extent.rows(), info.client.height}
                     : scroll_range{info.position.x, info.extent.columns(), info.client.width};
@@ -156,7 +162,7 @@ gfx::rect block::content_extent(view::view& view) {
             child.layout_display(view) == css::display::none)
             return;
         if (!computed.clips())
-            extent = reaching(extent, child.content_extent(view) + child.position);
+            extent = reaching(extent, extent_in_parent(child.content_extent(view), child.position));
         extent = reaching(extent, child.border_box_in_parent());
     });
     return extent;

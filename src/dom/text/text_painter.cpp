@@ -18,6 +18,16 @@ std::wstring_view longest_prefix_within(gfx::graphics& surface, std::wstring_vie
     return text;
 }
 
+std::wstring_view longest_suffix_within(gfx::graphics& surface, std::wstring_view text, int room) {
+    const auto counts = std::views::iota(1, static_cast<int>(text.size()) + 1);
+    const auto fits = [&](int count) { return surface.text_width(text.substr(text.size() - count)) <= room; };
+    text.remove_prefix(text.size() -
+                       static_cast<std::size_t>(std::ranges::partition_point(counts, fits) - counts.begin()));
+    if (!text.empty() && IS_LOW_SURROGATE(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
 } // namespace
 
 bool text_painter::draw_run(gfx::graphics& surface, const text_run& run, int, std::wstring_view text,
@@ -65,7 +75,12 @@ bool ellipsis_text_painter::draw_run(gfx::graphics& surface, const text_run& run
         return !is_cut_off && text_painter::draw_run(surface, run, place, text, columns, baseline);
     }
 
-    const std::wstring_view kept = longest_prefix_within(surface, text, (columns & limits_).length() - ellipsis_width_);
+    // What stays is the part of the run that stands away from the dots, as it stands: the start of a run that runs the
+    // way the block does, and the end of one that runs against it, such as a file name in a right-to-left block.
+    const int room = (columns & limits_).length() - ellipsis_width_;
+    const bool keeps_start = static_cast<bool>(run.rtl) == rtl_;
+    const std::wstring_view kept =
+        keeps_start ? longest_prefix_within(surface, text, room) : longest_suffix_within(surface, text, room);
     const int kept_width = surface.text_width(kept);
     if (rtl_)
         columns.first = columns.last - ellipsis_width_ - kept_width + 1;

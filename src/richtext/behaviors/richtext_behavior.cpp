@@ -403,6 +403,7 @@ bool richtext_behavior::request_resource(const tool::string& url, view::data_kin
         return false;
     const auto request = tool::make_handle<view::data_request>(url, kind);
     request->requesting_element = element_;
+    request->referrer = named_by; // A served sheet that names the editor names what it asks for.
     view->request_and_deliver(*request);
     return true;
 }

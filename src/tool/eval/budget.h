@@ -18,13 +18,26 @@ inline constexpr std::int64_t max_document_steps = 10'000'000;
 inline constexpr std::int64_t max_pass_steps = 20'000'000;
 /// What the texts and the variables of one run, with the runs that it starts, may hold at once.
 inline constexpr std::int64_t max_run_bytes = std::int64_t{64} << 20;
-/// What scripts may have stored into the elements of one document (attributes, style declarations, values and the
-/// content that methods give) and its elements still hold.
+/// What scripts may have stored into the elements of the documents of one view together (attributes, style
+/// declarations, values and the content that methods give) and those elements still hold: the view's own document,
+/// those of its frames and what its includes brought in, and the documents that its frames keep for going back. A
+/// document that no view shows has the same bound to itself. With a run's `max_run_bytes`, the scripts of a view thus
+/// hold some 350 MB at most.
 inline constexpr std::int64_t max_stored_bytes = std::int64_t{256} << 20;
 /// Of one text that a script makes.
 inline constexpr int max_text_length = 1 << 24;
 
 inline constexpr int characters_per_step = 64;
+/// Of one tick of a view's animations: once its steps and the restyles that they cause have taken this much, the
+/// elements left wait for the next tick, so that some tenths of a second at most pass between the messages of input
+/// and timers, however many elements animate.
+inline constexpr std::int64_t max_tick_steps = 2'000'000;
+/// Of a step of an animation, besides what its script takes.
+inline constexpr int animation_step_steps = 256;
+/// Of each style that a step makes an element resolve, and of each that the tick's update resolves after it: the
+/// cascade, the comparison with the style before and the repaint cost some ten microseconds an element.
+inline constexpr int restyle_steps = 256;
+
 /// Of a change that a script makes to an object (an attribute, a style, a state or the value of an element), and of a
 /// call of an object's method (an element's, a set's for each of its elements, the window's): such work costs up to
 /// some twenty microseconds, where an instruction costs a few tens of nanoseconds.

@@ -30,7 +30,7 @@ private:
         return S_OK;
     }
     long child_count() override { return 0; }
-    long last_child_id() override { return 0; }
+    std::optional<tool::handle<dom::element>> addressed_child(long) override { return std::nullopt; }
     HRESULT child(long, IDispatch*&) override { return E_INVALIDARG; }
     std::optional<tool::ustring> name() override { return text_at(element(), positions_); }
     long role() override { return ROLE_SYSTEM_STATICTEXT; }
@@ -51,12 +51,26 @@ private:
     long child_count() override { return static_cast<long>(pieces().size()); }
 
     HRESULT child(long id, IDispatch*& out) override {
-        const std::vector<text_piece> all = pieces();
-        if (id < 1 || id > std::ssize(all))
+        const std::optional<text_piece> piece = piece_at(id);
+        if (!piece)
             return E_INVALIDARG;
-        const text_piece& piece = all[static_cast<std::size_t>(id - 1)];
-        out = piece.element ? accessible_for(*piece.element) : new text_run_object(element(), piece.positions);
+        out = piece->element ? accessible_for(*piece->element) : new text_run_object(element(), piece->positions);
         return S_OK;
+    }
+
+    /// A run of text answers as its own object does, which is for the text block.
+    std::optional<tool::handle<dom::element>> addressed_child(long number) override {
+        const std::optional<text_piece> piece = piece_at(number);
+        if (!piece)
+            return std::nullopt;
+        return tool::handle<dom::element>(piece->element ? piece->element : &element());
+    }
+
+    std::optional<text_piece> piece_at(long number) {
+        const std::vector<text_piece> all = pieces();
+        if (number < 1 || number > std::ssize(all))
+            return std::nullopt;
+        return all[static_cast<std::size_t>(number - 1)];
     }
 
     std::optional<tool::ustring> name() override {

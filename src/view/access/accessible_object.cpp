@@ -121,18 +121,24 @@ template <typename Out, typename Read>
 HRESULT accessible_object::read_addressed(const VARIANT& id, Out* out, Read read_element) {
     return read(out, [&]() -> HRESULT {
         const long number = child_number(id);
-        if (number < 0 || number > last_child_id())
+        if (number == CHILDID_SELF)
+            return read_element(*element_);
+        const std::optional<tool::handle<dom::element>> addressed = number > 0 ? addressed_child(number) : std::nullopt;
+        if (!addressed)
             return E_INVALIDARG;
-        const tool::handle<dom::element> addressed = number == CHILDID_SELF ? element_ : element_->children[number - 1];
-        return addressed ? read_element(*addressed) : S_FALSE;
+        return *addressed ? read_element(**addressed) : S_FALSE;
     });
 }
 
 /// For what a child answers only through an object of its own.
 template <typename Out, typename Read>
 HRESULT accessible_object::read_self(const VARIANT& id, Out* out, Read read_element) {
-    return read_addressed(id, out,
-                          [&](dom::element& addressed) { return &addressed == element_ ? read_element() : S_FALSE; });
+    return read(out, [&]() -> HRESULT {
+        const long number = child_number(id);
+        if (number == CHILDID_SELF)
+            return read_element();
+        return number > 0 && addressed_child(number) ? S_FALSE : E_INVALIDARG;
+    });
 }
 
 HRESULT accessible_object::QueryInterface(REFIID id, void** out) {
@@ -297,6 +303,12 @@ HRESULT accessible_object::child(long id, IDispatch*& out) {
     if (!found->own_window() || FAILED(object_of_window(found->own_window(), OBJID_WINDOW, out)))
         out = accessible_for(*found);
     return S_OK;
+}
+
+std::optional<tool::handle<dom::element>> accessible_object::addressed_child(long number) {
+    if (number < 1 || number > element_->child_count())
+        return std::nullopt;
+    return tool::handle<dom::element>(element_->children[number - 1]);
 }
 
 std::optional<tool::ustring> accessible_object::name() {

@@ -62,8 +62,10 @@ protected:
     virtual std::optional<tool::ustring> name();
     virtual long role();
 
-    /// The highest child id that the other methods take.
-    virtual long last_child_id() { return element_->child_count(); }
+    /// The element that answers for child id `number` (from 1) in the calls that answer for children too, as the
+    /// object of that child answers for itself: null for an empty slot, none for an id that names no child. Every
+    /// call numbers the children as `child` does.
+    virtual std::optional<tool::handle<dom::element>> addressed_child(long number);
 
 private:
     template <typename Out, typename Read>

@@ -17,14 +17,28 @@ void CALLBACK post_tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
         SendNotifyMessageA(window, animation_tick_message, 0, 0);
 }
 
+/// Above the element timers' ids, below those of the mouse.
+constexpr UINT_PTR queue_turn_timer = 0xFFFFFFAC;
+
+void CALLBACK post_tick_after_queue(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    PostMessageA(window, animation_tick_message, 0, 0);
+}
+
 } // namespace
 
 unsigned animation_clock::now() {
     return timeGetTime();
 }
 
-bool animation_clock::schedule(HWND window, unsigned milliseconds) {
+bool animation_clock::schedule(HWND window, unsigned milliseconds, bool after_queue) {
     stop();
+    if (after_queue) {
+        if (SetTimer(window, queue_turn_timer, std::max<unsigned>(milliseconds, USER_TIMER_MINIMUM),
+                     post_tick_after_queue))
+            queued_for_ = window;
+        return is_running();
+    }
     TIMECAPS limits{};
     if (timeGetDevCaps(&limits, sizeof limits) != MMSYSERR_NOERROR)
         return false;
@@ -38,6 +52,8 @@ bool animation_clock::schedule(HWND window, unsigned milliseconds) {
 void animation_clock::stop() {
     if (const UINT timer = std::exchange(timer_, 0))
         timeKillEvent(timer);
+    if (const HWND window = std::exchange(queued_for_, nullptr))
+        KillTimer(window, queue_turn_timer);
 }
 
 } // namespace view

@@ -29,6 +29,13 @@ void CALLBACK timer_proc(HWND window, UINT, UINT_PTR id, DWORD) {
     }
 }
 
+/// Whether input or a timer's tick waits in the thread's queue; after a tick that left elements for the next, a paint
+/// as well. A tick that followed at once would come before them.
+bool others_wait(bool tick_was_cut) {
+    const UINT waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_TIMER | QS_PAINT));
+    return (waiting & (QS_INPUT | QS_TIMER)) != 0 || (tick_was_cut && (waiting & QS_PAINT) != 0);
+}
+
 /// Whether the element moves with a popup, and so is not clipped by what scrolls around that.
 bool is_in_popup_window(const dom::element& element) {
     for (const dom::element* node = &element; node; node = node->parent) {
@@ -246,7 +253,7 @@ void host_view::step_animations() {
     clock_.stop();
     const unsigned delay = animation_tick(animation_clock::now());
     if (has_animations() && window_)
-        clock_.schedule(window_, delay);
+        clock_.schedule(window_, delay, others_wait(tick_was_cut()));
     else
         clock_.stop();
 }

@@ -63,9 +63,11 @@ std::optional<LRESULT> answer_without_view(HWND window, UINT message, WPARAM wpa
 }
 
 std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    // A message comes from the user or the host, also one that arrives while code runs a loop of its own.
+    // A message comes from the user or the host, also one that arrives while code runs a loop of its own. A tick of
+    // the animations is a timer's too.
     const actor_scope by_user{actor()};
-    const tool::eval::message_pass pass(message == WM_TIMER || message == WM_PAINT);
+    const tool::eval::message_pass pass(message == WM_TIMER || message == WM_PAINT ||
+                                        message == animation_tick_message);
     const tool::handle<host_view> view = hwnd_registry::instance().find_view(window);
     if (!view) {
         if (message == WM_CREATE || message == WM_INITDIALOG)

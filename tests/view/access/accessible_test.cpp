@@ -103,6 +103,63 @@ TEST(accessibility, divides_text_among_runs_and_visible_inline_elements) {
     EXPECT_THAT(names, ElementsAre(L"Hello", L"big", L"wide world"));
 }
 
+/// What a call that answers for children too gives for child `id`: its result and its text or number.
+struct addressed_answer {
+    HRESULT description, shortcut, state, location;
+    std::wstring description_text, shortcut_text;
+    long state_bits;
+    std::array<long, 4> box;
+
+    bool operator==(const addressed_answer&) const = default;
+};
+
+addressed_answer ask_about(const seen& object, long id) {
+    addressed_answer answer{};
+    BSTR text = nullptr;
+    answer.description = object->get_accDescription(child_id(id), &text);
+    answer.description_text = text ? text : L"";
+    SysFreeString(std::exchange(text, nullptr));
+    answer.shortcut = object->get_accKeyboardShortcut(child_id(id), &text);
+    answer.shortcut_text = text ? text : L"";
+    SysFreeString(text);
+    VARIANT state{};
+    answer.state = object->get_accState(child_id(id), &state);
+    answer.state_bits = state.lVal;
+    auto& [left, top, width, height] = answer.box;
+    answer.location = object->accLocation(&left, &top, &width, &height, child_id(id));
+    return answer;
+}
+
+TEST(accessibility, numbers_the_children_of_a_text_block_alike_in_every_call) {
+    test::live_window window("b, i { display: inline-block; width: 40px; height: 20px; }",
+                             "<p title=words accesskey=w>Hello <b title=bold accesskey=b disabled>big</b> wide "
+                             "<i title=italic accesskey=i>it</i></p>");
+    const seen paragraph(window["p"]);
+    const std::vector<seen> children = paragraph.children();
+    ASSERT_EQ(children.size(), 4u);
+    for (long id = 1; id <= 4; ++id) {
+        const addressed_answer by_number = ask_about(paragraph, id);
+        EXPECT_EQ(by_number, ask_about(children[static_cast<std::size_t>(id - 1)], CHILDID_SELF)) << id;
+        EXPECT_EQ(by_number.description, S_OK) << id;
+        EXPECT_EQ(by_number.location, S_OK) << id;
+    }
+    EXPECT_EQ(ask_about(paragraph, 2).description_text, L"bold");
+    EXPECT_EQ(ask_about(paragraph, 4).shortcut_text, L"i");
+    EXPECT_TRUE(ask_about(paragraph, 2).state_bits & STATE_SYSTEM_UNAVAILABLE);
+
+    // Name, value and role answer for the block alone; an id past the last child names nothing in any call.
+    BSTR name = nullptr;
+    EXPECT_EQ(paragraph->get_accName(child_id(3), &name), S_FALSE);
+    EXPECT_EQ(paragraph->get_accName(child_id(5), &name), E_INVALIDARG);
+    VARIANT role{};
+    EXPECT_EQ(paragraph->get_accRole(child_id(4), &role), S_FALSE);
+    const addressed_answer beyond = ask_about(paragraph, 5);
+    EXPECT_EQ((std::array{beyond.description, beyond.shortcut, beyond.state, beyond.location}),
+              (std::array{E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG}));
+    IDispatch* none = nullptr;
+    EXPECT_EQ(paragraph->get_accChild(child_id(5), &none), E_INVALIDARG);
+}
+
 /// The roles and names of all that a client reaches below `object`, depth first, without the text and the panes that
 /// hold it.
 std::vector<std::pair<long, std::wstring>> reached_below(const seen& object) {

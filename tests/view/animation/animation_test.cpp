@@ -1,3 +1,5 @@
+#include "runner/scratch_folder.h"
+#include "support/hang_guard.h"
 #include "support/live_window.h"
 #include "view/animation/image_frame_player.h"
 
@@ -143,6 +145,67 @@ TEST(image_animation, takes_the_canvases_of_its_players_from_the_budget_of_the_v
         EXPECT_EQ(p.pixel({300, 0}), room < 4 * canvas_bytes ? red : black);
         p.load("<p>nothing</p>");
         EXPECT_EQ(p.view().image_pixels->left(), room);
+    }
+}
+
+/// A page whose `b` starts, at its timer's first tick, an animation on each of its `i` whose steps toggle a state that
+/// a rule reads, mark the element, and ask for the next step at once.
+std::string animated_page(int elements) {
+    std::string page = "<style>b { display: block; height: 1px; assigned!: self.start-timer(30); "
+                       "timer!: $(i).go = 1, cancel; } i { display: block; height: 1px; } "
+                       "i[go] { assigned!: self.start-animation(); animation-step!: self:checked = !self:checked, "
+                       "self.stepped = 1, 1; } i:checked { background: red; }</style><b></b>";
+    for (int i = 0; i < elements; ++i)
+        page += "<i></i>";
+    return page;
+}
+
+dom::element_list all_of(test::live_window& window, html::tag tag) {
+    dom::element_list found;
+    window.view().root_element()->visit([&](dom::element& element) {
+        if (element.tag == tag)
+            found.push(&element);
+        return false;
+    });
+    return found;
+}
+
+TEST(animation_ticks, leave_room_for_clicks_and_timers_however_many_elements_animate) {
+    // The window's own page counts its timer's ticks and hears a click, beside the animated elements or around a
+    // frame that shows them.
+    constexpr int elements = 10'000;
+    const test::scratch_folder folder;
+    const std::string framed = "file:///" + folder.write("animated.htm", animated_page(elements)).generic_string();
+    const char* const sheet = "p { height: 20px; margin: 0; active-on!: self.clicked = 1; } "
+                              "div { height: 1px; assigned!: self.start-timer(20); "
+                              "timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1; } "
+                              "frame { display: block; height: 200px; }";
+    for (const std::string& shown : {animated_page(elements), "<frame src='" + framed + "'></frame>"}) {
+        const std::string where = shown.starts_with("<frame") ? "in a frame" : "in the page";
+        const test::hang_guard guard("ten thousand animations " + where);
+        test::live_window window(sheet, "<p>x</p><div></div>" + shown);
+        ASSERT_TRUE(test::pump_until([&] { return window.view().has_animations(); })) << where;
+        const auto ticks = [&] {
+            return std::atoi(window["div"].attributes.get_narrow(html::attribute_atom("ticks")).c_str());
+        };
+        const int before = ticks();
+        EXPECT_TRUE(test::pump_until([&] { return ticks() >= before + 3; })) << where;
+
+        const gfx::point on_screen = gfx::point{5, 5} + window.view().client_origin();
+        SetCursorPos(on_screen.x, on_screen.y);
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        EXPECT_TRUE(test::pump_until([&] { return window["p"].attributes.contains(html::attribute_atom("clicked")); }))
+            << where;
+
+        // Those that a tick had no room for are stepped by the next ones: none ends, and each takes its turn.
+        const dom::element_list items = all_of(window, html::tag::i);
+        ASSERT_EQ(items.size(), std::size_t{elements}) << where;
+        EXPECT_TRUE(test::pump_until([&] {
+            return std::ranges::all_of(
+                items, [](const auto& item) { return item->attributes.contains(html::attribute_atom("stepped")); });
+        })) << where;
+        EXPECT_TRUE(std::ranges::all_of(items, [](const auto& item) { return item->animation() != nullptr; })) << where;
     }
 }
 

@@ -1,0 +1,105 @@
+#include "busy_metrics.h"
+
+#include "engine.h"
+#include "page_metrics.h"
+#include "report.h"
+#include "stopwatch.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+using namespace pelorid;
+
+namespace {
+
+constexpr DWORD busy_milliseconds = 20'000;
+constexpr DWORD ticks_milliseconds = 2'000;
+constexpr DWORD click_limit_milliseconds = 60'000;
+constexpr int clicks = 5;
+constexpr double megabyte = 1024.0 * 1024.0;
+
+double working_set_megabytes() {
+    PROCESS_MEMORY_COUNTERS counters{sizeof counters};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.WorkingSetSize) / megabyte;
+}
+
+/// Dispatches one message at a time until `done` or the time is up, so that a queue that is never empty still ends.
+template <typename Done>
+bool pump_until(DWORD milliseconds, Done done) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!done()) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end)
+            return false;
+        if (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)),
+                                      QS_ALLINPUT);
+        }
+    }
+    return true;
+}
+
+/// The number in an attribute; 0 without one.
+int number_in(IElement& element, const char* attribute) {
+    const wchar_t* text = nullptr;
+    return element.GetAttribute(attribute, &text) == S_OK && text ? static_cast<int>(std::wcstol(text, nullptr, 10))
+                                                                  : 0;
+}
+
+Ref<IElement> element_by_id(bench_window& window, const char* id) {
+    Ref<IElement> found;
+    if (window.root()->GetElementByID(id, found.Put()) != S_OK)
+        return {};
+    return found;
+}
+
+/// Clicks the element with the real mouse and answers the milliseconds until its script counted the click; the limit
+/// when it never did.
+double click_wait(bench_window& window, IElement& target) {
+    RECT box{};
+    target.GetElementLocation(&box, location_area::border_box | location_origin::view);
+    POINT point{box.left + 2, box.top + 2};
+    ClientToScreen(window.handle(), &point);
+    SetCursorPos(point.x, point.y);
+    const int before = number_in(target, "clicks");
+    const ULONGLONG start = GetTickCount64();
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pump_until(click_limit_milliseconds, [&] { return number_in(target, "clicks") > before; });
+    return static_cast<double>(GetTickCount64() - start);
+}
+
+} // namespace
+
+void measure_busy(const std::wstring& path, const std::string& name) {
+    const std::string bytes = read_file(path);
+    const engine module;
+    warm_up(module);
+
+    const double before = working_set_megabytes();
+    double peak = before;
+    bench_window window(module, bench_width, bench_height);
+    window.load(url_of(path), bytes);
+    pump_until(busy_milliseconds, [&] { return peak = std::max(peak, working_set_megabytes()), false; });
+    report(name, "busy-memory", peak - before);
+
+    if (const Ref<IElement> ticking = element_by_id(window, "ticking")) {
+        const int ticks_before = number_in(*ticking, "ticks");
+        pump_until(ticks_milliseconds, [] { return false; });
+        report(name, "busy-timer-ticks", (number_in(*ticking, "ticks") - ticks_before) * 1000.0 / ticks_milliseconds);
+    }
+    if (const Ref<IElement> target = element_by_id(window, "target")) {
+        std::vector<double> waits;
+        for (int click = 0; click < clicks; ++click)
+            waits.push_back(click_wait(window, *target));
+        report(name, "busy-click-ms", *std::ranges::max_element(waits));
+    }
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
