@@ -99,7 +99,7 @@ struct scroll_info {
     gfx::rect extent; ///< The area that the content covers.
 };
 
-/// The first line of text in an element, in the coordinates of the text block that holds it.
+/// The first line of text in an element or in the first children inside it, in the element's content coordinates.
 struct first_line {
     int top = 0;
     int height = 0;

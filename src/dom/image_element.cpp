@@ -47,7 +47,10 @@ void apply_embedding_attributes(const attribute_list& attributes, style& target)
         } else if (atom == html::attr::hspace) {
             target.margins.left = target.margins.right = pixels();
         } else if (atom == html::attr::border) {
+            // A frame of that width; "0" takes the frame away and leaves its style to the style sheets.
             target.border_widths = sides<css::length>::all(pixels());
+            if (target.border_widths.left.value > 0)
+                target.border_styles = sides<css::border_style>::all(css::border_style::solid);
         } else if (atom == html::attr::align) {
             css::alignment alignment = css::alignment::unset;
             css::parse_alignment_wtext(alignment, text);

@@ -184,6 +184,8 @@ TEST_F(properties, place_and_repeat_images) {
          "background-image background-repeat background-attachment background-position",
          "http://host/dir/a.png|no-repeat|fixed|10px 20px   "},
         {"background-image:'a.png'", "background-image", ""},
+        {"background-image:url(\"a(1).png\"); foreground-image:url( 'b(2).png' ); color:red",
+         "background-image foreground-image color", "http://host/dir/a(1).png|http://host/dir/b(2).png|#ff0000"},
         {"foreground:red", "color", "#ff0000"},
     });
 }
@@ -213,6 +215,7 @@ TEST_F(properties, convert_odd_terms) {
         {"width:calc(100% - 10px); left:-10%", "width left", "calc()|-10%"},
         {"overflow:auto; overflow:x", "overflow-x overflow-y", "|"},
         {"vertical-align:top; vertical-align:center", "vertical-align", ""},
+        {"white-space:pre-wrap", "white-space", "prewrap"},
         {"text-decoration:underline none overline", "text-decoration", "overline"},
         {"text-decoration:underline x", "text-decoration", ""},
         {"opacity:2; z-index:auto", "opacity z-index", "0.996094|0"},

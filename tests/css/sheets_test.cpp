@@ -254,6 +254,7 @@ TEST_F(sheets, report_errors_with_their_place_and_text) {
 TEST_F(sheets, go_on_after_errors) {
     const std::pair<std::string, const char*> cases[] = {
         {"a{color:blue;;} @charset 'x;{';", ""},
+        {"a{background:url(\"pic (1).png\")} b{background:url('tile (2).svg') red}", ""},
         {"@font-face{src:url(x)}", "bad css selector, following declaration skipped:\n{src:url(x)}\n"},
         {"} p{color:blue !important}", "bad css selector"},
         {"a{color}", "bad attribute declaration syntax:\n\tcolor}\n"},

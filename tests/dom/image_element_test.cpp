@@ -41,6 +41,18 @@ TEST(image_element, draws_its_picture_in_its_box) {
     EXPECT_EQ(page.paint().bounds_of(red), box(5, 5, 80, 40));
 }
 
+TEST(image_element, draws_a_solid_frame_as_wide_as_its_border_attribute) {
+    picture_page page("<img src=wide.png border=2 style='margin:5px;color:blue'>");
+    const picture shown = page.paint();
+    EXPECT_EQ(shown.bounds_of(blue), box(5, 5, 44, 24));
+    EXPECT_EQ(shown.count_of(blue), 44 * 24 - 40 * 20);
+    EXPECT_EQ(shown.bounds_of(red), box(7, 7, 40, 20));
+
+    for (const char* unframed : {"border=0 style='border-width:3px'", "border=2 style='border-style:none'"})
+        EXPECT_EQ(picture_page(std::string("<img src=wide.png ") + unframed + ">").paint().count_of(blue), 0)
+            << unframed;
+}
+
 TEST(picture_element, asks_for_an_address_once_until_it_changes) {
     box_page page;
     page.serve("bad.png", "not a picture");

@@ -223,6 +223,27 @@ TEST(list_markers, stand_before_the_start_of_the_first_line) {
     }
 }
 
+TEST(list_markers, stand_on_the_first_line_of_text_however_deep_it_lies) {
+    const char* sheet = "ul { font-size: 40px; color: white; list-marker-color: red; margin: 0 }"
+                        "p { margin: 30px 0 0 0 } div { padding-top: 25px; position: relative; top: 10px }";
+    for (const std::string type : {"disc", "decimal", "'+'"}) {
+        for (const char* list : {"<ul><li><p>a<br>b</p></ul>", "<ul><li><div><p>a<br>b</p></div></ul>",
+                                 "<ul style='list-style-position:inside'><li><div><p>a<br>b</p></div></ul>"}) {
+            box_page page(list, std::string(sheet) + "ul { list-style-type: " + type + " }");
+            const gfx::rect marker = page.paint().bounds_of(red), text = page.box_of("p");
+            ASSERT_FALSE(marker.empty()) << type << list;
+            EXPECT_TRUE(marker.top >= text.top && marker.bottom <= text.center().y)
+                << type << list << testing::PrintToString(marker) << testing::PrintToString(text);
+        }
+    }
+}
+
+TEST(list_markers, centre_an_image_beside_the_first_line_of_a_paragraph) {
+    image_page page("<ul style='margin:0;padding-left:30px;list-style-image:url(dot.png)'>"
+                    "<li><p style='margin:20px 0 0 0;line-height:40px'>a</p></ul>");
+    EXPECT_EQ(page.painted_area(), box(10, 35, 10, 10));
+}
+
 // A marker of one character of the author's choice is that character, wherever it stands in Unicode.
 TEST(list_markers, draw_a_character_of_any_code) {
     const auto page_with = [](std::string marker) {

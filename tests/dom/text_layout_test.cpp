@@ -152,9 +152,9 @@ TEST(line_layout, lets_a_blank_hang_at_the_end_of_a_full_line) {
 }
 
 TEST(line_layout, keeps_an_empty_block_one_line_high_only_where_blanks_count) {
-    for (const std::string mode : {"normal", "nowrap", "pre", "prewrap"}) {
+    for (const std::string mode : {"normal", "nowrap", "pre", "prewrap", "Pre-Wrap"}) {
         box_page page("<p id=a style='margin:0;white-space:" + mode + "'></p>");
-        const int expected = mode.starts_with("pre") ? text_of(page, "#a").line_height : 0;
+        const int expected = mode.starts_with("pre") || mode.starts_with("Pre") ? text_of(page, "#a").line_height : 0;
         EXPECT_EQ(page.content_box_of("#a").height(), expected) << mode;
     }
 }

@@ -357,5 +357,51 @@ TEST(window, copies_its_markup_to_the_clipboard) {
     EXPECT_THAT(text, testing::HasSubstr("\xD0\x96"));
 }
 
+TEST(window, shows_the_sheets_drawings_and_old_markup_that_pages_hold) {
+    const library module;
+    const Ref<client> page(new client(
+        "<html><head><style>"
+        "body { margin:0; padding:0 } div { height:10px }"
+        "#a { width:10px; background:url(\"tile (1).png\") } #b { width:10px; background:url( 'tile (2).png' ) }"
+        "#c { width:10px; background-color:#00ff00 } #w { white-space:pre-wrap } div.box { height:auto }"
+        "ul { margin:0; padding-left:30px; list-style-image:url(dot.png) } li p { margin:20px 0 0 0; line-height:40px }"
+        "</style></head><body><div id=a></div><div id=b></div><div id=c></div><div id=w></div>"
+        "<div class=box><img id=drawing src=drawing.svg></div>"
+        "<div class=box><img id=framed src=dot.png border=3 style='color:#0000ff'></div>"
+        "<ul><li><p>a</p></li></ul></body></html>"));
+    page->files[L"tile (1).png"] = plain_png(0xFF0000);
+    page->files[L"tile (2).png"] = plain_png(0x0000FF);
+    page->files[L"dot.png"] = plain_png(0xFF00FF);
+    page->files[L"drawing.svg"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Generator: " + std::string(600, '-') +
+        " -->\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\" [\n"
+        "<!ENTITY ns \"x\">\n]>\n<svg width=\"49\" height=\"12\"><desc>Q & A</desc>"
+        "<rect width=\"49\" height=\"12\" fill=\"#00ff00\"/></svg>";
+    const host_window window(module, page.Get());
+    const LONG list_top = box_of(*window.find("ul"))[1];
+    // The marker stands beside the paragraph's line, 20 pixels below the item's top, and centred on its 40.
+    EXPECT_TRUE(pump_until([&] { return window.pixel(14, list_top + 39) == 0xFFFE00FE; }));
+    EXPECT_NE(window.pixel(14, list_top + 19), 0xFFFE00FE);
+
+    EXPECT_EQ(window.pixel(4, 4), 0xFFFE0000);
+    EXPECT_EQ(window.pixel(4, 14), 0xFF0000FE);
+    EXPECT_EQ(window.pixel(4, 24), 0xFF00FE00);
+
+    const wchar_t* white_space = nullptr;
+    ASSERT_EQ(window.find("#w")->GetStyleAttribute("white-space", &white_space), S_OK);
+    EXPECT_STREQ(white_space, L"prewrap");
+    EXPECT_GT(box_of(*window.find("#w"))[3] - box_of(*window.find("#w"))[1], 0);
+
+    const auto drawing = box_of(*window.find("#drawing"));
+    EXPECT_EQ(drawing[2] - drawing[0], 49);
+    EXPECT_EQ(drawing[3] - drawing[1], 12);
+    EXPECT_EQ(window.pixel(drawing[2] - 1, drawing[3] - 1), 0xFF00FE00);
+
+    const auto framed = box_of(*window.find("#framed"));
+    EXPECT_EQ(framed[2] - framed[0], 8 + 2 * 3);
+    EXPECT_EQ(window.pixel(framed[0] + 1, framed[1] + 1), 0xFF0000FE);
+    EXPECT_EQ(window.pixel(framed[0] + 4, framed[1] + 4), 0xFFFE00FE);
+}
+
 } // namespace
 } // namespace test

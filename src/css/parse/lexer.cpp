@@ -279,7 +279,7 @@ token lexer::read_name_or_function() {
         return token::name;
 
     if (token_text_ == L"url") {
-        token_text_ = read_to_close_paren(false);
+        token_text_ = read_url_argument();
         std::erase(token_text_, L'"');
         return token::url;
     }
@@ -314,7 +314,30 @@ std::wstring_view lexer::read_to_close_paren(bool nested) {
     return inside;
 }
 
+/// The text up to the first ')', which is consumed; a quoted argument may hold ')' before its closing quote.
+std::wstring_view lexer::read_url_argument() {
+    const std::size_t start = position_;
+    const wchar_t quote = skip_space();
+    if (quote == L'"' || quote == L'\'') {
+        std::size_t at = position_ + 1;
+        while (at < text_.size() && text_[at] != quote)
+            at += text_[at] == escape ? 2 : 1;
+        // Without its closing quote the quote is an ordinary character.
+        if (at < text_.size())
+            position_ = at + 1;
+    }
+    set_position(text_.find(L')', position_));
+    const std::wstring_view inside = text_since(start);
+    skip_text(L")");
+    return inside;
+}
+
 std::wstring_view unquoted_url(std::wstring_view token_text) {
+    const auto is_space = [](wchar_t c) { return std::iswspace(c) != 0; };
+    while (!token_text.empty() && is_space(token_text.front()))
+        token_text.remove_prefix(1);
+    while (!token_text.empty() && is_space(token_text.back()))
+        token_text.remove_suffix(1);
     if (token_text.size() >= 2 && token_text.front() == L'\'' && token_text.back() == L'\'')
         return token_text.substr(1, token_text.size() - 2);
     return token_text;

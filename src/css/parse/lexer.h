@@ -120,6 +120,7 @@ private:
     token read_number_with_unit();
     token read_name_or_function();
     std::wstring_view read_to_close_paren(bool nested);
+    std::wstring_view read_url_argument();
 
     std::wstring_view text_;
     tool::string source_name_;

@@ -179,10 +179,8 @@ constexpr word<text_decoration> text_decorations[] = {
 };
 
 constexpr word<white_space> white_spaces[] = {
-    {L"normal", white_space::normal},
-    {L"nowrap", white_space::nowrap},
-    {L"pre", white_space::pre},
-    {L"prewrap", white_space::prewrap},
+    {L"normal", white_space::normal},   {L"nowrap", white_space::nowrap},    {L"pre", white_space::pre},
+    {L"prewrap", white_space::prewrap}, {L"pre-wrap", white_space::prewrap},
 };
 
 constexpr word<text_transform> text_transforms[] = {

@@ -8,6 +8,8 @@
 #include "tool/numbers.h"
 #include "view/view.h"
 
+#include <optional>
+
 namespace dom {
 namespace {
 
@@ -78,13 +80,19 @@ css::color marker_color(const style& computed) {
     return computed.list_marker_color != css::color_unset ? computed.list_marker_color : computed.color;
 }
 
-/// The first line of the first text block on the path of first children that has one.
-const line_box* first_line_of(element& root) {
+/// The first line of the first text block on the path of first children that has one, with its top in the content
+/// coordinates of `root`, wherever the block that holds it lies inside.
+std::optional<first_line> first_line_of(element& root) {
+    int block_top = 0;
     for (element* node = &root; node; node = node->element::child_at(0)) {
-        if (const text_block* text = node->as_text_block(); text && !text->lines.empty())
-            return &text->lines.front();
+        if (node != &root)
+            block_top += node->position.y + node->relative_offset().y;
+        if (const text_block* text = node->as_text_block(); text && !text->lines.empty()) {
+            const line_box& line = text->lines.front();
+            return first_line{block_top + line.y, line.height, line.baseline};
+        }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 /// Paints the marker of one list item.
@@ -180,8 +188,8 @@ void marker_painter::paint_text(std::wstring_view text, gfx::font* font, const g
 }
 
 int marker_painter::first_line_middle() const {
-    const line_box* line = first_line_of(item_);
-    return line ? line->y + line->height - surface_.text_metrics().height / 2 : item_.content_box().center().y;
+    const auto line = first_line_of(item_);
+    return line ? line->top + line->height - surface_.text_metrics().height / 2 : item_.content_box().center().y;
 }
 
 /// Where the item's branch ends, in its parent's coordinates: at its icon, or else beside its first line.
@@ -292,9 +300,7 @@ gfx::size element::inside_marker_size(view::view& view) {
 }
 
 first_line element::first_line_box(view::view& view) {
-    if (const line_box* line = first_line_of(*this))
-        return {line->y, line->height, line->baseline};
-    return {0, outer_height(view), baseline(view)};
+    return first_line_of(*this).value_or(first_line{0, outer_height(view), baseline(view)});
 }
 
 void element::draw_list_marker(gfx::graphics& surface, view::view& view, gfx::point origin,

@@ -136,19 +136,28 @@ void markup_scanner::scan_value_until(std::string_view terminators) {
     }
 }
 
+/// After a '&'. A reference is a name of letters, digits and '#' closed by ';'; any other '&' is a character, and what
+/// follows it is read as if it stood alone.
 void markup_scanner::scan_entity() {
+    const auto is_name_byte = [](char byte) {
+        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+               byte == '#';
+    };
     const std::string_view window = rest_.substr(0, max_entity_length);
-    const std::string_view name = window.substr(0, window.find(';'));
-    const std::string_view written = window.substr(0, name.size() + 1);
-    rest_.remove_prefix(written.size());
+    const std::string_view name = window.substr(0, std::ranges::find_if_not(window, is_name_byte) - window.begin());
+    if (name.empty() || rest_.substr(name.size(), 1) != ";") {
+        value_ += '&';
+        return;
+    }
 
     // Values are bytes of an ASCII-compatible encoding: the character goes in whole, as its UTF-8 bytes.
     if (const char32_t code = tool::html_entity_code_point(name)) {
+        rest_.remove_prefix(name.size() + 1);
         tool::byte_array bytes;
         tool::utf8_put(code, bytes);
         value_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     } else
-        value_.append("&").append(written);
+        value_ += '&';
 }
 
 } // namespace agg_svg

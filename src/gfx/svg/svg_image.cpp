@@ -2,6 +2,7 @@
 
 #include "gfx/svg/exceptions.h"
 #include "gfx/svg/parser.h"
+#include "gfx/svg/root_element.h"
 #include "gfx/svg/vector_canvas.h"
 
 #include <algorithm>
@@ -41,6 +42,8 @@ void paint_document(argb_bitmap& target, std::string_view text) {
 
 svg_image::svg_image(byte_view text) : budget_(pixel_budget::charged()) {
     set_source_bytes(image_type::svg, {text.begin(), text.end()});
+    if (const auto root = agg_svg::find_root_element(as_text(text)))
+        size_ = {root->width.value_or(default_size.width), root->height.value_or(default_size.height)};
 }
 
 tool::handle<argb_bitmap> svg_image::rendering(gfx::size extent) {
@@ -73,7 +76,8 @@ void svg_image::render(graphics& surface, const rect& destination) {
 }
 
 tool::handle<image> sniff_svg(byte_view bytes) {
-    if (as_text(bytes).substr(0, sniffed_bytes).find("<svg") == std::string_view::npos)
+    const std::string_view text = as_text(bytes);
+    if (text.substr(0, sniffed_bytes).find("<svg") == std::string_view::npos && !agg_svg::find_root_element(text))
         return {};
     return tool::make_handle<svg_image>(bytes);
 }

@@ -11,11 +11,15 @@ namespace gfx {
 /// An SVG document. It keeps its text and renders it anew for each size of destination.
 class svg_image final : public image {
 public:
+    /// The size is the width and height in pixels that the document's svg element gives, each of them 300 by 150
+    /// where it gives none.
     explicit svg_image(byte_view text);
 
+    /// Where a document gives no size of its own.
+    static constexpr gfx::size default_size{300, 150};
+
     bool valid() const override { return true; }
-    /// The same for every document, whatever it says of itself.
-    gfx::size size() const override { return {300, 150}; }
+    gfx::size size() const override { return size_; }
 
     /// All three draw the whole document once, with `destination` as its canvas.
     void draw(graphics& surface, const rect& destination, const rect&) override { render(surface, destination); }
@@ -32,9 +36,11 @@ private:
     std::vector<tool::handle<argb_bitmap>> renderings_;
     /// What renderings are charged to: the budget that the image was decoded under.
     tool::handle<pixel_budget> budget_;
+    gfx::size size_ = default_size;
 };
 
-/// An SVG image when "<svg" stands within the first 512 bytes, and null otherwise. Nothing is parsed yet.
+/// An SVG image when "<svg" stands within the first 512 bytes, or the document's first element is an svg element
+/// after a prolog of any length; null otherwise. Nothing is drawn yet.
 tool::handle<image> sniff_svg(byte_view bytes);
 
 } // namespace gfx

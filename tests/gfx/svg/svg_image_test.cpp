@@ -20,16 +20,60 @@ std::vector<int> pixel_at(const gfx::bitmap& picture, int x, int y) {
     return {first, first + picture.bytes_per_pixel()};
 }
 
-TEST(svg_image, is_recognised_by_its_first_bytes_and_keeps_them) {
-    EXPECT_FALSE(gfx::sniff_svg(bytes_of(std::string(509, ' ') + "<svg")));
-    EXPECT_FALSE(gfx::sniff_svg(bytes_of("<SVG>")));
+/// What drawing programs write before their drawings.
+const std::string prolog =
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n<!-- Generator: " +
+    std::string(600, '-') +
+    " -->\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://x/svg11.dtd\" [\n"
+    "  <!ENTITY ns \"http://x/ns\"> <!-- ]> -->\n]>\n";
 
-    const std::string text = std::string(508, ' ') + "<svg width='10' height='10'>";
+TEST(svg_image, is_recognised_by_its_first_bytes_and_keeps_them) {
+    EXPECT_FALSE(gfx::sniff_svg(bytes_of(std::string(509, 'x') + "<svg")));
+    EXPECT_FALSE(gfx::sniff_svg(bytes_of("<SVG>")));
+    EXPECT_FALSE(gfx::sniff_svg(bytes_of("<html>" + std::string(600, ' ') + "<svg>")));
+    EXPECT_FALSE(gfx::sniff_svg(bytes_of(prolog + "text <svg>")));
+    EXPECT_TRUE(gfx::sniff_svg(bytes_of(prolog + "<svg/>")));
+    EXPECT_TRUE(gfx::sniff_svg(bytes_of(std::string(600, ' ') + "<svg>")));
+
+    const std::string text = std::string(508, 'x') + "<svg width='10' height='10'>";
     const auto image = gfx::sniff_svg(bytes_of(text));
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), (gfx::size{300, 150}));
     EXPECT_STREQ(image->encoded_bytes().mime_type, "image/svg");
     EXPECT_TRUE(std::ranges::equal(image->encoded_bytes().bytes, bytes_of(text)));
+}
+
+TEST(svg_image, takes_its_size_in_pixels_from_its_svg_element) {
+    const std::pair<std::string, gfx::size> cases[] = {
+        {"<svg width='10' height='10'>", {10, 10}},
+        {prolog + "<svg width=\"490\" height=\"126\">", {490, 126}},
+        {"<svg height=' 126px ' width='489.6'/>", {490, 126}},
+        {"<svg width='100%' height='10mm'>", {300, 150}},
+        {"<svg width='20'>", {20, 150}},
+        {"<svg width='0' height='-5'>", {300, 150}},
+        {"<svg width='1e30' height='x'>", {gfx::max_bitmap_side, 150}},
+        {"<svg viewBox='0 0 10 10'>", {300, 150}},
+        {std::string(100, 'x') + "<svg width='10' height='10'>", {300, 150}},
+    };
+    for (const auto& [text, size] : cases) {
+        const auto image = gfx::sniff_svg(bytes_of(text));
+        ASSERT_TRUE(image) << text;
+        EXPECT_EQ(image->size(), size) << text;
+    }
+}
+
+TEST(svg_image, draws_what_follows_a_prolog_and_a_bare_ampersand) {
+    const auto image = gfx::sniff_svg(bytes_of(prolog + "<svg width='49' height='12'><desc>Q & A</desc>"
+                                                        "<a href='x?a=1&b=2'/><rect width='49' height='12' fill='red'/>"
+                                                        "</svg>"));
+    ASSERT_TRUE(image);
+    gfx::dib_bitmap target(image->size());
+    target.fill_all(RGB(255, 255, 255));
+    {
+        gfx::bitmap_graphics surface(target);
+        image->draw_whole(surface, gfx::rect(image->size()));
+    }
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{48, 11}})
+        EXPECT_THAT(pixel_at(target, x, y), ElementsAre(0, 0, 255)) << x << "," << y;
 }
 
 TEST(svg_image, renders_once_for_each_size_and_up_to_a_fault) {
