@@ -287,6 +287,11 @@ public:
 
     bool received(std::string_view text) const { return has_request(server_, text); }
 
+    void click(int x, int y) const {
+        window_->click(x, y);
+        pump_for(100);
+    }
+
 private:
     std::string local_url(std::string_view name) const {
         return "file://" + forward_slashes(folder_.path()) + "/" + std::string(name);
@@ -530,6 +535,37 @@ TEST(page_origin, requests_what_code_hands_to_a_local_editor_as_the_code_s_origi
             EXPECT_TRUE(page.received("/leak?")) << where;
             EXPECT_EQ(page.received(embedded_png), !served) << where;
         }
+    }
+}
+
+/// What code of a served include assigns to a local form is put back by the user's reset as that code's: the markup
+/// that it gave the form's editor fetches no local picture then either, and a document saved with every picture
+/// embedded sends none of its bytes out. The same code from a local file embeds it.
+TEST(page_origin, puts_back_what_code_gave_a_local_form_as_the_code_s) {
+    const library module;
+    for (const bool served : {true, false}) {
+        const scratch_folder files;
+        const std::filesystem::path secret = files.path() / "secret.png";
+        std::ofstream(secret, std::ios::binary) << one_pixel_png;
+        const std::string picture = "<p>mine<img src=file://" + forward_slashes(secret) + "></p>";
+        const std::string save = "$1(#leak).src = \"{S}leak?\" + $1(#e).saveHTML(\"\", \"emit-all-images\")";
+        page_with_code_from page(
+            module, "",
+            "<include src='" + std::string(served ? "{S}" : "{L}") +
+                "code.htm'></include><form id=f><richtext id=e name=e style='position: absolute; left: 200px; top: "
+                "0; width: 100px; height: 40px'><p>x</p></richtext><button id=reset type=reset style='position: "
+                "absolute; left: 0; top: 150px; width: 100px; height: 20px'>reset</button></form>",
+            {{"code.htm", served,
+              "<style>CODE #save { position: absolute; left: 150px; top: 150px; width: 150px; height: 20px; "
+              "active-on!: " +
+                  save + "; }</style><div id=go>go</div><div id=save>save</div>"}},
+            "f = $1(#f), $1(#e):value = \"" + picture + "\", f:value = f:value");
+        page.click(20, 70);
+        page.click(20, 160);
+        page.click(200, 160);
+        EXPECT_TRUE(pump_until([&] { return page.received("/leak?%3C") || page.received("/leak?<"); }))
+            << (served ? "served" : "local");
+        EXPECT_EQ(page.received(embedded_png), !served) << (served ? "served" : "local");
     }
 }
 
