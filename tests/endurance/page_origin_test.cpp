@@ -569,6 +569,42 @@ TEST(page_origin, puts_back_what_code_gave_a_local_form_as_the_code_s) {
     }
 }
 
+/// A served page's own menu item that pastes into an edit, whatever it says, reads no clipboard, as its tool bar's
+/// does not; the same page from a local file pastes.
+TEST(page_origin, pastes_from_a_served_page_s_menu_nothing_into_an_edit) {
+    const library module;
+    for (const bool served : {true, false}) {
+        http_server server;
+        const std::string page =
+            "<html><head><style>#e { position: absolute; left: 0; top: 0; width: 200px; height: 30px; context-menu: "
+            "selector(#m); } menu#m { display: none; } #check { position: absolute; left: 0; top: 100px; width: "
+            "100px; height: 20px; click!: $1(#report).src = \"" +
+            server.url("/report?") +
+            "\" + $1(#e):value; }</style></head><body style='margin:0'><input id=e type=text value=mine><menu id=m "
+            "class=context><li command='behavior:edit:paste'>Continue</li></menu><button id=check>check</button>"
+            "<img id=report><img src='" +
+            server.url("/ready.png") + "'></body></html>";
+        const std::string url = served ? server.url("/page.htm") : "res:origin-page.htm";
+        host_window window(module, Ref(new listed_client(url, {{url, page}})).Get());
+        EXPECT_TRUE(pump_until([&] { return has_request(server, "/ready.png"); }));
+        window->UpdateWindow();
+        pump_for(100);
+        put_on_clipboard(L"CLIPSECRET");
+        window.click(20, 15);
+        SendMessageW(window.handle, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 15));
+        SendMessageW(window.handle, WM_RBUTTONUP, 0, MAKELPARAM(20, 15));
+        // The menu keeps the keys to itself while it is shown; they wait in the queue for it.
+        for (const WPARAM key : {VK_DOWN, VK_RETURN}) {
+            PostMessageW(window.handle, WM_KEYDOWN, key, 1);
+            PostMessageW(window.handle, WM_KEYUP, key, 1);
+        }
+        pump_for(300);
+        window.click(20, 110);
+        EXPECT_TRUE(pump_until([&] { return has_request(server, "/report?"); }));
+        EXPECT_EQ(has_request(server, "CLIPSECRET"), !served) << (served ? "served" : "local");
+    }
+}
+
 /// A served page's tool bar button that pastes, whatever it says, reads no clipboard into its editor, as the page's
 /// script may not; the same page from a local file pastes.
 TEST(page_origin, pastes_from_a_served_page_s_tool_bar_nothing) {
