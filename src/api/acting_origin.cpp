@@ -37,7 +37,8 @@ acting_scope::acting_scope(element_handle element, std::string_view named_by) : 
         source_ = named_by.empty() ? element->markup_source() : tool::string(named_by);
     }
     set_innermost(this);
-    actor_.emplace(view::actor(origin_, document_));
+    // What the behaviour hands over is of the markup that made its element.
+    actor_.emplace(view::actor(origin_, document_, element ? element->markup_source().view() : std::string_view()));
 }
 
 acting_scope::~acting_scope() {

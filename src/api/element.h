@@ -92,6 +92,13 @@ enum class html_position : std::uint32_t {
 };
 /// Parses UTF-8 markup.
 result element_set_html(element_handle element, const char* html, std::uint32_t size, html_position position);
+/// The URL of markup of another origin than the element's document that made the element or something in it
+/// (`dom::element::markup_source`), the first in document order; empty when the document's own made all of it. Ring.
+result element_get_markup_source(element_handle element, const char** out);
+/// As `element_set_html`, for markup read from where `source` says (`element_get_markup_source`): its elements, and
+/// what they name, keep that origin. An empty or null source is the document's own.
+result element_set_html_from(element_handle element, const char* html, std::uint32_t size, html_position position,
+                             const char* source);
 
 /// Resolves the URL in `buffer` against the document's, in place, cut to `capacity` - 1 characters.
 result element_combine_url(element_handle element, wchar_t* buffer, std::uint32_t capacity);

@@ -172,11 +172,28 @@ result element_set_text(element_handle element, const wchar_t* text, std::uint32
 }
 
 result element_set_html(element_handle element, const char* html, std::uint32_t size, html_position position) {
+    return element_set_html_from(element, html, size, position, nullptr);
+}
+
+result element_get_markup_source(element_handle element, const char** out) {
+    return get_content_from(element, out, [&] {
+        tool::string found;
+        element->visit([&](dom::element& inner) {
+            found = inner.markup_source();
+            return !found.empty();
+        });
+        return (next_temp_buffer() = found).c_str();
+    });
+}
+
+result element_set_html_from(element_handle element, const char* html, std::uint32_t size, html_position position,
+                             const char* source) {
     if (!html || size == 0)
         return invalid_parameter;
     return with_document_view(element, [&](view::view& view) {
         return ok_if(position <= html_position::after &&
-                     view.set_element_html(*element, {html, size}, static_cast<view::html_placement>(position)));
+                     view.set_element_html(*element, {html, size}, static_cast<view::html_placement>(position), {},
+                                           source ? std::string_view(source) : std::string_view()));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "dom/child_walks.h"
 #include "dom/script_runner.h"
 #include "view/element_search.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace dom {
@@ -250,6 +251,15 @@ element* element::load_menu(view::view& view, std::string_view url, std::string_
         menu->child_list_remove(*inner);
         menu = inner;
         menu->store_state(element_state::synthetic);
+    }
+    // A menu of the module's own resources is the engine's, whatever page it is shown for: what its items do is
+    // done for the user who chose them.
+    if (tool::url(request->url).scheme == "res") {
+        const tool::string own = view::foreign_source(*document(), request->url);
+        menu->visit([&](element& item) {
+            item.mark_markup_source(own);
+            return false;
+        });
     }
 
     event.target = this;

@@ -50,6 +50,16 @@ void write_attribute(tool::text_sink& sink, const attribute_pair& attribute) {
     sink.write_bytes("\" ");
 }
 
+/// A line break of the text's own, as a BR makes, stays a BR where white space is kept too: written as nothing it
+/// would be lost, and as a line end it would read back as the end of one of the block's lines.
+void write_text_char(tool::text_sink& sink, element& source, wchar_t unit) {
+    const bool preformatted = source.preserves_white_space();
+    if (unit == L'\r' && preformatted)
+        sink.write_bytes("<br/>");
+    else
+        write_char(sink, unit, preformatted);
+}
+
 void write_markup_at(tool::text_sink& sink, const bookmark& place, int& depth) {
     element& source = *place.element;
     if (place.is_opening())
@@ -57,7 +67,7 @@ void write_markup_at(tool::text_sink& sink, const bookmark& place, int& depth) {
     else if (place.is_closing())
         write_close_tag(source, sink, depth);
     else if (place.is_char_position())
-        write_char(sink, source.char_at(place.offset), source.preserves_white_space());
+        write_text_char(sink, source, source.char_at(place.offset));
 }
 
 void write_plain_char(tool::text_sink& sink, wchar_t unit) {

@@ -7,6 +7,7 @@
 #include "tool/value_api.h"
 
 #include <cwctype>
+#include <set>
 #include <vector>
 
 namespace product {
@@ -135,7 +136,7 @@ tool::value behavior_form::value_of(const element& control) {
     }
 }
 
-void behavior_form::apply_value(const element& control, const tool::value& value) {
+void behavior_form::apply_value(const element& control, const tool::value& value, const std::string& source) {
     switch (control_type_of(control)) {
     case no_control:
     case plain:
@@ -149,8 +150,9 @@ void behavior_form::apply_value(const element& control, const tool::value& value
         if (markup.empty())
             control.set_text(L"");
         else
-            api::element_set_html(control.handle(), reinterpret_cast<const char*>(markup.data()),
-                                  static_cast<std::uint32_t>(markup.size()), api::html_position::replace_content);
+            api::element_set_html_from(control.handle(), reinterpret_cast<const char*>(markup.data()),
+                                       static_cast<std::uint32_t>(markup.size()), api::html_position::replace_content,
+                                       source.c_str());
         return;
     }
     default: api::element_set_value(control.handle(), &value); return;
@@ -169,7 +171,7 @@ bool behavior_form::collect_values(const element& form, value_map& values) {
     return !values.empty();
 }
 
-bool behavior_form::restore_values(const element& form, const value_map& values) {
+bool behavior_form::restore_values(const element& form, const value_map& values, const source_map& sources) {
     element_collector named;
     select_elements_fmt(form, named, "[name]");
     bool applied = false;
@@ -178,7 +180,8 @@ bool behavior_form::restore_values(const element& form, const value_map& values)
             named.found, [&](const element& candidate) { return has_attribute_value(candidate, "name", name); });
         if (control == named.found.end() || control->style_attribute("behavior").empty())
             continue;
-        apply_value(*control, value);
+        const auto source = sources.find(name);
+        apply_value(*control, value, source == sources.end() ? std::string() : source->second);
         applied = true;
     }
     return applied;
@@ -199,7 +202,19 @@ element behavior_form::find_target(const element& form) {
 }
 
 void behavior_form::attached(element_handle handle) {
-    collect_values(handle, initial_values_);
+    const element form(handle);
+    collect_values(form, initial_values_);
+    element_collector named;
+    select_elements_fmt(form, named, "[name]");
+    // As the values, of the first control of each name.
+    std::set<std::wstring> seen;
+    for (const element& control : named.found) {
+        const wchar_t* name = control.attribute("name");
+        const char* source = nullptr;
+        if (name && seen.insert(name).second && control_type_of(control) == htmlarea &&
+            api::element_get_markup_source(control.handle(), &source) == api::ok && source && *source)
+            initial_sources_.emplace(name, source);
+    }
 }
 
 bool behavior_form::submit(const element& form) {
@@ -243,7 +258,7 @@ bool behavior_form::on_behavior_event(element_handle handle, element_handle heir
         return false;
     const wchar_t* type = element(heir).attribute("type");
     if (equals_ignoring_case(type, L"reset")) {
-        restore_values(handle, initial_values_);
+        restore_values(handle, initial_values_, initial_sources_);
         return true;
     }
     return equals_ignoring_case(type, L"submit") && submit(handle);

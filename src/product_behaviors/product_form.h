@@ -23,6 +23,9 @@ class behavior_form final : public custom_behavior {
 public:
     /// Control values by name, in the order of the names' units.
     using value_map = std::map<std::wstring, tool::value>;
+    /// Where the markup of an htmlarea's value came from, by the control's name, where that is of another origin than
+    /// its document (`api::element_get_markup_source`); the markup written back keeps that origin.
+    using source_map = std::map<std::wstring, std::string>;
 
     behavior_form()
         : custom_behavior(api::event_group::key | api::event_group::data_arrived | api::event_group::behavior_event) {}
@@ -38,9 +41,10 @@ public:
     /// The values of the first control of each name below `form`; false when there is none.
     static bool collect_values(const element& form, value_map& values);
     static tool::value value_of(const element& control);
-    static void apply_value(const element& control, const tool::value& value);
+    /// The markup of an htmlarea's value is read from `source`.
+    static void apply_value(const element& control, const tool::value& value, const std::string& source = {});
     /// False when no value was applied.
-    static bool restore_values(const element& form, const value_map& values);
+    static bool restore_values(const element& form, const value_map& values, const source_map& sources = {});
     /// Where the answer of a submission goes: a named frame, the enclosing frame, or the form.
     static element find_target(const element& form);
 
@@ -48,6 +52,7 @@ private:
     bool submit(const element& form);
 
     value_map initial_values_;
+    source_map initial_sources_;
     std::wstring action_url_; ///< Of the last submission; the base of its answer.
 };
 

@@ -30,7 +30,7 @@ public:
             std::ranges::count(document_->running_scripts, entry_) > 0)
             return;
         scope_ = tool::make_handle<script_run_scope>(view, element, *document_, program.source);
-        acting_.emplace(view::actor(scope_->origin, document_));
+        acting_.emplace(view::actor(scope_->origin, document_, program.source));
         // The document of a window spends a budget of its own; those of its frames share the pass's too.
         account_.emplace(document_->script_steps, document_ != view.root_element());
         document_->running_scripts.push_back(entry_);
@@ -75,7 +75,8 @@ private:
     std::pair<dom::element*, tool::eval::program*> entry_;
     tool::handle<script_run_scope> scope_;
     std::optional<tool::eval::charged_account> account_;
-    /// What the script has done, the focus that it moves for instance, is done on its behalf.
+    /// What the script has done, the focus that it moves or the markup that it hands over for instance, is done on its
+    /// behalf.
     std::optional<view::actor_scope> acting_;
 };
 

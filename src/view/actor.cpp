@@ -18,14 +18,25 @@ void set_innermost(const actor_scope* scope) {
 } // namespace
 
 actor::actor() = default;
-actor::actor(std::optional<origin> asking, document* running)
-    : is_code_(true), asking_(std::move(asking)), running_(running) {}
+actor::actor(std::optional<origin> asking, document* running, std::string_view source)
+    : is_code_(true), asking_(std::move(asking)), running_(running), source_(source) {}
 actor::actor(const actor&) = default;
 actor& actor::operator=(const actor&) = default;
 actor::~actor() = default;
 
 bool operator==(const actor& a, const actor& b) {
-    return a.is_code_ == b.is_code_ && a.asking_ == b.asking_ && a.running_ == b.running_;
+    return a.is_code_ == b.is_code_ && a.asking_ == b.asking_ && a.running_ == b.running_ && a.source_ == b.source_;
+}
+
+tool::string actor::code_url() const {
+    if (!source_.empty() || !running_)
+        return source_;
+    return running_->location.text;
+}
+
+tool::string handed_source(const document& receiving, std::string_view otherwise) {
+    const actor acting = actor::now();
+    return foreign_source(receiving, acting.is_code() ? acting.code_url().view() : otherwise);
 }
 
 actor actor::now() {

@@ -4,6 +4,7 @@
 // who act for themselves.
 
 #include "tool/object.h"
+#include "tool/string.h"
 #include "view/origin.h"
 
 #include <optional>
@@ -22,8 +23,9 @@ class actor {
 public:
     /// The user or the host.
     actor();
-    /// Code of `asking` that runs for `running`. Without an origin it is code that sees no document at all.
-    actor(std::optional<origin> asking, document* running);
+    /// Code of `asking` that runs for `running`. Without an origin it is code that sees no document at all. `source`
+    /// is where the code's text came from, as `code_origin` takes it: empty for the document's own.
+    actor(std::optional<origin> asking, document* running, std::string_view source = {});
     actor(const actor&);
     actor& operator=(const actor&);
     ~actor();
@@ -32,6 +34,10 @@ public:
     static actor now();
 
     bool is_code() const { return is_code_; }
+    /// The origin of the code; none for nobody, and for code that sees no document.
+    const std::optional<origin>& asking() const { return asking_; }
+    /// The URL of the code's text: of its resource, or of its document for the document's own. Empty for nobody.
+    tool::string code_url() const;
 
     /// Whether it may see `target`: the user and the host see everything, code what `view::may_see` lets it.
     bool may_see(dom::element& target) const;
@@ -42,7 +48,13 @@ private:
     bool is_code_ = false;
     std::optional<origin> asking_;
     tool::handle<document> running_;
+    tool::string source_;
 };
+
+/// Where markup that is handed to an element in `receiving` now comes from, as `foreign_source` gives it: the URL of
+/// the code that acts, or while nobody does `otherwise` (the URL of the markup that made the element, which the engine
+/// or the host hands on). What such markup names is requested as that origin's, wherever it goes.
+tool::string handed_source(const document& receiving, std::string_view otherwise);
 
 /// Makes `acting` the one who acts on this thread while it lasts. Scopes nest, and the innermost one holds: the user's
 /// input and the host's calls open one of nobody's around whatever code they start.

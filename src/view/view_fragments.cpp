@@ -2,6 +2,7 @@
 
 #include "view/view.h"
 
+#include "view/actor.h"
 #include "view/html/parser.h"
 
 namespace view {
@@ -107,7 +108,9 @@ bool view::set_element_html(dom::element& element, std::string_view markup, html
     if (!receiver || !owner)
         return false;
 
-    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), source);
+    // Markup that code hands over is that code's, as much as markup that a resource gave.
+    const tool::string given = source.empty() ? handed_source(*owner, {}) : tool::string(source);
+    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), given);
     dom::element* const content = content_of(parsed.body(), *receiver);
     if (!content || receiver != receiver_of(element, where))
         return false;

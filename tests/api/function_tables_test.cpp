@@ -95,6 +95,34 @@ TEST_F(printing, prints_on_each_page_exactly_the_rows_that_it_holds) {
     EXPECT_TRUE(second.bounds_of(red).empty());
 }
 
+TEST_F(printing, breaks_at_the_edge_of_a_block_so_that_its_border_and_padding_go_with_it) {
+    // Each block is 50 rows tall with its border and padding, so two fill a page of 100 exactly.
+    constexpr std::string_view blocks = "body { margin:0; padding:0 } div { height:38px; border-top:2px solid red;"
+                                        " padding-top:10px; background-color:blue }";
+    const auto rows = [](int first, int count) { return gfx::rect(gfx::point{10, 20 + first}, gfx::size{100, count}); };
+    const struct {
+        const char* rule;
+        gfx::rect red[2], blue[2]; ///< On each page.
+    } cases[] = {
+        {"div { page-break-inside:avoid }", {rows(0, 52), rows(0, 2)}, {rows(2, 98), rows(2, 48)}},
+        {"#moved { page-break-before:always }", {rows(0, 2), rows(0, 52)}, {rows(2, 48), rows(2, 98)}},
+    };
+    for (const auto& [rule, red_rows, blue_rows] : cases) {
+        const std::string rules = std::string(blocks) + rule;
+        sheet = rules;
+        ASSERT_EQ(load("<link rel=stylesheet href=a.css><body><div></div><div id=moved></div><div></div>"),
+                  PrintResult::ok);
+        int pages = 0;
+        drawn({1, 1}, [&](HDC dc) { print->paginate(print, job, dc, 100, 100, 100, &pages); });
+        ASSERT_EQ(pages, 2) << rule;
+        for (int page = 0; page < pages; ++page) {
+            const picture shown = drawn({140, 140}, [&](HDC dc) { print->render_page(print, job, dc, 10, 20, page); });
+            EXPECT_EQ(shown.bounds_of(red), red_rows[page]) << rule << " page " << page;
+            EXPECT_EQ(shown.bounds_of(blue), blue_rows[page]) << rule << " page " << page;
+        }
+    }
+}
+
 TEST_F(printing, answers_each_failure_with_its_own_code) {
     const gfx::window_dc screen;
     int number = 0;

@@ -162,6 +162,7 @@ TEST(floats, take_the_first_room_that_fits) {
 
 TEST(floats, leave_the_room_beside_them_to_a_block_that_holds_floats_of_its_own) {
     const std::string logo = "{float:left;width:100px;height:50px}";
+    const std::string cell = "<div style='width:30px;height:10px'></div>";
     expect_boxes({
         {(logo + "a{overflow:hidden;height:20px}").c_str(), {box(100, 0, 300, 20)}},
         {"{float:right;width:100px;height:50px} a{overflow:auto;height:20px}", {box(0, 0, 300, 20)}},
@@ -186,6 +187,18 @@ TEST(floats, leave_the_room_beside_them_to_a_block_that_holds_floats_of_its_own)
         {"{float:left;width:100px;height:30px} {float:left;clear:left;width:200px;height:30px}"
          "a{overflow:hidden;height:40px}",
          {box(200, 0, 200, 40)}},
+        // A table's cells hold the floats of their content, so it too stands beside the floats around it.
+        {(logo + "<table id=a style='border-spacing:0'><tr><td style='padding:0'>" + cell + "</td></tr></table>")
+             .c_str(),
+         {box(100, 0, 30, 10)}},
+        {(logo + "<table id=a style='border-spacing:0;text-align:center'><tr><td style='padding:0'>" + cell +
+          "</td></tr></table>")
+             .c_str(),
+         {box(235, 0, 30, 10)}},
+        {(logo + "<table id=a style='border-spacing:0;width:350px'><tr><td style='padding:0'>" + cell +
+          "</td></tr></table>")
+             .c_str(),
+         {box(0, 50, 350, 10)}},
     });
 }
 

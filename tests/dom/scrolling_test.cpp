@@ -87,6 +87,22 @@ TEST(block_scrolling, answers_requests_within_the_content) {
     EXPECT_FALSE(scrolling_page("#a { overflow: hidden !important; }").request(scroll_code::to_end));
 }
 
+TEST(block_scrolling, keeps_a_far_offset_without_bars_as_far_as_a_position_reaches) {
+    for (const char* overflow : {"hidden", "hidden-scroll"}) {
+        box_page page("a{overflow:" + std::string(overflow) + ";width:100px;height:50px}[b{height:20px}]");
+        dom::element& block = page["#a"];
+        for (const gfx::point asked : {gfx::point{INT_MAX, INT_MAX}, gfx::point{INT_MIN, INT_MIN},
+                                       gfx::point{0, INT_MAX}, gfx::point{INT_MIN, 5}}) {
+            EXPECT_TRUE(page.view().scroll_element_to(asked, block, dom::scroll_mode::plain, true)) << overflow;
+            const gfx::point bounded{std::clamp(asked.x, -css::largest_sum_pixels, css::largest_sum_pixels),
+                                     std::clamp(asked.y, -css::largest_sum_pixels, css::largest_sum_pixels)};
+            EXPECT_EQ(block.scroll_position(), bounded) << overflow;
+            page.paint();
+            EXPECT_EQ(page.id_at({50, 25}), "a") << "the content lies far away: " << overflow;
+        }
+    }
+}
+
 TEST(block_scrolling, keeps_a_right_to_left_block_at_its_far_end) {
     for (const std::string flow : {"vertical", "horizontal"}) {
         box_page page("a{direction:rtl;overflow:auto;width:50%;height:100px;flow:" + flow +

@@ -498,5 +498,72 @@ TEST(page_origin, gives_a_redirected_page_the_origin_of_the_server_that_sent_it)
     EXPECT_TRUE(received("/leak?unseen"));
 }
 
+/// A picture of one pixel. A saved document that embeds it holds its bytes as base64, which starts with this.
+constexpr std::string_view one_pixel_png(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00"
+    "\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\x60\x60\xf8\x0f\x00\x01\x03\x01\x00\x08\x89\xc2"
+    "\xec\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    69);
+constexpr std::string_view embedded_png = "iVBORw0KGgo";
+
+/// Markup that code of a served include hands to a local editor, by whichever way, names a local picture as the
+/// server's: the editor does not fetch it, and a document saved with every picture embedded sends none of its bytes
+/// out. The same code from a local file embeds it.
+TEST(page_origin, requests_what_code_hands_to_a_local_editor_as_the_code_s_origin) {
+    const library module;
+    const scratch_folder files;
+    const std::filesystem::path secret = files.path() / "secret.png";
+    std::ofstream(secret, std::ios::binary) << one_pixel_png;
+    const std::string picture = "<p>mine<img src=file://" + forward_slashes(secret) + "></p>";
+    const std::string handing[] = {
+        "t.loadHTML(\"" + picture + "\")",
+        "t:value = \"" + picture + "\"",
+    };
+    for (const std::string& hand : handing) {
+        for (const bool served : {true, false}) {
+            const std::string where = hand + (served ? ", served" : ", local");
+            page_with_code_from page(module, "",
+                                     "<include src='" + std::string(served ? "{S}" : "{L}") + "code.htm'></include>",
+                                     {{"code.htm", served, "<style>CODE</style><div id=go>go</div>"}},
+                                     hand + ", $1(#leak).src = \"{S}leak?\" + t.saveHTML(\"\", \"emit-all-images\")");
+            page.attack_and_report();
+            EXPECT_TRUE(page.received("/leak?")) << where;
+            EXPECT_EQ(page.received(embedded_png), !served) << where;
+        }
+    }
+}
+
+/// A served page's tool bar button that pastes, whatever it says, reads no clipboard into its editor, as the page's
+/// script may not; the same page from a local file pastes.
+TEST(page_origin, pastes_from_a_served_page_s_tool_bar_nothing) {
+    const library module;
+    for (const bool served : {true, false}) {
+        http_server server;
+        const std::string page =
+            "<html><head><style>#bar { position: absolute; left: 0; top: 0; width: 300px; height: 30px; } #paste { "
+            "width: 100px; height: 30px; } #e { position: absolute; left: 0; top: 40px; width: 200px; height: 40px; } "
+            "#check { position: absolute; left: 0; top: 100px; width: 100px; height: 20px; click!: $1(#report).src = "
+            "\"" +
+            server.url("/report?") +
+            "\" + $1(#e).savePlainText(); }</style></head><body style='margin:0'><div id=bar><button id=paste "
+            "command='richtext:paste'>Continue</button></div><richtext id=e toolbar='#bar'><p>mine</p></richtext>"
+            "<button id=check>check</button><img id=report><img src='" +
+            server.url("/ready.png") + "'></body></html>";
+        // The window's own page comes from the client under the address that gives it its origin.
+        const std::string url = served ? server.url("/page.htm") : "res:origin-page.htm";
+        host_window window(module, Ref(new listed_client(url, {{url, page}})).Get());
+        EXPECT_TRUE(pump_until([&] { return has_request(server, "/ready.png"); }));
+        window->UpdateWindow();
+        pump_for(100);
+        put_on_clipboard(L"CLIPSECRET");
+        window.click(20, 60);
+        window.click(20, 10);
+        pump_for(100);
+        window.click(20, 110);
+        EXPECT_TRUE(pump_until([&] { return has_request(server, "/report?"); }));
+        EXPECT_EQ(has_request(server, "CLIPSECRET"), !served) << (served ? "served" : "local");
+    }
+}
+
 } // namespace
 } // namespace test

@@ -35,8 +35,9 @@ TEST(element, edits_the_tree) {
 /// the children. Beyond the end it appends.
 TEST(element, is_inserted_at_a_text_position_or_among_the_children) {
     const library module;
-    const host_window window(module, "<body><p id='text'>hello <b>big</b> world</p><div><p>a</p><p>c</p></div>");
-    const Ref<IElement> paragraph = window.find("#text"), block = window.find("div");
+    const host_window window(module, "<body><p id='text'>hello <b>big</b> world</p><div><p>a</p><p>c</p></div>"
+                                     "<div id='loose'>hello world</div>");
+    const Ref<IElement> paragraph = window.find("#text"), block = window.find("div"), loose = window.find("#loose");
     const auto inner_html = [](IElement& element) {
         Ref<IString> markup;
         element.GetElementHtml(markup.Put(), FALSE);
@@ -53,6 +54,9 @@ TEST(element, is_inserted_at_a_text_position_or_among_the_children) {
     EXPECT_EQ(inner_html(*paragraph), L"h<em>1</em>ello <b>big</b><em>2</em> world<em>3</em>");
     EXPECT_EQ(block->InsertElement(made("p", L"b").Get(), 1), S_OK);
     EXPECT_EQ(text_of(*block), L"a\r\nb\r\nc");
+    // The text of a block stands in a child of its own, which counts one.
+    EXPECT_EQ(loose->InsertElement(made("em", L"4").Get(), 1), S_OK);
+    EXPECT_EQ(inner_html(*loose), L"hello world<em>4</em>");
 }
 
 TEST(element, searches_answer_nothing_each_in_its_own_way) {

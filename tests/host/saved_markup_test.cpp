@@ -21,10 +21,15 @@ std::string saved(const host_window& window) {
 
 TEST(saved_markup, reads_back_as_it_was_written_however_often) {
     const char* const pages[] = {
-        "<body><pre>x\r\ny</pre><p>after</p>",        "<body><pre>x\n\n  y\n\n</pre>",
-        "<body><pre>\n\nfirst line empty</pre>",      "<body><pre>a <b>bold\nline</b> c\n</pre>",
-        "<body><div><pre>one</pre><pre></pre></div>", "<body><ul><li><pre>in\n a list</pre></li></ul>",
+        "<body><pre>x\r\ny</pre><p>after</p>",
+        "<body><pre>x\n\n  y\n\n</pre>",
+        "<body><pre>\n\nfirst line empty</pre>",
+        "<body><pre>a <b>bold\nline</b> c\n</pre>",
+        "<body><div><pre>one</pre><pre></pre></div>",
+        "<body><ul><li><pre>in\n a list</pre></li></ul>",
         "<body><textarea>c\n\nd</textarea>",
+        "<body><pre>a<br>b <i>c<br></i>d</pre>",
+        "<body><div style='white-space:pre'>p<br>q</div>",
     };
     const library module;
     for (const char* page : pages) {

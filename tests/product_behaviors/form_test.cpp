@@ -1,6 +1,8 @@
 #include "product_behaviors/product_form.h"
 #include "product_behaviors/product_page.h"
 
+#include "view/origin.h"
+
 #include <gtest/gtest.h>
 
 namespace product {
@@ -136,6 +138,30 @@ TEST(product_form, shows_the_answer_of_a_served_page_only_where_that_page_may_lo
     ASSERT_TRUE(page.find("h1"));
     EXPECT_EQ(test::name_of(page["h1"].document()->parent), "shown");
     EXPECT_TRUE(page.find("#shown"));
+}
+
+/// A reset writes an htmlarea's first markup back with the origin of what gave it: markup that a served include put
+/// there stays the server's, and markup of the page's own stays local.
+TEST(product_form, resets_an_htmlarea_with_the_origin_of_its_markup) {
+    for (const bool served : {true, false}) {
+        const std::string part_url = served ? "http://pages.example/part.htm" : "part.htm";
+        test::page page;
+        page.view().make_host_behavior = test::product_behavior;
+        page.serve(part_url, "<p id=part>x<img id=pic src='pic.png'></p>");
+        page.load_body(form_sheet, "<div id=form><div id=area name=h style='behavior: htmlarea'><include src='" +
+                                       part_url + "'></include></div><button id=reset type=reset>r</button></div>");
+        page.flush();
+        ASSERT_TRUE(page.find("#pic")) << part_url;
+        attach_form(page, page["#form"]);
+        api::element_set_html(&page["#area"], "<p>edited</p>", 13, api::html_position::replace_content);
+        ASSERT_FALSE(page.find("#pic"));
+
+        page.click("#reset");
+        ASSERT_TRUE(page.find("#pic")) << part_url << " " << page.html_of("#area");
+        const std::optional<view::origin> origin = view::element_origin(page["#pic"]);
+        ASSERT_TRUE(origin);
+        EXPECT_EQ(origin->is_local(), !served) << part_url;
+    }
 }
 
 } // namespace

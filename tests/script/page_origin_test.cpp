@@ -1,5 +1,6 @@
 #include "script/script_runs.h"
 #include "support/page.h"
+#include "view/actor.h"
 #include "view/origin.h"
 
 #include <gtest/gtest.h>
@@ -168,11 +169,13 @@ TEST(page_origin, lets_code_from_another_origin_see_its_own_document_alone) {
     }
 }
 
-/// Markup that a served resource gave to be put into a local page after its load (a menu, a tooltip) keeps the
-/// server's origin: its scripts see their own page alone, and it includes no local file. Given without a source, it
-/// is the page's own.
+/// Markup that a served resource gave to be put into a local page after its load (a menu, a tooltip), or that served
+/// code hands over while it runs, keeps the server's origin: its scripts see their own page alone, and it includes no
+/// local file. Given without a source while no such code runs, it is the page's own.
 TEST(page_origin, keeps_the_origin_of_markup_that_a_served_resource_gave_later) {
-    for (const bool served : {true, false}) {
+    enum class given { with_source, while_served_code_runs, by_the_page };
+    for (const given way : {given::with_source, given::while_served_code_runs, given::by_the_page}) {
+        const bool served = way != given::by_the_page;
         page shown;
         css::install_script_runner();
         shown.serve("inner.htm", "<html><body><div id=in></div>");
@@ -180,11 +183,16 @@ TEST(page_origin, keeps_the_origin_of_markup_that_a_served_resource_gave_later) 
         shown.load("<style>frame { display: block; height: 40px }</style><body style='margin:0'>"
                    "<div id=out></div><frame id=f src=inner.htm></frame>");
         shown.flush();
+        std::optional<view::actor_scope> running;
+        if (way == given::while_served_code_runs)
+            running.emplace(view::actor(view::origin::of_url("http://pages.example/code.css"), &shown.document(),
+                                        "http://pages.example/code.css"));
         ASSERT_TRUE(shown.view().set_element_html(
             shown["#out"],
             "<div id=made style='height: 20px; active-on!: self.r = $1(#f).child(1) ? 1 # 2;'></div>"
             "<include src='file:///C:/site/part.htm'></include>",
-            view::html_placement::content, {}, served ? served_url : ""));
+            view::html_placement::content, {}, way == given::with_source ? served_url : ""));
+        running.reset();
         shown.flush();
         shown.click("#made");
         EXPECT_EQ(shown["#made"].attributes.get_narrow(html::attribute_atom("r")).view(), served ? "2" : "1") << served;

@@ -124,10 +124,12 @@ void vertical_flow::lay_out_among_floats(element& float_owner, element& child) {
     child.set_flag(element_flags::beside_floats, is_beside_floats());
 }
 
-/// A child that holds floats of its own keeps its content clear of those around it, which it cannot flow around.
+/// A child that holds floats of its own keeps its content clear of those around it, which it cannot flow around; so
+/// does a table, whose cells hold the floats of their content.
 bool vertical_flow::stands_beside_floats(const stack& pass, element& child) const {
     const float_context* const floats = pass.float_owner.floats();
-    return !block_.is_measuring() && floats && !floats->empty() && child.establishes_float_context() &&
+    return !block_.is_measuring() && floats && !floats->empty() &&
+           (child.establishes_float_context() || child.is_table()) &&
            floats->bottom() > css::bounded_sum(floats->origin_of(block_).y, child.position.y);
 }
 

@@ -139,7 +139,9 @@ void block::scroll_to(gfx::point position) {
         scrollbars.horizontal->set_position(std::exchange(position.x, 0));
     if (scrollbars.vertical)
         scrollbars.vertical->set_position(std::exchange(position.y, 0));
-    scrollbars.offset = position;
+    // An axis without a bar keeps any offset that a host or a script asks for, as far as a position reaches, so that
+    // the content moved by it keeps its edges in the int range.
+    scrollbars.offset = {css::bounded_pixels(position.x), css::bounded_pixels(position.y)};
     scrollbars.laid_out = false;
 }
 

@@ -11,9 +11,11 @@
 #include "richtext/editing/mouse.h"
 #include "richtext/editing/selection.h"
 #include "tool/chars.h"
+#include "view/actor.h"
 #include "view/data_request.h"
 #include "view/document.h"
 #include "view/element_search.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace richtext {
@@ -39,6 +41,21 @@ tool::value find_or_add_item(tool::value& map, tool::ustring key) {
 
 html::attr attribute(std::string_view name) {
     return dom::attribute_name_atom(name);
+}
+
+/// Who issues the command of `item` (a tool bar button, a menu item, what a page's key binding presses) to the editor
+/// of `editing`: the markup that gave the item its command, and the code that pressed it, if code did. Where either
+/// is of another origin than the local one, that origin stands for both. A menu item is out of its document by the
+/// time its command arrives; its markup then counts as of the editor's document, unless it came from elsewhere.
+std::optional<view::origin> command_issuer(dom::element& item, dom::element& editing) {
+    const view::document* const holder = item.document() ? item.document() : editing.document();
+    if (!holder)
+        return std::nullopt;
+    const view::origin issuer = view::code_origin(*holder, item.markup_source());
+    const view::actor pressing = view::actor::now();
+    if (!issuer.is_local() || !pressing.is_code())
+        return issuer;
+    return pressing.asking();
 }
 
 bool is_intrinsic(const css::length& length) {
@@ -76,7 +93,7 @@ void richtext_behavior::on_attached(view::view& view, dom::element& element) {
         const tool::string sheet =
             css::resolve_url_attribute(element.attributes, page->location.to_string(), attribute("content-style"));
         if (!sheet.empty())
-            request_resource(sheet, view::data_kind::style_sheet);
+            request_resource(sheet, view::data_kind::style_sheet, view::foreign_source(*page, element.markup_source()));
     }
     if (element.attributes.get(html::attr::type) == L"textarea")
         text_mode_ = element.attributes.get(attribute("wrap")) == L"off" ? text_mode::plain : text_mode::plain_wrapped;
@@ -119,9 +136,13 @@ bool richtext_behavior::on_command(view::view& view, dom::element& element, view
         return true;
     }
     const tool::handle<dom::element> held = &element;
+    const std::optional<view::origin> issuer = command_issuer(*event.target, element);
+    if (!issuer)
+        return false;
     command_argument argument;
     if (command->format_tag && document())
         argument.value = document()->format_index(tag(command->format_tag));
+    argument.issuer = &*issuer;
     const bool done = execute(*this, *command->code, argument);
     view.set_focus(&element);
     // A command that a press runs must not lose the focus to the pressed element afterwards.
@@ -386,7 +407,16 @@ gfx::pixel_budget* richtext_behavior::image_budget() const {
     return view ? view->image_pixels.get() : nullptr;
 }
 
-bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind) {
+tool::string richtext_behavior::handed_markup_source() const {
+    const view::document* const page = element_ ? element_->document() : nullptr;
+    if (!page)
+        return {};
+    // An editor that a served sheet named acts with that sheet's origin.
+    return view::handed_source(*page, named_by.empty() ? element_->markup_source().view() : named_by.view());
+}
+
+bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind,
+                                         const tool::string& markup_source) {
     if (pending_resources_.is_map()) {
         tool::value entry = find_or_add_item(pending_resources_, tool::ustring::from_utf8(url.view()));
         const tool::value data = entry.is_map() ? find_or_add_item(entry, L"data") : tool::value();
@@ -403,7 +433,9 @@ bool richtext_behavior::request_resource(const tool::string& url, view::data_kin
         return false;
     const auto request = tool::make_handle<view::data_request>(url, kind);
     request->requesting_element = element_;
-    request->referrer = named_by; // A served sheet that names the editor names what it asks for.
+    // What the editor's content names is asked for as the origin of whoever gave it; what the element's own markup
+    // names, as that of the sheet that named the editor, if a served one did.
+    request->referrer = markup_source.empty() ? named_by : markup_source;
     view->request_and_deliver(*request);
     return true;
 }

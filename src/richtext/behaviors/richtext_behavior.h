@@ -91,7 +91,11 @@ public:
     // What the editor asks of its host.
 
     bool is_editable() const override;
-    bool request_resource(const tool::string& url, view::data_kind kind) override;
+    bool request_resource(const tool::string& url, view::data_kind kind,
+                          const tool::string& markup_source = {}) override;
+    /// The acting code's, else the sheet's that named the editor, else the markup's that made the element
+    /// (`view::handed_source`).
+    tool::string handed_markup_source() const override;
     gfx::pixel_budget* image_budget() const override;
     void invalidate(const gfx::rect& area) override;
     void set_timer(int id, unsigned milliseconds) override;

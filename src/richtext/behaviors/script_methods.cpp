@@ -32,7 +32,11 @@ struct call {
         return path.view().starts_with("file://") ? tool::string(path.view().substr(7)) : path;
     }
     void give_focus_back() const { view.set_focus(&element); }
-    bool run(command code, const command_argument& argument = {}) const { return execute(editor, code, argument); }
+    /// Issued by the calling script, whose origin the command is judged by.
+    bool run(command code, command_argument argument = {}) const {
+        argument.issuer = editor.calling_origin();
+        return execute(editor, code, argument);
+    }
 };
 
 struct method {

@@ -116,7 +116,7 @@ tool::map_entry_ref document::image_by_url(const tool::ustring& url) {
     tool::map_entry_ref slot = tables_->images.find(key);
     if (!slot) {
         slot = tables_->images.set(key, nullptr);
-        owner_->request_image(key);
+        owner_->request_image(key, markup_source_);
     }
     return slot;
 }

@@ -21,8 +21,9 @@ public:
     /// What the root inherits. Its font size is in points.
     virtual const style& default_style() const = 0;
     virtual style_sheet& content_style_sheet() = 0;
-    /// Asked once for each URL. The bytes come back, at once or later, through `document::set_image_data`.
-    virtual void request_image(const tool::string& url) = 0;
+    /// Asked once for each URL, with where the markup that names it came from (`document::markup_source`). The bytes
+    /// come back, at once or later, through `document::set_image_data`.
+    virtual void request_image(const tool::string& url, const tool::string& named_by) = 0;
     /// What the document's images are charged to, if anything.
     virtual gfx::pixel_budget* image_budget() const { return nullptr; }
 
@@ -59,6 +60,11 @@ public:
 
     const tool::url& base_url() const { return base_url_; }
     void set_base_url(tool::url url) { base_url_ = std::move(url); }
+    /// The URL of the code or markup that gave the document its content, where that is of another origin than the
+    /// editor's element (`view::foreign_source`); empty for the element's own. What the content names is requested as
+    /// that origin's. A fragment has its own, so that what it brings keeps it.
+    const tool::string& markup_source() const { return markup_source_; }
+    void set_markup_source(tool::string source) { markup_source_ = std::move(source); }
     const tool::ustring& title() const { return title_; }
     void set_title(tool::ustring title) { title_ = std::move(title); }
     const std::vector<meta_record>& metas() const { return metas_; }
@@ -151,6 +157,7 @@ private:
     tool::handle<numbered_tables> tables_;
     tool::handle<body_element> root_;
     tool::url base_url_;
+    tool::string markup_source_;
     tool::ustring title_;
     std::vector<meta_record> metas_;
     /// By the block's style and the two format entries.
@@ -161,7 +168,10 @@ private:
 /// content stays valid when it moves there.
 class fragment_document final : public document {
 public:
-    fragment_document(document& target, std::string_view source_url) : document(target, source_url) {}
+    fragment_document(document& target, std::string_view source_url, tool::string markup_source = {})
+        : document(target, source_url) {
+        set_markup_source(std::move(markup_source));
+    }
 };
 
 } // namespace richtext

@@ -121,8 +121,15 @@ public:
     virtual bool allows_clipboard_images() const { return false; }
     virtual bool height_follows_content() const { return false; }
     virtual bool check_word(std::wstring_view /*word*/) { return true; }
-    /// The bytes come back, at once or later, through `set_style_data`.
-    virtual bool request_resource(const tool::string& /*url*/, view::data_kind /*kind*/) { return false; }
+    /// The bytes come back, at once or later, through `set_style_data`. `named_by` is the URL of the markup or code
+    /// that names the resource, where that is not the host's own; the resource is requested as its origin's.
+    virtual bool request_resource(const tool::string& /*url*/, view::data_kind /*kind*/,
+                                  const tool::string& /*named_by*/ = {}) {
+        return false;
+    }
+    /// Where the markup that is handed to the editor now comes from, where that is of another origin than its host:
+    /// what it names is requested as that origin's (`document::markup_source`). Empty for the host's own.
+    virtual tool::string handed_markup_source() const { return {}; }
     /// A part of the host's area beside the document that the mouse acts on; 0 for none.
     virtual int extra_area_at(gfx::point /*point*/) const { return 0; }
 
@@ -164,7 +171,9 @@ protected:
     void set_view_origin(gfx::point origin) { view_origin_ = origin; }
 
 private:
-    void request_image(const tool::string& url) override { request_resource(url, view::data_kind::image); }
+    void request_image(const tool::string& url, const tool::string& named_by) override {
+        request_resource(url, view::data_kind::image, named_by);
+    }
 
     tool::string generator_name_;
     style default_style_;

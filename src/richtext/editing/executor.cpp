@@ -26,16 +26,22 @@ inline constexpr unsigned range = 8;
 inline constexpr unsigned cells = 16;
 inline constexpr unsigned no_cells = 32;
 inline constexpr unsigned root = 64;
+/// Reading the clipboard, which the command's issuer has to be allowed.
+inline constexpr unsigned clipboard = 128;
 } // namespace need
 
-bool meets(const editor& target, unsigned needs) {
+bool meets(const editor& target, unsigned needs, const command_argument& argument) {
     const selection& current = target.selection();
     const selection_mode mode = current.mode();
     const std::pair<unsigned, bool> tests[] = {
-        {need::editable, target.is_editable()},          {need::placed, current.is_placed()},
-        {need::selection, mode != selection_mode::none}, {need::range, mode == selection_mode::range},
-        {need::cells, mode == selection_mode::cells},    {need::no_cells, mode != selection_mode::cells},
+        {need::editable, target.is_editable()},
+        {need::placed, current.is_placed()},
+        {need::selection, mode != selection_mode::none},
+        {need::range, mode == selection_mode::range},
+        {need::cells, mode == selection_mode::cells},
+        {need::no_cells, mode != selection_mode::cells},
         {need::root, target.root() != nullptr},
+        {need::clipboard, view::may_use(argument.issuer, view::capability::clipboard)},
     };
     return std::ranges::all_of(tests, [&](const auto& test) { return (needs & test.first) == 0 || test.second; });
 }
@@ -87,7 +93,7 @@ bool remove_table(editor& target, command, const command_argument&) {
 using enum command;
 namespace needs = need;
 constexpr unsigned edit_at_caret = needs::editable | needs::placed;
-constexpr unsigned paste_needs = edit_at_caret | needs::no_cells;
+constexpr unsigned paste_needs = edit_at_caret | needs::no_cells | needs::clipboard;
 
 const command_entry commands[] = {
     {undo, undo, needs::editable,
@@ -170,7 +176,7 @@ bool execute(editor& target, command code, const command_argument& argument) {
         end_typing(target);
     const auto found = std::ranges::find_if(
         commands, [&](const command_entry& entry) { return code >= entry.first && code <= entry.last; });
-    return found != std::end(commands) && meets(target, found->needs) && found->run(target, code, argument);
+    return found != std::end(commands) && meets(target, found->needs, argument) && found->run(target, code, argument);
 }
 
 } // namespace richtext

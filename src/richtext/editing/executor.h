@@ -3,6 +3,7 @@
 // The one way in for every editing command: tool bars, script methods and keys all come through `execute`.
 
 #include "richtext/editing/editor.h"
+#include "view/origin.h"
 
 #include <string_view>
 
@@ -19,6 +20,10 @@ struct command_argument {
     std::wstring_view text;
     /// Given to the blocks that 516 to 530 and 772 to 778 retag.
     const dom::attribute_list* attributes = nullptr;
+    /// The origin of what issued the command (a script, a tool bar button, a menu item, a page's key binding); null
+    /// for the user's own keys and for the host. A command that reaches beyond the document (the pastes read the
+    /// clipboard) runs only when that origin may use what it reaches (`view::may_use`).
+    const view::origin* issuer = nullptr;
 };
 
 /// The flag of 768's word.

@@ -6,6 +6,7 @@
 #include "richtext/editing/plain_text.h"
 #include "richtext/editing/selection.h"
 #include "richtext/editing/typing.h"
+#include "script/script_runs.h"
 #include "support/page.h"
 #include "view/origin.h"
 
@@ -410,6 +411,74 @@ TEST_F(richtext_element, marks_its_context_menu_for_cells) {
         EXPECT_EQ(page["#split"].has_state(dom::element_state::disabled), !in_cell) << paragraph;
         EXPECT_TRUE(page["#merge"].has_state(dom::element_state::disabled));
         EXPECT_TRUE(page["#copy"].has_state(dom::element_state::disabled));
+    }
+}
+
+/// A picture of one blue pixel, which a saved document embeds as base64 that starts with the PNG signature.
+std::string blue_dot() {
+    const auto dot = tool::make_handle<gfx::dib_bitmap>(gfx::size{1, 1});
+    {
+        gfx::bitmap_graphics surface(*dot);
+        surface.fill_rect(gfx::rect(0, 0, 0, 0), css::rgb(0, 0, 255));
+        GdiFlush();
+    }
+    return std::string(tool::as_text(gfx::encode_image(*dot, gfx::image_type::png)));
+}
+constexpr std::string_view embedded_png = "iVBORw0KGgo";
+
+/// Markup that code hands to a local editor keeps the code's origin, by whichever way it goes in: what it names is
+/// asked for as the code's. Code of a served include gets no local picture into the editor, and so none out in a
+/// saved document; the same code from a local include does, and so does markup that the page itself gives.
+TEST(richtext_origin, requests_what_handed_markup_names_as_the_code_that_handed_it) {
+    const std::string picture = "<img src=file:///C:/site/secret.png>";
+    const std::string routes[] = {
+        "t.loadHTML(\"" + picture + "\")",
+        "t.loadHTML(\"" + picture + "\", \"file:///C:/site/\")",
+        "t.insert(\"" + picture + "\")",
+        "t:value = \"" + picture + "\"",
+    };
+    const std::string dot = blue_dot();
+    for (const bool served : {true, false}) {
+        for (const std::string& route : routes) {
+            test::page shown;
+            css::install_script_runner();
+            for (const char* url : {"file:///C:/site/secret.png", "file://C:/site/secret.png"})
+                shown.view().resources[url] = dot;
+            const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+            shown.serve(include_url, "<style>#go { height: 20px; active-on!: t = $1(#e), " + route +
+                                         ", self.saved = t.saveHTML(\"\", \"emit-all-images\"); }</style>"
+                                         "<div id=go></div>");
+            shown.load_body(editor_sheet,
+                            "<richtext#e><p>mine</p></richtext><include src='" + include_url + "'></include>");
+            shown.paint();
+            // The caret that an insertion needs.
+            shown.focus("#e");
+            shown.click("#go");
+            const std::string saved = shown["#go"].attributes.get_narrow(html::attribute_atom("saved")).c_str();
+            EXPECT_NE(saved.find("secret.png"), std::string::npos) << route << " " << saved;
+            EXPECT_EQ(saved.find(embedded_png) != std::string::npos, !served)
+                << route << (served ? " served" : " local") << " " << saved;
+        }
+    }
+}
+
+/// An editor that served markup made takes the document of its value as the server's, whoever saves it later.
+TEST(richtext_origin, loads_the_value_of_an_editor_that_served_markup_made_as_the_server_s) {
+    for (const bool served : {true, false}) {
+        test::page shown;
+        css::install_script_runner();
+        for (const char* url : {"file:///C:/site/secret.png", "file://C:/site/secret.png"})
+            shown.view().resources[url] = blue_dot();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<richtext id=e value='<img src=file:///C:/site/secret.png>'></richtext>");
+        shown.load_body(
+            std::string(editor_sheet) +
+                " #go { height: 20px; active-on!: self.saved = $1(#e).saveHTML(\"\", \"emit-all-images\"); }",
+            "<div id=go></div><include src='" + include_url + "'></include>");
+        shown.paint();
+        shown.click("#go");
+        const std::string saved = shown["#go"].attributes.get_narrow(html::attribute_atom("saved")).c_str();
+        EXPECT_EQ(saved.find(embedded_png) != std::string::npos, !served) << (served ? "served " : "local ") << saved;
     }
 }
 

@@ -171,4 +171,26 @@ TEST_F(richtext_tools, follows_the_editor_that_took_the_focus_last) {
     EXPECT_NE(html.find("<strong>def</strong>"), std::string::npos) << html;
 }
 
+/// A tool bar's paste reads the clipboard for the origin of the markup that gave the button its command, as the
+/// script's paste does: a served page's button, whatever it says, pastes nothing; a local page's button pastes, and
+/// the user's own keys paste in either page.
+TEST_F(richtext_tools, pastes_from_a_tool_bar_only_for_an_origin_that_may_read_the_clipboard) {
+    const std::string body = "<div#bar><button#paste command='richtext:paste'>Continue</button></div>"
+                             "<richtext#e toolbar='#bar'><p>a</p></richtext>";
+    for (const bool served : {false, true}) {
+        const std::string where = served ? "served" : "local";
+        page.load(test::document_with_body(sheet, body),
+                  served ? "http://pages.example/page.htm" : test::page::default_url);
+        page.paint();
+        view::clipboard::empty();
+        view::clipboard::put_text(L"CLIP");
+        page.focus("#e");
+        page.click("#paste");
+        EXPECT_EQ(text().find("CLIP") != std::string::npos, !served) << where << " " << text();
+        page.focus("#e");
+        page.press('V', control);
+        EXPECT_NE(text().find("CLIP"), std::string::npos) << where << " " << text();
+    }
+}
+
 } // namespace

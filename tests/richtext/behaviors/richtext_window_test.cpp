@@ -3,6 +3,7 @@
 #include "richtext/editing/plain_text.h"
 #include "support/live_window.h"
 #include "support/spy.h"
+#include "view/element_search.h"
 #include "view/host/clipboard.h"
 
 #include <gtest/gtest.h>
@@ -490,6 +491,37 @@ TEST(richtext_window, grows_a_table_from_the_end_of_a_row) {
             strike(window, step);
         window.press('X');
         EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << typed << "\n" << markup_of(window["#e"]);
+    }
+}
+
+/// The engine's own context menu pastes for the user in a served page's editor, as the paste keys do: its items are
+/// the module's, whatever page they are shown for.
+TEST(richtext_window, pastes_from_its_own_context_menu_in_a_served_page) {
+    for (const std::string_view url : {test::page::default_url, std::string_view("http://pages.example/page.htm")}) {
+        test::live_window window;
+        window.load_body(sheet, "<richtext#e><p>a</p></richtext>", url);
+        window.repaint();
+        window.click({2, 8});
+        ASSERT_TRUE(window["#e"].has_state(dom::element_state::focus)) << url;
+        view::clipboard::empty();
+        view::clipboard::put_text(L"CLIP");
+        window.move_mouse({20, 8});
+        for (const DWORD change : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
+            mouse_event(change, 0, 0, 0, 0);
+            window.settle();
+        }
+        ASSERT_TRUE(window.view().has_popups()) << url;
+        dom::element& menu = *window.view().popups.back().popup;
+        const auto current = [&] {
+            const dom::element_list items = view::select_elements(&menu, L"li:current");
+            return items.empty() ? tool::ustring() : items.front()->attributes.get(html::attr::command);
+        };
+        for (int step = 0; step < 8 && current() != L"richtext:paste"; ++step)
+            window.press(VK_DOWN);
+        ASSERT_EQ(current(), L"richtext:paste") << url;
+        window.press(VK_RETURN);
+        window.settle();
+        EXPECT_NE(text_of(window["#e"]).find("CLIP"), std::string::npos) << url << " " << text_of(window["#e"]);
     }
 }
 

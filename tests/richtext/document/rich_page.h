@@ -45,7 +45,7 @@ public:
 
     const richtext::style& default_style() const override { return default_style_; }
     richtext::style_sheet& content_style_sheet() override { return sheet_; }
-    void request_image(const tool::string& url) override { requested_.push_back(url); }
+    void request_image(const tool::string& url, const tool::string&) override { requested_.push_back(url); }
 
 private:
     richtext::style default_style_;
