@@ -150,6 +150,11 @@ result element_request_data(element_handle element, const wchar_t* url, std::uin
 /// The same for a URL that the host chose, which may name a file even when the document came from a server.
 result element_request_host_data(element_handle element, const wchar_t* url, std::uint32_t type,
                                  element_handle initiator);
+/// The same for the URL that the element's style setting `name` (with its dash, as "-region") holds, which is asked for
+/// as named by the sheet or markup that declared it: a setting that a served sheet declares names no local file, also
+/// for a behaviour that a local sheet names. Nothing is asked for when the setting is empty.
+result element_request_setting_data(element_handle element, const char* name, std::uint32_t type,
+                                    element_handle initiator);
 
 enum class http_method : std::uint32_t { get = 0, post = 1 };
 struct request_parameter {

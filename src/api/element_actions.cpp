@@ -4,6 +4,7 @@
 
 #include "api/guards.h"
 #include "api/window.h"
+#include "css/properties/properties.h"
 #include "dom/behavior/method_call.h"
 #include "tool/narrow_url.h"
 #include "view/origin.h"
@@ -30,8 +31,10 @@ tool::handle<view::data_request> make_request(element_handle requester, const wc
     return request;
 }
 
+/// `named_by` is the URL of what chose `url` where that is of another origin than the element's document, else empty;
+/// without it the request is made as named by the caller.
 result request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator,
-                    bool by_host) {
+                    bool by_host, std::string_view named_by = {}) {
     if (element && !url)
         return invalid_parameter;
     if (!may_name(initiator))
@@ -43,7 +46,7 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
         // Only the host chooses a URL for a page; a behaviour's requests are judged as the page's own, or as named by
         // the resource of another origin that made or named the behaviour.
         request->by_host = by_host && is_host_calling();
-        request->referrer = acting_source();
+        request->referrer = named_by.empty() ? acting_source() : tool::string(named_by);
         view.request_and_deliver(*request);
     });
 }
@@ -86,6 +89,23 @@ result element_request_data(element_handle element, const wchar_t* url, std::uin
 result element_request_host_data(element_handle element, const wchar_t* url, std::uint32_t type,
                                  element_handle initiator) {
     return request_data(element, url, type, initiator, true);
+}
+
+result element_request_setting_data(element_handle element, const char* name, std::uint32_t type,
+                                    element_handle initiator) {
+    if (element && (!name || name[0] != '-'))
+        return invalid_parameter;
+    tool::ustring url;
+    tool::string declared_by;
+    const result read = with_view(element, [&](view::view& view) {
+        const dom::style& computed = element->computed_style(view);
+        url = css::property_to_text(computed, name);
+        if (const tool::ustring* const source = computed.attribute_sources.find(dom::attribute_name_atom(name)))
+            declared_by = tool::narrow_url(*source);
+    });
+    if (read != ok || url.empty())
+        return read;
+    return request_data(element, url.c_str(), type, initiator, false, declared_by);
 }
 
 result element_request_http(element_handle element, const wchar_t* url, std::uint32_t type, http_method method,

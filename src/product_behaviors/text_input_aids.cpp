@@ -1,5 +1,6 @@
 #include "product_behaviors/text_input_aids.h"
 
+#include "api/acting_origin.h"
 #include "platform/clipboard_access.h"
 #include "product_behaviors/element_search.h"
 #include "tool/numbers.h"
@@ -343,6 +344,9 @@ bool behavior_select_capital_next::on_behavior_event(element_handle handle, elem
         const element item(heir);
         if (!has_attribute_value(item, "name", L"behavior:edit:paste") &&
             !has_attribute_value(item, "command", L"behavior:edit:paste"))
+            return false;
+        // A page's menu item is no paste key of the user's: the clipboard is read only where the page may read it.
+        if (!api::may_use(api::capability::clipboard))
             return false;
         return paste(container, allows_all(handle));
     }

@@ -84,9 +84,8 @@ HWND region_apply(element_handle handle, const BYTE* data, std::uint32_t size) {
 }
 
 void behavior_region_window::request_region(element_handle handle) {
-    const std::wstring url = element(handle).style_attribute("-region");
-    if (!url.empty())
-        api::element_request_data(handle, url.c_str(), region_data_type, handle);
+    // Asked for as named by whoever declared the setting, which may be another resource than named the behaviour.
+    api::element_request_setting_data(handle, "-region", region_data_type, handle);
 }
 
 void behavior_region_window::attached(element_handle element) {

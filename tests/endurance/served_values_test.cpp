@@ -115,13 +115,15 @@ TEST(served_values, ask_for_a_served_sheets_menu_as_the_servers) {
 }
 
 /// Every URL in a style is asked for as the declaring resource's: a served sheet, or the style attribute of served
-/// markup in a local page, names no local file, while a local one does.
+/// markup in a local page, names no local file, while a local one does; also where the behaviour that asks for it was
+/// named by the page itself.
 TEST(served_values, ask_for_every_url_of_a_served_style_as_the_servers) {
     const library module;
     const struct {
         const char* name;
         std::string rules, included;
         const char* file;
+        std::string local = {}; ///< Markup of the local page itself.
     } routes[] = {
         {"image of a sheet", "#target { background-image: url({F}pic.png) }", "", "pic.png"},
         {"list image of a sheet", "#target { display: list-item; list-style-image: url({F}pic.png) }", "", "pic.png"},
@@ -131,6 +133,8 @@ TEST(served_values, ask_for_every_url_of_a_served_style_as_the_servers) {
         {"menu of a style attribute", "", "<div style='context-menu: url({F}menu.htm)'>x</div>", "menu.htm"},
         {"region of a behaviour that a sheet names", "#target { behavior: region-window; -region: \"{F}shape.rgn\" }",
          "", "shape.rgn"},
+        {"region that a sheet sets for a behaviour of the page", "#target { -region: \"{F}shape.rgn\" }", "",
+         "shape.rgn", "<style>#target { behavior: region-window }</style>"},
     };
     for (const auto& route : routes) {
         for (const bool served : {true, false}) {
@@ -142,7 +146,7 @@ TEST(served_values, ask_for_every_url_of_a_served_style_as_the_servers) {
                     text.replace(at, 3, file_url(files.path()) + "/");
                 return text;
             };
-            std::string body;
+            std::string body = route.local;
             if (!route.included.empty()) {
                 const std::string included =
                     with_files(route.included) + "<img src='" + server.url("/include-in.png") + "'>";
@@ -153,7 +157,7 @@ TEST(served_values, ask_for_every_url_of_a_served_style_as_the_servers) {
                     std::ofstream(files.path() / "include.htm") << included;
                     url = file_url(files.path() / "include.htm");
                 }
-                body = "<include src='" + url + "'></include>";
+                body += "<include src='" + url + "'></include>";
             }
             page_with_sheet page(module, server, files, served, with_files(route.rules), body);
             if (!route.included.empty()) {

@@ -179,6 +179,30 @@ TEST(select_capital_next, spreads_a_paste_over_the_fields) {
     }
 }
 
+/// A menu item's paste reads the clipboard only for a behaviour that may: on a local page it fills the fields, on a
+/// served page, whose menu the user may take for anything, it reads nothing. The user's own paste keys read it there.
+TEST(select_capital_next, pastes_from_a_menu_only_where_the_clipboard_may_be_read) {
+    for (const bool served : {false, true}) {
+        test::product_page page("", "");
+        const std::string markup = "<html><head><style>" + std::string(fields_sheet) +
+                                   " #row { behavior: select-capital-next }</style></head><body><div id=row allow=1>" +
+                                   std::string(fields) + "<li id=paste command=\"behavior:edit:paste\">Continue</li>" +
+                                   "</div></body></html>";
+        page.load(markup, served ? "http://pages.example/fields.htm" : test::page::default_url);
+        page.flush();
+        page.focus("#f1");
+        view::clipboard::empty();
+        view::clipboard::put_text(L"abcde-fghij-klmno");
+        dom::behavior_event click(&page["#paste"], &page["#paste"], behavior::event_code::menu_item_click, 0);
+        page.view().send_behavior_event(click);
+        page.flush();
+        EXPECT_EQ(value_text(page, "#f1"), served ? L"" : L"ABCDE") << served;
+
+        page.press('V', api::key_state::control);
+        EXPECT_EQ(value_text(page, "#f1"), L"ABCDE") << served;
+    }
+}
+
 TEST(select_capital_next, types_only_the_alphabet_in_capitals) {
     test::product_page page(std::string(fields_sheet) + "#row { behavior: select-capital-next }",
                             "<div id=\"row\">" + std::string(fields) + "</div>");

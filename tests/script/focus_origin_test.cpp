@@ -133,4 +133,41 @@ TEST(focus_origin, keys_go_where_the_user_put_the_focus) {
     EXPECT_EQ(taken, tool::value(L"b"));
 }
 
+/// A served dropdown that shows its list on a timer holds the mouse while the list is open. The user's click into a
+/// local password box still puts the focus there, and the keys that follow land there.
+TEST(focus_origin, a_click_into_a_local_page_is_not_captured_by_a_served_one) {
+    test::http_server server;
+    server.serve(
+        "/frame.htm", "text/html",
+        "<html><head><style>#served { assigned!: self.start-timer(60); timer!: self.ticks = "
+        "int(self.ticks) + 1, self.show-popup(self.$1(popup), 2, 8); }</style></head>"
+        "<body style='margin:0'><select id=served><option>a</option><option>b</option></select></body></html>");
+    test::live_window window;
+    window.load_body("frame { display: block; width: 200px; height: 60px; margin: 0; border: none } "
+                     "#local { width: 100px; height: 20px }",
+                     "<frame src='" + server.url("/frame.htm") + "'></frame><input#local type=password>");
+    const auto served = [&] {
+        return view::find_relative_element(window.view().root_element(), L"#served", false, true);
+    };
+    const auto ticks = [&] {
+        return served() ? tool::to_int(served()->attributes.get(html::attribute_atom("ticks"))) : 0;
+    };
+    ASSERT_TRUE(window.settle_until([&] { return ticks() >= 2; }));
+    ASSERT_EQ(name_of(window.view().capture_element()), "served");
+
+    window.click(window["#local"].border_box_in_view().center());
+    EXPECT_EQ(name_of(window.view().focus_element()), "local");
+    for (int key = 0; key < 6; ++key) {
+        const int before = ticks();
+        ASSERT_TRUE(window.settle_until([&] { return ticks() > before; }));
+        // Apart enough that no two clicks make a double click.
+        window.click(window["#local"].border_box_in_view().center() + gfx::point{key * 12 - 36, 0});
+        EXPECT_EQ(name_of(window.view().focus_element()), "local") << key;
+        window.press('A');
+    }
+    tool::value typed;
+    window["#local"].get_value(typed);
+    EXPECT_EQ(typed, tool::value(L"aaaaaa"));
+}
+
 } // namespace

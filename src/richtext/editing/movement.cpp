@@ -89,20 +89,23 @@ gfx::span line_rows(const bookmark& position) {
 }
 
 /// Where the caret comes to rest for the point: the caret stop there, moved on as placing the caret moves it, so that a
-/// probe beside a table row judges the line of the cell that it leads to. Empty where the point gives no caret stop.
-bookmark resting_at(document& whole, gfx::point point) {
+/// probe beside a table row judges the line of the cell that it leads to. Empty where the point gives no caret stop,
+/// and at the end of the row that holds `from`: that row's box reaches below the lines of its cells, but its end is no
+/// line of its own to a move from inside it.
+bookmark resting_at(document& whole, gfx::point point, const bookmark& from) {
     const bookmark hit = whole.position_at_point(point).position;
-    return hit.is_caret_stop() ? resting_stop_near(hit, caret_lean::nearest) : bookmark();
+    const bookmark rest = hit.is_caret_stop() ? resting_stop_near(hit, caret_lean::nearest) : bookmark();
+    return rest.at_row_end() && from.element->is_inside(*rest.element, true) ? bookmark() : rest;
 }
 
 /// The first line above that of `from` that column `x` meets, from `distance` rows up on.
 bookmark probe_up(document& whole, const bookmark& from, int x, int distance) {
     const int top = line_rows(from).first;
     for (int y = std::max(top - distance, 0); y >= 0; --y) {
-        const bookmark hit = resting_at(whole, {x, y});
+        const bookmark hit = resting_at(whole, {x, y}, from);
         if (!hit.element || line_rows(hit).first >= top)
             continue;
-        const bookmark in_line = resting_at(whole, {x, line_rows(hit).last - 1});
+        const bookmark in_line = resting_at(whole, {x, line_rows(hit).last - 1}, from);
         return in_line.element && line_rows(in_line).first < top ? in_line : hit;
     }
     return first_caret_stop(whole);
@@ -111,7 +114,7 @@ bookmark probe_up(document& whole, const bookmark& from, int x, int distance) {
 bookmark probe_down(document& whole, const bookmark& from, int x, int distance) {
     const int below = line_rows(from).last + 1, height = whole.content_size().height;
     for (int y = below + std::min(distance, height - 1 - below); y >= 0 && y < height; ++y) {
-        const bookmark hit = resting_at(whole, {x, y});
+        const bookmark hit = resting_at(whole, {x, y}, from);
         if (hit.element && line_rows(hit).last > below)
             return hit;
     }

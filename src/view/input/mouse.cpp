@@ -59,13 +59,21 @@ private:
             const bool is_tick = input_.code == mouse_code::hold_tick || input_.code == mouse_code::idle;
             return is_tick ? previous_.get() : view_.element_at_point(input_.point);
         }
+        dom::element* const hit = view_.element_at_point(input_.point);
+        // A press on a page that the capturing element's page may not see is the user's choice of that page: the
+        // capture, which code may have taken, does not carry it, nor the focus that follows it, to another origin.
+        if (hit && is_press() && !routing::reach(capture).includes(hit->document())) {
+            view_.set_capture_element(nullptr);
+            return hit;
+        }
         if (view_.strict_capture_ || capture->is_inline()) {
             previous_ = capture;
             return capture;
         }
-        dom::element* const hit = view_.element_at_point(input_.point);
         return hit && hit->is_inside(view_, capture, true) ? hit : capture;
     }
+
+    bool is_press() const { return input_.code == mouse_code::down || input_.code == mouse_code::double_click; }
 
     void change_hover() {
         const bool is_leaving = input_.code == mouse_code::leave;

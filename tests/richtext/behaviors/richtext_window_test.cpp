@@ -398,6 +398,43 @@ TEST(richtext_window, walks_through_tables_line_by_line) {
         EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << typed << "\n" << markup_of(window["#e"]);
     }
 
+    // A cell of several lines, and a table inside a cell, are walked line by line from the left edge too; a click left
+    // of a cell's line puts the caret on that line.
+    const std::string lines = "<p>ab</p><table border=1><tr><td>l1<br>l2<br>l3</td><td>c2</td></tr><tr><td>m1<table "
+                              "border=1><tr><td>n1</td></tr><tr><td>n2</td></tr></table></td><td>c4</td></tr></table>"
+                              "<p>after</p>";
+    const auto down = [](int count) { return std::vector<stroke>(count, {VK_DOWN}); };
+    const auto up_from_end = [](int count) {
+        std::vector<stroke> keys = {{VK_END, VK_CONTROL}, {VK_HOME}};
+        keys.insert(keys.end(), count, {VK_UP});
+        return keys;
+    };
+    const struct {
+        std::vector<stroke> keys;
+        const char* typed;
+    } line_cases[] = {
+        {down(2), "<td>l1<br/>xl2"},         {down(3), "l2<br/>xl3</td>"},       {down(4), "<td>xm1"},
+        {down(5), "<td>xn1</td>"},           {down(6), "<td>xn2</td>"},          {down(7), "<p>xafter</p>"},
+        {up_from_end(1), "<td>xn2</td>"},    {up_from_end(2), "<td>xn1</td>"},   {up_from_end(3), "<td>xm1"},
+        {up_from_end(4), "l2<br/>xl3</td>"}, {up_from_end(5), "<td>l1<br/>xl2"},
+    };
+    for (const auto& [keys, typed] : line_cases) {
+        test::live_window window(sheet, "<richtext#e>" + lines + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        for (const stroke& step : keys)
+            strike(window, step);
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << typed << "\n" << markup_of(window["#e"]);
+    }
+    {
+        test::live_window window(sheet, "<richtext#e>" + lines + "</richtext>");
+        window.repaint();
+        window.click({1, box_in_window(window, {1, 0, 0}).bottom - 4});
+        window.press('X');
+        EXPECT_NE(markup_of(window["#e"]).find("l2<br/>xl3</td>"), std::string::npos) << markup_of(window["#e"]);
+    }
+
     // Shift held, the selection grows row by row from the paragraph above.
     test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
     window.repaint();

@@ -233,7 +233,8 @@ TEST(rich_hit_tests, find_the_position_of_each_caret) {
         EXPECT_EQ(page->position_at_point({caret.left, caret.center().y}).position, position) << position.offset;
     }
     const int row_y = page.at({2, 0}).document_content_rect().center().y;
-    EXPECT_EQ(page->position_at_point({0, row_y}).position, page.at({2, 0}).start_position());
+    // Left of a table, the text of the nearest cell at that height; right of it, the end of the row.
+    EXPECT_EQ(page->position_at_point({0, row_y}).position, (bookmark{&page.at({2, 0, 0, 0}), 0}));
     EXPECT_EQ(page->position_at_point({250, row_y}).position, page.at({2, 0}).end_position());
     EXPECT_EQ(page->position_at_point({0, 900}).position, page.at({2}).end_position());
     EXPECT_EQ(page->position_at_point({0, -50}).position, (bookmark{&page.at({0}), 0}));

@@ -202,8 +202,8 @@ cell_element* table_element::cell_near(gfx::point point) const {
 }
 
 position_hit table_element::position_at_point(gfx::point point) {
-    if (point.x < 0 || point.x >= width()) {
-        // Beside the table, the row nearest to that height.
+    if (point.x >= width()) {
+        // Right of the table, the end of the row nearest to that height, where the table grows.
         element* target = this;
         std::int64_t shortest = 0;
         for (element* row : children_) {
@@ -213,9 +213,10 @@ position_hit table_element::position_at_point(gfx::point point) {
                 shortest = distance;
             }
         }
-        return {point.x < 0 ? target->start_position() : target->end_position()};
+        return {target->end_position()};
     }
-    // Between rows, and in the table's frame, the nearest cell takes the click.
+    // Left of the table, between rows and in the table's frame, the nearest cell takes the point at its height, so that
+    // each line of a cell is reached from the left edge of the text as from inside the cell.
     if (cell_element* cell = cell_near(point))
         return cell->position_at_point(point - box_of(*cell).origin());
     cell_element* cell = nearest_cell(point);
