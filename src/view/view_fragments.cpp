@@ -134,9 +134,10 @@ bool view::set_element_html(dom::element& element, std::string_view markup, html
         receiver->swap_content(*this, *content);
     else if (receiver == held)
         receiver->adopt_children(*this, *content, where == html_placement::append);
+    else if (where == html_placement::after)
+        receiver->adopt_children_after(*this, *content, element);
     else
-        receiver->adopt_children_at(*this, *content, element.index + (where == html_placement::after ? 1 : 0),
-                                    where == html_placement::replace);
+        receiver->adopt_children_at(*this, *content, element.index, where == html_placement::replace);
     updates.schedule(*this, receiver, true);
     return true;
 }

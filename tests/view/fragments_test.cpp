@@ -62,6 +62,7 @@ TEST(fragments, keep_their_line_ends_in_any_element_inside_a_pre) {
         {"b", html_placement::prepend, "\ny\t", "pre{text'a<b'\ry        x'>c' text'd'}"},
         {"b", html_placement::replace, "<i>y\n z</i>", "pre{text'a<i'y'>\r zc' text'd'}"},
         {"b", html_placement::before, "\n\ny", "pre{text'a\r\ry<b'x'>c' text'd'}"},
+        {"b", html_placement::after, "y\n", "pre{text'a<b'x'>y\rc' text'd'}"},
         {"text", html_placement::content, "p\r\nq", "pre{text'p\rq' text'd'}"},
         {"pre", html_placement::content, "p\nq\n", "pre{text'p' text'q'}"},
     };
@@ -78,6 +79,13 @@ TEST(fragments, set_inside_a_pre_stand_on_the_lines_that_their_line_ends_begin) 
     p.view().set_element_html(p["#set b"], "y\nz", html_placement::content);
     p.flush();
     EXPECT_EQ(p["#set"].size, p["#read"].size);
+}
+
+TEST(fragments, placed_after_an_element_in_text_follow_it_at_once) {
+    page p("", "<p>a<b>x</b>c<i>q</i>d</p>");
+    EXPECT_TRUE(p.view().set_element_html(p["b"], "<u>y</u>", html_placement::after));
+    EXPECT_TRUE(p.view().set_element_html(p["i"], "z", html_placement::after));
+    EXPECT_EQ(outline_of(p["p"]), "p'a<b'x'><u'y'>c<i'q'>zd'");
 }
 
 TEST(fragments, are_refused_where_nothing_can_be_placed) {
