@@ -1,5 +1,6 @@
 #include "view/actor.h"
 
+#include "dom/element.h"
 #include "platform/thread_slot.h"
 #include "view/document.h"
 
@@ -37,6 +38,17 @@ tool::string actor::code_url() const {
 tool::string handed_source(const document& receiving, std::string_view otherwise) {
     const actor acting = actor::now();
     return foreign_source(receiving, acting.is_code() ? acting.code_url().view() : otherwise);
+}
+
+std::optional<origin> command_issuer(dom::element& item, dom::element& receiver) {
+    const document* const holder = item.document() ? item.document() : receiver.document();
+    if (!holder)
+        return std::nullopt;
+    const origin issuer = code_origin(*holder, item.markup_source());
+    const actor pressing = actor::now();
+    if (!issuer.is_local() || !pressing.is_code())
+        return issuer;
+    return pressing.asking();
 }
 
 actor actor::now() {

@@ -56,6 +56,13 @@ private:
 /// or the host hands on). What such markup names is requested as that origin's, wherever it goes.
 tool::string handed_source(const document& receiving, std::string_view otherwise);
 
+/// Who issues the command of `item` (a tool bar button, a menu item, what a page's key binding presses) to the control
+/// `receiver`: the markup that gave the item its command, and the code that pressed it, if code did. Where either is of
+/// another origin than the local one, that origin stands for both. A menu item is out of its document by the time its
+/// command arrives; its markup then counts as of the receiver's document, unless it came from elsewhere. None when
+/// neither is in a document.
+std::optional<origin> command_issuer(dom::element& item, dom::element& receiver);
+
 /// Makes `acting` the one who acts on this thread while it lasts. Scopes nest, and the innermost one holds: the user's
 /// input and the host's calls open one of nobody's around whatever code they start.
 class actor_scope {

@@ -454,5 +454,53 @@ TEST(url, is_completed_and_escaped_when_it_is_left) {
     EXPECT_EQ(untouched.text(), L"\u0436 no address");
 }
 
+/// A page's own menu item that pastes into an edit, whatever it says, reads the clipboard only where the page may read
+/// it: a served page's pastes nothing, a local page's pastes. The module's own menu pastes for the user in either.
+TEST(edit, pastes_from_a_page_s_menu_only_for_an_origin_that_may_read_the_clipboard) {
+    constexpr std::string_view served_url = "http://pages.example/page.htm";
+    const struct {
+        std::string_view url;
+        bool own_menu;
+        bool pastes;
+    } cases[] = {
+        {page::default_url, true, true},
+        {served_url, true, false},
+        {served_url, false, true},
+    };
+    for (const auto& each : cases) {
+        const std::string where = std::string(each.url) + (each.own_menu ? ", the page's menu" : ", the module's menu");
+        live_window window;
+        window.load_body(each.own_menu ? "#e { context-menu: selector(#m); } menu#m { display: none; }" : "",
+                         "<input#e type=text value=mine><menu#m class=context><li command='behavior:edit:paste'>"
+                         "Continue</li></menu>",
+                         each.url);
+        window.repaint();
+        dom::element& input = window["#e"];
+        window.view().set_focus(&input);
+        view::clipboard::empty();
+        view::clipboard::put_text(L"CLIP");
+        window.move_mouse(input.border_box_in_view().center());
+        for (const DWORD change : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
+            mouse_event(change, 0, 0, 0, 0);
+            window.settle();
+        }
+        ASSERT_TRUE(window.view().has_popups()) << where;
+        dom::element& menu = *window.view().popups.back().popup;
+        const auto current = [&] {
+            const dom::element_list items = view::select_elements(&menu, L"li:current");
+            return items.empty() ? tool::ustring() : items.front()->attributes.get(html::attr::command);
+        };
+        for (int step = 0; step < 8 && current() != L"behavior:edit:paste"; ++step)
+            window.press(VK_DOWN);
+        ASSERT_EQ(current(), L"behavior:edit:paste") << where;
+        window.press(VK_RETURN);
+        window.settle();
+        tool::value value;
+        input.get_value(value);
+        EXPECT_EQ(value.to_text().view().find(L"CLIP") != std::wstring_view::npos, each.pastes)
+            << where << " " << value.to_text().to_utf8().c_str();
+    }
+}
+
 } // namespace
 } // namespace test

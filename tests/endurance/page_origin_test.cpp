@@ -287,6 +287,11 @@ public:
 
     bool received(std::string_view text) const { return has_request(server_, text); }
 
+    void click(int x, int y) const {
+        window_->click(x, y);
+        pump_for(100);
+    }
+
 private:
     std::string local_url(std::string_view name) const {
         return "file://" + forward_slashes(folder_.path()) + "/" + std::string(name);
@@ -530,6 +535,73 @@ TEST(page_origin, requests_what_code_hands_to_a_local_editor_as_the_code_s_origi
             EXPECT_TRUE(page.received("/leak?")) << where;
             EXPECT_EQ(page.received(embedded_png), !served) << where;
         }
+    }
+}
+
+/// What code of a served include assigns to a local form is put back by the user's reset as that code's: the markup
+/// that it gave the form's editor fetches no local picture then either, and a document saved with every picture
+/// embedded sends none of its bytes out. The same code from a local file embeds it.
+TEST(page_origin, puts_back_what_code_gave_a_local_form_as_the_code_s) {
+    const library module;
+    for (const bool served : {true, false}) {
+        const scratch_folder files;
+        const std::filesystem::path secret = files.path() / "secret.png";
+        std::ofstream(secret, std::ios::binary) << one_pixel_png;
+        const std::string picture = "<p>mine<img src=file://" + forward_slashes(secret) + "></p>";
+        const std::string save = "$1(#leak).src = \"{S}leak?\" + $1(#e).saveHTML(\"\", \"emit-all-images\")";
+        page_with_code_from page(
+            module, "",
+            "<include src='" + std::string(served ? "{S}" : "{L}") +
+                "code.htm'></include><form id=f><richtext id=e name=e style='position: absolute; left: 200px; top: "
+                "0; width: 100px; height: 40px'><p>x</p></richtext><button id=reset type=reset style='position: "
+                "absolute; left: 0; top: 150px; width: 100px; height: 20px'>reset</button></form>",
+            {{"code.htm", served,
+              "<style>CODE #save { position: absolute; left: 150px; top: 150px; width: 150px; height: 20px; "
+              "active-on!: " +
+                  save + "; }</style><div id=go>go</div><div id=save>save</div>"}},
+            "f = $1(#f), $1(#e):value = \"" + picture + "\", f:value = f:value");
+        page.click(20, 70);
+        page.click(20, 160);
+        page.click(200, 160);
+        EXPECT_TRUE(pump_until([&] { return page.received("/leak?%3C") || page.received("/leak?<"); }))
+            << (served ? "served" : "local");
+        EXPECT_EQ(page.received(embedded_png), !served) << (served ? "served" : "local");
+    }
+}
+
+/// A served page's own menu item that pastes into an edit, whatever it says, reads no clipboard, as its tool bar's
+/// does not; the same page from a local file pastes.
+TEST(page_origin, pastes_from_a_served_page_s_menu_nothing_into_an_edit) {
+    const library module;
+    for (const bool served : {true, false}) {
+        http_server server;
+        const std::string page =
+            "<html><head><style>#e { position: absolute; left: 0; top: 0; width: 200px; height: 30px; context-menu: "
+            "selector(#m); } menu#m { display: none; } #check { position: absolute; left: 0; top: 100px; width: "
+            "100px; height: 20px; click!: $1(#report).src = \"" +
+            server.url("/report?") +
+            "\" + $1(#e):value; }</style></head><body style='margin:0'><input id=e type=text value=mine><menu id=m "
+            "class=context><li command='behavior:edit:paste'>Continue</li></menu><button id=check>check</button>"
+            "<img id=report><img src='" +
+            server.url("/ready.png") + "'></body></html>";
+        const std::string url = served ? server.url("/page.htm") : "res:origin-page.htm";
+        host_window window(module, Ref(new listed_client(url, {{url, page}})).Get());
+        EXPECT_TRUE(pump_until([&] { return has_request(server, "/ready.png"); }));
+        window->UpdateWindow();
+        pump_for(100);
+        put_on_clipboard(L"CLIPSECRET");
+        window.click(20, 15);
+        SendMessageW(window.handle, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 15));
+        SendMessageW(window.handle, WM_RBUTTONUP, 0, MAKELPARAM(20, 15));
+        // The menu keeps the keys to itself while it is shown; they wait in the queue for it.
+        for (const WPARAM key : {VK_DOWN, VK_RETURN}) {
+            PostMessageW(window.handle, WM_KEYDOWN, key, 1);
+            PostMessageW(window.handle, WM_KEYUP, key, 1);
+        }
+        pump_for(300);
+        window.click(20, 110);
+        EXPECT_TRUE(pump_until([&] { return has_request(server, "/report?"); }));
+        EXPECT_EQ(has_request(server, "CLIPSECRET"), !served) << (served ? "served" : "local");
     }
 }
 

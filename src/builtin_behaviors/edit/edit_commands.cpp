@@ -4,6 +4,7 @@
 
 #include "builtin_behaviors/command_items.h"
 #include "dom/behavior/method_call.h"
+#include "view/actor.h"
 #include "view/host/clipboard.h"
 #include "view/origin.h"
 #include "view/view.h"
@@ -53,7 +54,16 @@ bool edit::on_command(view::view& view, dom::element& element, view::command_eve
         return false;
     const tool::ustring command = event.target->attributes.get(html::attr::command);
     const auto found = std::ranges::find(actions(), command.view(), &action::command);
-    return found != actions().end() && (this->*found->run)(view, element);
+    if (found == actions().end())
+        return false;
+    // A menu item's paste reads the clipboard only for an issuer that may: the module's own menu is the user's, a
+    // page's menu is its markup's.
+    if (found->run == &edit::paste) {
+        const std::optional<view::origin> issuer = view::command_issuer(*event.target, element);
+        if (!issuer || !view::may_use(&*issuer, view::capability::clipboard))
+            return false;
+    }
+    return (this->*found->run)(view, element);
 }
 
 bool edit::on_behavior_event(view::view&, dom::element& element, dom::behavior_event& event) {

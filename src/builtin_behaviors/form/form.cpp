@@ -2,9 +2,12 @@
 
 #include "builtin_behaviors/buttons/button.h"
 #include "tool/narrow_url.h"
+#include "view/actor.h"
+#include "view/document.h"
 #include "view/element_search.h"
 #include "view/view.h"
 
+#include <optional>
 #include <unordered_map>
 
 namespace behavior {
@@ -171,6 +174,12 @@ void send(view::view& view, dom::element& form, const tool::value& values) {
 
 void form::on_attached(view::view& view, dom::element& element) {
     values_ = collect_values(view, element);
+    remember_source(element);
+}
+
+void form::remember_source(dom::element& element) {
+    const view::document* const holder = element.document();
+    values_source_ = holder ? view::handed_source(*holder, {}) : tool::string();
 }
 
 bool form::get_value(dom::element& element, tool::value& value) {
@@ -184,6 +193,7 @@ bool form::set_value(dom::element& element, const tool::value& value) {
     if (!value.is_map() && !(value.is_native_object() && value.unit() == native_map_unit))
         return false;
     values_ = value;
+    remember_source(element);
     if (view::view* const view = element.view())
         assign_values(*view, element, value);
     return true;
@@ -195,10 +205,18 @@ bool form::on_behavior_event(view::view& view, dom::element& element, dom::behav
     if (event.is(event_code::form_submit))
         send(view, element, event.data);
     else if (event.is(event_code::form_reset))
-        assign_values(view, element, event.data);
+        put_back(view, element, event.data);
     else
         return false;
     return true;
+}
+
+void form::put_back(view::view& view, dom::element& element, const tool::value& values) {
+    view::document* const holder = element.document();
+    std::optional<view::actor_scope> acting;
+    if (holder && !values_source_.empty())
+        acting.emplace(view::actor(view::code_origin(*holder, values_source_.view()), holder, values_source_.view()));
+    assign_values(view, element, values);
 }
 
 bool form::on_button_click(view::view& view, dom::element& element, dom::element& button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dom/behavior/event_handler.h"
+#include "tool/string.h"
 #include "tool/value.h"
 
 namespace behavior {
@@ -20,8 +21,16 @@ public:
 
 private:
     bool on_button_click(view::view& view, dom::element& element, dom::element& button);
+    /// Assigns the values of a reset as the code that gave them.
+    void put_back(view::view& view, dom::element& element, const tool::value& values);
+    /// Takes the code that acts now as the one that gave the values.
+    void remember_source(dom::element& element);
 
     tool::value values_;
+    /// Where the values that a reset puts back came from, where that is of another origin than the form's document: the
+    /// code that assigned them (`view::handed_source`). They are written back as that code's, so that the markup of an
+    /// editor's value names nothing that its origin may not reach. Empty for the document's own.
+    tool::string values_source_;
 };
 
 } // namespace behavior

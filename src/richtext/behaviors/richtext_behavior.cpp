@@ -43,21 +43,6 @@ html::attr attribute(std::string_view name) {
     return dom::attribute_name_atom(name);
 }
 
-/// Who issues the command of `item` (a tool bar button, a menu item, what a page's key binding presses) to the editor
-/// of `editing`: the markup that gave the item its command, and the code that pressed it, if code did. Where either
-/// is of another origin than the local one, that origin stands for both. A menu item is out of its document by the
-/// time its command arrives; its markup then counts as of the editor's document, unless it came from elsewhere.
-std::optional<view::origin> command_issuer(dom::element& item, dom::element& editing) {
-    const view::document* const holder = item.document() ? item.document() : editing.document();
-    if (!holder)
-        return std::nullopt;
-    const view::origin issuer = view::code_origin(*holder, item.markup_source());
-    const view::actor pressing = view::actor::now();
-    if (!issuer.is_local() || !pressing.is_code())
-        return issuer;
-    return pressing.asking();
-}
-
 bool is_intrinsic(const css::length& length) {
     return length.is_min_intrinsic() || length.is_max_intrinsic();
 }
@@ -136,7 +121,7 @@ bool richtext_behavior::on_command(view::view& view, dom::element& element, view
         return true;
     }
     const tool::handle<dom::element> held = &element;
-    const std::optional<view::origin> issuer = command_issuer(*event.target, element);
+    const std::optional<view::origin> issuer = view::command_issuer(*event.target, element);
     if (!issuer)
         return false;
     command_argument argument;

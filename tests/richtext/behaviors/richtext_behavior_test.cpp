@@ -482,4 +482,40 @@ TEST(richtext_origin, loads_the_value_of_an_editor_that_served_markup_made_as_th
     }
 }
 
+/// Values that code assigns to a form are put back by a reset as that code's: the markup that a served include gave a
+/// local editor, and then to the form with the rest of its values, names no local picture when the user resets the
+/// form, and so none goes out in a saved document. The same code from a local include gets the picture in.
+TEST(richtext_origin, puts_back_on_a_reset_the_markup_that_code_gave_a_form_as_that_code_s) {
+    const std::string picture = "<img src=file:///C:/site/secret.png>";
+    const std::string dot = blue_dot();
+    for (const bool served : {true, false}) {
+        test::page shown;
+        css::install_script_runner();
+        for (const char* url : {"file:///C:/site/secret.png", "file://C:/site/secret.png"})
+            shown.view().resources[url] = dot;
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        const std::string save = "self.saved = $1(#e).saveHTML(\"\", \"emit-all-images\")";
+        shown.serve(include_url, "<style>#go { height: 20px; active-on!: t = $1(#e), f = $1(#f), t:value = \"" +
+                                     picture + "\", f:value = f:value, " + save +
+                                     "; } #save { height: 20px; active-on!: " + save +
+                                     "; }</style><div id=go></div><div id=save></div>");
+        shown.load_body(std::string(editor_sheet) + " #reset { height: 20px; width: 50px; }",
+                        "<form#f><richtext#e name=e><p>mine</p></richtext><button#reset type=reset>r</button></form>"
+                        "<include src='" +
+                            include_url + "'></include>");
+        shown.paint();
+        shown.click("#go");
+        const auto saved = [&](const char* by) {
+            return std::string(shown[by].attributes.get_narrow(html::attribute_atom("saved")).c_str());
+        };
+        EXPECT_EQ(saved("#go").find(embedded_png) != std::string::npos, !served) << saved("#go");
+        shown.click("#reset");
+        shown.paint();
+        shown.click("#save");
+        EXPECT_NE(saved("#save").find("secret.png"), std::string::npos) << saved("#save");
+        EXPECT_EQ(saved("#save").find(embedded_png) != std::string::npos, !served)
+            << (served ? "served " : "local ") << saved("#save");
+    }
+}
+
 } // namespace
