@@ -55,7 +55,8 @@ struct bookmark {
 /// The answer of a hit test.
 struct position_hit {
     bookmark position;
-    /// The point lay in the trailing half of the character before the position, which ends a run.
+    /// The point lay in the trailing half of the character before the position, which ends a run, or right of the end
+    /// of a line that wraps at the position: there the caret stands at the end of the line before.
     bool after = false;
 };
 

@@ -1,5 +1,6 @@
 #include "richtext/editing/movement.h"
 
+#include "richtext/document/text/text_block.h"
 #include "richtext/editing/caret_context.h"
 #include "richtext/editing/plain_text.h"
 #include "richtext/editing/typing.h"
@@ -59,12 +60,35 @@ bookmark word_before(caret_walker& walker) {
     return walker.next();
 }
 
-bookmark line_edge(caret_walker& walker, bookmark (caret_walker::*step)()) {
-    bookmark edge = walker.position();
-    const gfx::rect line = edge.element->line_rect(edge.offset);
-    while ((walker.*step)().element == edge.element && edge.element->line_rect(walker.position().offset) == line)
+// Lines
+
+/// The line of a place where the caret stands, in the element's coordinates.
+gfx::rect line_of(const position_hit& place) {
+    const element& at = *place.position.element;
+    const text_block* block = place.after ? at.as<text_block>() : nullptr;
+    return block ? block->line_end_line_rect(place.position.offset) : at.line_rect(place.position.offset);
+}
+
+/// The rows of the place's line, in document coordinates.
+gfx::span line_rows(const position_hit& place) {
+    return (line_of(place) + place.position.element->document_origin()).rows();
+}
+
+/// The first or the last place on the line of `from`. Where the line wraps without a blank, its end is the start of
+/// the next line, where the caret then stands at the end of the line before.
+position_hit line_edge(caret_walker& walker, const position_hit& from, bool forward) {
+    bookmark edge = from.position;
+    const gfx::rect line = line_of(from);
+    const auto on_line = [&](const bookmark& position) {
+        return position.element == edge.element && position.element->line_rect(position.offset) == line;
+    };
+    while (on_line(forward ? walker.next_caret_position() : walker.prev_caret_position()))
         edge = walker.position();
-    return edge;
+    const bookmark& beyond = walker.position();
+    const text_block* block = beyond.element == edge.element ? edge.element->as<text_block>() : nullptr;
+    if (forward && block && block->is_line_seam(beyond.offset) && block->line_end_line_rect(beyond.offset) == line)
+        return {beyond, true};
+    return edge == from.position ? from : position_hit{edge};
 }
 
 bookmark cell_edge(caret_walker& walker, bool forward) {
@@ -83,42 +107,40 @@ bookmark cell_edge(caret_walker& walker, bool forward) {
 
 // Up and down
 
-/// The rows of the position's line, in document coordinates.
-gfx::span line_rows(const bookmark& position) {
-    return (position.element->line_rect(position.offset) + position.element->document_origin()).rows();
-}
-
 /// Where the caret comes to rest for the point: the caret stop there, moved on as placing the caret moves it, so that a
 /// probe beside a table row judges the line of the cell that it leads to. Empty where the point gives no caret stop,
 /// and at the end of the row that holds `from`: that row's box reaches below the lines of its cells, but its end is no
 /// line of its own to a move from inside it.
-bookmark resting_at(document& whole, gfx::point point, const bookmark& from) {
-    const bookmark hit = whole.position_at_point(point).position;
-    const bookmark rest = hit.is_caret_stop() ? resting_stop_near(hit, caret_lean::nearest) : bookmark();
-    return rest.at_row_end() && from.element->is_inside(*rest.element, true) ? bookmark() : rest;
+position_hit resting_at(document& whole, gfx::point point, const bookmark& from) {
+    const position_hit hit = whole.position_at_point(point);
+    const bookmark rest =
+        hit.position.is_caret_stop() ? resting_stop_near(hit.position, caret_lean::nearest) : bookmark();
+    if (rest.at_row_end() && from.element->is_inside(*rest.element, true))
+        return {};
+    return {rest, hit.after && rest == hit.position};
 }
 
 /// The first line above that of `from` that column `x` meets, from `distance` rows up on.
-bookmark probe_up(document& whole, const bookmark& from, int x, int distance) {
+position_hit probe_up(document& whole, const position_hit& from, int x, int distance) {
     const int top = line_rows(from).first;
     for (int y = std::max(top - distance, 0); y >= 0; --y) {
-        const bookmark hit = resting_at(whole, {x, y}, from);
-        if (!hit.element || line_rows(hit).first >= top)
+        const position_hit hit = resting_at(whole, {x, y}, from.position);
+        if (!hit.position.element || line_rows(hit).first >= top)
             continue;
-        const bookmark in_line = resting_at(whole, {x, line_rows(hit).last - 1}, from);
-        return in_line.element && line_rows(in_line).first < top ? in_line : hit;
+        const position_hit in_line = resting_at(whole, {x, line_rows(hit).last - 1}, from.position);
+        return in_line.position.element && line_rows(in_line).first < top ? in_line : hit;
     }
-    return first_caret_stop(whole);
+    return {first_caret_stop(whole)};
 }
 
-bookmark probe_down(document& whole, const bookmark& from, int x, int distance) {
+position_hit probe_down(document& whole, const position_hit& from, int x, int distance) {
     const int below = line_rows(from).last + 1, height = whole.content_size().height;
     for (int y = below + std::min(distance, height - 1 - below); y >= 0 && y < height; ++y) {
-        const bookmark hit = resting_at(whole, {x, y}, from);
-        if (hit.element && line_rows(hit).last > below)
+        const position_hit hit = resting_at(whole, {x, y}, from.position);
+        if (hit.position.element && line_rows(hit).last > below)
             return hit;
     }
-    return last_caret_stop(whole);
+    return {last_caret_stop(whole)};
 }
 
 bool is_vertical(caret_move move) {
@@ -139,16 +161,16 @@ caret_lean lean_of(caret_move move) {
     }
 }
 
-/// Where a move leads; empty when it leads nowhere.
-bookmark destination_of(const editor& source, caret_move move, bool extend) {
+/// Where a move leads, and whether the caret stands there at the end of the line before; empty when it leads nowhere.
+position_hit destination_of(const editor& source, caret_move move, bool extend) {
     document& whole = *source.document();
     const selection& current = source.selection();
     if (move == caret_move::document_start)
-        return first_caret_stop(whole);
+        return {first_caret_stop(whole)};
     if (move == caret_move::document_end)
-        return last_caret_stop(whole);
+        return {last_caret_stop(whole)};
     if (!extend && !current.empty() && (move == caret_move::right || move == caret_move::left))
-        return move == caret_move::right ? current.end() : current.start();
+        return {move == caret_move::right ? current.end() : current.start()};
 
     // Cells may be selected without a caret.
     caret_walker walker(current.caret_bookmark().is_attached() ? current.caret_bookmark() : current.start());
@@ -158,20 +180,22 @@ bookmark destination_of(const editor& source, caret_move move, bool extend) {
         return {};
 
     const int x = source.desired_x, page = source.view_size().height;
+    const position_hit from = {walker.position(),
+                               current.is_caret_at_line_end() && walker.position() == current.caret_bookmark()};
     switch (move) {
-    case caret_move::right: return walker.next_caret_position();
-    case caret_move::left: return walker.prev_caret_position();
-    case caret_move::word_right: return word_after(walker);
-    case caret_move::word_left: return word_before(walker);
-    case caret_move::line_start: return line_edge(walker, &caret_walker::prev_caret_position);
-    case caret_move::line_end: return line_edge(walker, &caret_walker::next_caret_position);
-    case caret_move::line_up: return probe_up(whole, walker.position(), x, 1);
-    case caret_move::line_down: return probe_down(whole, walker.position(), x, 1);
-    case caret_move::page_up: return probe_up(whole, walker.position(), x, page);
-    case caret_move::page_down: return probe_down(whole, walker.position(), x, page);
-    case caret_move::cell_end: return cell_edge(walker, true);
-    case caret_move::cell_start: return cell_edge(walker, false);
-    default: return walker.position();
+    case caret_move::right: return {walker.next_caret_position()};
+    case caret_move::left: return {walker.prev_caret_position()};
+    case caret_move::word_right: return {word_after(walker)};
+    case caret_move::word_left: return {word_before(walker)};
+    case caret_move::line_start: return line_edge(walker, from, false);
+    case caret_move::line_end: return line_edge(walker, from, true);
+    case caret_move::line_up: return probe_up(whole, from, x, 1);
+    case caret_move::line_down: return probe_down(whole, from, x, 1);
+    case caret_move::page_up: return probe_up(whole, from, x, page);
+    case caret_move::page_down: return probe_down(whole, from, x, page);
+    case caret_move::cell_end: return {cell_edge(walker, true)};
+    case caret_move::cell_start: return {cell_edge(walker, false)};
+    default: return from;
     }
 }
 
@@ -203,8 +227,8 @@ bookmark caret_stop_from(const bookmark& position) {
     return next.element ? next : last_caret_stop(*position.element->document());
 }
 
-void place_caret(editor& target, const bookmark& position, bool extend) {
-    target.selection().set_caret(position, extend);
+void place_caret(editor& target, const bookmark& position, bool extend, bool at_line_end = false) {
+    target.selection().set_caret(position, extend, caret_lean::nearest, at_line_end);
     target.desired_x = target.selection().caret_rect().left;
 }
 
@@ -216,12 +240,13 @@ void move_caret(editor& target, caret_move move, bool extend) {
     if (!target.root() || (extend && current.mode() == selection_mode::cells && move_caret_cell(target, move)))
         return;
     const bookmark from = current.caret_bookmark();
-    const bookmark to = caret_stop_from(destination_of(target, move, extend));
+    const position_hit destination = destination_of(target, move, extend);
+    const bookmark to = caret_stop_from(destination.position);
     if (!to.is_attached())
         return;
 
     const frame_watch frames(target);
-    current.set_caret(to, extend, lean_of(move));
+    current.set_caret(to, extend, lean_of(move), destination.after && to == destination.position);
     if (!is_vertical(move))
         target.desired_x = current.caret_rect().left;
     target.ensure_visible(current.caret_rect());
@@ -235,12 +260,15 @@ void caret_to_point(editor& target, gfx::point point, bool extend) {
         return;
     const selection& current = target.selection();
     auto [position, after] = target.document()->position_at_point(point);
-    const bool stays = position == current.caret_bookmark() && current.is_placed() && (extend || current.empty());
+    const text_block* block = after && position.element ? position.element->as<text_block>() : nullptr;
+    const bool at_line_end = block && block->is_line_seam(position.offset);
+    const bool stays = position == current.caret_bookmark() && at_line_end == current.is_caret_at_line_end() &&
+                       current.is_placed() && (extend || current.empty());
     if (!position.is_attached() || stays)
         return;
 
     const frame_watch frames(target);
-    place_caret(target, position, extend);
+    place_caret(target, position, extend, at_line_end);
     if (after && position.has_char())
         --position.offset;
     target.take_pending_format(position);

@@ -1,6 +1,7 @@
 #include "richtext/editing/selection.h"
 
 #include "richtext/document/range_cover.h"
+#include "richtext/document/text/text_block.h"
 #include "richtext/editing/editor.h"
 
 namespace richtext {
@@ -159,9 +160,11 @@ caret_walker selection::walker() const {
     return result;
 }
 
-void selection::set_caret(bookmark position, bool extend, caret_lean lean) {
+void selection::set_caret(bookmark position, bool extend, caret_lean lean, bool at_line_end) {
     if (!position.is_attached())
         return;
+    const text_block* block = at_line_end ? position.element->as<text_block>() : nullptr;
+    const bookmark given = block && block->is_line_seam(position.offset) ? position : bookmark();
     if (!position.is_caret_stop()) {
         const bookmark before = caret_walker(position).prev_caret_position();
         position = before.element ? before : first_caret_stop(*position.element->document());
@@ -171,6 +174,7 @@ void selection::set_caret(bookmark position, bool extend, caret_lean lean) {
     if (is_dragged() && !extend) {
         invalidate_caret();
         ends_.caret = std::move(position);
+        ends_.caret_at_line_end = given.element && ends_.caret == given;
     } else {
         if (!empty())
             invalidate();
@@ -180,6 +184,7 @@ void selection::set_caret(bookmark position, bool extend, caret_lean lean) {
         else if (!ends_.anchor.is_attached())
             ends_.anchor = ends_.caret;
         ends_.caret = std::move(position);
+        ends_.caret_at_line_end = given.element && ends_.caret == given;
         update_mode();
         if (!empty())
             invalidate();
@@ -213,8 +218,10 @@ void selection::drop() {
 void selection::close_gap(const bookmark& from, int count) {
     const auto close = [&](ends& range) {
         for (bookmark* position : {&range.anchor, &range.caret}) {
-            if (position->element == from.element && position->offset > from.offset)
+            if (position->element == from.element && position->offset > from.offset) {
                 position->offset = std::max(position->offset - count, from.offset);
+                range.caret_at_line_end &= position != &range.caret;
+            }
         }
     };
     close(ends_);
@@ -283,8 +290,15 @@ gfx::rect selection::bounding_rect() const {
 }
 
 void selection::update_caret_rect() {
-    if (state_ != caret_state::none)
-        caret_rect_ = ends_.caret.is_attached() ? ends_.caret.element->caret_rect(ends_.caret.offset) : gfx::rect();
+    if (state_ == caret_state::none)
+        return;
+    const bookmark& caret = ends_.caret;
+    if (!caret.is_attached())
+        caret_rect_ = {};
+    else if (const text_block* block = ends_.caret_at_line_end ? caret.element->as<text_block>() : nullptr)
+        caret_rect_ = block->line_end_caret_rect(caret.offset);
+    else
+        caret_rect_ = caret.element->caret_rect(caret.offset);
 }
 
 void selection::invalidate_caret() const {

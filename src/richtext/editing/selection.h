@@ -32,6 +32,8 @@ public:
         bookmark anchor;
         bookmark caret;
         bool anchor_first = false;
+        /// Where a line wraps at the caret, it stands at the end of the line before instead of the start of the next.
+        bool caret_at_line_end = false;
     };
 
     explicit selection(editor& owner) : editor_(owner) {}
@@ -54,7 +56,10 @@ public:
 
     /// Puts the caret at the position, or at the caret stop before it; from a place where no text goes in, on to the
     /// nearest one where text goes in or a row ends, first the way that `lean` says. A detached position is ignored.
-    void set_caret(bookmark position, bool extend = false, caret_lean lean = caret_lean::nearest);
+    /// `at_line_end` keeps the caret at the end of a line that wraps where it stands (a hit's `after`).
+    void set_caret(bookmark position, bool extend = false, caret_lean lean = caret_lean::nearest,
+                   bool at_line_end = false);
+    bool is_caret_at_line_end() const { return ends_.caret_at_line_end; }
     /// Hides the caret and selects nothing, but remembers both ends.
     void clear();
     /// Forgets everything, which an edit does before it removes or replaces elements.

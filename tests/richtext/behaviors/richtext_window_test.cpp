@@ -446,6 +446,65 @@ TEST(richtext_window, walks_through_tables_line_by_line) {
     }
 }
 
+// Down and Up go through each wrapped line of a cell in turn, also where the column lies right of a short line's end,
+// and what is typed there goes in at that line's end.
+TEST(richtext_window, walks_through_the_wrapped_lines_of_a_cell) {
+    const std::string body =
+        "<p>abcdefghijk</p><table><tr><td width=90>Pears and plums from the south</td></tr></table>"
+        "<p>after</p>";
+    test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+    window.repaint();
+    window.click({1, 8});
+    for (int step = 0; step < 10; ++step)
+        strike(window, {VK_RIGHT});
+    const richtext::richtext_behavior& editor = editor_of(window["#e"]);
+    strike(window, {VK_DOWN});
+    const richtext::bookmark first = editor.selection().caret_bookmark();
+    ASSERT_EQ(text_of_block(first), "Pears and plums from the south");
+    EXPECT_EQ(first.offset, 9);
+
+    std::vector<int> tops;
+    for (const richtext::text_run& run : first.element->as<richtext::text_block>()->runs()) {
+        const int top = run.y + first.element->document_origin().y;
+        if (tops.empty() || tops.back() != top)
+            tops.push_back(top);
+    }
+    ASSERT_GE(tops.size(), 3U);
+    const auto expect_line = [&](std::size_t line) {
+        EXPECT_EQ(editor.selection().caret_bookmark().element, first.element) << line;
+        EXPECT_EQ(editor.selection().caret_rect().top, tops[line]) << line;
+    };
+    expect_line(0);
+    for (std::size_t line = 1; line < tops.size(); ++line) {
+        strike(window, {VK_DOWN});
+        expect_line(line);
+    }
+    strike(window, {VK_DOWN});
+    EXPECT_EQ(text_of_block(editor.selection().caret_bookmark()), "after");
+    for (std::size_t line = tops.size(); line-- > 0;) {
+        strike(window, {VK_UP});
+        expect_line(line);
+    }
+    window.press('X');
+    EXPECT_NE(markup_of(window["#e"]).find("<td width=\"90\">Pears andx plums"), std::string::npos)
+        << markup_of(window["#e"]);
+
+    // Shift held, the selection grows by one line of the cell at a time.
+    test::live_window shifted(sheet, "<richtext#e>" + body + "</richtext>");
+    shifted.repaint();
+    shifted.click({1, 8});
+    for (int step = 0; step < 10; ++step)
+        strike(shifted, {VK_RIGHT});
+    const richtext::richtext_behavior& extended = editor_of(shifted["#e"]);
+    for (std::size_t line = 0; line < tops.size(); ++line) {
+        strike(shifted, {VK_DOWN, VK_SHIFT});
+        EXPECT_EQ(extended.selection().caret_rect().top -
+                      extended.selection().caret_bookmark().element->document_origin().y,
+                  tops[line] - first.element->document_origin().y)
+            << line;
+    }
+}
+
 // A click in a gap puts the caret into the text nearest to it.
 TEST(richtext_window, puts_the_caret_into_the_text_nearest_to_a_click) {
     const std::string body = "<p>ab</p><table cellspacing=8 style='margin-top:20px'><tr><td width=60>c1</td>"

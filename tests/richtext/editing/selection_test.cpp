@@ -102,6 +102,114 @@ TEST(caret, goes_up_and_down_through_tables_from_any_column) {
     }
 }
 
+/// The tops of the lines of a text block, in document coordinates, and the offsets where they start.
+std::vector<std::pair<int, int>> lines_of(const element& block) {
+    std::vector<std::pair<int, int>> lines;
+    for (const text_run& run : block.as<text_block>()->runs()) {
+        if (lines.empty() || lines.back().first != run.y + block.document_origin().y)
+            lines.emplace_back(run.y + block.document_origin().y, run.start);
+    }
+    return lines;
+}
+
+/// Walks down through each line of a short first line's block and back up, then types on its first line.
+void walk_wrapped_lines(test_editor& subject) {
+    using enum caret_move;
+    move_caret(subject, right);
+    move_caret(subject, line_down);
+    const element* block = subject.selection().caret_bookmark().element.get();
+    ASSERT_TRUE(block && block->as<text_block>());
+    const auto lines = lines_of(*block);
+    ASSERT_GE(lines.size(), 3U);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (line > 0)
+            move_caret(subject, line_down);
+        EXPECT_EQ(subject.selection().caret_bookmark().element.get(), block);
+        EXPECT_EQ(subject.selection().caret_rect().top, lines[line].first) << line;
+    }
+    for (std::size_t line = lines.size() - 1; line-- > 0;) {
+        move_caret(subject, line_up);
+        EXPECT_EQ(subject.selection().caret_rect().top, lines[line].first) << line;
+    }
+    // At the first line's end, before the blank after which it breaks; what is typed goes in there.
+    const std::wstring chars(block->as<text_block>()->text());
+    const int end = lines[1].second - (chars[lines[1].second - 1] == L' ' ? 1 : 0);
+    ASSERT_EQ(subject.selection().caret_bookmark().offset, end);
+    subject.type(L"X");
+    EXPECT_EQ(block->as<text_block>()->text().substr(0, end + 1), chars.substr(0, end) + L"X");
+}
+
+// Up and Down go to the very next line, also where the column lies right of the end of a short wrapped line: the
+// caret stands at that line's end.
+TEST(caret, goes_through_wrapped_lines_one_at_a_time) {
+    // The first lines break after a space, after a hyphen and after an ideograph.
+    for (const std::string text :
+         {"Pears and plums from the south", "Re-Northumbrian plums", "\u6728Northumbrian plums"}) {
+        // In a narrow cell, and in a paragraph of a narrow editor.
+        for (const std::string frame : {"<table><tr><td width=90>%</td></tr></table>", "<p>%</p>"}) {
+            std::string body = frame;
+            body.replace(body.find('%'), 1, text);
+            SCOPED_TRACE(body);
+            test_editor subject("<p>abcdefghi|jk</p>" + body + "<p>after</p>");
+            if (frame == "<p>%</p>")
+                subject.set_view_size({110, 200});
+            walk_wrapped_lines(subject);
+        }
+    }
+
+    // End goes to the same place on a first line, and Home back from there to that line's start; a click at the
+    // second line's start goes there, also from the end of the first.
+    const struct {
+        const char* text;
+        int end;
+        int second_line;
+    } first_lines[] = {{"Pears and plums from the south", 9, 10}, {"Re-Northumbrian plums", 3, 3}};
+    for (const auto& [text, end, second_line] : first_lines) {
+        SCOPED_TRACE(text);
+        test_editor subject("<p>|" + std::string(text) + "</p>");
+        subject.set_view_size({110, 200});
+        const int top = subject.selection().caret_rect().top;
+        for (int press = 0; press < 2; ++press) {
+            move_caret(subject, caret_move::line_end);
+            EXPECT_EQ(caret_place(subject), text + (":" + std::to_string(end)));
+            EXPECT_EQ(subject.selection().caret_rect().top, top);
+        }
+        move_caret(subject, caret_move::line_start);
+        EXPECT_EQ(caret_place(subject), text + std::string(":0"));
+        move_caret(subject, caret_move::line_end);
+        const gfx::rect start = subject.at({0}).caret_rect(second_line);
+        caret_to_point(subject, {start.left, start.center().y}, false);
+        EXPECT_EQ(subject.selection().caret_rect(), start);
+    }
+
+    // At a column at a line's end, within the last character's trailing half, the caret goes to that end, not one
+    // character short; also where the line wraps after it.
+    const struct {
+        const char* above;
+        std::initializer_list<int> block;
+        int ups;
+        const char* place;
+    } ends[] = {
+        {"<p>abcdefghijklmnop</p>", {0}, 1, "abcdefghijklmnop:16"},
+        {"<table><tr><td width=150>abcdefghijklmnop</td></tr></table>", {0, 0, 0, 0}, 1, "abcdefghijklmnop:16"},
+        {"<table><tr><td width=150>abcdefghijklmnop qrstuvwxyz</td></tr></table>",
+         {0, 0, 0, 0},
+         2,
+         "abcdefghijklmnop qrstuvwxyz:16"},
+    };
+    for (const auto& [above, path, ups, place] : ends) {
+        SCOPED_TRACE(above);
+        test_editor subject(std::string(above) + "<p>|abcdefghijklmnopqrstuvwxyz</p>");
+        const int x = subject.at(path).caret_rect(16).left, y = subject.at({1}).document_content_rect().top + 2;
+        for (const int before_end : {0, 1, 2}) {
+            caret_to_point(subject, {x - before_end, y}, false);
+            for (int up = 0; up < ups; ++up)
+                move_caret(subject, caret_move::line_up);
+            EXPECT_EQ(caret_place(subject), place) << before_end;
+        }
+    }
+}
+
 // Right past a row's last cell stands at the row's end; Left comes back to it from the next row.
 TEST(caret, stops_at_the_end_of_a_row) {
     using enum caret_move;

@@ -79,6 +79,14 @@ public:
     gfx::rect char_rect(int offset) const;
     void draw_caret(gfx::graphics& surface, const gfx::rect& area, int offset) const override;
     gfx::rect line_rect(int offset) const override;
+    /// Where a line wraps without a blank, its end is the same offset as the next line's start, and the caret may
+    /// stand at either. These answer whether the offset is such a place, and the caret's rectangle and line when it
+    /// stands at the end of the line before; elsewhere the offset's own.
+    bool is_line_seam(int offset) const;
+    gfx::rect line_end_caret_rect(int offset) const;
+    gfx::rect line_end_line_rect(int offset) const;
+    /// A point right of a line's end goes to that end: before the blank after which the line breaks, or else to the
+    /// end of that line, which the flag marks.
     position_hit position_at_point(gfx::point point) override;
     element* element_at_point(gfx::point point) override;
 
@@ -97,6 +105,10 @@ private:
     text_run measure_run(gfx::graphics& surface, richtext::document& owner, int start);
     /// The run that holds the offset, else the last one. There have to be runs.
     const text_run& run_at(int offset) const;
+    gfx::rect char_rect_in(const text_run& run, int offset) const;
+    gfx::rect caret_rect_in(const text_run& run, int offset) const;
+    /// The position for a point past the run's last character.
+    position_hit position_past(const text_run& run);
     std::wstring_view text_of(const text_run& run) const { return text().substr(run.start, run.length); }
 
     std::wstring text_;

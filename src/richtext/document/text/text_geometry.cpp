@@ -20,6 +20,12 @@ bool stands_alone(wchar_t unit) {
     return unit < L' ' || unit >= first_ideograph;
 }
 
+/// A line that breaks after one of these ends before it: the blank is not part of what the line shows.
+bool is_line_blank(wchar_t unit) {
+    constexpr std::wstring_view blanks = L" \u200B\u3000\r";
+    return blanks.find(unit) != blanks.npos;
+}
+
 bool allows_break_after(wchar_t unit) {
     constexpr std::wstring_view breakers = L" \u200B\r\n\u00AD-)/\\!?";
     return unit >= first_ideograph || breakers.find(unit) != breakers.npos;
@@ -121,9 +127,10 @@ const text_run& text_block::run_at(int offset) const {
 }
 
 gfx::rect text_block::char_rect(int offset) const {
-    if (runs_.empty())
-        return gfx::rect(size_);
-    const text_run& run = run_at(offset);
+    return runs_.empty() ? gfx::rect(size_) : char_rect_in(run_at(offset), offset);
+}
+
+gfx::rect text_block::char_rect_in(const text_run& run, int offset) const {
     const int index = std::max(offset - run.start, 0);
     if (run.object && index == 0)
         return run.object->document_border_rect() - document_origin();
@@ -143,11 +150,15 @@ gfx::rect text_block::char_rect(int offset) const {
 gfx::rect text_block::caret_rect(int offset) const {
     if (runs_.empty())
         return {document_origin(), {caret_width, height()}};
-    if (const text_run& run = run_at(offset); run.object && offset >= run.end()) {
+    return caret_rect_in(run_at(offset), offset);
+}
+
+gfx::rect text_block::caret_rect_in(const text_run& run, int offset) const {
+    if (run.object && offset >= run.end()) {
         const gfx::rect box = run.object->document_border_rect();
         return {{box.right, box.top}, {caret_width, box.height()}};
     }
-    return char_rect(offset) + document_origin();
+    return char_rect_in(run, offset) + document_origin();
 }
 
 gfx::rect text_block::line_rect(int offset) const {
@@ -156,16 +167,41 @@ gfx::rect text_block::line_rect(int offset) const {
     return gfx::rect::from_spans({0, width() - 1}, run_at(offset).box().rows());
 }
 
+bool text_block::is_line_seam(int offset) const {
+    if (runs_.empty() || offset <= 0 || offset >= length())
+        return false;
+    const text_run &before = run_at(offset - 1), &after = run_at(offset);
+    return after.start == offset && after.y != before.y && !before.is_float() && !after.is_float() &&
+           !is_line_blank(text_[offset - 1]);
+}
+
+gfx::rect text_block::line_end_caret_rect(int offset) const {
+    return is_line_seam(offset) ? caret_rect_in(run_at(offset - 1), offset) : caret_rect(offset);
+}
+
+gfx::rect text_block::line_end_line_rect(int offset) const {
+    return line_rect(is_line_seam(offset) ? offset - 1 : offset);
+}
+
+position_hit text_block::position_past(const text_run& run) {
+    if (&run == &runs_.back())
+        return {{this, run.end()}};
+    const bool ends_line = (&run)[1].y != run.y;
+    if (ends_line && !run.object && is_line_blank(text_[run.end() - 1]))
+        return {{this, run.end() - 1}};
+    return {{this, run.end()}, true};
+}
+
 position_hit text_block::position_at_point(gfx::point point) {
     if (runs_.empty())
         return {{this, 0}};
     point.y = std::max(point.y, runs_.front().y);
 
-    int line_end = length();
+    const text_run* line_last = nullptr;
     for (const text_run& run : runs_) {
         if (!run.box().rows().contains(point.y))
             continue;
-        line_end = run.end();
+        line_last = &run;
         if (point.x >= run.x + run.width)
             continue;
         if (run.object)
@@ -173,13 +209,12 @@ position_hit text_block::position_at_point(gfx::point point) {
 
         gfx::graphics surface;
         surface.select_font(run.style->get_font());
-        int offset = run.start + surface.char_at_x(text_of(run), point.x - run.x).index;
-        if (offset >= run.end() && &run != &runs_.back())
-            return {{this, run.end()}, true};
-        offset = std::clamp(offset, run.start, run.end() - 1);
+        const int offset = run.start + surface.char_at_x(text_of(run), point.x - run.x).index;
+        if (offset >= run.end())
+            return position_past(run);
         return {{this, is_caret_stop(offset) ? offset : offset - 1}};
     }
-    return {{this, line_end}};
+    return line_last ? position_past(*line_last) : position_hit{{this, length()}};
 }
 
 element* text_block::element_at_point(gfx::point point) {
