@@ -846,6 +846,10 @@ public:
     first_line first_line_box(view::view& view);
     void draw_list_marker(gfx::graphics& surface, view::view& view, gfx::point origin, const gfx::rect& border_box);
 
+    /// Whether the marker stands on a line of a descendant, and so is painted after the children, whose backgrounds
+    /// would cover it, rather than with the element's own background.
+    bool paints_list_marker_last(view::view& view);
+
     // ---- Hit tests ----
 
     /// The element under a point of the parent's content coordinates, or null.

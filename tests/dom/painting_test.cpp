@@ -11,12 +11,12 @@ using namespace test;
 /// A page that serves "dot.png": 10 x 10 pixels, red in the left half and blue in the right.
 class image_page : public box_page {
 public:
-    explicit image_page(std::string_view shorthand) {
+    explicit image_page(std::string_view shorthand, std::string_view sheet = {}) {
         serve_png(*this, "dot.png", {10, 10}, [](gfx::bitmap_graphics& surface) {
             surface.fill_rect(box(0, 0, 5, 10), red);
             surface.fill_rect(box(5, 0, 5, 10), blue);
         });
-        show(shorthand);
+        show(shorthand, sheet);
     }
 
     gfx::rect painted_area() {
@@ -244,6 +244,55 @@ TEST(list_markers, centre_an_image_beside_the_first_line_of_a_paragraph) {
     EXPECT_EQ(page.painted_area(), box(10, 35, 10, 10));
 }
 
+// Whatever comes before the first line of text (a float, an empty or hidden block) and whatever paints under it (the
+// background and border of the block that holds it), the marker stands on that line and shows.
+TEST(list_markers, show_on_the_first_line_of_text_past_floats_empty_blocks_and_backgrounds) {
+    const char* sheet =
+        "ul { font-size: 40px; color: white; list-marker-color: red; margin: 0; padding-left: 60px }"
+        "p { margin: 30px 0 0 0 } .f { float: left; width: 30px; height: 150px; background-color: black }"
+        ".b { background-color: lime; border: 3px solid lime }";
+    const char* items[] = {
+        "<li><p id=t class=b><span>a</span><br>b</p>",
+        "<li><div class=b><p id=t class=b><span>a</span><br>b</p></div>",
+        "<li><div class=f></div><p id=t><span>a</span><br>b</p>",
+        "<li><img class=f><p id=t class=b><span>a</span><br>b</p>",
+        "<li><p></p><div></div><p id=t class=b><span>a</span><br>b</p>",
+        "<li><div style='display:none'>x</div><p id=t><span>a</span><br>b</p>",
+        "<li><div style='position:absolute'>x</div><p id=t><span>a</span><br>b</p>",
+        "<li class=b><div class=f></div><span id=t><span>a</span><br>b</span>",
+    };
+    for (const std::string marker :
+         {"list-style-type:disc", "list-style-type:decimal", "list-style-type:'+'", "list-style-image:url(dot.png)"}) {
+        for (const bool inside : {false, true}) {
+            for (const char* item : items) {
+                image_page page(std::string("<ul>") + item + "</ul>",
+                                std::string(sheet) + "ul {" + marker +
+                                    (inside ? "; list-style-position: inside }" : "}"));
+                const picture shown = page.paint();
+                const bool is_image = marker.starts_with("list-style-image");
+                const gfx::rect drawn = is_image ? shown.bounds_of(red) | shown.bounds_of(blue) : shown.bounds_of(red);
+                const std::string name = marker + (inside ? " inside " : " ") + item;
+                if (drawn.empty()) {
+                    ADD_FAILURE() << "no marker: " << name;
+                    continue;
+                }
+                const gfx::rect text = page.box_of("#t");
+                EXPECT_TRUE(drawn.top >= text.top && drawn.bottom <= text.center().y)
+                    << name << testing::PrintToString(drawn) << testing::PrintToString(text);
+                if (!inside) {
+                    EXPECT_LT(drawn.right, page.box_of("li").left) << name;
+                    continue;
+                }
+                // Inside, the marker takes the room that the line leaves before its first word, beside any float.
+                const auto floats = page.all(".f");
+                const int start = floats.empty() ? text.left : page.box_of(".f").right + 1;
+                EXPECT_GE(drawn.left, start) << name << testing::PrintToString(drawn);
+                EXPECT_LT(drawn.right, page.box_of("#t span").left) << name << testing::PrintToString(drawn);
+            }
+        }
+    }
+}
+
 // A marker of one character of the author's choice is that character, wherever it stands in Unicode.
 TEST(list_markers, draw_a_character_of_any_code) {
     const auto page_with = [](std::string marker) {
@@ -271,6 +320,15 @@ TEST(list_markers, get_room_inside_every_item) {
                     "<li><img style='width:5px;height:5px'><li><img style='width:5px;height:5px'></ul>");
     for (const gfx::point corner : page.corners_of("img"))
         EXPECT_EQ(corner.x, 18);
+}
+
+// The marker stands on one line only, and only that line leaves room for it.
+TEST(list_markers, leave_room_inside_on_the_first_line_of_text_alone) {
+    box_page page("<ul style='padding:0;list-style-position:inside'><li><p id=a><span>a</span></p><div><p id=b>"
+                  "<span>b</span></p></div><div><div></div><p id=c><span>c</span></p></div></ul>");
+    EXPECT_GT(page.box_of("#a span").left, page.box_of("#a").left);
+    EXPECT_EQ(page.box_of("#b span").left, page.box_of("#b").left);
+    EXPECT_EQ(page.box_of("#c span").left, page.box_of("#c").left);
 }
 
 TEST(list_markers, join_the_items_of_a_tree_by_lines) {

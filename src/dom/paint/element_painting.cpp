@@ -74,12 +74,15 @@ void element::draw_box(gfx::graphics& surface, view::view& view, gfx::point orig
             [&](behavior::event_handler& handler) { return (handler.*step)(view, *this, surface, area); });
     };
     const gfx::rect box = border_box() + origin;
-    if (!is_taken_over(&behavior::event_handler::draw_background, box))
+    const bool has_own_background = !is_taken_over(&behavior::event_handler::draw_background, box);
+    if (has_own_background)
         draw_background(surface, view, origin);
     if (!is_taken_over(&behavior::event_handler::draw_content, scroll_area_rect() + origin))
         draw_content(surface, view, origin);
     if (with_children && !is_taken_over(&behavior::event_handler::draw_children, shrunk(box, border)))
         draw_children(surface, view, origin, true, true);
+    if (has_own_background && paints_list_marker_last(view))
+        draw_list_marker(surface, view, origin, box);
     if (!is_taken_over(&behavior::event_handler::draw_foreground, box))
         draw_foreground(surface, view, box);
 }
@@ -99,7 +102,7 @@ gfx::rect element::draw_background(gfx::graphics& surface, view::view& view, gfx
     }
     css::paint_borders(*computed, border, computed->color, surface, box);
 
-    if (computed->has_list_marker())
+    if (computed->has_list_marker() && !paints_list_marker_last(view))
         draw_list_marker(surface, view, origin, box);
     return box;
 }
