@@ -49,6 +49,7 @@ TEST(lexer, reads_values) {
         {L"url(\"pic (1).png\") url( 'tile (2).svg' ) url(\"a\\\")\")",
          L"272:pic (1).png|272: 'tile (2).svg' |272:a\\)"},
         {L"url(it's(1).png) url(\"open (a) b", L"272:it's(1|-1|256:png|)|272:open (a|256:b"},
+        {L"url(\"open (1).png) x url(\"b (2).png\")", L"272:open (1|-1|256:png|)|256:x|272:b (2).png"},
         {L"calc(1px + (2 * 3px)) selector(a > b)", L"273:1px + (2 * 3px)|276:a > b"},
         {L"rgb(1,2,3) rgba(1) f()", L"275:rgb(1,2,3)|274:rgba|262:1|)|256:f|-1|)"},
         {L"!important ! important", L"277:important|-1|256:important"},

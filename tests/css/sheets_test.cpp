@@ -255,6 +255,8 @@ TEST_F(sheets, go_on_after_errors) {
     const std::pair<std::string, const char*> cases[] = {
         {"a{color:blue;;} @charset 'x;{';", ""},
         {"a{background:url(\"pic (1).png\")} b{background:url('tile (2).svg') red}", ""},
+        {"a{background:url(\"open (1).png)} b{background:url(\"tile (2).png\")}",
+         "bad attribute syntax, ignored:\n\tbackground:url(\"open (1).png)\n"},
         {"@font-face{src:url(x)}", "bad css selector, following declaration skipped:\n{src:url(x)}\n"},
         {"} p{color:blue !important}", "bad css selector"},
         {"a{color}", "bad attribute declaration syntax:\n\tcolor}\n"},

@@ -322,8 +322,12 @@ std::wstring_view lexer::read_url_argument() {
         std::size_t at = position_ + 1;
         while (at < text_.size() && text_[at] != quote)
             at += text_[at] == escape ? 2 : 1;
-        // Without its closing quote the quote is an ordinary character.
-        if (at < text_.size())
+        // The argument is quoted only where the ')' follows its closing quote. Otherwise the quote is an ordinary
+        // character, so that a quote left open does not run on to the quotes of later rules.
+        std::size_t after = at + 1;
+        while (after < text_.size() && std::iswspace(text_[after]))
+            ++after;
+        if (after < text_.size() && text_[after] == L')')
             position_ = at + 1;
     }
     set_position(text_.find(L')', position_));

@@ -88,13 +88,31 @@ constexpr word<insert_mode> insert_modes[] = {
     {L"prepend", insert_mode::prepend}, {L"replace", insert_mode::replace},
 };
 
+// After the engine's own words, the spellings that style sheets use for the same cursors: a code is written as the
+// first word that has it.
 constexpr word<cursor> cursors[] = {
-    {L"default", cursor::arrow},       {L"auto", cursor::arrow},          {L"text", cursor::text},
-    {L"wait", cursor::wait},           {L"crosshair", cursor::crosshair}, {L"nw-resize", cursor::nw_resize},
-    {L"se-resize", cursor::nw_resize}, {L"ne-resize", cursor::ne_resize}, {L"sw-resize", cursor::ne_resize},
-    {L"e-resize", cursor::e_resize},   {L"w-resize", cursor::e_resize},   {L"n-resize", cursor::n_resize},
-    {L"s-resize", cursor::n_resize},   {L"move", cursor::move},           {L"no", cursor::no},
-    {L"help", cursor::help},           {L"pointer", cursor::pointer},
+    {L"default", cursor::arrow},
+    {L"auto", cursor::arrow},
+    {L"text", cursor::text},
+    {L"wait", cursor::wait},
+    {L"crosshair", cursor::crosshair},
+    {L"nw-resize", cursor::nw_resize},
+    {L"se-resize", cursor::nw_resize},
+    {L"ne-resize", cursor::ne_resize},
+    {L"sw-resize", cursor::ne_resize},
+    {L"e-resize", cursor::e_resize},
+    {L"w-resize", cursor::e_resize},
+    {L"n-resize", cursor::n_resize},
+    {L"s-resize", cursor::n_resize},
+    {L"move", cursor::move},
+    {L"no", cursor::no},
+    {L"help", cursor::help},
+    {L"pointer", cursor::pointer},
+    {L"not-allowed", cursor::no},
+    {L"ew-resize", cursor::e_resize},
+    {L"ns-resize", cursor::n_resize},
+    {L"nwse-resize", cursor::nw_resize},
+    {L"nesw-resize", cursor::ne_resize},
 };
 
 constexpr word<background_repeat> repeat_modes[] = {
