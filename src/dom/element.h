@@ -275,6 +275,11 @@ public:
     /// `index` is a child's index; with `replace` that child is removed.
     virtual void adopt_children_at(view::view& view, element& other, int index, bool replace);
 
+    /// Right behind `child`, which is one of the children.
+    virtual void adopt_children_after(view::view& view, element& other, const element& child) {
+        adopt_children_at(view, other, child.index + 1, false);
+    }
+
     /// Reads the states of the subtree from its attributes, resolves its styles and tells its behaviours.
     virtual void init_states_from_attributes(view::view& view);
 

@@ -88,8 +88,21 @@ void text_block::remove_child_at(int index) {
 }
 
 void text_block::adopt_children_at(view::view& view, element& other, int index, bool replace) {
+    adopt_children_at_position(view, other, std::clamp(index, 0, children.size()), nullptr,
+                               replace ? child_at(index) : nullptr);
+}
+
+/// The text that follows the child stays behind the new content.
+void text_block::adopt_children_after(view::view& view, element& other, const element& child) {
+    if (child.parent != this)
+        return element::adopt_children_after(view, other, child);
+    adopt_children_at_position(view, other, child.index + 1, &child, nullptr);
+}
+
+void text_block::adopt_children_at_position(view::view& view, element& other, int index, const element* after,
+                                            element* replaced_child) {
     const auto self = keep_alive(*this);
-    const tool::handle<element> replaced = replace ? child_at(index) : nullptr;
+    const tool::handle<element> replaced = replaced_child;
 
     // The parser wraps loose text in anonymous text elements, which would be boxes of their own here.
     std::wstring units;
@@ -108,8 +121,8 @@ void text_block::adopt_children_at(view::view& view, element& other, int index, 
 
     begin_edit();
     drop_style(true);
-    index = std::clamp(index, 0, children.size());
-    const int position = index < children.size() ? index_of_child(*children[index]) : last_position() + 1;
+    const element* const next = index < children.size() ? children[index].get() : nullptr;
+    const int position = after ? index_of_child(*after) + 1 : next ? index_of_child(*next) : last_position() + 1;
     edit_text().insert(std::max(position, 0), units);
     insert_adopted_children(view, adopted, index, replaced.get());
 }

@@ -67,6 +67,7 @@ public:
     bool child_list_remove(element& child) override;
     void remove_child_at(int index) override;
     void adopt_children_at(view::view& view, element& other, int index, bool replace) override;
+    void adopt_children_after(view::view& view, element& other, const element& child) override;
     int append_text_run(std::wstring_view units) override;
     int insert_char(wchar_t unit, int position) override;
     int last_position() const override { return static_cast<int>(text().size()) - 1; }
@@ -155,6 +156,11 @@ private:
     /// Forgets the runs and measures here and in the text blocks around.
     void reset_flows();
     fragment take_fragment(int from, int to);
+
+    /// The children of `other` become the `index`th child and those after it: in the text right behind `after` where
+    /// that is given, else right before the child that stands at `index` now.
+    void adopt_children_at_position(view::view& view, element& other, int index, const element* after,
+                                    element* replaced);
 
     /// Answers the position after it.
     int insert_fragment(int position, const fragment& content);

@@ -25,11 +25,13 @@ private:
 class fragment {
 public:
     /// `receiver_depth` is the depth of the element that stands for the BODY where the content is going.
+    /// `within_a_line`: preformatted text is read as part of one line (`html::tree_builder::read_within_a_line`).
     fragment(view& view, document& owner, std::string_view utf8, std::string_view base_url, int receiver_depth,
-             std::string_view source = {})
+             std::string_view source = {}, bool within_a_line = false)
         : document_(tool::make_handle<fragment_document>(owner, view)) {
         constexpr int body_depth = 2;
         html::tree_builder builder(*document_, receiver_depth - body_depth);
+        builder.read_within_a_line(within_a_line);
         html::parser parser(utf8, builder, true, view.media());
         parser.set_base_url(base_url);
         if (!source.empty())
@@ -49,8 +51,20 @@ private:
     tool::handle<dom::element> body_;
 };
 
+/// Markup set into a PRE, or into any element inside one, is read as the content of a PRE is, so that its line ends
+/// and spaces stay as they would in the document read from a file.
 bool reads_as_lines(const dom::element& receiver) {
-    return receiver.tag == html::tag::pre;
+    for (const dom::element* node = &receiver; node; node = node->parent) {
+        if (node->tag == html::tag::pre)
+            return true;
+    }
+    return false;
+}
+
+/// An element that holds text takes the lines as part of one of the PRE's lines: a line end is a line break there,
+/// as a BR is, where a new line would split the elements that hold it.
+bool reads_within_a_line(const dom::element& receiver) {
+    return receiver.is_text_block() && reads_as_lines(receiver);
 }
 
 /// Rows and cells are only parsed as such inside a table, and lines only inside a PRE. The reader drops the line end
@@ -110,7 +124,8 @@ bool view::set_element_html(dom::element& element, std::string_view markup, html
 
     // Markup that code hands over is that code's, as much as markup that a resource gave.
     const tool::string given = source.empty() ? handed_source(*owner, {}) : tool::string(source);
-    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), given);
+    const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), given,
+                          reads_within_a_line(*receiver));
     dom::element* const content = content_of(parsed.body(), *receiver);
     if (!content || receiver != receiver_of(element, where))
         return false;
@@ -119,9 +134,10 @@ bool view::set_element_html(dom::element& element, std::string_view markup, html
         receiver->swap_content(*this, *content);
     else if (receiver == held)
         receiver->adopt_children(*this, *content, where == html_placement::append);
+    else if (where == html_placement::after)
+        receiver->adopt_children_after(*this, *content, element);
     else
-        receiver->adopt_children_at(*this, *content, element.index + (where == html_placement::after ? 1 : 0),
-                                    where == html_placement::replace);
+        receiver->adopt_children_at(*this, *content, element.index, where == html_placement::replace);
     updates.schedule(*this, receiver, true);
     return true;
 }

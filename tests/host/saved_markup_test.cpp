@@ -64,5 +64,27 @@ TEST(saved_markup, set_into_a_pre_keeps_its_line_breaks) {
     EXPECT_EQ(text_of(*pre), L"\r\nz\r\na\r\n  b c\r\nd\r\ne\r\nf");
 }
 
+TEST(saved_markup, set_into_an_element_inside_a_pre_keeps_its_line_breaks) {
+    const library module;
+    host_window window(module, "<body><pre>a<b>old</b>c\n<i>d</i></pre>");
+    const Ref<IElement> pre = window.find("pre");
+    EXPECT_EQ(window.find("b")->ReplaceHtml("y\n  z", 5), S_OK);
+    EXPECT_EQ(window.find("b")->AppendHtml(" e\n", 3), S_OK);
+    EXPECT_EQ(window.find("i")->PrependHtml("\nf\t", 3), S_OK);
+    const std::wstring lines = L"ay\r\n  z e\r\nc\r\n\r\nf        d";
+    EXPECT_EQ(text_of(*pre), lines);
+
+    // Its inner markup, set again, and the page, saved and read again, hold the same lines.
+    const std::string inner = markup_of(*window.find("b")).substr(3);
+    EXPECT_EQ(window.find("b")->ReplaceHtml(inner.data(), inner.size() - 4), S_OK);
+    EXPECT_EQ(text_of(*pre), lines);
+    const std::string first = saved(window);
+    for (int round = 1; round <= 2; ++round) {
+        window->LoadHtml(Ref(new client(saved(window))).Get());
+        EXPECT_EQ(saved(window), first) << "round " << round;
+        EXPECT_EQ(text_of(*window.find("pre")), lines) << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace test

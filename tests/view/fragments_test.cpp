@@ -48,6 +48,46 @@ TEST(fragments, are_parsed_as_content_of_the_element_that_receives_them) {
     }
 }
 
+TEST(fragments, keep_their_line_ends_in_any_element_inside_a_pre) {
+    // A line end of the markup is a line break where the element holds text, as a BR there is; its spaces stay, and
+    // an inline element ends with its line, as in a PRE that is read.
+    const struct {
+        const char* target;
+        html_placement where;
+        const char* markup;
+        const char* outline;
+    } cases[] = {
+        {"b", html_placement::content, "y\n  z", "pre{text'a<b'y\r  z'>c' text'd'}"},
+        {"b", html_placement::append, " y  \n", "pre{text'a<b'x y\r'>c' text'd'}"},
+        {"b", html_placement::prepend, "\ny\t", "pre{text'a<b'\ry        x'>c' text'd'}"},
+        {"b", html_placement::replace, "<i>y\n z</i>", "pre{text'a<i'y'>\r zc' text'd'}"},
+        {"b", html_placement::before, "\n\ny", "pre{text'a\r\ry<b'x'>c' text'd'}"},
+        {"b", html_placement::after, "y\n", "pre{text'a<b'x'>y\rc' text'd'}"},
+        {"text", html_placement::content, "p\r\nq", "pre{text'p\rq' text'd'}"},
+        {"pre", html_placement::content, "p\nq\n", "pre{text'p' text'q'}"},
+    };
+    for (const auto& [target, where, markup, outline] : cases) {
+        page p("", "<pre>a<b>x</b>c\nd</pre>");
+        dom::element& receiver = std::string_view(target) == "text" ? *p["pre"].children[0] : p[target];
+        EXPECT_TRUE(p.view().set_element_html(receiver, markup, where)) << target << ' ' << markup;
+        EXPECT_EQ(outline_of(p["pre"]), outline) << target << ' ' << markup;
+    }
+}
+
+TEST(fragments, set_inside_a_pre_stand_on_the_lines_that_their_line_ends_begin) {
+    page p("pre { font: 10px monospace; }", "<pre id=set>a<b>x</b>c</pre><pre id=read>ay\nzc</pre>");
+    p.view().set_element_html(p["#set b"], "y\nz", html_placement::content);
+    p.flush();
+    EXPECT_EQ(p["#set"].size, p["#read"].size);
+}
+
+TEST(fragments, placed_after_an_element_in_text_follow_it_at_once) {
+    page p("", "<p>a<b>x</b>c<i>q</i>d</p>");
+    EXPECT_TRUE(p.view().set_element_html(p["b"], "<u>y</u>", html_placement::after));
+    EXPECT_TRUE(p.view().set_element_html(p["i"], "z", html_placement::after));
+    EXPECT_EQ(outline_of(p["p"]), "p'a<b'x'><u'y'>c<i'q'>zd'");
+}
+
 TEST(fragments, are_refused_where_nothing_can_be_placed) {
     page p("", "<p>a</p>");
     EXPECT_FALSE(p.view().set_element_html(p["p"], "b", html_placement(9)));

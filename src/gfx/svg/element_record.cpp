@@ -115,11 +115,21 @@ void element_record::build_path(gfx::vector_path& path) const {
     }
 }
 
-void element_record::setup_viewport(gfx::vector_canvas& canvas) const {
-    const gfx::real_point canvas_size{static_cast<double>(canvas.width()), static_cast<double>(canvas.height())};
-    const gfx::real_box device = box_at(lengths.point_or(attribute::x, attribute::y),
-                                        lengths.point_or(attribute::width, attribute::height, canvas_size));
-    canvas.viewport(view_box ? box_at(view_box->origin, view_box->size) : device, device, fit);
+void element_record::setup_viewport(gfx::vector_canvas& canvas, const drawing_frame& frame,
+                                    const root_element* outermost) const {
+    const gfx::real_point origin = lengths.point_or(attribute::x, attribute::y);
+    gfx::real_box own = box_at(origin, lengths.point_or(attribute::width, attribute::height, frame.own_size));
+    if (outermost) {
+        // The document's own width and height are the image's size only where they are pixels; in any other unit
+        // the drawing fills the image.
+        own =
+            box_at(origin, {outermost->width.value_or(frame.own_size.x), outermost->height.value_or(frame.own_size.y)});
+    }
+    const gfx::real_box device = frame.on_canvas(own);
+    if (view_box)
+        canvas.viewport(box_at(view_box->origin, view_box->size), device, fit);
+    else
+        canvas.viewport(own, device, {gfx::viewport_alignment::none});
 }
 
 gradient::geometry element_record::gradient_geometry() const {

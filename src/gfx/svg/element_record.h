@@ -3,6 +3,7 @@
 #include "gfx/svg/attribute_values.h"
 #include "gfx/svg/gradient.h"
 #include "gfx/svg/keywords.h"
+#include "gfx/svg/root_element.h"
 
 #include <array>
 #include <bitset>
@@ -33,10 +34,22 @@ private:
     std::array<double, slot_count> slots_{};
 };
 
+/// Where a drawing's own pixels lie on the canvas that it is painted on: the drawing at its own size is stretched to
+/// the canvas's size.
+struct drawing_frame {
+    gfx::real_point own_size;
+    gfx::real_point scale{1, 1};
+
+    gfx::real_box on_canvas(const gfx::real_box& own) const {
+        return {own.x1 * scale.x, own.y1 * scale.y, own.x2 * scale.x, own.y2 * scale.y};
+    }
+};
+
 /// The attributes of an open element that its children do not inherit.
 struct element_record {
     element kind = element::unknown;
     bool is_definition = false; ///< it is or lies within "defs", where nothing is drawn
+    bool is_root = false;       ///< it is the svg element that the document's `root_element` describes
     std::string id;
     element_lengths lengths;
 
@@ -55,8 +68,11 @@ struct element_record {
     /// `render_logic_exception` for a missing or negative size.
     void build_path(gfx::vector_path& path) const;
 
-    /// Of an "svg" element. Throws `render_logic_exception` for a negative size.
-    void setup_viewport(gfx::vector_canvas& canvas) const;
+    /// Of an "svg" element, whose width and height are the drawing's own where it gives none; `outermost` is what the
+    /// document says of it when it is the document's svg element. The element's viewport box is taken through `frame`,
+    /// and its viewBox, or else that box itself, is mapped onto it. Throws `render_logic_exception` for a negative
+    /// size.
+    void setup_viewport(gfx::vector_canvas& canvas, const drawing_frame& frame, const root_element* outermost) const;
 
     /// Of a gradient element.
     gradient::geometry gradient_geometry() const;

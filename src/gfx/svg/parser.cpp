@@ -5,6 +5,8 @@
 #include "gfx/svg/transform_list.h"
 #include "tool/token_splitter.h"
 
+#include <utility>
+
 namespace agg_svg {
 namespace {
 
@@ -19,6 +21,17 @@ bool is_declaration(std::string_view tag_name) {
 }
 
 } // namespace
+
+parser::parser(gfx::vector_canvas& canvas) : parser(canvas, {canvas.width(), canvas.height()}, std::nullopt) {}
+
+parser::parser(gfx::vector_canvas& canvas, gfx::size own_size, std::optional<root_element> root)
+    : canvas_(canvas), renderer_(canvas), root_(std::move(root)), awaiting_root_(root_.has_value()) {
+    if (own_size.empty())
+        own_size = {canvas.width(), canvas.height()};
+    frame_.own_size = {static_cast<double>(own_size.width), static_cast<double>(own_size.height)};
+    if (!own_size.empty())
+        frame_.scale = {canvas.width() / frame_.own_size.x, canvas.height() / frame_.own_size.y};
+}
 
 void parser::parse(std::string_view document) {
     using token = markup_scanner::token;
@@ -48,9 +61,11 @@ void parser::start_element(std::string_view name) {
 
     const element kind = find_element(name);
     const bool is_definition = kind == element::defs || current().is_definition;
+    const bool is_root = std::exchange(awaiting_root_, false) && kind == element::svg;
     open_elements_.emplace_back();
     current().kind = kind;
     current().is_definition = is_definition;
+    current().is_root = is_root;
     renderer_.push();
     if (is_gradient(kind))
         current_gradient_ = tool::make_handle<gradient>();
@@ -63,7 +78,7 @@ void parser::head_end(std::string_view name) {
     if (is_gradient(current().kind))
         register_gradient();
     else if (current().kind == element::svg)
-        current().setup_viewport(canvas_);
+        current().setup_viewport(canvas_, frame_, current().is_root ? &*root_ : nullptr);
 }
 
 void parser::end_element() {

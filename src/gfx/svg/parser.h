@@ -4,6 +4,7 @@
 #include "gfx/svg/gradient.h"
 #include "gfx/svg/path_renderer.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,8 +17,12 @@ namespace agg_svg {
 /// and animation are not drawn.
 class parser {
 public:
-    /// The canvas must be attached to its target.
-    explicit parser(gfx::vector_canvas& canvas) : canvas_(canvas), renderer_(canvas) {}
+    /// Draws the document at the size of the canvas, which must be attached to its target.
+    explicit parser(gfx::vector_canvas& canvas);
+
+    /// Draws the document to fill the canvas: what it draws at `own_size` is scaled to the canvas's size. `root` is
+    /// what the document says of its svg element, when that is its first element.
+    parser(gfx::vector_canvas& canvas, gfx::size own_size, std::optional<root_element> root);
 
     /// Stops quietly at malformed markup, and throws `parse_exception` or `render_logic_exception` at a bad value.
     void parse(std::string_view document);
@@ -45,6 +50,10 @@ private:
 
     gfx::vector_canvas& canvas_;
     path_renderer renderer_;
+
+    drawing_frame frame_;
+    std::optional<root_element> root_;
+    bool awaiting_root_ = false; ///< no element has started yet
 
     /// From the outermost to the innermost, after one record that stands for the document and is never closed.
     std::vector<element_record> open_elements_{1};

@@ -21,13 +21,19 @@ bool is_blank(std::string_view text) {
     return text.find_first_not_of(" \t\n\r\f") == std::string_view::npos;
 }
 
-/// A length in pixels: a positive number, alone or followed by "px", rounded to whole pixels.
-std::optional<int> pixels(std::string_view value) {
+/// A length in pixels: a number that is not negative, alone or followed by "px", at most the longest bitmap side.
+std::optional<double> pixels(std::string_view value) {
     value = trimmed(value);
     const std::optional<double> number = parse_number(value);
-    if (!number || !(value.empty() || value == "px") || !(*number >= 0.5))
+    if (!number || !(value.empty() || value == "px") || !(*number >= 0))
         return std::nullopt;
-    return static_cast<int>(std::lround(std::min(*number, double{gfx::max_bitmap_side})));
+    return std::min(*number, double{gfx::max_bitmap_side});
+}
+
+int whole_pixels(std::optional<double> length, int fallback) {
+    if (!length || !(*length >= 0.5))
+        return fallback;
+    return static_cast<int>(std::lround(*length));
 }
 
 } // namespace
@@ -70,6 +76,13 @@ std::optional<root_element> find_root_element(std::string_view document) {
         default: return std::nullopt;
         }
     }
+}
+
+gfx::size drawing_size(const std::optional<root_element>& root) {
+    if (!root)
+        return default_drawing_size;
+    return {whole_pixels(root->width, default_drawing_size.width),
+            whole_pixels(root->height, default_drawing_size.height)};
 }
 
 } // namespace agg_svg

@@ -25,13 +25,14 @@ std::string_view as_text(byte_view bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-void paint_document(argb_bitmap& target, std::string_view text) {
+void paint_document(argb_bitmap& target, std::string_view text, gfx::size own_size,
+                    const std::optional<agg_svg::root_element>& root) {
     vector_canvas canvas;
     canvas.attach(target.pixels(), target.size().width, target.size().height, target.row_step());
     canvas.set_gamma(edge_gamma);
     canvas.clear_all({0, 0, 0, 0});
     try {
-        agg_svg::parser(canvas).parse(text);
+        agg_svg::parser(canvas, own_size, root).parse(text);
     } catch (const agg_svg::exception&) {
         // A faulty document shows what comes before its fault.
     }
@@ -42,8 +43,8 @@ void paint_document(argb_bitmap& target, std::string_view text) {
 
 svg_image::svg_image(byte_view text) : budget_(pixel_budget::charged()) {
     set_source_bytes(image_type::svg, {text.begin(), text.end()});
-    if (const auto root = agg_svg::find_root_element(as_text(text)))
-        size_ = {root->width.value_or(default_size.width), root->height.value_or(default_size.height)};
+    root_ = agg_svg::find_root_element(as_text(text));
+    size_ = agg_svg::drawing_size(root_);
 }
 
 tool::handle<argb_bitmap> svg_image::rendering(gfx::size extent) {
@@ -62,7 +63,7 @@ tool::handle<argb_bitmap> svg_image::rendering(gfx::size extent) {
         auto picture = tool::make_handle<argb_bitmap>(extent);
         if (!picture->valid())
             return {};
-        paint_document(*picture, as_text(source_bytes().bytes));
+        paint_document(*picture, as_text(source_bytes().bytes), size_, root_);
         renderings_.insert(renderings_.begin(), picture);
         return picture;
     } catch (const std::bad_alloc&) {
@@ -73,6 +74,11 @@ tool::handle<argb_bitmap> svg_image::rendering(gfx::size extent) {
 void svg_image::render(graphics& surface, const rect& destination) {
     if (const auto picture = rendering(destination.size()))
         picture->draw_at(surface, destination.origin());
+}
+
+void svg_image::draw_tiled(graphics& surface, const rect& destination, point offset) {
+    if (const auto tile = rendering(size_))
+        tile->draw_tiled(surface, destination, offset);
 }
 
 tool::handle<image> sniff_svg(byte_view bytes) {

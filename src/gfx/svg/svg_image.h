@@ -3,12 +3,13 @@
 #include "gfx/image/pixel_budget.h"
 
 #include "gfx/image/bitmap.h"
+#include "gfx/svg/root_element.h"
 
 #include <vector>
 
 namespace gfx {
 
-/// An SVG document. It keeps its text and renders it anew for each size of destination.
+/// An SVG document. It keeps its text and renders it anew for each size of destination, which the drawing fills.
 class svg_image final : public image {
 public:
     /// The size is the width and height in pixels that the document's svg element gives, each of them 300 by 150
@@ -16,17 +17,20 @@ public:
     explicit svg_image(byte_view text);
 
     /// Where a document gives no size of its own.
-    static constexpr gfx::size default_size{300, 150};
+    static constexpr gfx::size default_size = agg_svg::default_drawing_size;
 
     bool valid() const override { return true; }
     gfx::size size() const override { return size_; }
 
-    /// All three draw the whole document once, with `destination` as its canvas.
+    /// Both draw the whole document once, scaled from its own size to fill `destination`.
     void draw(graphics& surface, const rect& destination, const rect&) override { render(surface, destination); }
-    void draw_tiled(graphics& surface, const rect& destination, point) override { render(surface, destination); }
     void draw_expanded(graphics& surface, const rect& destination) override { render(surface, destination); }
 
-    /// The document on a transparent canvas of this size, as far as it can be read; null when there is no such bitmap.
+    /// Covers `destination` with the document at its own size, as any picture repeats.
+    void draw_tiled(graphics& surface, const rect& destination, point offset) override;
+
+    /// The document scaled to fill a transparent canvas of this size, as far as it can be read; null when there is no
+    /// such bitmap.
     tool::handle<argb_bitmap> rendering(gfx::size extent);
 
 private:
@@ -36,6 +40,7 @@ private:
     std::vector<tool::handle<argb_bitmap>> renderings_;
     /// What renderings are charged to: the budget that the image was decoded under.
     tool::handle<pixel_budget> budget_;
+    std::optional<agg_svg::root_element> root_;
     gfx::size size_ = default_size;
 };
 

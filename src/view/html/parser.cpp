@@ -204,7 +204,7 @@ void parser::parse_inline_content() {
     }
 }
 
-/// The content of PRE: one text element for each line.
+/// The content of PRE: one text element for each line, or one line where the builder reads within a line.
 void parser::parse_pre() {
     const nesting_scope nested(*this);
     const auto keep_white_space = [&](bool keep) {
@@ -227,12 +227,12 @@ void parser::parse_pre() {
             else if (scanner_.kind() == token::white_space)
                 builder_.append_white_space(scanner_.text());
             else if (has_begun)
-                builder_.open_implied_text();
+                builder_.end_line();
             has_begun = true;
         }
     }
     keep_white_space(false);
-    builder_.close_text_flow(true);
+    builder_.end_lines();
 }
 
 void parser::parse_pre_start_tag() {

@@ -199,6 +199,27 @@ void tree_builder::line_break() {
     top().append_char(line_break_unit);
 }
 
+void tree_builder::end_line() {
+    if (!reads_within_a_line_)
+        return open_implied_text();
+    for (; !is_at_root() && top().is_text_block() && is_inline_tag(top()); open_.pop_back())
+        remove_last_units(top(), trailing_space_count(top()));
+    ensure_text_flow();
+    remove_last_units(top(), trailing_space_count(top()));
+    top().append_char(line_break_unit);
+}
+
+void tree_builder::end_lines() {
+    if (!reads_within_a_line_)
+        return close_text_flow(true);
+    while (!is_at_root() && top().is_text_block()) {
+        const bool was_inline = is_inline_tag(top());
+        open_.pop_back();
+        if (!was_inline)
+            break;
+    }
+}
+
 void tree_builder::append_text(std::wstring_view text) {
     if (text.empty())
         return;

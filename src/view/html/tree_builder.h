@@ -30,6 +30,10 @@ public:
     /// While set, white space is kept as it comes.
     void keep_white_space(bool keep) { keeps_white_space_ = keep; }
 
+    /// While set, preformatted text is read as part of one of its lines, as markup set into an element inside a PRE
+    /// is: each line end is a line break within that line, and the spaces before the end of the text stay.
+    void read_within_a_line(bool within) { reads_within_a_line_ = within; }
+
     // Blocks.
 
     /// Opens a BODY when only the root is open, and closes an open text element.
@@ -68,6 +72,13 @@ public:
     void append_white_space(std::wstring_view text);
     void line_break();
 
+    /// A line end of preformatted text. A line ends with the inline elements open on it and without its trailing
+    /// spaces; the next one is a new TEXT element, or follows a line break in the same one.
+    void end_line();
+
+    /// The end of preformatted text. An empty last line is dropped.
+    void end_lines();
+
     /// Adds an element that takes no markup as content, wherever the top is.
     dom::element& create_child(tag id, const dom::attribute_list& attributes, std::wstring_view text = {});
 
@@ -102,6 +113,7 @@ private:
     std::vector<open_element> open_;
     tool::string markup_source_;
     bool keeps_white_space_ = false;
+    bool reads_within_a_line_ = false;
 };
 
 } // namespace html
