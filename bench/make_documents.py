@@ -114,6 +114,30 @@ def animated(rng, count):
     return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + groups)
 
 
+def animated_layout(rng, count):
+    """As `animated`, but the state that the steps toggle changes the elements' height, so that each tick lays the
+    page out again."""
+    return animated(rng, count).replace("i:checked{background-color:#c01010}", "i:checked{height:2px}")
+
+
+def animated_groups(rng, groups):
+    """Groups of ten thousand elements each, whose animation steps toggle a state of the group that the rule of every
+    element in it reads, so that each step restyles ten thousand elements."""
+    css = (BUSY_PAGE + "\ndiv.g{display:block} i{display:block;height:1px} div.g:checked i{background-color:#c01010}"
+           "\ndiv.g[go]{assigned!:self.start-animation();animation-step!:self:checked = !self:checked, 1;}")
+    body = "".join('<div class="g" go>' + "<i></i>" * 10_000 + "</div>" for _ in range(groups))
+    return page(css, '<p id="target">click</p><div id="ticking"></div>' + body)
+
+
+def sliding(rng, count):
+    """Elements with a slide transition, which one timer expands and collapses every 200 ms."""
+    css = (BUSY_PAGE + "\ndiv.s{transition:slide} div.s i{display:block;height:20px} div.s:collapsed i{display:none}"
+           "\nb{assigned!:self.start-timer(200);timer!:self.open = self.open ? null # 1,"
+           " self.open ? ($(div.s):expanded = true) # ($(div.s):collapsed = true);}")
+    body = "".join('<div class="s"><i></i><i></i></div>' for _ in range(count))
+    return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + body)
+
+
 def storing_frame(rng, children):
     """A frame whose timer stores a text of a million characters into its next element at each tick."""
     script = ('s = "x", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 20), '
@@ -136,7 +160,10 @@ def own_documents(folder):
         jobs += [(f"nested-{flow}-{depth}", nested_flows(flow, cells), depth) for depth in (8, 16)]
     jobs += [("script-run", endless_scripts, 1), ("script-pass", endless_scripts, 12),
              ("script-memory", held_copies, 300), ("busy-animated-10k", animated, 10_000),
-             ("busy-animated-100k", animated, 100_000), ("storing-frame", storing_frame, 200),
+             ("busy-animated-100k", animated, 100_000),
+             ("busy-animated-layout-10k", animated_layout, 10_000),
+             ("busy-animated-layout-100k", animated_layout, 100_000), ("busy-animated-groups", animated_groups, 10),
+             ("busy-sliding", sliding, 2_000), ("storing-frame", storing_frame, 200),
              ("busy-storing-frames", storing_frames, 12)]
     for name, make, size in jobs:
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")

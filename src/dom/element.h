@@ -420,6 +420,8 @@ public:
 
     /// Makes this element's style unresolved, and nothing else.
     void forget_style() { set_held_style(unresolved_style()); }
+    /// The resolved styles that elements of this thread have forgotten, each to be resolved again when it is asked for.
+    static std::int64_t styles_forgotten() noexcept;
     void resolve_subtree_styles(view::view& view);
 
     /// Runs the cascade into `target`.

@@ -21,6 +21,7 @@ std::optional<int> ask_first_behavior(view::view& view, element& box, size_quest
 void lay_out_without_room(view::view& view, element& box) {
     const gfx::size actual = std::exchange(box.size, {});
     box.last_layout = {0, -1};
+    view.boxes_laid_out += 1 + box.children.size();
     box.layout(view);
     box.size = actual;
 }
@@ -116,6 +117,7 @@ void element::layout_if_width_changed(view::view& view) {
     if (size.width == last_layout.width && intrinsic.min_width)
         return;
     last_layout = {size.width, -1};
+    view.boxes_laid_out += 1 + children.size();
     layout(view);
 }
 

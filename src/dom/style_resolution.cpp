@@ -141,9 +141,22 @@ bool changes_outlines(const style& old, const style& now) {
 
 } // namespace
 
+namespace {
+
+/// Views live on the threads that made them, each of which counts its own.
+thread_local std::int64_t styles_forgotten_here = 0;
+
+} // namespace
+
+std::int64_t element::styles_forgotten() noexcept {
+    return styles_forgotten_here;
+}
+
 void element::set_held_style(const dom::style& record) {
     if (changes_outlines(*style_, record))
         forget_outlines();
+    if (&record == &unresolved_style() && style_.get() != &record)
+        ++styles_forgotten_here;
     style_ = &record;
 }
 

@@ -327,15 +327,21 @@ public:
     virtual void stop_all_animations();
     bool has_animations() const { return !animated_.empty(); }
 
-    /// The milliseconds until the next tick; 0 when nothing was running. A tick is a pass of its own, whose steps, and
-    /// the styles that they make elements resolve, count in its budget; past `tool::eval::max_tick_steps` the elements
-    /// left are stepped first by the next tick, which then follows at once.
+    /// The milliseconds until the next tick; 0 when nothing was running. A tick is a pass of its own, whose budget
+    /// counts its steps, the styles that they make elements resolve or forget, and the restyles and layout of the
+    /// update that ends it. Once the steps and the styles that they left stale reach `tool::eval::max_tick_steps`, the
+    /// elements left are stepped first by the next tick, which then follows at once.
     unsigned animation_tick(unsigned now);
     /// Whether the last tick left elements for the next.
     bool tick_was_cut() const { return tick_was_cut_; }
+    /// Whether the last tick spent more than its budget: the update after its steps cost more than was left.
+    bool tick_overran() const { return tick_overran_; }
 
     /// The styles that elements of the view have resolved, counted as the cascade runs for them.
     std::int64_t styles_resolved = 0;
+    /// What layouts of the view have done: one for each element laid out, and one for each of its children, which that
+    /// layout places.
+    std::int64_t boxes_laid_out = 0;
 
     // ---- Popups ----
 
@@ -487,6 +493,7 @@ private:
     std::vector<timer_record> timers_;
     dom::element_list animated_;
     bool tick_was_cut_ = false;
+    bool tick_overran_ = false;
 
     std::unique_ptr<gfx::graphics> measure_graphics_;
     request_queue requests_;

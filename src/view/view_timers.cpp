@@ -41,9 +41,45 @@ void charge_step(view& view, dom::element& element, std::int64_t restyles) {
     }
 }
 
-void charge_restyles(std::int64_t restyles) {
-    static_cast<void>(tool::eval::take_pass_steps(restyles * tool::eval::restyle_steps));
-}
+/// What a tick has spent, with what its steps have left for the update that ends it.
+class tick_ledger {
+public:
+    explicit tick_ledger(view& view) : view_(view), first_step_(tool::eval::script_pass::steps_taken()) { settle(); }
+
+    std::int64_t spent() const { return tool::eval::script_pass::steps_taken() - first_step_; }
+
+    /// The styles that were forgotten since the last update and not resolved since, which the next one resolves.
+    std::int64_t pending_restyles() const {
+        const std::int64_t forgotten = dom::element::styles_forgotten() - forgotten_;
+        return std::max<std::int64_t>(0, forgotten - (view_.styles_resolved - resolved_));
+    }
+
+    bool has_room() const {
+        return spent() + pending_restyles() * tool::eval::restyle_steps < tool::eval::max_tick_steps;
+    }
+
+    /// Brings the view up to date, and charges the restyles and the layout that this took to the tick.
+    void update() {
+        const std::int64_t resolved_before = view_.styles_resolved;
+        const std::int64_t laid_out_before = view_.boxes_laid_out;
+        view_.flush();
+        static_cast<void>(
+            tool::eval::take_pass_steps((view_.styles_resolved - resolved_before) * tool::eval::restyle_steps +
+                                        (view_.boxes_laid_out - laid_out_before) * tool::eval::layout_steps));
+        settle();
+    }
+
+private:
+    void settle() {
+        forgotten_ = dom::element::styles_forgotten();
+        resolved_ = view_.styles_resolved;
+    }
+
+    view& view_;
+    std::int64_t first_step_;
+    std::int64_t forgotten_ = 0;
+    std::int64_t resolved_ = 0;
+};
 
 /// Moves the elements that are still animated among `waiting` to the end of the list, from which the next tick steps.
 void step_first(dom::element_list& animated, std::span<const tool::handle<dom::element>> waiting) {
@@ -144,32 +180,24 @@ void view::stop_all_animations() {
 
 unsigned view::animation_tick(unsigned now) {
     tick_was_cut_ = false;
+    tick_overran_ = false;
     if (animated_.empty())
         return 0;
     const tool::handle<view> self = this;
     const tool::eval::script_pass pass;
-    const std::int64_t first_step = tool::eval::script_pass::steps_taken();
-
-    // What the steps restyled, the update that ends the tick restyles again.
-    std::int64_t restyled = 0;
-    const auto has_room = [&] {
-        return tool::eval::script_pass::steps_taken() - first_step + restyled * tool::eval::restyle_steps <
-               tool::eval::max_tick_steps;
-    };
+    tick_ledger ledger(*this);
 
     // A step may start and stop any animation, its own included.
     constexpr unsigned soonest = 1;
     std::optional<unsigned> next_step;
     const dom::element_list running = animated_;
     int waiting = running.size();
-    for (; waiting > 0 && has_room(); --waiting) {
+    for (; waiting > 0 && ledger.has_room(); --waiting) {
         const tool::handle<dom::element> element = running[waiting - 1];
         const tool::handle<animation> stepped = element->animation();
         const std::int64_t resolved_before = styles_resolved;
         unsigned delay = stepped && element->view() == this ? stepped->step(*this, *element, now) : 0;
-        const std::int64_t resolved = styles_resolved - resolved_before;
-        restyled += resolved;
-        charge_step(*this, *element, resolved);
+        charge_step(*this, *element, styles_resolved - resolved_before);
         if (element->animation() && element->animation() != stepped)
             delay = soonest;
         if (delay == 0)
@@ -183,9 +211,8 @@ unsigned view::animation_tick(unsigned now) {
         next_step = soonest;
     }
 
-    const std::int64_t resolved_before = styles_resolved;
-    view::flush();
-    charge_restyles(styles_resolved - resolved_before);
+    ledger.update();
+    tick_overran_ = ledger.spent() > tool::eval::max_tick_steps;
     return next_step.value_or(soonest);
 }
 

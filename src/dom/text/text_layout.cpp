@@ -6,6 +6,7 @@
 #include "dom/text/line_layout.h"
 #include "dom/text/run_building.h"
 #include "gfx/graphics.h"
+#include "view/view.h"
 
 namespace dom {
 namespace {
@@ -130,6 +131,7 @@ void text_block::layout_if_width_changed(view::view& view) {
         !flowed_beside_floats_ && !meets_outer_floats())
         return;
     last_layout = {size.width, -1};
+    view.boxes_laid_out += 1 + children.size();
     layout(view);
 }
 

@@ -28,15 +28,18 @@ inline constexpr std::int64_t max_stored_bytes = std::int64_t{256} << 20;
 inline constexpr int max_text_length = 1 << 24;
 
 inline constexpr int characters_per_step = 64;
-/// Of one tick of a view's animations: once its steps and the restyles that they cause have taken this much, the
-/// elements left wait for the next tick, so that some tenths of a second at most pass between the messages of input
-/// and timers, however many elements animate.
+/// Of one tick of a view's animations: once its steps, and the styles that they have made stale, have taken this
+/// much, the elements left wait for the next tick, so that some tenths of a second at most pass between the messages
+/// of input and timers, however many elements animate. The update after the steps counts in it too; one that takes
+/// the tick past it is made up for by a rest before the next tick.
 inline constexpr std::int64_t max_tick_steps = 2'000'000;
-/// Of a step of an animation, besides what its script takes.
+/// Of a step of an animation, and of each part of a transition that the step moves, besides what its script takes.
 inline constexpr int animation_step_steps = 256;
-/// Of each style that a step makes an element resolve, and of each that the tick's update resolves after it: the
-/// cascade, the comparison with the style before and the repaint cost some ten microseconds an element.
+/// Of each style that a step makes an element resolve or leaves stale, and of each that the tick's update resolves
+/// after it: the cascade, the comparison with the style before and the repaint cost some ten microseconds an element.
 inline constexpr int restyle_steps = 256;
+/// Of each element that the tick's update lays out, and of each child that such a layout places.
+inline constexpr int layout_steps = 64;
 
 /// Of a change that a script makes to an object (an attribute, a style, a state or the value of an element), and of a
 /// call of an object's method (an element's, a set's for each of its elements, the window's): such work costs up to

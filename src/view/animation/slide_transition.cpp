@@ -1,4 +1,5 @@
 #include "gfx/graphics.h"
+#include "tool/eval/budget.h"
 #include "view/animation/kinds.h"
 #include "view/view.h"
 
@@ -97,6 +98,8 @@ public:
     unsigned step(view& view, dom::element& element, unsigned now) override {
         unsigned delay = 0;
         std::erase_if(parts_, [&](const moving_part& part) {
+            // Each part is a step of its own, which the tick's budget counts as it counts those of the view's list.
+            static_cast<void>(tool::eval::take_pass_steps(tool::eval::animation_step_steps));
             const unsigned wanted = part.is_running() ? part.collapse->step(view, *part.element, now) : 0;
             if (wanted == 0)
                 part.finish(view);

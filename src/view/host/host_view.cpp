@@ -31,6 +31,10 @@ void CALLBACK timer_proc(HWND window, UINT, UINT_PTR id, DWORD) {
 
 /// Whether input or a timer's tick waits in the thread's queue; after a tick that left elements for the next, a paint
 /// as well. A tick that followed at once would come before them.
+/// After a tick that overran its budget, the animations wait this many times as long as it took, so that they take a
+/// fifth of the thread at most, and the input and timers of the page the rest.
+constexpr unsigned rest_after_overrun = 4;
+
 bool others_wait(bool tick_was_cut) {
     const UINT waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_TIMER | QS_PAINT));
     return (waiting & (QS_INPUT | QS_TIMER)) != 0 || (tick_was_cut && (waiting & QS_PAINT) != 0);
@@ -251,11 +255,18 @@ void host_view::step_animations() {
         return;
     const tool::scoped_value stepping(stepping_animations_, true);
     clock_.stop();
-    const unsigned delay = animation_tick(animation_clock::now());
-    if (has_animations() && window_)
-        clock_.schedule(window_, delay, others_wait(tick_was_cut()));
-    else
+    const unsigned started = animation_clock::now();
+    const unsigned delay = animation_tick(started);
+    if (!has_animations() || !window_) {
         clock_.stop();
+    } else if (tick_overran()) {
+        // The update alone cost more than a tick may take: the animations then rest, behind the queue, long enough
+        // to take no more than their share of the thread.
+        const unsigned took = animation_clock::now() - started;
+        clock_.schedule(window_, std::max(delay, took * rest_after_overrun), true);
+    } else {
+        clock_.schedule(window_, delay, others_wait(tick_was_cut()));
+    }
 }
 
 // ---- The window and the screen ----

@@ -209,4 +209,84 @@ TEST(animation_ticks, leave_room_for_clicks_and_timers_however_many_elements_ani
     }
 }
 
+std::string repeated(std::string_view text, int count) {
+    std::string made;
+    for (int i = 0; i < count; ++i)
+        made += text;
+    return made;
+}
+
+/// Groups of `items` elements each, whose steps toggle a state of the group that a rule of every element in it reads.
+std::string group_page(int groups, int items) {
+    std::string page = "<style>div.g { display: block; } i { display: block; height: 1px; } "
+                       "div.g:checked i { background: red; } "
+                       "div.g { assigned!: self.start-animation(); animation-step!: self:checked = !self:checked, "
+                       "self.steps = self.steps ? int(self.steps) + 1 # 1, 1; }</style>";
+    for (int group = 0; group < groups; ++group)
+        page += "<div class='g'>" + repeated("<i></i>", items) + "</div>";
+    return page;
+}
+
+TEST(animation_ticks, count_the_styles_that_a_step_makes_stale_when_it_makes_them) {
+    // A step of one group leaves ten thousand styles to resolve, more than a tick has room for: each tick steps one
+    // group, and the next one the other, and the update that ends a tick brings the group that it stepped up to date.
+    page p(group_page(2, 10'000));
+    ASSERT_TRUE(p.view().has_animations());
+    const auto steps_of = [&](int group) {
+        return std::atoi(p.all("div.g")[group]->attributes.get_narrow(html::attribute_atom("steps")).c_str());
+    };
+    p.view().animation_tick(0);
+    EXPECT_EQ(steps_of(0) + steps_of(1), 1);
+    EXPECT_TRUE(p.view().tick_was_cut());
+    const int stepped = steps_of(0) == 1 ? 0 : 1;
+    const auto last_colour = [&](int group) {
+        const tool::handle<dom::element> last = p.all("i")[group * 10'000 + 9'999];
+        return last->is_style_unresolved() ? css::color_unset : last->computed_style(p.view()).background_colors[0];
+    };
+    EXPECT_EQ(last_colour(stepped), red);
+    EXPECT_NE(last_colour(1 - stepped), red);
+
+    p.view().animation_tick(1);
+    EXPECT_EQ(steps_of(0), 1);
+    EXPECT_EQ(steps_of(1), 1);
+
+    // Light steps still share a tick.
+    page light(group_page(50, 1));
+    light.view().animation_tick(0);
+    EXPECT_FALSE(light.view().tick_was_cut());
+    EXPECT_EQ(light.all("div.g:checked").size(), 50u);
+}
+
+TEST(animation_ticks, leave_timers_their_turns_when_the_update_after_the_steps_passes_the_budget) {
+    // Each step changes a height, and the update lays out the page anew: the animations then rest, and the page's
+    // timer ticks several times for each tick of the animations, which a counting element is stepped by. A click is
+    // heard meanwhile.
+    const std::string animated = "<style>b { display: block; height: 1px; assigned!: self.start-timer(30); "
+                                 "timer!: $(i).go = 1, $(s).go = 1, cancel; } i { display: block; height: 1px; } "
+                                 "i[go] { assigned!: self.start-animation(); "
+                                 "animation-step!: self:checked = !self:checked, 1; } i:checked { height: 2px; } "
+                                 "s[go] { assigned!: self.start-animation(); "
+                                 "animation-step!: self.n = self.n ? int(self.n) + 1 # 1, 1; }</style><b></b><s></s>" +
+                                 repeated("<i></i>", 2'400);
+    const char* const sheet = "p { height: 20px; margin: 0; active-on!: self.clicked = 1; } "
+                              "div { height: 1px; assigned!: self.start-timer(20); "
+                              "timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1; }";
+    const test::hang_guard guard("animations whose updates pass the budget");
+    test::live_window window(sheet, "<p>x</p><div></div>" + animated);
+    const auto number = [&](const char* selector, const char* name) {
+        return std::atoi(window[selector].attributes.get_narrow(html::attribute_atom(name)).c_str());
+    };
+    ASSERT_TRUE(test::pump_until([&] { return number("s", "n") > 0; }));
+    const int timer_before = number("div", "ticks"), steps_before = number("s", "n");
+    ASSERT_TRUE(test::pump_until([&] { return number("s", "n") >= steps_before + 5; }));
+    EXPECT_GE(number("div", "ticks") - timer_before, 2 * (number("s", "n") - steps_before));
+
+    const gfx::point on_screen = gfx::point{5, 5} + window.view().client_origin();
+    SetCursorPos(on_screen.x, on_screen.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    EXPECT_TRUE(test::pump_until([&] { return window["p"].attributes.contains(html::attribute_atom("clicked")); }));
+    EXPECT_TRUE(window.view().has_animations());
+}
+
 } // namespace
