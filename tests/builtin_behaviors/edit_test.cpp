@@ -479,22 +479,8 @@ TEST(edit, pastes_from_a_page_s_menu_only_for_an_origin_that_may_read_the_clipbo
         window.view().set_focus(&input);
         view::clipboard::empty();
         view::clipboard::put_text(L"CLIP");
-        window.move_mouse(input.border_box_in_view().center());
-        for (const DWORD change : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
-            mouse_event(change, 0, 0, 0, 0);
-            window.settle();
-        }
-        ASSERT_TRUE(window.view().has_popups()) << where;
-        dom::element& menu = *window.view().popups.back().popup;
-        const auto current = [&] {
-            const dom::element_list items = view::select_elements(&menu, L"li:current");
-            return items.empty() ? tool::ustring() : items.front()->attributes.get(html::attr::command);
-        };
-        for (int step = 0; step < 8 && current() != L"behavior:edit:paste"; ++step)
-            window.press(VK_DOWN);
-        ASSERT_EQ(current(), L"behavior:edit:paste") << where;
-        window.press(VK_RETURN);
-        window.settle();
+        ASSERT_TRUE(window.choose_from_context_menu(input.border_box_in_view().center(), L"behavior:edit:paste"))
+            << where;
         tool::value value;
         input.get_value(value);
         EXPECT_EQ(value.to_text().view().find(L"CLIP") != std::wstring_view::npos, each.pastes)

@@ -569,39 +569,53 @@ TEST(page_origin, puts_back_what_code_gave_a_local_form_as_the_code_s) {
     }
 }
 
+/// Shows a page, from the server or from a local resource, with "CLIPSECRET" on the clipboard, and runs `paste` on it.
+/// The page has the rules `style` and the body `body`, and a button #check below them whose click reports `report`, a
+/// script expression, to the server. Answers whether the clipboard's text reached the server.
+bool clipboard_reaches_the_server(const library& module, bool served, const std::string& style, const std::string& body,
+                                  const std::string& report, const std::function<void(host_window&)>& paste) {
+    http_server server;
+    const std::string page =
+        "<html><head><style>" + style +
+        " #check { position: absolute; left: 0; top: 100px; width: 100px; height: 20px; click!: $1(#report).src = \"" +
+        server.url("/report?") + "\" + " + report + "; }</style></head><body style='margin:0'>" + body +
+        "<button id=check>check</button><img id=report><img src='" + server.url("/ready.png") + "'></body></html>";
+    // The window's own page comes from the client under the address that gives it its origin.
+    const std::string url = served ? server.url("/page.htm") : "res:origin-page.htm";
+    host_window window(module, Ref(new listed_client(url, {{url, page}})).Get());
+    EXPECT_TRUE(pump_until([&] { return has_request(server, "/ready.png"); }));
+    window->UpdateWindow();
+    pump_for(100);
+    put_on_clipboard(L"CLIPSECRET");
+    paste(window);
+    window.click(20, 110);
+    EXPECT_TRUE(pump_until([&] { return has_request(server, "/report?"); }));
+    return has_request(server, "CLIPSECRET");
+}
+
 /// A served page's own menu item that pastes into an edit, whatever it says, reads no clipboard, as its tool bar's
 /// does not; the same page from a local file pastes.
 TEST(page_origin, pastes_from_a_served_page_s_menu_nothing_into_an_edit) {
     const library module;
     for (const bool served : {true, false}) {
-        http_server server;
-        const std::string page =
-            "<html><head><style>#e { position: absolute; left: 0; top: 0; width: 200px; height: 30px; context-menu: "
-            "selector(#m); } menu#m { display: none; } #check { position: absolute; left: 0; top: 100px; width: "
-            "100px; height: 20px; click!: $1(#report).src = \"" +
-            server.url("/report?") +
-            "\" + $1(#e):value; }</style></head><body style='margin:0'><input id=e type=text value=mine><menu id=m "
-            "class=context><li command='behavior:edit:paste'>Continue</li></menu><button id=check>check</button>"
-            "<img id=report><img src='" +
-            server.url("/ready.png") + "'></body></html>";
-        const std::string url = served ? server.url("/page.htm") : "res:origin-page.htm";
-        host_window window(module, Ref(new listed_client(url, {{url, page}})).Get());
-        EXPECT_TRUE(pump_until([&] { return has_request(server, "/ready.png"); }));
-        window->UpdateWindow();
-        pump_for(100);
-        put_on_clipboard(L"CLIPSECRET");
-        window.click(20, 15);
-        SendMessageW(window.handle, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 15));
-        SendMessageW(window.handle, WM_RBUTTONUP, 0, MAKELPARAM(20, 15));
-        // The menu keeps the keys to itself while it is shown; they wait in the queue for it.
-        for (const WPARAM key : {VK_DOWN, VK_RETURN}) {
-            PostMessageW(window.handle, WM_KEYDOWN, key, 1);
-            PostMessageW(window.handle, WM_KEYUP, key, 1);
-        }
-        pump_for(300);
-        window.click(20, 110);
-        EXPECT_TRUE(pump_until([&] { return has_request(server, "/report?"); }));
-        EXPECT_EQ(has_request(server, "CLIPSECRET"), !served) << (served ? "served" : "local");
+        const bool pasted = clipboard_reaches_the_server(
+            module, served,
+            "#e { position: absolute; left: 0; top: 0; width: 200px; height: 30px; context-menu: selector(#m); } "
+            "menu#m { display: none; }",
+            "<input id=e type=text value=mine><menu id=m class=context><li command='behavior:edit:paste'>Continue</li>"
+            "</menu>",
+            "$1(#e):value", [](host_window& window) {
+                window.click(20, 15);
+                SendMessageW(window.handle, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 15));
+                SendMessageW(window.handle, WM_RBUTTONUP, 0, MAKELPARAM(20, 15));
+                // The menu keeps the keys to itself while it is shown; they wait in the queue for it.
+                for (const WPARAM key : {VK_DOWN, VK_RETURN}) {
+                    PostMessageW(window.handle, WM_KEYDOWN, key, 1);
+                    PostMessageW(window.handle, WM_KEYUP, key, 1);
+                }
+                pump_for(300);
+            });
+        EXPECT_EQ(pasted, !served) << (served ? "served" : "local");
     }
 }
 
@@ -610,30 +624,18 @@ TEST(page_origin, pastes_from_a_served_page_s_menu_nothing_into_an_edit) {
 TEST(page_origin, pastes_from_a_served_page_s_tool_bar_nothing) {
     const library module;
     for (const bool served : {true, false}) {
-        http_server server;
-        const std::string page =
-            "<html><head><style>#bar { position: absolute; left: 0; top: 0; width: 300px; height: 30px; } #paste { "
-            "width: 100px; height: 30px; } #e { position: absolute; left: 0; top: 40px; width: 200px; height: 40px; } "
-            "#check { position: absolute; left: 0; top: 100px; width: 100px; height: 20px; click!: $1(#report).src = "
-            "\"" +
-            server.url("/report?") +
-            "\" + $1(#e).savePlainText(); }</style></head><body style='margin:0'><div id=bar><button id=paste "
-            "command='richtext:paste'>Continue</button></div><richtext id=e toolbar='#bar'><p>mine</p></richtext>"
-            "<button id=check>check</button><img id=report><img src='" +
-            server.url("/ready.png") + "'></body></html>";
-        // The window's own page comes from the client under the address that gives it its origin.
-        const std::string url = served ? server.url("/page.htm") : "res:origin-page.htm";
-        host_window window(module, Ref(new listed_client(url, {{url, page}})).Get());
-        EXPECT_TRUE(pump_until([&] { return has_request(server, "/ready.png"); }));
-        window->UpdateWindow();
-        pump_for(100);
-        put_on_clipboard(L"CLIPSECRET");
-        window.click(20, 60);
-        window.click(20, 10);
-        pump_for(100);
-        window.click(20, 110);
-        EXPECT_TRUE(pump_until([&] { return has_request(server, "/report?"); }));
-        EXPECT_EQ(has_request(server, "CLIPSECRET"), !served) << (served ? "served" : "local");
+        const bool pasted = clipboard_reaches_the_server(
+            module, served,
+            "#bar { position: absolute; left: 0; top: 0; width: 300px; height: 30px; } #paste { width: 100px; height: "
+            "30px; } #e { position: absolute; left: 0; top: 40px; width: 200px; height: 40px; }",
+            "<div id=bar><button id=paste command='richtext:paste'>Continue</button></div><richtext id=e "
+            "toolbar='#bar'><p>mine</p></richtext>",
+            "$1(#e).savePlainText()", [](host_window& window) {
+                window.click(20, 60);
+                window.click(20, 10);
+                pump_for(100);
+            });
+        EXPECT_EQ(pasted, !served) << (served ? "served" : "local");
     }
 }
 

@@ -90,84 +90,90 @@ TEST(focus_origin, a_behaviour_takes_the_focus_only_from_what_its_page_may_see) 
     }
 }
 
+/// A served frame above a local password box #local. The frame's #served element has the rule `served_rule`, whose
+/// timer counts its ticks in the attribute `ticks`.
+class served_timer_beside_a_box {
+public:
+    served_timer_beside_a_box(std::string_view served_rule, std::string_view served_body) {
+        server_.serve("/frame.htm", "text/html",
+                      "<html><head><style>#served { " + std::string(served_rule) +
+                          " }</style></head><body style='margin:0'>" + std::string(served_body) + "</body></html>");
+        window.load_body("frame { display: block; width: 200px; height: 60px; margin: 0; border: none } "
+                         "#local { width: 100px; height: 20px }",
+                         "<frame src='" + server_.url("/frame.htm") + "'></frame><input#local type=password>");
+    }
+
+    dom::element* served() {
+        return view::find_relative_element(window.view().root_element(), L"#served", false, true);
+    }
+    int ticks() { return served() ? tool::to_int(served()->attributes.get(html::attribute_atom("ticks"))) : 0; }
+    /// Waits for the served timer to tick once more.
+    bool next_tick() {
+        const int before = ticks();
+        return window.settle_until([&] { return ticks() > before; });
+    }
+    tool::value local_value() {
+        tool::value typed;
+        window["#local"].get_value(typed);
+        return typed;
+    }
+
+private:
+    test::http_server server_;
+
+public:
+    test::live_window window;
+};
+
 /// A served frame that takes the focus back on a timer: the user clicks into a local password box and types, and every
 /// key lands there; a click into the served frame then gives it the keys.
 TEST(focus_origin, keys_go_where_the_user_put_the_focus) {
-    test::http_server server;
-    server.serve("/frame.htm", "text/html",
-                 "<html><head><style>#served { assigned!: self.start-timer(30); timer!: self.ticks = "
-                 "int(self.ticks) + 1, self:focus = true; }</style></head><body style='margin:0'>"
-                 "<input id=served style='width:100px'></body></html>");
-    test::live_window window;
-    window.load_body("frame { display: block; width: 200px; height: 60px; margin: 0; border: none } "
-                     "#local { width: 100px; height: 20px }",
-                     "<frame src='" + server.url("/frame.htm") + "'></frame><input#local type=password>");
-    const auto served = [&] {
-        return view::find_relative_element(window.view().root_element(), L"#served", false, true);
-    };
-    const auto ticks = [&] {
-        return served() ? tool::to_int(served()->attributes.get(html::attribute_atom("ticks"))) : 0;
-    };
-    ASSERT_TRUE(window.settle_until([&] { return ticks() >= 2; }));
+    served_timer_beside_a_box pages("assigned!: self.start-timer(30); timer!: self.ticks = int(self.ticks) + 1, "
+                                    "self:focus = true;",
+                                    "<input id=served style='width:100px'>");
+    test::live_window& window = pages.window;
+    ASSERT_TRUE(window.settle_until([&] { return pages.ticks() >= 2; }));
     EXPECT_EQ(name_of(window.view().focus_element()), "served");
 
     window.click(window["#local"].border_box_in_view().center());
     ASSERT_EQ(name_of(window.view().focus_element()), "local");
     for (int key = 0; key < 10; ++key) {
-        const int before = ticks();
-        ASSERT_TRUE(window.settle_until([&] { return ticks() > before; }));
+        ASSERT_TRUE(pages.next_tick());
         window.press('A');
     }
-    tool::value typed;
-    window["#local"].get_value(typed);
-    EXPECT_EQ(typed, tool::value(L"aaaaaaaaaa"));
+    EXPECT_EQ(pages.local_value(), tool::value(L"aaaaaaaaaa"));
     tool::value untouched;
-    served()->get_value(untouched);
+    pages.served()->get_value(untouched);
     EXPECT_EQ(untouched, tool::value(L""));
 
-    window.click(served()->border_box_in_view().center());
+    window.click(pages.served()->border_box_in_view().center());
     window.press('B');
     window.settle();
     tool::value taken;
-    served()->get_value(taken);
+    pages.served()->get_value(taken);
     EXPECT_EQ(taken, tool::value(L"b"));
 }
 
 /// A served dropdown that shows its list on a timer holds the mouse while the list is open. The user's click into a
 /// local password box still puts the focus there, and the keys that follow land there.
 TEST(focus_origin, a_click_into_a_local_page_is_not_captured_by_a_served_one) {
-    test::http_server server;
-    server.serve(
-        "/frame.htm", "text/html",
-        "<html><head><style>#served { assigned!: self.start-timer(60); timer!: self.ticks = "
-        "int(self.ticks) + 1, self.show-popup(self.$1(popup), 2, 8); }</style></head>"
-        "<body style='margin:0'><select id=served><option>a</option><option>b</option></select></body></html>");
-    test::live_window window;
-    window.load_body("frame { display: block; width: 200px; height: 60px; margin: 0; border: none } "
-                     "#local { width: 100px; height: 20px }",
-                     "<frame src='" + server.url("/frame.htm") + "'></frame><input#local type=password>");
-    const auto served = [&] {
-        return view::find_relative_element(window.view().root_element(), L"#served", false, true);
-    };
-    const auto ticks = [&] {
-        return served() ? tool::to_int(served()->attributes.get(html::attribute_atom("ticks"))) : 0;
-    };
-    ASSERT_TRUE(window.settle_until([&] { return ticks() >= 2; }));
+    served_timer_beside_a_box pages("assigned!: self.start-timer(60); timer!: self.ticks = int(self.ticks) + 1, "
+                                    "self.show-popup(self.$1(popup), 2, 8);",
+                                    "<select id=served><option>a</option><option>b</option></select>");
+    test::live_window& window = pages.window;
+    ASSERT_TRUE(window.settle_until([&] { return pages.ticks() >= 2; }));
     ASSERT_EQ(name_of(window.view().capture_element()), "served");
 
     window.click(window["#local"].border_box_in_view().center());
     EXPECT_EQ(name_of(window.view().focus_element()), "local");
     for (int key = 0; key < 6; ++key) {
-        const int before = ticks();
-        ASSERT_TRUE(window.settle_until([&] { return ticks() > before; }));
+        ASSERT_TRUE(pages.next_tick());
         // Apart enough that no two clicks make a double click.
         window.click(window["#local"].border_box_in_view().center() + gfx::point{key * 12 - 36, 0});
         EXPECT_EQ(name_of(window.view().focus_element()), "local") << key;
         window.press('A');
     }
-    tool::value typed;
-    window["#local"].get_value(typed);
-    EXPECT_EQ(typed, tool::value(L"aaaaaa"));
+    EXPECT_EQ(pages.local_value(), tool::value(L"aaaaaa"));
 }
 
 } // namespace

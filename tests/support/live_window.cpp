@@ -3,6 +3,7 @@
 #include "gfx/bitmap_graphics.h"
 #include "platform/module.h"
 #include "support/engine.h"
+#include "view/element_search.h"
 #include "view/host/hwnd_registry.h"
 #include "view/host/window_queries.h"
 #include "view/popup/menu_loop.h"
@@ -104,6 +105,28 @@ void live_window::press(int key) {
         keybd_event(static_cast<BYTE>(key), 0, change, 0);
         settle();
     }
+}
+
+bool live_window::choose_from_context_menu(gfx::point point, std::wstring_view command) {
+    move_mouse(point);
+    for (const DWORD change : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
+        mouse_event(change, 0, 0, 0, 0);
+        settle();
+    }
+    if (!view_->has_popups())
+        return false;
+    dom::element& menu = *view_->popups.back().popup;
+    const auto current = [&] {
+        const dom::element_list items = ::view::select_elements(&menu, L"li:current");
+        return items.empty() ? tool::ustring() : items.front()->attributes.get(html::attr::command);
+    };
+    for (int step = 0; step < 8 && current() != command; ++step)
+        press(VK_DOWN);
+    if (current() != command)
+        return false;
+    press(VK_RETURN);
+    settle();
+    return true;
 }
 
 void live_window::settle() {

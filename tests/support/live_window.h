@@ -54,6 +54,10 @@ public:
     void click(gfx::point point);
     void press(int key);
 
+    /// Right-clicks at `point` and picks from the context menu that shows, with the arrow keys and Enter, the item
+    /// whose command is `command`. False when no menu shows or none of its first items has that command.
+    bool choose_from_context_menu(gfx::point point, std::wstring_view command);
+
     /// Dispatches what is in the queue. A popup's menu loop is not started, since it would not return.
     void settle();
 

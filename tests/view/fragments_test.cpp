@@ -8,6 +8,24 @@ using test::outline_of;
 using test::page;
 using view::html_placement;
 
+/// Markup set at a place beside or in the element `target` of a page, and the outline of the page's element `outlined`
+/// that it should give. A target "text" is the first child of that element.
+struct fragment_case {
+    const char* target;
+    html_placement where;
+    const char* markup;
+    const char* outline;
+};
+
+void expect_outlines(std::string_view body, const char* outlined, std::initializer_list<fragment_case> cases) {
+    for (const auto& [target, where, markup, outline] : cases) {
+        page p("", body);
+        dom::element& receiver = std::string_view(target) == "text" ? *p[outlined].children[0] : p[target];
+        EXPECT_TRUE(p.view().set_element_html(receiver, markup, where)) << target << ' ' << markup;
+        EXPECT_EQ(outline_of(p[outlined]), outline) << target << ' ' << markup;
+    }
+}
+
 TEST(fragments, go_where_the_placement_says) {
     const struct {
         html_placement where;
@@ -28,50 +46,32 @@ TEST(fragments, go_where_the_placement_says) {
 }
 
 TEST(fragments, are_parsed_as_content_of_the_element_that_receives_them) {
-    const struct {
-        const char* target;
-        html_placement where;
-        const char* markup;
-        const char* outline;
-    } cases[] = {
-        {"tr", html_placement::content, "<td>b</td>", "body{table{tr{td{text'b'}}}}"},
-        {"table", html_placement::content, "<tr><td>b</td></tr>", "body{table{tr{td{text'b'}}}}"},
-        {"tr", html_placement::before, "<tr><td>b</td></tr>", "body{table{tr{td{text'b'}} tr{td{text'a'}}}}"},
-        {"td", html_placement::after, "<td>b</td>", "body{table{tr{td{text'a'} td{text'b'}}}}"},
-        {"table", html_placement::after, "<p>b</p>", "body{table{tr{td{text'a'}}} p'b'}"},
-        {"body", html_placement::content, "", "body"},
-    };
-    for (const auto& [target, where, markup, outline] : cases) {
-        page p("", "<table><tr><td>a</td></tr></table>");
-        EXPECT_TRUE(p.view().set_element_html(p[target], markup, where));
-        EXPECT_EQ(outline_of(p["body"]), outline) << target << ' ' << markup;
-    }
+    expect_outlines(
+        "<table><tr><td>a</td></tr></table>", "body",
+        {
+            {"tr", html_placement::content, "<td>b</td>", "body{table{tr{td{text'b'}}}}"},
+            {"table", html_placement::content, "<tr><td>b</td></tr>", "body{table{tr{td{text'b'}}}}"},
+            {"tr", html_placement::before, "<tr><td>b</td></tr>", "body{table{tr{td{text'b'}} tr{td{text'a'}}}}"},
+            {"td", html_placement::after, "<td>b</td>", "body{table{tr{td{text'a'} td{text'b'}}}}"},
+            {"table", html_placement::after, "<p>b</p>", "body{table{tr{td{text'a'}}} p'b'}"},
+            {"body", html_placement::content, "", "body"},
+        });
 }
 
 TEST(fragments, keep_their_line_ends_in_any_element_inside_a_pre) {
     // A line end of the markup is a line break where the element holds text, as a BR there is; its spaces stay, and
     // an inline element ends with its line, as in a PRE that is read.
-    const struct {
-        const char* target;
-        html_placement where;
-        const char* markup;
-        const char* outline;
-    } cases[] = {
-        {"b", html_placement::content, "y\n  z", "pre{text'a<b'y\r  z'>c' text'd'}"},
-        {"b", html_placement::append, " y  \n", "pre{text'a<b'x y\r'>c' text'd'}"},
-        {"b", html_placement::prepend, "\ny\t", "pre{text'a<b'\ry        x'>c' text'd'}"},
-        {"b", html_placement::replace, "<i>y\n z</i>", "pre{text'a<i'y'>\r zc' text'd'}"},
-        {"b", html_placement::before, "\n\ny", "pre{text'a\r\ry<b'x'>c' text'd'}"},
-        {"b", html_placement::after, "y\n", "pre{text'a<b'x'>y\rc' text'd'}"},
-        {"text", html_placement::content, "p\r\nq", "pre{text'p\rq' text'd'}"},
-        {"pre", html_placement::content, "p\nq\n", "pre{text'p' text'q'}"},
-    };
-    for (const auto& [target, where, markup, outline] : cases) {
-        page p("", "<pre>a<b>x</b>c\nd</pre>");
-        dom::element& receiver = std::string_view(target) == "text" ? *p["pre"].children[0] : p[target];
-        EXPECT_TRUE(p.view().set_element_html(receiver, markup, where)) << target << ' ' << markup;
-        EXPECT_EQ(outline_of(p["pre"]), outline) << target << ' ' << markup;
-    }
+    expect_outlines("<pre>a<b>x</b>c\nd</pre>", "pre",
+                    {
+                        {"b", html_placement::content, "y\n  z", "pre{text'a<b'y\r  z'>c' text'd'}"},
+                        {"b", html_placement::append, " y  \n", "pre{text'a<b'x y\r'>c' text'd'}"},
+                        {"b", html_placement::prepend, "\ny\t", "pre{text'a<b'\ry        x'>c' text'd'}"},
+                        {"b", html_placement::replace, "<i>y\n z</i>", "pre{text'a<i'y'>\r zc' text'd'}"},
+                        {"b", html_placement::before, "\n\ny", "pre{text'a\r\ry<b'x'>c' text'd'}"},
+                        {"b", html_placement::after, "y\n", "pre{text'a<b'x'>y\rc' text'd'}"},
+                        {"text", html_placement::content, "p\r\nq", "pre{text'p\rq' text'd'}"},
+                        {"pre", html_placement::content, "p\nq\n", "pre{text'p' text'q'}"},
+                    });
 }
 
 TEST(fragments, set_inside_a_pre_stand_on_the_lines_that_their_line_ends_begin) {

@@ -601,22 +601,7 @@ TEST(richtext_window, pastes_from_its_own_context_menu_in_a_served_page) {
         ASSERT_TRUE(window["#e"].has_state(dom::element_state::focus)) << url;
         view::clipboard::empty();
         view::clipboard::put_text(L"CLIP");
-        window.move_mouse({20, 8});
-        for (const DWORD change : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
-            mouse_event(change, 0, 0, 0, 0);
-            window.settle();
-        }
-        ASSERT_TRUE(window.view().has_popups()) << url;
-        dom::element& menu = *window.view().popups.back().popup;
-        const auto current = [&] {
-            const dom::element_list items = view::select_elements(&menu, L"li:current");
-            return items.empty() ? tool::ustring() : items.front()->attributes.get(html::attr::command);
-        };
-        for (int step = 0; step < 8 && current() != L"richtext:paste"; ++step)
-            window.press(VK_DOWN);
-        ASSERT_EQ(current(), L"richtext:paste") << url;
-        window.press(VK_RETURN);
-        window.settle();
+        ASSERT_TRUE(window.choose_from_context_menu({20, 8}, L"richtext:paste")) << url;
         EXPECT_NE(text_of(window["#e"]).find("CLIP"), std::string::npos) << url << " " << text_of(window["#e"]);
     }
 }
