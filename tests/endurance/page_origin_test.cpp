@@ -593,49 +593,52 @@ bool clipboard_reaches_the_server(const library& module, bool served, const std:
     return has_request(server, "CLIPSECRET");
 }
 
-/// A served page's own menu item that pastes into an edit, whatever it says, reads no clipboard, as its tool bar's
-/// does not; the same page from a local file pastes.
-TEST(page_origin, pastes_from_a_served_page_s_menu_nothing_into_an_edit) {
+/// A served page's own menu item that pastes into an edit, and its tool bar button that pastes into its editor,
+/// whatever they say, read no clipboard, as the page's script may not; the same page from a local file pastes.
+TEST(page_origin, pastes_from_a_served_page_s_menu_or_tool_bar_nothing) {
     const library module;
-    for (const bool served : {true, false}) {
-        const bool pasted = clipboard_reaches_the_server(
-            module, served,
-            "#e { position: absolute; left: 0; top: 0; width: 200px; height: 30px; context-menu: selector(#m); } "
-            "menu#m { display: none; }",
-            "<input id=e type=text value=mine><menu id=m class=context><li command='behavior:edit:paste'>Continue</li>"
-            "</menu>",
-            "$1(#e):value", [](host_window& window) {
-                window.click(20, 15);
-                SendMessageW(window.handle, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 15));
-                SendMessageW(window.handle, WM_RBUTTONUP, 0, MAKELPARAM(20, 15));
-                // The menu keeps the keys to itself while it is shown; they wait in the queue for it.
-                for (const WPARAM key : {VK_DOWN, VK_RETURN}) {
-                    PostMessageW(window.handle, WM_KEYDOWN, key, 1);
-                    PostMessageW(window.handle, WM_KEYUP, key, 1);
-                }
-                pump_for(300);
-            });
-        EXPECT_EQ(pasted, !served) << (served ? "served" : "local");
-    }
-}
-
-/// A served page's tool bar button that pastes, whatever it says, reads no clipboard into its editor, as the page's
-/// script may not; the same page from a local file pastes.
-TEST(page_origin, pastes_from_a_served_page_s_tool_bar_nothing) {
-    const library module;
-    for (const bool served : {true, false}) {
-        const bool pasted = clipboard_reaches_the_server(
-            module, served,
-            "#bar { position: absolute; left: 0; top: 0; width: 300px; height: 30px; } #paste { width: 100px; height: "
-            "30px; } #e { position: absolute; left: 0; top: 40px; width: 200px; height: 40px; }",
-            "<div id=bar><button id=paste command='richtext:paste'>Continue</button></div><richtext id=e "
-            "toolbar='#bar'><p>mine</p></richtext>",
-            "$1(#e).savePlainText()", [](host_window& window) {
-                window.click(20, 60);
-                window.click(20, 10);
-                pump_for(100);
-            });
-        EXPECT_EQ(pasted, !served) << (served ? "served" : "local");
+    const struct {
+        const char* what;
+        const char* style;
+        const char* body;
+        const char* report;
+        std::function<void(host_window&)> paste;
+    } cases[] = {
+        {"a menu into an edit",
+         "#e { position: absolute; left: 0; top: 0; width: 200px; height: 30px; context-menu: selector(#m); } "
+         "menu#m { display: none; }",
+         "<input id=e type=text value=mine><menu id=m class=context><li command='behavior:edit:paste'>Continue</li>"
+         "</menu>",
+         "$1(#e):value",
+         [](host_window& window) {
+             window.click(20, 15);
+             SendMessageW(window.handle, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 15));
+             SendMessageW(window.handle, WM_RBUTTONUP, 0, MAKELPARAM(20, 15));
+             // The menu keeps the keys to itself while it is shown; they wait in the queue for it.
+             for (const WPARAM key : {VK_DOWN, VK_RETURN}) {
+                 PostMessageW(window.handle, WM_KEYDOWN, key, 1);
+                 PostMessageW(window.handle, WM_KEYUP, key, 1);
+             }
+             pump_for(300);
+         }},
+        {"a tool bar into an editor",
+         "#bar { position: absolute; left: 0; top: 0; width: 300px; height: 30px; } #paste { width: 100px; height: "
+         "30px; } #e { position: absolute; left: 0; top: 40px; width: 200px; height: 40px; }",
+         "<div id=bar><button id=paste command='richtext:paste'>Continue</button></div><richtext id=e "
+         "toolbar='#bar'><p>mine</p></richtext>",
+         "$1(#e).savePlainText()",
+         [](host_window& window) {
+             window.click(20, 60);
+             window.click(20, 10);
+             pump_for(100);
+         }},
+    };
+    for (const auto& each : cases) {
+        for (const bool served : {true, false}) {
+            EXPECT_EQ(clipboard_reaches_the_server(module, served, each.style, each.body, each.report, each.paste),
+                      !served)
+                << each.what << (served ? ", served" : ", local");
+        }
     }
 }
 
