@@ -160,12 +160,12 @@ struct IElement : IObject {
     /// Closes the popup that contains the element.
     virtual HRESULT HidePopup() = 0;
     /// Moves `child` into this element, out of wherever it was. What `index` counts depends on how the element holds
-    /// its text. In one whose text is its own, such as a paragraph, a heading, a list item or a span, it is a text
-    /// position: each character counts one, and so does each child element, so `InsertElement(em, 1)` in a paragraph of
-    /// "hello world" gives `h<em>...</em>ello world`. In any other element, such as a `div`, a table cell or a list, it
-    /// is the child's place among the children as `GetNthChild` counts them; text there stands in a child of type
-    /// "text", so index 1 in `<div>hello world</div>` is after the text. An index past the end appends, and one below
-    /// 0 counts as 0.
+    /// its text. In one whose text is its own, such as a paragraph, a heading, a span, or a list item that holds no
+    /// block, it is a text position: each character counts one, and so does each child element, so
+    /// `InsertElement(em, 1)` in a paragraph of "hello world" gives `h<em>...</em>ello world`. In any other element,
+    /// such as a `div`, a table cell or a list, it is the child's place among the children as `GetNthChild` counts
+    /// them; text there stands in a child of type "text", so index 1 in `<div>hello world</div>` is after the text. An
+    /// index past the end appends, and one below 0 counts as 0.
     virtual HRESULT InsertElement(IElement* child, int index) = 0;
     /// S_OK unless the element or an ancestor is disabled, then S_FALSE.
     virtual HRESULT IsElementEnabled() = 0;

@@ -86,9 +86,7 @@ result element_get_hwnd(element_handle element, HWND* out, bool root) {
 result element_create(const char* tag, const wchar_t* text, element_handle* out) {
     if (!tag || !out)
         return invalid_parameter;
-    const tool::handle<dom::element> made = dom::create_element(html::tag_id(tag));
-    if (text && *text)
-        made->set_text(text);
+    const tool::handle<dom::element> made = dom::create_element_with_text(html::tag_id(tag), text ? text : L"");
     *out = handed_over(made);
     return ok;
 }

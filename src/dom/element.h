@@ -950,6 +950,13 @@ private:
 /// A new element of the class that the tag's content kind asks for. It is not yet a child of `parent`.
 tool::handle<element> create_element(html::tag tag, element* parent = nullptr);
 
+/// Whether an element of the tag that holds nothing but text holds it as its own, as a paragraph does, where it would
+/// otherwise keep it in a child: a list item, a definition, a caption, an option. Markup and code make it alike.
+bool holds_lone_text_itself(html::tag tag);
+
+/// An element of the tag with `text` in it, made as markup that holds that text alone makes it.
+tool::handle<element> create_element_with_text(html::tag tag, std::wstring_view text);
+
 /// The deepest element that holds both, or is one and holds the other; for one and the same element, its parent.
 element* common_ancestor(element* a, element* b);
 

@@ -21,4 +21,16 @@ tool::handle<element> create_element(html::tag tag, element* parent) {
     }
 }
 
+bool holds_lone_text_itself(html::tag tag) {
+    return tag == html::tag::dd || tag == html::tag::li || tag == html::tag::caption || tag == html::tag::option;
+}
+
+tool::handle<element> create_element_with_text(html::tag tag, std::wstring_view text) {
+    const bool own_text = !text.empty() && holds_lone_text_itself(tag) && html::tag_content(tag) == content_kind::block;
+    const tool::handle<element> made = own_text ? new text_block(nullptr, tag) : create_element(tag);
+    if (!text.empty())
+        made->set_text(text);
+    return made;
+}
+
 } // namespace dom

@@ -1,6 +1,7 @@
 #include "api/api_test.h"
 #include "support/debug_log.h"
 #include "support/spy.h"
+#include "view/access/accessible_object.h"
 
 namespace test {
 namespace {
@@ -72,6 +73,29 @@ TEST(element_functions, insert_only_what_keeps_the_tree_sound) {
     const tool::handle<spy> listener = &spy::on(shown["#i"]);
     EXPECT_EQ(element_detach(&shown["#i"]), ok);
     EXPECT_EQ(listener->detach_count, 1);
+}
+
+/// The name that an accessibility client reads of the element, or "-".
+std::wstring accessible_name_of(dom::element& element) {
+    IAccessible* const object = view::accessible_for(element);
+    BSTR name = nullptr;
+    VARIANT self{};
+    self.vt = VT_I4;
+    const std::wstring answer = object->get_accName(self, &name) == S_OK ? name : L"-";
+    SysFreeString(name);
+    object->Release();
+    return answer;
+}
+
+TEST(element_functions, make_elements_that_clients_see_as_the_same_markup) {
+    page shown("", "<ul><li id=m>item</li></ul><p id=q>words</p>");
+    for (const auto& [tag, text, like] : {std::tuple{"li", L"item", "#m"}, std::tuple{"p", L"words", "#q"}}) {
+        const element_ref made = create(tag, text);
+        ASSERT_EQ(element_insert(shown[like].parent, made, 0), ok);
+        shown.flush();
+        EXPECT_EQ(accessible_name_of(*static_cast<element_handle>(made)), accessible_name_of(shown[like])) << tag;
+        EXPECT_EQ(static_cast<element_handle>(made)->child_count(), shown[like].child_count()) << tag;
+    }
 }
 
 TEST(element_functions, swap_elements_and_their_boxes) {

@@ -29,6 +29,14 @@ private:
         out = accessible_for(element());
         return S_OK;
     }
+    accessible_object* parent_object() override { return static_cast<accessible_object*>(accessible_for(element())); }
+    long number_in(accessible_object&) override {
+        const std::vector<text_piece> pieces = text_pieces(element());
+        const auto found = std::ranges::find_if(pieces, [&](const text_piece& piece) {
+            return !piece.element && piece.positions.first == positions_.first;
+        });
+        return found == pieces.end() ? 0 : static_cast<long>(found - pieces.begin()) + 1;
+    }
     long child_count() override { return 0; }
     std::optional<tool::handle<dom::element>> addressed_child(long) override { return std::nullopt; }
     HRESULT child(long, IDispatch*&) override { return E_INVALIDARG; }
@@ -64,6 +72,12 @@ private:
         if (!piece)
             return std::nullopt;
         return tool::handle<dom::element>(piece->element ? piece->element : &element());
+    }
+
+    long number_of(const dom::element& child) override {
+        const std::vector<text_piece> all = pieces();
+        const auto found = std::ranges::find(all, &child, &text_piece::element);
+        return found == all.end() ? 0 : static_cast<long>(found - all.begin()) + 1;
     }
 
     std::optional<text_piece> piece_at(long number) {

@@ -69,25 +69,6 @@ HWND window_if_visible(dom::element& element) {
     return owner && IsWindow(owner->window_handle()) && element.is_chain_visible() ? owner->window_handle() : nullptr;
 }
 
-/// The next child that fills its slot, from `index` on in steps of `step`.
-dom::element* child_from(const dom::element* parent, int index, int step) {
-    for (; parent && parent->children.has_index(index); index += step) {
-        if (parent->children[index])
-            return parent->children[index];
-    }
-    return nullptr;
-}
-
-dom::element* neighbour(const dom::element& element, LONG direction) {
-    switch (direction) {
-    case NAVDIR_NEXT: return child_from(element.parent, element.index + 1, 1);
-    case NAVDIR_PREVIOUS: return child_from(element.parent, element.index - 1, -1);
-    case NAVDIR_FIRSTCHILD: return child_from(&element, 0, 1);
-    case NAVDIR_LASTCHILD: return child_from(&element, element.child_count() - 1, -1);
-    default: return nullptr;
-    }
-}
-
 dom::element& nearest_control(dom::element& hit) {
     for (dom::element* node = &hit; node; node = node->parent) {
         if (node->control_type() != behavior::control_type::no_control)
@@ -239,14 +220,51 @@ HRESULT accessible_object::accLocation(LONG* left, LONG* top, LONG* width, LONG*
     });
 }
 
-HRESULT accessible_object::accNavigate(LONG direction, VARIANT, VARIANT* out) {
-    return read(out, [&] {
-        dom::element* const found = neighbour(*element_, direction);
-        if (!found)
-            return S_FALSE;
-        dom::element* const nested_document = document_of_window(found->own_window());
-        return give_object(accessible_for(nested_document ? *nested_document : *found), *out);
+// Navigation walks the children as the child ids number them, so that a client that navigates meets what one that
+// counts children meets, text runs included, in the same order.
+HRESULT accessible_object::accNavigate(LONG direction, VARIANT start, VARIANT* out) {
+    return read(out, [&]() -> HRESULT {
+        IDispatch* found = nullptr;
+        const HRESULT result = navigate(direction, child_number(start), found);
+        if (result == S_OK) {
+            out->vt = VT_DISPATCH;
+            out->pdispVal = found;
+        }
+        return result;
     });
+}
+
+HRESULT accessible_object::navigate(LONG direction, long from, IDispatch*& out) {
+    if (from != CHILDID_SELF && (from < 1 || from > child_count()))
+        return E_INVALIDARG;
+    switch (direction) {
+    case NAVDIR_FIRSTCHILD: return from == CHILDID_SELF ? filled_child(1, 1, out) : S_FALSE;
+    case NAVDIR_LASTCHILD: return from == CHILDID_SELF ? filled_child(child_count(), -1, out) : S_FALSE;
+    case NAVDIR_NEXT:
+    case NAVDIR_PREVIOUS: break;
+    default: return S_FALSE;
+    }
+    const long step = direction == NAVDIR_NEXT ? 1 : -1;
+    if (from != CHILDID_SELF)
+        return filled_child(from + step, step, out);
+
+    accessible_object* const outer = parent_object();
+    if (!outer)
+        return S_FALSE;
+    const long own = number_in(*outer);
+    const HRESULT result = own > 0 ? outer->filled_child(own + step, step, out) : S_FALSE;
+    outer->Release();
+    return result;
+}
+
+HRESULT accessible_object::filled_child(long from, long step, IDispatch*& out) {
+    const long count = child_count();
+    for (long id = from; id >= 1 && id <= count; id += step) {
+        if (child(id, out) == S_OK && out)
+            return S_OK;
+        out = nullptr;
+    }
+    return S_FALSE;
 }
 
 HRESULT accessible_object::accHitTest(LONG x, LONG y, VARIANT* out) {
@@ -309,6 +327,18 @@ std::optional<tool::handle<dom::element>> accessible_object::addressed_child(lon
     if (number < 1 || number > element_->child_count())
         return std::nullopt;
     return tool::handle<dom::element>(element_->children[number - 1]);
+}
+
+accessible_object* accessible_object::parent_object() {
+    return element_->parent ? static_cast<accessible_object*>(accessible_for(*element_->parent)) : nullptr;
+}
+
+long accessible_object::number_in(accessible_object& parent) {
+    return parent.number_of(*element_);
+}
+
+long accessible_object::number_of(const dom::element& child) {
+    return child.parent == element_.get() ? child.index + 1 : 0;
 }
 
 std::optional<tool::ustring> accessible_object::name() {

@@ -67,6 +67,13 @@ protected:
     /// call numbers the children as `child` does.
     virtual std::optional<tool::handle<dom::element>> addressed_child(long number);
 
+    /// A new object for the parent within the element tree, whose children this object is among; null for a root.
+    virtual accessible_object* parent_object();
+    /// The child id (from 1) that `parent`, this object's parent object, gives this object; 0 when it numbers none.
+    virtual long number_in(accessible_object& parent);
+    /// The child id (from 1) that this object gives the object of `child`; 0 when it numbers none.
+    virtual long number_of(const dom::element& child);
+
 private:
     template <typename Out, typename Read>
     HRESULT read(Out* out, Read read_tree);
@@ -74,6 +81,10 @@ private:
     HRESULT read_addressed(const VARIANT& id, Out* out, Read read_element);
     template <typename Out, typename Read>
     HRESULT read_self(const VARIANT& id, Out* out, Read read_element);
+
+    /// The first child from id `from` on, in steps of `step`, that fills its slot, as `child` gives it.
+    HRESULT filled_child(long from, long step, IDispatch*& out);
+    HRESULT navigate(LONG direction, long from, IDispatch*& out);
 
     tool::handle<dom::element> element_;
     std::atomic<ULONG> references_ = 1;

@@ -47,7 +47,7 @@ void parser::on_block() {
 
     const dom::element& block = open_block();
     parse_block_content();
-    if (id == tag::dd || id == tag::li || id == tag::caption || id == tag::option)
+    if (dom::holds_lone_text_itself(id))
         builder_.pop_unwrap(block);
     else
         builder_.pop(block);

@@ -226,3 +226,56 @@ TEST(accessibility, answers_a_client_through_the_window) {
 }
 
 } // namespace
+
+namespace {
+
+/// The names of what a client finds by navigating from `object`'s first child to its last, then back.
+std::pair<std::vector<std::wstring>, std::vector<std::wstring>> navigated(const seen& object) {
+    std::pair<std::vector<std::wstring>, std::vector<std::wstring>> names;
+    for (const auto& [from, step, into] : {std::tuple{NAVDIR_FIRSTCHILD, NAVDIR_NEXT, &names.first},
+                                           std::tuple{NAVDIR_LASTCHILD, NAVDIR_PREVIOUS, &names.second}}) {
+        VARIANT found{};
+        if (object->accNavigate(from, child_id(), &found) != S_OK)
+            continue;
+        for (std::optional<seen> at = seen(found.pdispVal); at;) {
+            into->push_back(at->name());
+            VARIANT next{};
+            at = (*at)->accNavigate(step, child_id(), &next) == S_OK ? std::optional<seen>(seen(next.pdispVal))
+                                                                     : std::nullopt;
+        }
+    }
+    return names;
+}
+
+std::vector<std::wstring> names_of(const std::vector<seen>& objects) {
+    std::vector<std::wstring> names;
+    for (const seen& object : objects)
+        names.push_back(object.name());
+    return names;
+}
+
+TEST(accessibility, navigates_the_children_that_the_child_ids_number) {
+    page p("", "<div id=x><p id=t>Some <b>bold</b> text.</p><ul><li>one</li><li>two</li></ul><button>OK</button>"
+               "</div>");
+    for (const char* container : {"#x", "#t", "ul"}) {
+        const seen object(p[container]);
+        const std::vector<std::wstring> children = names_of(object.children());
+        auto [forward, backward] = navigated(object);
+        EXPECT_EQ(forward, children) << container;
+        std::ranges::reverse(backward);
+        EXPECT_EQ(backward, children) << container;
+    }
+    EXPECT_THAT(names_of(seen(p["#t"]).children()), ElementsAre(L"Some", L"bold", L"text."));
+
+    // From a child named by its id, the siblings are those of that child.
+    const seen paragraph(p["#t"]);
+    VARIANT found{};
+    ASSERT_EQ(paragraph->accNavigate(NAVDIR_NEXT, child_id(1), &found), S_OK);
+    EXPECT_EQ(seen(found.pdispVal).name(), L"bold");
+    ASSERT_EQ(paragraph->accNavigate(NAVDIR_PREVIOUS, child_id(3), &found), S_OK);
+    EXPECT_EQ(seen(found.pdispVal).name(), L"bold");
+    EXPECT_EQ(paragraph->accNavigate(NAVDIR_NEXT, child_id(3), &found), S_FALSE);
+    EXPECT_EQ(paragraph->accNavigate(NAVDIR_NEXT, child_id(4), &found), E_INVALIDARG);
+}
+
+} // namespace

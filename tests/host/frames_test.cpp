@@ -1,0 +1,254 @@
+// What a host written from its guide meets in frames, links, control ids and what a screen reader reads.
+
+#include "host/host.h"
+
+#include <oleacc.h>
+
+#include <fstream>
+#include <set>
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+/// A folder of files that lives as long as the object, and the file URL of each of its files.
+class folder {
+public:
+    folder() {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        path_ = std::filesystem::path(temp) / ("frames-" + std::to_string(GetCurrentProcessId()));
+        std::filesystem::create_directories(path_);
+    }
+    folder(const folder&) = delete;
+    folder& operator=(const folder&) = delete;
+    ~folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    void write(const char* name, std::string_view bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::wstring url(const char* name) const { return L"file://" + (path_ / name).generic_wstring(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// ---- The guide's iframe example, as it stands there ----
+
+// The client of one iframe's document: it serves the URL it was made with, and what that document names.
+struct Inner : Counted<WindowClientDefaults> {
+    explicit Inner(const wchar_t* url) : url(url) {}
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IWindowClient>(this, id, out); }
+    HRESULT GetUrl(const wchar_t** out) override { return *out = url.c_str(), S_OK; }
+    HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+        return resource->ResolveUrl(url, nullptr, nullptr);
+    }
+    std::wstring url;
+};
+
+struct Page : Counted<WindowClientDefaults> {
+    explicit Page(std::wstring url) : url(std::move(url)) {}
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IWindowClient>(this, id, out); }
+    HRESULT GetUrl(const wchar_t** out) override { return *out = url.c_str(), S_OK; }
+    HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+        asked.emplace_back(url);
+        return resource->ResolveUrl(url, nullptr, nullptr);
+    }
+
+    std::set<HWND> filled;
+
+    HRESULT OnControlReady(IElement* frame, IWindow* window) override {
+        ++ready;
+        HWND handle = nullptr;
+        if (FAILED(window->GetHwnd(&handle)) || !filled.insert(handle).second)
+            return S_OK; // filled already: this comes again before every OnDocumentComplete
+        const wchar_t* src = nullptr;
+        if (FAILED(frame->GetAttribute("src", &src)) || !src || !*src)
+            return S_OK;
+        wchar_t url[2048] = {};
+        wcsncpy(url, src, std::size(url) - 1);
+        frame->CombineUrl(url, std::size(url)); // "inner.htm" beside the page
+        inner = window;
+        return window->LoadHtml(Ref<Inner>(new Inner(url)).Get());
+    }
+
+    HRESULT OnControlDestroyed(IElement*, HWND* control) override {
+        filled.erase(*control);
+        return S_OK;
+    }
+
+    std::wstring url;
+    std::vector<std::wstring> asked;
+    int ready = 0;
+    Ref<IWindow> inner;
+};
+
+TEST(guide, fills_an_iframe_as_its_example_does) {
+    const library module;
+    const folder files;
+    files.write("page.htm", "<body style='margin:0'><frame#f src=framed.htm style='width:100px;height:50px'></frame>"
+                            "<iframe src=inner.htm style='width:120px;height:60px'></iframe></body>");
+    files.write("framed.htm", "<p id=framed>by the engine</p>");
+    files.write("inner.htm", "<p id=in>by the host</p>");
+    const Ref<Page> page(new Page(files.url("page.htm")));
+    {
+        const host_window window(module, page.Get());
+        ASSERT_TRUE(pump_until([&] { return page->inner && find_in(*page->inner.Get(), "#in"); }));
+        EXPECT_EQ(text_of(*find_in(*page->inner.Get(), "#in").Get()), L"by the host");
+
+        // The frame's document comes through the page's client; the iframe's never does.
+        EXPECT_THAT(page->asked, testing::Contains(files.url("framed.htm")));
+        EXPECT_THAT(page->asked, testing::Not(testing::Contains(files.url("inner.htm"))));
+
+        // The nested window lies over its element, and a second document complete loads nothing again.
+        HWND nested = nullptr;
+        page->inner->GetHwnd(&nested);
+        RECT placed{};
+        GetWindowRect(nested, &placed);
+        MapWindowPoints(nullptr, window.handle, reinterpret_cast<POINT*>(&placed), 2);
+        EXPECT_EQ((std::array{placed.left, placed.top, placed.right, placed.bottom}),
+                  box_of(*window.find("iframe").Get()));
+        EXPECT_GE(page->ready, 1);
+        EXPECT_EQ(page->filled.size(), 1u);
+
+        window.find("iframe")->DeleteElement();
+        EXPECT_TRUE(page->filled.empty());
+        EXPECT_FALSE(IsWindow(nested));
+        page->inner = nullptr;
+    }
+}
+
+// A same-page link scrolls and asks for nothing; without its target it offers the fragment as it stands.
+TEST(guide, offers_a_link_to_a_missing_fragment_as_it_stands) {
+    const library module;
+    const Ref<client> document(new client("<body style='margin:0'><a id=up href=#top>up</a> <a id=gone href=#nowhere>"
+                                          "gone</a><div style='height:900px'></div><p id=top>top</p></body>"));
+    struct asking final : client {
+        using client::client;
+        HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+            asked.emplace_back(url);
+            return client::LoadData(url, resource);
+        }
+        std::vector<std::wstring> asked;
+    };
+    const Ref<asking> page(new asking(document->files.begin()->second));
+    const host_window window(module, page.Get());
+    page->asked.clear();
+    for (const char* link : {"#gone", "#up"}) {
+        const auto box = box_of(*window.find(link).Get());
+        window.click((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+        const ULONGLONG until = GetTickCount64() + 200;
+        pump_until([&] { return GetTickCount64() >= until; });
+    }
+    EXPECT_THAT(page->asked, ElementsAre(L"#nowhere"));
+    EXPECT_LT(box_of(*window.find("#top").Get())[1], 200); // scrolled into view
+}
+
+TEST(guide, gives_a_child_window_a_control_id) {
+    const library module;
+    const HWND parent =
+        CreateWindowW(L"STATIC", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    const RECT bounds{0, 0, 100, 100};
+    HWND made = nullptr, chosen = nullptr;
+    {
+        const Ref<IWindow> plain = module.make<IWindow>(class_id::window),
+                           named = module.make<IWindow>(class_id::window);
+        ASSERT_EQ(plain->CreateWindow(parent, &bounds), S_OK);
+        ASSERT_EQ(named->CreateEx(parent, &bounds, nullptr, WS_CHILD | WS_VISIBLE, 0, 42), S_OK);
+        plain->GetHwnd(&made);
+        named->GetHwnd(&chosen);
+        EXPECT_NE(GetDlgCtrlID(made), 0);
+        EXPECT_EQ(GetDlgCtrlID(chosen), 42);
+        plain->DestroyWindow();
+        named->DestroyWindow();
+    }
+    DestroyWindow(parent);
+}
+
+// ---- What a screen reader sees ----
+
+VARIANT child(long id) {
+    VARIANT variant{};
+    variant.vt = VT_I4;
+    variant.lVal = id;
+    return variant;
+}
+
+std::wstring name_of(IDispatch* object) {
+    Ref<IAccessible> accessible;
+    BSTR name = nullptr;
+    std::wstring answer = L"-";
+    if (object && object->QueryInterface(__uuidof(IAccessible), accessible.PutVoid()) == S_OK &&
+        accessible->get_accName(child(CHILDID_SELF), &name) == S_OK)
+        answer = name;
+    SysFreeString(name);
+    if (object)
+        object->Release();
+    return answer;
+}
+
+/// The names that navigation meets from the first child of `object` on, and those that the child ids number.
+std::pair<std::vector<std::wstring>, std::vector<std::wstring>> both_ways(IAccessible& object) {
+    std::pair<std::vector<std::wstring>, std::vector<std::wstring>> names;
+    VARIANT at{};
+    for (HRESULT step = object.accNavigate(NAVDIR_FIRSTCHILD, child(CHILDID_SELF), &at); step == S_OK;) {
+        Ref<IAccessible> current;
+        at.pdispVal->QueryInterface(__uuidof(IAccessible), current.PutVoid());
+        names.first.push_back(name_of(at.pdispVal));
+        step = current->accNavigate(NAVDIR_NEXT, child(CHILDID_SELF), &at);
+    }
+    long count = 0;
+    object.get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        IDispatch* found = nullptr;
+        object.get_accChild(child(id), &found);
+        names.second.push_back(name_of(found));
+    }
+    return names;
+}
+
+TEST(guide, lets_a_screen_reader_navigate_what_it_counts) {
+    const library module;
+    const host_window window(module, "<body><p>Some <b>bold</b> text.</p><ul id=list><li>markup</li></ul></body>");
+    Ref<IElement> made;
+    ASSERT_EQ(window.find("#list")->CreateElement("li", L"made", made.Put()), S_OK);
+    ASSERT_EQ(window.find("#list")->InsertElement(made.Get(), 1), S_OK);
+    window->UpdateWindow();
+
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    {
+        IAccessible* root = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(window.handle, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&root)),
+                  S_OK);
+        const auto at_path = [&](std::initializer_list<long> path) {
+            Ref<IAccessible> object(root);
+            root->AddRef();
+            for (const long id : path) {
+                IDispatch* found = nullptr;
+                EXPECT_EQ(object->get_accChild(child(id), &found), S_OK);
+                Ref<IAccessible> next;
+                found->QueryInterface(__uuidof(IAccessible), next.PutVoid());
+                found->Release();
+                object = next;
+            }
+            return object;
+        };
+        // The root holds the body, which holds the paragraph and the list.
+        const auto [walked, counted] = both_ways(*at_path({1, 1}).Get());
+        EXPECT_THAT(walked, ElementsAre(L"Some", L"bold", L"text."));
+        EXPECT_EQ(walked, counted);
+        const auto [items, numbered] = both_ways(*at_path({1, 2}).Get());
+        EXPECT_THAT(items, ElementsAre(L"markup", L"made"));
+        EXPECT_EQ(items, numbered);
+        root->Release();
+    }
+    CoUninitialize();
+}
+
+} // namespace
+} // namespace test
