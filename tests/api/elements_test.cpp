@@ -95,6 +95,13 @@ TEST(element_functions, make_elements_that_clients_see_as_the_same_markup) {
         shown.flush();
         EXPECT_EQ(accessible_name_of(*static_cast<element_handle>(made)), accessible_name_of(shown[like])) << tag;
         EXPECT_EQ(static_cast<element_handle>(made)->child_count(), shown[like].child_count()) << tag;
+
+        // Made empty, then given its text.
+        const element_ref empty = create(tag);
+        ASSERT_EQ(element_insert(shown[like].parent, empty, 0), ok);
+        ASSERT_EQ(element_set_text(empty, text, static_cast<std::uint32_t>(wcslen(text))), ok);
+        shown.flush();
+        EXPECT_EQ(accessible_name_of(*static_cast<element_handle>(empty)), accessible_name_of(shown[like])) << tag;
     }
 }
 

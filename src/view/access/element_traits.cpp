@@ -140,6 +140,11 @@ bool is_plain_element(dom::element& element) {
 std::optional<tool::ustring> accessible_name(dom::element& element) {
     if (std::optional<tool::ustring> name = name_by_content(element))
         return name;
+    // A list item (or the like) that code made holds its text in a child, where the same markup holds it itself: it is
+    // named by that text, as the markup is.
+    if (dom::holds_lone_text_itself(element.tag) && is_plain_element(element) && element.child_count() == 1 &&
+        element.children[0] && element.children[0]->tag == html::tag::text && !element.children[0]->text().empty())
+        return element.children[0]->text();
     for (const html::attr atom : {html::attr::title, html::attr::alt, html::attr::name}) {
         if (tool::ustring text = element.attributes.get(atom); !text.empty())
             return text;

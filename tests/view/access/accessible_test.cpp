@@ -67,6 +67,8 @@ TEST(accessibility, gives_roles_and_names) {
         {"<menu><li id=x>Open <b>all</b></li></menu>", ROLE_SYSTEM_MENUITEM, L"Open all"},
         {"<img id=x alt=Logo>", ROLE_SYSTEM_GRAPHIC, L"Logo"},
         {"<p id=x>words</p>", ROLE_SYSTEM_STATICTEXT, L"words"},
+        {"<div id=x>words</div>", ROLE_SYSTEM_PANE, L"-"},
+        {"<ul><li id=x>item</li></ul>", ROLE_SYSTEM_LISTITEM, L"item"},
     };
     for (const auto& [markup, role, name] : cases) {
         page p("", markup);
