@@ -111,7 +111,8 @@ int table_auto_layout::measure_row(table_row& row, cell_list& spanning) {
     if (!row.takes_part(view_))
         return 0;
 
-    if (const style& computed = row.computed_style(view_); computed.height.is_share())
+    // A percentage counts from the table's height, which the rows share later.
+    if (const style& computed = row.computed_style(view_); computed.height.is_share() || computed.height.is_percent())
         row.height_basis = computed.height;
     else if (computed.height.is_set())
         row.height_basis =
