@@ -185,7 +185,9 @@ int element::height_limit(view::view& view, bool include_height, int fallback) {
     if (height.max().is_min_intrinsic() || height.max().is_max_intrinsic())
         limit = std::max(limit, pixels(height.max()));
     else if (height.max().is_set())
-        limit = std::min(limit, pixels(height.max()));
+        // A share has no height of its own to lower: its maximum is its limit.
+        limit =
+            include_height && height.size().is_share() ? pixels(height.max()) : std::min(limit, pixels(height.max()));
     return limit != 0 ? limit : fallback;
 }
 

@@ -38,6 +38,13 @@ TEST(vertical_flow, shares_and_aligns_in_its_height) {
         {"{height:200px}[{height:50px} a{height:1*}]", {box(0, 50, 400, 150)}},
         {"{height:200px}[a{height:25%} b{height:20px;margin-top:1*;padding-bottom:1*}]",
          {box(0, 0, 400, 50), box(0, 115, 400, 20)}},
+        // A share stays within its maximum and its minimum, and the rest goes to the other shares.
+        {"{height:100px}[a{height:1*;max-height:40px}]", {box(0, 0, 400, 40)}},
+        {"{height:100px}[a{height:1*;max-height:40px} b{height:1*}]", {box(0, 0, 400, 40), box(0, 40, 400, 60)}},
+        {"{flow:vertical;height:100px}[a{height:1*;max-height:40px} b{height:1*}]",
+         {box(0, 0, 400, 40), box(0, 40, 400, 60)}},
+        {"{flow:vertical;height:100px}[a{height:1*;min-height:70px} b{height:1*}]",
+         {box(0, 0, 400, 70), box(0, 70, 400, 30)}},
         {"{height:100px;vertical-align:middle}[a{height:60px}]", {box(0, 20, 400, 60)}},
         {"{height:100px;vertical-align:bottom}[a{height:60px}]", {box(0, 40, 400, 60)}},
         {"{height:100px;vertical-align:middle;overflow:hidden}[a{float:left;width:10px;height:60px} b{height:5px}]",
