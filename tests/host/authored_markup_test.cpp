@@ -28,6 +28,9 @@ TEST(authored_markup, binds_controls_whose_types_are_written_in_capitals) {
         EXPECT_EQ(box_of(*written.find(id)), box_of(*plain.find(id))) << id;
     }
     EXPECT_GT(height_of(*written.find("#bar")), 5 * width_of(*written.find("#bar")));
+
+    const host_window calendar(module, "<body><input type=SYS-Calendar id=7>");
+    EXPECT_TRUE(GetDlgItem(calendar.handle, 7));
 }
 
 TEST(authored_markup, lays_out_what_an_ancestor_s_focus_restyles) {
