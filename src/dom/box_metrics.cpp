@@ -173,6 +173,9 @@ int element::declared_min_height(view::view& view) {
 
 int element::width_limit(view::view& view, bool include_width) {
     const size_reader width(view, *this, across);
+    // A share has no width of its own to lower: its maximum is its limit.
+    if (include_width && width.size().is_share() && width.max().is_set())
+        return width.pixels(width.max());
     return width.lowered_to_max(include_width ? width.pixels(width.size()) : 0);
 }
 

@@ -206,6 +206,15 @@ TEST(style_resolution, follows_the_state_of_an_ancestor_into_its_descendants) {
     }
 }
 
+TEST(style_resolution, follows_the_state_of_an_ancestor_with_many_children) {
+    std::string items;
+    for (int i = 0; i < 40; ++i)
+        items += "<p>x</p>";
+    page page("#a:hover p{color:red}", "<div#a>" + items + "</div>");
+    page["#a"].set_state(page.view(), element_state::hover);
+    EXPECT_EQ(are_red(page, "p"), std::vector<bool>(40, true));
+}
+
 TEST(style_resolution, keeps_freshly_compiled_styles_out_of_the_cache) {
     page page("", "<div style='width:calc(1+1)'><p>x</p></div>");
     const int cached = page.document().style_sheet().style_cache.size();
