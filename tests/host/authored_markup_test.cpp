@@ -15,6 +15,20 @@ LONG height_of(IElement& element) {
     return bottom - top;
 }
 
+/// The pixels of an element's box that differ from the page's background.
+int drawn_pixels(const host_window& window, IElement& element) {
+    canvas picture(300, 200);
+    EXPECT_EQ(window->RenderToBitmap(picture.bitmap, nullptr), S_OK);
+    const std::uint32_t background = picture.pixel(1, 1);
+    const auto [left, top, right, bottom] = box_of(element);
+    int drawn = 0;
+    for (LONG y = std::max(top, 0L); y < std::min(bottom, 200L); ++y) {
+        for (LONG x = std::max(left, 0L); x < std::min(right, 300L); ++x)
+            drawn += picture.pixel(x, y) != background;
+    }
+    return drawn;
+}
+
 TEST(authored_markup, binds_controls_whose_types_are_written_in_capitals) {
     const library module;
     const char* controls = "<body style='flow:horizontal;height:100px'><input id=check type=%s><input id=text type=%s>"
@@ -24,7 +38,7 @@ TEST(authored_markup, binds_controls_whose_types_are_written_in_capitals) {
     std::snprintf(lower, sizeof lower, controls, "checkbox", "text", "vscrollbar");
     const host_window written(module, capitals), plain(module, lower);
     for (const char* id : {"#check", "#text", "#bar"}) {
-        EXPECT_GT(width_of(*written.find(id)), 0) << id;
+        EXPECT_GT(drawn_pixels(written, *written.find(id)), 0) << id;
         EXPECT_EQ(box_of(*written.find(id)), box_of(*plain.find(id))) << id;
     }
     EXPECT_GT(height_of(*written.find("#bar")), 5 * width_of(*written.find("#bar")));
@@ -48,6 +62,12 @@ TEST(authored_markup, lays_out_what_an_ancestor_s_focus_restyles) {
     ASSERT_EQ(window.find("body")->SetElementState(0x8, 0, TRUE), S_OK);
     EXPECT_TRUE(pump_until([&] { return height_of(*inner) == small; }));
     EXPECT_EQ(box_of(*after)[1], first_top);
+
+    // The same by the keyboard.
+    SendMessageW(window.handle, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(window.handle, WM_KEYUP, VK_TAB, 0);
+    EXPECT_TRUE(pump_until([&] { return height_of(*inner) > 2 * small; }));
+    EXPECT_GT(box_of(*after)[1], first_top + small);
 }
 
 TEST(authored_markup, keeps_the_cells_below_a_deleted_row_in_their_columns) {
