@@ -173,6 +173,9 @@ int element::declared_min_height(view::view& view) {
 
 int element::width_limit(view::view& view, bool include_width) {
     const size_reader width(view, *this, across);
+    // A share has no width of its own to lower: its maximum is its limit.
+    if (include_width && width.size().is_share() && width.max().is_set())
+        return width.pixels(width.max());
     return width.lowered_to_max(include_width ? width.pixels(width.size()) : 0);
 }
 
@@ -185,7 +188,9 @@ int element::height_limit(view::view& view, bool include_height, int fallback) {
     if (height.max().is_min_intrinsic() || height.max().is_max_intrinsic())
         limit = std::max(limit, pixels(height.max()));
     else if (height.max().is_set())
-        limit = std::min(limit, pixels(height.max()));
+        // A share has no height of its own to lower: its maximum is its limit.
+        limit =
+            include_height && height.size().is_share() ? pixels(height.max()) : std::min(limit, pixels(height.max()));
     return limit != 0 ? limit : fallback;
 }
 

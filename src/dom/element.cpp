@@ -136,9 +136,10 @@ behavior::control_type element::control_type() {
     behavior::control_type type = none;
     if (behaviors().ask([&](behavior::event_handler& handler) { return (type = handler.control_type()) != none; }))
         return type;
-    if (has_state(element_state::popup) && attributes.get(html::attr::role) == L"tooltip")
+    if (has_state(element_state::popup) && tool::equals_ignore_case(attributes.get(html::attr::role).view(), "tooltip"))
         return tooltip;
-    if ((tag == html::tag::input || tag == html::tag::widget) && attributes.get(html::attr::type) == L"hidden")
+    if ((tag == html::tag::input || tag == html::tag::widget) &&
+        tool::equals_ignore_case(attributes.get(html::attr::type).view(), "hidden"))
         return hidden;
     return no_control;
 }

@@ -12,9 +12,6 @@ using enum element_state;
 
 constexpr element_state expansion = expanded | collapsed;
 
-/// Rules that test an ancestor's state are looked for only while it has fewer children than this.
-constexpr int many_children = 32;
-
 bool has_inherited_state(const element* node, element_state bit) {
     while (node && !node->has_state(bit))
         node = node->parent;
@@ -32,14 +29,15 @@ element* style_set_root(element& member) {
     return outermost;
 }
 
-bool state_affects_style(view::document& document, element& changed, element_state bits, bool as_ancestor) {
+bool state_affects_style(view::document& document, element& changed, element_state bits,
+                         css::state_place where = css::state_place::anywhere) {
     if (any(bits & expansion))
         bits |= expansion;
     const element* scope = style_set_root(changed);
     if (scope == &changed)
         bits |= root;
-    return document.style_sheet().depends_on_states(changed, bits, as_ancestor, scope) ||
-           css::master_style_sheet().depends_on_states(changed, bits, as_ancestor, scope);
+    return document.style_sheet().depends_on_states(changed, bits, where, scope) ||
+           css::master_style_sheet().depends_on_states(changed, bits, where, scope);
 }
 
 /// The element, or for inline text the ancestor whose lines show it.
@@ -57,6 +55,19 @@ void restyle_and_queue(view::view& view, element& restyled, element& queued) {
     const style& after = restyled.computed_style(view);
     if (&after != before)
         view.updates.schedule(view, &queued, !before->same_layout(after));
+}
+
+/// Computes the style of an element whose focus changes anew, and with it those of its descendants when a rule names
+/// its state above its subject. Queues `queued` when anything may look otherwise now.
+void restyle_for_focus(view::view& view, element& changed, element& queued, bool reaches_below) {
+    if (!reaches_below) {
+        restyle_and_queue(view, changed, queued);
+        return;
+    }
+    const style_handle before = &changed.held_style();
+    changed.reset_children_styles(true);
+    const style& after = changed.computed_style(view);
+    view.updates.schedule(view, &queued, !before->same_layout(after));
 }
 
 /// A `+` selector makes an element's style depend on the state of the one before it.
@@ -183,7 +194,7 @@ bool element::set_state(view::view& view, element_state bits) {
     view::document* document = this->document();
     if (!document)
         return false;
-    if (!state_affects_style(*document, *this, bits, children.size() < many_children)) {
+    if (!state_affects_style(*document, *this, bits)) {
         if (any(bits & disabled))
             restyle_for_disabling(view, *this);
         return true;
@@ -223,7 +234,7 @@ bool element::clear_state(view::view& view, element_state bits) {
     }
 
     view::document* document = this->document();
-    if (!document || !state_affects_style(*document, *this, removed, children.size() < many_children)) {
+    if (!document || !state_affects_style(*document, *this, removed)) {
         erase_state(bits);
         if (any(bits & disabled))
             restyle_for_disabling(view, *this);
@@ -257,9 +268,9 @@ bool element::set_focus_state(view::view& view, bool by_keyboard) {
         return false;
 
     const auto self = keep_alive(*this);
-    if (state_affects_style(*document, *this, state, true)) {
+    if (state_affects_style(*document, *this, state)) {
         view.refresh_element_area(painting_box(view, *this));
-        restyle_and_queue(view, *this, *this);
+        restyle_for_focus(view, *this, *this, state_affects_style(*document, *this, state, css::state_place::context));
     }
     restyle_next_sibling(view, *this);
     restyle_current_item(view, *this);
@@ -269,7 +280,8 @@ bool element::set_focus_state(view::view& view, bool by_keyboard) {
 bool element::clear_focus_state(view::view& view) {
     const auto self = keep_alive(*this);
     view::document* document = this->document();
-    const bool affects_style = document && state_affects_style(*document, *this, state, true);
+    const bool affects_style = document && state_affects_style(*document, *this, state);
+    const bool reaches_below = affects_style && state_affects_style(*document, *this, state, css::state_place::context);
     const tool::handle<element> box = affects_style ? &painting_box(view, *this) : nullptr;
     state &= ~(focus | tab_focus | active);
     if (!document)
@@ -277,7 +289,7 @@ bool element::clear_focus_state(view::view& view) {
 
     if (affects_style) {
         view.refresh_element_area(*box);
-        restyle_and_queue(view, *this, *box);
+        restyle_for_focus(view, *this, *box, reaches_below);
     }
     restyle_next_sibling(view, *this);
     restyle_current_item(view, *this);

@@ -44,7 +44,7 @@ bool behavior_editable_select::on_behavior_event(element_handle handle, element_
         return false;
     const element editor(handle), heir(heir_handle);
     const wchar_t* action = heir.attribute("action");
-    const element select = select_first_fmt(editor, "select,[type='select']");
+    const element select = select_first_fmt(editor, "select,[type=='select']");
     if (!action || !select)
         return false;
     const std::wstring_view chosen(action);

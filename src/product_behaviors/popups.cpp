@@ -3,6 +3,7 @@
 #include "api/window.h"
 #include "product_behaviors/element_search.h"
 #include "product_behaviors/host_window.h"
+#include "tool/chars.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -24,7 +25,8 @@ bool owns_popup(const element& target) {
 }
 
 bool is_button(const element& target) {
-    return has_attribute_value(target, "type", L"button");
+    const wchar_t* const type = target.attribute("type");
+    return type && tool::equals_ignore_case(std::wstring_view(type), "button");
 }
 
 /// A number from the start of a text; 0 when there is none.
@@ -190,7 +192,7 @@ bool behavior_popup_side_to_side_ex::on_key(element_handle handle, element_handl
     const element item(handle);
     item.set_timer(0);
     if (key == VK_TAB && item.has_state(state::tab_focus)) {
-        const element button = select_first_fmt(item, "[type='button']");
+        const element button = select_first_fmt(item, "[type=='button']");
         if (button && item.has_attribute("focusable")) {
             set_focusable(item, false);
             if (!(keys & api::key_state::shift)) {

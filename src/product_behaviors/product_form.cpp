@@ -41,7 +41,7 @@ std::wstring attribute_text(const element& target, const char* name) {
 /// The controls of a group: those below the first one's parent of its type and name, in document order.
 std::vector<element> group_of(const element& control, const char* type) {
     element_collector collector;
-    select_elements_fmt(control.parent(), collector, "[type='%s'][name]", type);
+    select_elements_fmt(control.parent(), collector, "[type=='%s'][name]", type);
     const std::wstring name = attribute_text(control, "name");
     std::vector<element> group;
     for (element& member : collector.found)
@@ -116,7 +116,7 @@ std::shared_ptr<custom_behavior> form_entry::instance_for(element_handle) {
 tool::value behavior_form::value_of(const element& control) {
     switch (control_type_of(control)) {
     case plain:
-        return has_attribute_value(control, "type", L"hidden")
+        return equals_ignoring_case(control.attribute("type"), L"hidden")
                    ? tool::value(tool::ustring(attribute_text(control, "value")))
                    : tool::value();
     case button: return tool::value(tool::ustring(attribute_text(control, "value")));

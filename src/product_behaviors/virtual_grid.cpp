@@ -49,7 +49,7 @@ void behavior_virtual_grid::fill_rows(const element& grid) {
 }
 
 void behavior_virtual_grid::update_scroll_bar(const element& grid) const {
-    if (const element bar = select_first_fmt(grid, "widget[type='vscrollbar']")) {
+    if (const element bar = select_first_fmt(grid, "widget[type=='vscrollbar']")) {
         scroll_values_block values;
         values.kind = api::method_id::set_scroll_values;
         values.position = first_row_;

@@ -77,6 +77,18 @@ TEST(form, resets_every_control) {
     EXPECT_EQ(site.all("input[name=g]:checked"), dom::element_list{&site["#x"]});
 }
 
+TEST(form, knows_its_buttons_whatever_the_case_of_their_type) {
+    page site("", "<form action=answer.htm><input name=a value=x><input type=RESET id=back><input type=Submit id=go>"
+                  "</form>");
+    const tool::value first = site.value_of("form");
+    site["input"].set_text(L"changed");
+    site.click("#back");
+    EXPECT_EQ(site.value_of("form"), first);
+    site.click("#go");
+    site.flush();
+    EXPECT_FALSE(site.view().requested_urls.empty());
+}
+
 TEST(form, shows_the_answer_where_its_target_says) {
     const struct {
         const char *target, *shown_in;

@@ -7,8 +7,8 @@ namespace {
 using behavior::event_code;
 using test::page;
 
-constexpr const char* slider_sheet = "#s[type=hslider]{width:110px} #s[type=vslider]{height:110px}"
-                                     "#s[type=hslider]>.slider{width:10px} #s[type=vslider]>.slider{height:10px}";
+constexpr const char* slider_sheet = "#s[type==hslider]{width:110px} #s[type==vslider]{height:110px}"
+                                     "#s[type==hslider]>.slider{width:10px} #s[type==vslider]>.slider{height:10px}";
 
 std::string slider(std::string_view attributes) {
     return "<input#s buddy=text " + std::string(attributes) + "><p#text>?</p>";
@@ -30,6 +30,7 @@ TEST(slider, reads_its_value_and_places_its_thumb) {
         {"type=hslider value=30 min=100 max=0", 30, {70, 0}},
         {"type=hslider value=0 min=-2000000000 max=2000000000", 0, {50, 0}},
         {"type=vslider value=30", 30, {0, 70}},
+        {"type=VSlider value=30", 30, {0, 70}},
     };
     for (const auto& [attributes, value, thumb] : cases) {
         page shown(slider_sheet, slider(attributes));

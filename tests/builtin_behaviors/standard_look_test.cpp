@@ -37,6 +37,38 @@ TEST(master_sheet, gives_each_control_its_behaviours) {
     EXPECT_EQ(page("", "<input type=number step=1>").property_of(".minus", "behavior"), "clickable");
 }
 
+// The master sheet binds controls by their types and roles whatever their case, as older markup writes them; an
+// author's sheet keeps the case that it asks for.
+TEST(master_sheet, binds_controls_by_type_and_role_ignoring_case) {
+    const struct {
+        const char *written, *lower;
+    } cases[] = {
+        {"<INPUT id=it TYPE=CHECKBOX>", "<input id=it type=checkbox>"},
+        {"<input id=it type=Radio>", "<input id=it type=radio>"},
+        {"<input id=it type=TEXT>", "<input id=it type=text>"},
+        {"<input id=it type=Password>", "<input id=it type=password>"},
+        {"<widget id=it type=VScrollBar></widget>", "<widget id=it type=vscrollbar></widget>"},
+        {"<input id=it type=HSlider>", "<input id=it type=hslider>"},
+        {"<button id=it type=MENU></button>", "<button id=it type=menu></button>"},
+        {"<select id=it multiple=Checks><option>a</select>", "<select id=it multiple=checks><option>a</select>"},
+        {"<input id=it type=Hidden>", "<input id=it type=hidden>"},
+        {"<input id=it type=SUBMIT value=Go>", "<input id=it type=submit value=Go>"},
+    };
+    for (const auto& [written, lower] : cases) {
+        page as_written("", written), as_lower("", lower);
+        for (const char* property : {"behavior", "display", "style-set"})
+            EXPECT_EQ(as_written.property_of("#it", property), as_lower.property_of("#it", property))
+                << written << " " << property;
+        EXPECT_EQ(as_written.box_of("#it"), as_lower.box_of("#it")) << written;
+    }
+    EXPECT_NE(page("", "<input id=it>").property_of("#it", "behavior"), "");
+
+    page authored("[type=checkbox]{margin-left:7px} [type==radio]{margin-left:9px}",
+                  "<input id=a type=CHECKBOX><input id=b type=RADIO>");
+    EXPECT_EQ(authored.property_of("#a", "margin-left"), authored.property_of("input", "margin-top"));
+    EXPECT_EQ(authored.property_of("#b", "margin-left"), "9px");
+}
+
 TEST(master_sheet, controls_of_one_line_share_their_height_and_their_top) {
     page form("", "<p><input size=3><input type=number step=1 size=3><input type=masked mask=##>"
                   "<input type=button value=a><button>b</button></p>");

@@ -129,21 +129,27 @@ TEST_F(selector_matching, stays_inside_the_scope_and_the_tree) {
 TEST_F(selector_matching, knows_which_state_changes_matter) {
     const struct {
         const wchar_t* text;
-        bool as_subject, as_ancestor;
+        bool as_subject, in_context, anywhere;
     } cases[] = {
-        {L"div:hover", true, true},
-        {L"div:hover:focus", true, true},
-        {L"div:hover p", false, true},
-        {L"div:focus", false, false},
-        {L"ul div:hover", false, false},
-        {L"div:not(:hover):not(.x)", true, true},
-        {L"div:not(.x:not(:hover:focus))", true, true},
-        {L"div:hover:not([title])", false, false},
+        {L"div:hover", true, false, true},
+        {L"div:hover:focus", true, false, true},
+        {L"div:hover p", false, true, true},
+        {L"div:hover > p", false, true, true},
+        {L"div:focus", false, false, false},
+        {L"ul div:hover", false, false, false},
+        {L"div:not(:hover):not(.x)", true, false, true},
+        {L"div:not(.x:not(:hover:focus))", true, false, true},
+        {L"div:hover:not([title])", false, false, false},
     };
-    for (const auto& [text, as_subject, as_ancestor] : cases) {
+    using css::state_place;
+    for (const auto& [text, as_subject, in_context, anywhere] : cases) {
         const css::selector tested = selector_of(text);
-        EXPECT_EQ(tested.depends_on_states(page["#b"], element_state::hover, false, nullptr), as_subject) << text;
-        EXPECT_EQ(tested.depends_on_states(page["#b"], element_state::hover, true, nullptr), as_ancestor) << text;
+        const auto depends = [&](state_place where) {
+            return tested.depends_on_states(page["#b"], element_state::hover, where, nullptr);
+        };
+        EXPECT_EQ(depends(state_place::subject), as_subject) << text;
+        EXPECT_EQ(depends(state_place::context), in_context) << text;
+        EXPECT_EQ(depends(state_place::anywhere), anywhere) << text;
     }
 }
 

@@ -38,6 +38,13 @@ TEST(vertical_flow, shares_and_aligns_in_its_height) {
         {"{height:200px}[{height:50px} a{height:1*}]", {box(0, 50, 400, 150)}},
         {"{height:200px}[a{height:25%} b{height:20px;margin-top:1*;padding-bottom:1*}]",
          {box(0, 0, 400, 50), box(0, 115, 400, 20)}},
+        // A share stays within its maximum and its minimum, and the rest goes to the other shares.
+        {"{height:100px}[a{height:1*;max-height:40px}]", {box(0, 0, 400, 40)}},
+        {"{height:100px}[a{height:1*;max-height:40px} b{height:1*}]", {box(0, 0, 400, 40), box(0, 40, 400, 60)}},
+        {"{flow:vertical;height:100px}[a{height:1*;max-height:40px} b{height:1*}]",
+         {box(0, 0, 400, 40), box(0, 40, 400, 60)}},
+        {"{flow:vertical;height:100px}[a{height:1*;min-height:70px} b{height:1*}]",
+         {box(0, 0, 400, 70), box(0, 70, 400, 30)}},
         {"{height:100px;vertical-align:middle}[a{height:60px}]", {box(0, 20, 400, 60)}},
         {"{height:100px;vertical-align:bottom}[a{height:60px}]", {box(0, 40, 400, 60)}},
         {"{height:100px;vertical-align:middle;overflow:hidden}[a{float:left;width:10px;height:60px} b{height:5px}]",
@@ -60,6 +67,8 @@ TEST(share_placement, divides_the_free_width_within_bounds) {
         {"a{width:100px;height:5px;padding-left:1*;border-right:2* solid}", {box(100, 0, 100, 5)}},
         {"a{height:5px;max-width:120px;margin-left:1*}", {box(280, 0, 120, 5)}},
         {"a{height:5px;width:25%%;min-width:150px}", {box(0, 0, 150, 5)}},
+        {"a{height:5px;width:1*;max-width:40px}", {box(0, 0, 40, 5)}},
+        {"a{height:5px;width:1*;min-width:500px}", {box(0, 0, 500, 5)}},
         {"a{width:auto}[{width:30px;height:5px} {width:80px;height:5px}]", {box(0, 0, 80, 10)}},
         {"a{float:left}[{width:30px;height:5px}]", {box(0, 0, 30, 5)}},
     });
@@ -398,6 +407,8 @@ TEST(grid_flow, sizes_tracks_from_the_cells_that_name_them) {
          "b{left:2#;top:1#;width:1*;height:20px} c{left:1#;right:2#;top:2#;height:1*}]",
          {box(0, 0, 50, 20), box(60, 0, 340, 20), box(0, 30, 400, 70)}},
         {"{flow:grid}[a{height:10px} b{height:10px;left:1001#}]", {box(0, 0, 400, 10), box(0, 10, 400, 10)}},
+        {"{flow:grid;height:100px}[a{left:1#;top:1#;width:1*;max-width:40px;height:1*;max-height:30px}]",
+         {box(0, 0, 40, 30)}},
         {"a{flow:grid;width:auto;border-spacing:10px}[{left:1#;top:1#;width:50px;height:5px}"
          "{left:2#;top:1#;width:80px;height:5px}]",
          {box(0, 0, 140, 5)}},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -167,6 +168,51 @@ TEST(style_resolution, gives_shared_styles_as_the_cascade_does_after_changes) {
     expect_styles_as_the_cascade_gives(page, "moved again");
     page["#a"].clear_state(page.view(), element_state::hover);
     expect_styles_as_the_cascade_gives(page, "left");
+}
+
+// A rule that names a state on an ancestor follows that state however it comes, and what it resizes is laid out as a
+// fresh load of the same styles would be.
+TEST(style_resolution, follows_the_state_of_an_ancestor_into_its_descendants) {
+    const struct {
+        const char* pseudo;
+        std::function<void(page&)> enter, leave;
+    } changes[] = {
+        {":focus", [](page& page) { page.focus("#a"); }, [](page& page) { page.focus("#b"); }},
+        {":focus", [](page& page) { page.press(VK_TAB); }, [](page& page) { page.press(VK_TAB); }},
+        {":hover", [](page& page) { page["#a"].set_state(page.view(), element_state::hover); },
+         [](page& page) { page["#a"].clear_state(page.view(), element_state::hover); }},
+        {":checked", [](page& page) { page["#a"].request_set_state(element_state::checked, &page.view()); },
+         [](page& page) { page["#a"].request_clear_state(element_state::checked, &page.view()); }},
+    };
+    const char* body = "<div#a tabindex=1><p>x</p><div><p>y</p></div></div><div#b tabindex=2>z</div>";
+    for (const char* own : {"", "border-top:5px solid", "background-color:blue"}) {
+        for (const auto& [pseudo, enter, leave] : changes) {
+            const std::string state = std::string("#a") + pseudo;
+            page page(state + " p{color:red} " + state + " > p{font-size:40px} " + state + "{" + own + "}", body);
+            test::page fresh(std::string("#a p{color:red} #a > p{font-size:40px} #a{") + own + "}", body),
+                plain("", body);
+            const auto boxes = [](test::page& of) {
+                return std::vector{of.box_of("#a"), of.box_of("#a > p"), of.box_of("#a div p"), of.box_of("#b")};
+            };
+            const std::string context = state + " " + own;
+            enter(page);
+            EXPECT_EQ(are_red(page, "#a p"), (std::vector{true, true})) << context;
+            EXPECT_EQ(boxes(page), boxes(fresh)) << context;
+            expect_styles_as_the_cascade_gives(page, context);
+            leave(page);
+            EXPECT_EQ(are_red(page, "#a p"), (std::vector{false, false})) << context;
+            EXPECT_EQ(boxes(page), boxes(plain)) << context;
+        }
+    }
+}
+
+TEST(style_resolution, follows_the_state_of_an_ancestor_with_many_children) {
+    std::string items;
+    for (int i = 0; i < 40; ++i)
+        items += "<p>x</p>";
+    page page("#a:hover p{color:red}", "<div#a>" + items + "</div>");
+    page["#a"].set_state(page.view(), element_state::hover);
+    EXPECT_EQ(are_red(page, "p"), std::vector<bool>(40, true));
 }
 
 TEST(style_resolution, keeps_freshly_compiled_styles_out_of_the_cache) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using html::attr;
@@ -119,6 +121,38 @@ TEST(table_grid, counts_cells_and_removes_rows) {
     dom::element::detach(&spanning["#last"]);
     spanning.paint();
     EXPECT_EQ(grid_of(spanning["table"]), "a b");
+}
+
+// Each way of taking a row out of the tree shortens the spans that cross it; the cells below keep their columns.
+TEST(table_grid, shortens_the_spans_across_a_removed_row) {
+    const std::function<void(dom::element&)> removals[] = {
+        [](dom::element& row) { row.remove_from_parent(); },
+        [](dom::element& row) { dom::element::detach(&row); },
+        [](dom::element& row) { row.parent->remove_child_at(row.index); },
+        [](dom::element& row) { row.parent->take_child_at(row.index); },
+    };
+    const struct {
+        const char *rows, *removed, *grid;
+    } cases[] = {
+        {"<tr><td rowspan=3>a<td>b<tr#x><td>c<tr><td>d", "#x", "a1x2 b | - d"},
+        {"<tr><td rowspan=2>a<td>b<td rowspan=3>c<tr#x><td>d<tr><td>e<td>f", "#x", "a b c1x2 | e f -"},
+        {"<tr><td>a<td rowspan=2>b<tr><td>c<tr#x><td>d<td>e", "#x", "a b1x2 | c -"},
+        {"<tr#x><td rowspan=2>a<td>b<tr><td>c<tr><td>d<td>e", "#x", "* c | d e"},
+    };
+    for (const auto& remove : removals) {
+        for (const auto& [rows, removed, grid] : cases) {
+            page page("", std::string("<table>") + rows + "</table>");
+            page.paint();
+            const tool::handle<dom::element> row = &page[removed];
+            remove(*row);
+            page.paint();
+            EXPECT_EQ(grid_of(page["table"]), grid) << rows;
+        }
+    }
+    // The markup reads back as the table stands.
+    page page("", "<table><tr><td#a rowspan=3>a<td>b<tr#x><td>c<tr><td>d</table>");
+    page["#x"].remove_from_parent();
+    EXPECT_EQ(page["#a"].attributes.get(attr::rowspan), L"2");
 }
 
 TEST(table_grid, is_cloned_with_its_gaps_and_its_border) {

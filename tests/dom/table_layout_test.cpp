@@ -57,6 +57,15 @@ TEST(table_layout, sizes_and_places_the_cells) {
         {"<table style='height:102px'><tr height=30>" + a + "<tr>" + a, {at(0, 0, 20, 30), at(0, 32, 20, 70)}},
         {"<table style='height:102px'><tr><td height=25%>" + box(20) + "<tr><td height=75%>" + box(20),
          {at(0, 0, 20, 25), at(0, 27, 20, 75)}},
+        // A row's percentage counts from the table's height, in either layout.
+        {"<table style='height:102px'><tr height=25%>" + a + "<tr>" + a, {at(0, 0, 20, 25), at(0, 27, 20, 75)}},
+        {"<table style='height:102px'><tr style='height:60%'>" + a + "<tr>" + a, {at(0, 0, 20, 60), at(0, 62, 20, 40)}},
+        {"<table fixedlayout style='width:20px;height:102px'><tr height=25%>" + a + "<tr>" + a,
+         {at(0, 0, 20, 25), at(0, 27, 20, 75)}},
+        {"<table style='height:102px'><tr><td style='height:25%'>" + box(20) + "<tr>" + a,
+         {at(0, 0, 20, 25), at(0, 27, 20, 75)}},
+        {"<table fixedlayout style='width:20px;height:102px'><tr><td style='height:25%'>" + box(20) + "<tr>" + a,
+         {at(0, 0, 20, 25), at(0, 27, 20, 75)}},
         {"<table style='width:20px;height:100px;overflow:auto'><tr>" + a, {at(0, 0, 20, 10)}},
         {"<table><tr style='display:none'><th>" + box(99) + "<tr>" + a, {at(0, 0, 20, 10)}},
         // A fixed layout takes its columns from the first row, and the height of the later ones from the second.

@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::string_view form_sheet = "button { width: 40px; height: 20px } input { width: 40px; height: 20px }";
 constexpr std::string_view form_body = R"(<div id="form" action="http://example.com/go">
-    <input id="text" name="t" value="a"><input type="hidden" name="h" value="x">
-    <input id="c1" type="checkbox" name="c" checked><input id="c2" type="checkbox" name="c">
+    <input id="text" name="t" value="a"><input type="Hidden" name="h" value="x">
+    <input id="c1" type="checkbox" name="c" checked><input id="c2" type="CHECKBOX" name="c">
     <input id="c3" type="checkbox" name="c" checked>
-    <input id="r1" type="radio" name="r"><input id="r2" type="radio" name="r">
+    <input id="r1" type="radio" name="r"><input id="r2" type="Radio" name="r">
     <input id="one" type="checkbox" name="single">
     <button id="reset" type="reset">r</button><button id="submit" type="Submit">s</button></div>)";
 

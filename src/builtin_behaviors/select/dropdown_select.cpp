@@ -112,8 +112,8 @@ dropdown_select::parts dropdown_select::find_parts(dom::element& box) {
         return append_part(box, tag);
     };
     return {find_or_append({L"caption"}, html::tag::caption),
-            find_or_append({L"[role='dropdown']", L"[type='button']"}, html::tag::button),
-            find_or_append({L"popup,[type='select']"}, html::tag::popup)};
+            find_or_append({L"[role=='dropdown']", L"[type=='button']"}, html::tag::button),
+            find_or_append({L"popup,[type=='select']"}, html::tag::popup)};
 }
 
 bool dropdown_select::is_editable(const dom::element& box) const {

@@ -13,7 +13,8 @@ constexpr dom::element_state expansion = expanded | collapsed;
 
 /// Only markup says which options have values; a role that a style gives does not.
 bool is_valued_option(dom::element& element) {
-    return element.tag == html::tag::option || element.attributes.get(html::attr::role) == L"option";
+    return element.tag == html::tag::option ||
+           tool::equals_ignore_case(element.attributes.get(html::attr::role).view(), "option");
 }
 
 /// The values that a list is given. A string also names the option whose value is written so.

@@ -98,9 +98,9 @@ int style_sheet::apply_class_rules(dom::style& target, std::wstring_view class_n
     return count;
 }
 
-bool style_sheet::depends_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
+bool style_sheet::depends_on_states(dom::element& element, dom::element_state changed, state_place where,
                                     const dom::element* scope_root) const {
-    if (rules_depend_on_states(element, changed, as_ancestor, scope_root))
+    if (rules_depend_on_states(element, changed, where, scope_root))
         return true;
     if (!any(changed) || !element.parent || !has_style_sets())
         return false;
@@ -108,14 +108,14 @@ bool style_sheet::depends_on_states(dom::element& element, dom::element_state ch
     // The rules of every set that the cascade applies to the element, each within its own region.
     return visit_style_sets(*this, element.computed_style().style_set, element,
                             [&](const style_sheet& set, const dom::element& region_root) {
-                                return set.rules_depend_on_states(element, changed, as_ancestor, &region_root);
+                                return set.rules_depend_on_states(element, changed, where, &region_root);
                             });
 }
 
-bool style_sheet::rules_depend_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
+bool style_sheet::rules_depend_on_states(dom::element& element, dom::element_state changed, state_place where,
                                          const dom::element* scope_root) const {
     const auto depends = [&](const rule* candidate) {
-        return candidate->selector.depends_on_states(element, changed, as_ancestor, scope_root);
+        return candidate->selector.depends_on_states(element, changed, where, scope_root);
     };
     const auto rules = index();
     return any(rules->tested_states() & changed) && std::ranges::any_of(rules->state_rules(), depends);

@@ -83,7 +83,7 @@ public:
 
     /// Whether any rule, of the sheet or of the style sets that enclose the element, depends on these state bits of
     /// `element`.
-    bool depends_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
+    bool depends_on_states(dom::element& element, dom::element_state changed, state_place where,
                            const dom::element* scope_root) const;
 
 private:
@@ -93,7 +93,7 @@ private:
     /// The rules in precedence order. Built when first needed after a change; holders go on with the old one.
     std::shared_ptr<const rule_index> index() const;
 
-    bool rules_depend_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
+    bool rules_depend_on_states(dom::element& element, dom::element_state changed, state_place where,
                                 const dom::element* scope_root) const;
     void record_attribute_use(const compound& part, bool affects_layout);
     void apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const;

@@ -207,11 +207,15 @@ bool selector::matches(element& subject, const element* scope_root) const {
     return within_scope.matches(head(), subject) && within_scope.matches_context(std::span(parts).subspan(1), subject);
 }
 
-bool selector::depends_on_states(element& changing, element_state changed, bool as_ancestor,
+bool selector::depends_on_states(element& changing, element_state changed, state_place where,
                                  const element* scope_root) const {
     const matcher to_the_top(scope_root, nullptr);
-    const std::size_t places = as_ancestor ? parts.size() : 1;
-    for (std::size_t place = 0; place < places; ++place) {
+    const auto has = [&](state_place place) {
+        return (static_cast<unsigned>(where) & static_cast<unsigned>(place)) != 0;
+    };
+    const std::size_t first = has(state_place::subject) ? 0 : 1;
+    const std::size_t places = has(state_place::context) ? parts.size() : 1;
+    for (std::size_t place = first; place < places; ++place) {
         if (any(parts[place].tested_states() & changed & element_state::storable) &&
             to_the_top.matches_but_for_states(parts[place], changing) &&
             to_the_top.matches_context(std::span(parts).subspan(place + 1), changing))

@@ -74,6 +74,10 @@ struct specificity {
 };
 
 /// One selector of a comma-separated group.
+/// Where the element whose state changes stands in a selector: as its subject, or in the context that the subject's
+/// ancestors and siblings give it.
+enum class state_place : unsigned char { subject = 1, context = 2, anywhere = 3 };
+
 struct selector {
     /// From the subject leftwards; never empty.
     std::vector<compound> parts;
@@ -92,9 +96,9 @@ struct selector {
     /// their siblings is tested get their sibling-position flag set.
     bool matches(dom::element& element, const dom::element* scope_root) const;
 
-    /// Whether a change of these state bits of `element` can change what the selector matches: with the element as
-    /// the subject, or with `as_ancestor` in the place of any part.
-    bool depends_on_states(dom::element& element, dom::element_state changed, bool as_ancestor,
+    /// Whether a change of these state bits of `element` can change what the selector matches, with the element in
+    /// the places that `where` names.
+    bool depends_on_states(dom::element& element, dom::element_state changed, state_place where,
                            const dom::element* scope_root) const;
 };
 

@@ -275,6 +275,10 @@ private:
     table(const table& source);
 
     table_row& ensure_row(int number);
+
+    /// Before row `number` leaves: the spans that reach into it from above lose that row, so that the cells below
+    /// keep their columns.
+    void remove_row(int number);
     bool read_attribute(html::attr atom);
     void take_rows(element& fragment, const std::function<void(element& source)>& move);
 
@@ -282,6 +286,7 @@ private:
     /// the rows that it needs.
     bool spans_end_with_rows_ = false;
     int longest_rowspan_ = 1;
+    bool spans_measured_ = false; ///< No row span is longer than `longest_rowspan_`.
     mutable cell_cursor cursor_;
 };
 

@@ -111,7 +111,8 @@ int table_auto_layout::measure_row(table_row& row, cell_list& spanning) {
     if (!row.takes_part(view_))
         return 0;
 
-    if (const style& computed = row.computed_style(view_); computed.height.is_share())
+    // A percentage counts from the table's height, which the rows share later.
+    if (const style& computed = row.computed_style(view_); computed.height.is_share() || computed.height.is_percent())
         row.height_basis = computed.height;
     else if (computed.height.is_set())
         row.height_basis =
@@ -129,6 +130,9 @@ int table_auto_layout::measure_row(table_row& row, cell_list& spanning) {
         if (row.height_basis.is_set())
             return;
         row.height_basis = cell.height_attribute;
+        if (const css::length& declared = cell.computed_style(view_).height;
+            !row.height_basis.is_set() && declared.is_percent())
+            row.height_basis = declared;
         if (row.height_basis.is_px())
             row.height_basis.value =
                 bounded_pixels(saturated_pixels(std::int64_t{row.height_basis.value} + attribute_frame()));

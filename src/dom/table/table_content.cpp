@@ -191,8 +191,38 @@ table_cell* table::nth_cell(int number) const {
 
 void table::invalidate_grid() {
     grid_dirty = true;
+    spans_measured_ = false;
     reset_intrinsic_sizes();
     reset_layout_sizes();
+}
+
+void table::remove_row(int number) {
+    if (row_at(number)) {
+        if (!spans_measured_) {
+            longest_rowspan_ = 1;
+            for_each_row([&](const table_row& row) {
+                row.for_each_cell(
+                    [&](const table_cell& cell) { longest_rowspan_ = std::max(longest_rowspan_, cell.rowspan); });
+            });
+        }
+        const auto shorten = [&](const table_row& row) {
+            row.for_each_cell([&](table_cell& cell) {
+                if (std::int64_t{row.index} + cell.rowspan <= number)
+                    return;
+                // The markup says what is shown, so that the table reads back as it stands.
+                const bool declared = cell.declared_span(html::attr::rowspan) == cell.rowspan;
+                --cell.rowspan;
+                if (declared)
+                    cell.attributes.set(html::attr::rowspan, tool::ustring(std::to_wstring(cell.rowspan)));
+            });
+        };
+        for_each_row(shorten, {std::max(number - longest_rowspan_ + 1, 0), number - 1});
+    }
+    // Spans only shrink, so the longest one found stays an upper bound.
+    const bool measured = row_at(number) != nullptr;
+    invalidate_grid();
+    spans_measured_ = measured;
+    spans_end_with_rows_ = true;
 }
 
 int table::child_list_insert(element& child, int index) {
@@ -201,18 +231,17 @@ int table::child_list_insert(element& child, int index) {
 }
 
 bool table::child_list_remove(element& child) {
-    invalidate_grid();
-    spans_end_with_rows_ = true;
+    remove_row(element::child_at(child.index) == &child ? child.index : -1);
     return block::child_list_remove(child);
 }
 
 void table::remove_child_at(int index) {
-    invalidate_grid();
-    spans_end_with_rows_ = true;
+    remove_row(index);
     block::remove_child_at(index);
 }
 
 tool::handle<element> table::take_child_at(int index) {
+    // The row leaves a gap that keeps the numbers of the others, which normalising closes with the spans across it.
     invalidate_grid();
     spans_end_with_rows_ = true;
     return block::take_child_at(index);

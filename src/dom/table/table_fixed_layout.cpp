@@ -70,7 +70,8 @@ void table_fixed_layout::measure_row(table_row& row) {
         // A length in pixels is in the cell's height already, and only keeps the row from stretching.
         if (const css::length& declared = cell.computed_style(view_).height;
             !row.height_basis.is_set() && declared.is_set())
-            row.height_basis = declared.is_share() ? declared : css::length::px(row.measured_height);
+            row.height_basis =
+                declared.is_share() || declared.is_percent() ? declared : css::length::px(row.measured_height);
     });
 }
 

@@ -198,6 +198,7 @@ void table::normalize_grid() {
 
     invalidate_grid();
     grid_dirty = spans_end_with_rows_ = false;
+    spans_measured_ = true;
     dismiss_dropped(former, view());
 }
 

@@ -119,7 +119,9 @@ std::wstring_view AttributeText(api::element_handle element, const char* name) {
 
 void CreateDefaultControl(api::control_notification& request) {
     const api::element_handle element = request.element;
-    const auto control = std::ranges::find(control_types, AttributeText(element, "type"), &ControlType::type);
+    const std::wstring_view type = AttributeText(element, "type");
+    const auto control = std::ranges::find_if(
+        control_types, [&](const ControlType& candidate) { return tool::equals_ignore_case(type, candidate.type); });
     if (control == std::end(control_types))
         return;
 
