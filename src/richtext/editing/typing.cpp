@@ -112,10 +112,16 @@ bool takes_text(const editor& target) {
     return target.history() && (current.mode() == selection_mode::cells || current.caret_bookmark().is_attached());
 }
 
-/// Deletes what is typed over: a range, or the content of the selected cells.
+/// Deletes what is typed over: a range, or the content of the selected cells. A range that holds nothing to delete
+/// leaves the caret at its start, and where that takes no text, at the text that follows.
 std::unique_ptr<edit_action> delete_typed_over(editor& target) {
-    return target.selection().mode() == selection_mode::cells ? empty_replaced_cells(target)
-                                                              : delete_replaced_range(target);
+    if (target.selection().mode() == selection_mode::cells)
+        return empty_replaced_cells(target);
+    const bool selected = !target.selection().empty();
+    std::unique_ptr<edit_action> removal = delete_replaced_range(target);
+    if (const bookmark& caret = target.selection().caret_bookmark(); selected && !removal && !caret.is_text_stop())
+        advance_caret(target, text_stop_near(caret, caret_lean::forward));
+    return removal;
 }
 
 } // namespace

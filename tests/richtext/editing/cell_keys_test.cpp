@@ -139,6 +139,8 @@ TEST(cell_keys, shift_extends_over_the_text_of_the_cell_first) {
          {{VK_LEFT}, right, shift_down},
          selection_mode::cells,
          "<p>Costs</p><table><tr><td>Rent</td><td>X|</td></tr><tr><td>Food</td><td></td></tr></table><p>after</p>"},
+        // Left from the paragraph after the table stands at the row's end, which holds nothing to type over.
+        {with_caret("after", 0), {shift_left}, selection_mode::range, "<p>X|after</p>"},
         // A selection that comes in from outside the table goes on as it did.
         {with_caret("Costs", 0), {shift_down, shift_down}, selection_mode::range, "X|"},
     };
