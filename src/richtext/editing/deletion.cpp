@@ -169,13 +169,14 @@ bookmark deletion_caret(const editor& target) {
     return text.is_text_stop() ? text : bookmark();
 }
 
-/// An empty block goes as a whole, unless it is all that its cell holds.
-bool removes_empty_block(const bookmark& caret, bool forward) {
+/// An empty block, or an element that the caret stands before, goes as a whole; but an empty block that is all that its
+/// cell holds stays, since the cell would only get another.
+bool removes_whole_element(const bookmark& caret, bool forward) {
     const element& block = *caret.element;
     if (!(caret.at_end() ? block.is_empty() : caret.at_start() && forward))
         return false;
     const element* parent = block.parent();
-    return !(parent && parent->kind() == element_kind::cell && parent->child_count() == 1);
+    return !(block.is_empty() && parent && parent->kind() == element_kind::cell && parent->child_count() == 1);
 }
 
 } // namespace
@@ -188,7 +189,7 @@ bool delete_char(editor& target, bool forward) {
     const bookmark caret = deletion_caret(target);
     if (!target.history() || !caret.is_attached())
         return false;
-    if (removes_empty_block(caret, forward))
+    if (removes_whole_element(caret, forward))
         return remove_element(target, *caret.element, forward);
     caret_walker walker(caret);
     return delete_from_caret(target, caret, forward ? walker.next_caret_position() : walker.prev_caret_position(),

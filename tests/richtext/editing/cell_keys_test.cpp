@@ -178,6 +178,13 @@ TEST(cell_keys, typing_over_selected_cells_empties_them_into_the_first) {
          "<table><tr><td><div><br/></div><p>x|</p></td><td>120</td></tr><tr><td>Food</td><td>80</td></tr></table>"},
     });
 
+    // Text from an input method goes in as typed text does, after a step that empties the cells.
+    test_editor composed(two_by_two);
+    select_cells(composed, composed.table(), {0, 0}, {1, 0});
+    EXPECT_TRUE(on_key(composed, view::key_code::composition_result, 0, 0, L"ab"));
+    EXPECT_EQ(composed.marked(), "<table><tr><td>ab|</td><td>120</td></tr><tr><td></td><td>80</td></tr></table>");
+    composed.expect_reversible();
+
     // The column that Ctrl+4 inserts stays selected, and its heading goes into its first cell, one step to undo.
     test_editor subject("<table><tr><td>Rent|</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr></table>");
     press(subject, {{'4', modifier::control}});
