@@ -155,6 +155,43 @@ TEST(cell_keys, shift_extends_over_the_text_of_the_cell_first) {
     }
 }
 
+// A row's end stands for the end of the row's last cell when the pointer selects to it or from it.
+TEST(cell_keys, a_row_end_selects_as_the_end_of_its_last_cell) {
+    const auto right_of_row = [](test_editor& subject, int row) {
+        const gfx::rect box = subject.at({0, row}).document_border_rect();
+        return gfx::point{box.right + 30, box.top + 2};
+    };
+    const struct {
+        const char* before;
+        std::function<void(test_editor&)> select;
+        selection_mode mode;
+        const char* typed;
+    } cases[] = {
+        {"<table><tr><td>Rent</td><td>1|20</td></tr><tr><td>Food</td><td>80</td></tr></table>",
+         [&](test_editor& subject) { caret_to_point(subject, right_of_row(subject, 0), true); }, selection_mode::range,
+         "<table><tr><td>Rent</td><td>1x|</td></tr><tr><td>Food</td><td>80</td></tr></table>"},
+        {"<table><tr><td>Rent</td><td>120</td></tr><tr><td>Food</td><td>8|0</td></tr></table>",
+         [&](test_editor& subject) {
+             caret_to_point(subject, right_of_row(subject, 1), false);
+             subject.selection().set_caret({&subject.at({0, 1, 1, 0}), 1}, true);
+         },
+         selection_mode::range, "<table><tr><td>Rent</td><td>120</td></tr><tr><td>Food</td><td>8x|</td></tr></table>"},
+        // From another cell of the row, the end of the row is still all of its last cell.
+        {"<table><tr><td>Re|nt</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr></table>",
+         [&](test_editor& subject) { caret_to_point(subject, right_of_row(subject, 0), true); }, selection_mode::cells,
+         "<table><tr><td>x|</td><td></td></tr><tr><td>Food</td><td>80</td></tr></table>"},
+    };
+    for (const auto& [before, select, mode, typed] : cases) {
+        SCOPED_TRACE(before);
+        test_editor subject(before);
+        select(subject);
+        EXPECT_EQ(subject.selection().mode(), mode);
+        type_char(subject, L'x');
+        EXPECT_EQ(subject.marked(), typed);
+        subject.expect_reversible();
+    }
+}
+
 // No typed key is lost over selected cells: they are emptied and the text goes into the first, as one step.
 TEST(cell_keys, typing_over_selected_cells_empties_them_into_the_first) {
     const char* two_by_two = "<table><tr><td>Rent</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr></table>";
