@@ -192,6 +192,42 @@ TEST(cell_keys, a_row_end_selects_as_the_end_of_its_last_cell) {
     }
 }
 
+// A click without a drag inside a selection, from a paragraph into the table, puts the caret where the click is, at
+// a row's end as in a cell; what is typed then replaces nothing.
+TEST(cell_keys, a_click_inside_a_selection_puts_the_caret_there) {
+    const auto click = [](test_editor& subject, gfx::point point, int keys) {
+        for (const view::mouse_code code : {view::mouse_code::down, view::mouse_code::up})
+            on_mouse_editing(subject, code, view::mouse_button::main, keys,
+                             subject.to_view_rect({point, {1, 1}}).origin());
+    };
+    const auto right_of_row = [](test_editor& subject, int row) {
+        const gfx::rect box = subject.at({1, row}).document_border_rect();
+        return gfx::point{box.right + 30, box.top + box.height() / 2};
+    };
+    const auto in_rent = [](test_editor& subject, int) {
+        const gfx::rect box = subject.at({1, 0, 0, 0}).document_border_rect();
+        return gfx::point{box.left + 1, box.top + box.height() / 2};
+    };
+    const struct {
+        gfx::point (*where)(test_editor&, int);
+        const char* typed;
+    } cases[] = {
+        {right_of_row, "<td>120x|</td>"},
+        {in_rent, "<td>x|Rent</td>"},
+    };
+    for (const auto& [where, typed] : cases) {
+        test_editor subject(with_caret("Costs", 0));
+        const gfx::rect eighty = subject.at({1, 1, 1, 0}).document_border_rect();
+        click(subject, {eighty.right - 1, eighty.top + eighty.height() / 2}, modifier::shift);
+        ASSERT_EQ(subject.selection().mode(), selection_mode::range) << typed;
+        click(subject, where(subject, 0), 0);
+        EXPECT_EQ(subject.selection().mode(), selection_mode::none) << typed;
+        type_char(subject, L'x');
+        EXPECT_EQ(subject.html().size(), figures.size() + 1) << subject.marked();
+        EXPECT_NE(subject.marked().find(typed), std::string::npos) << subject.marked();
+    }
+}
+
 // No typed key is lost over selected cells: they are emptied and the text goes into the first, as one step.
 TEST(cell_keys, typing_over_selected_cells_empties_them_into_the_first) {
     const char* two_by_two = "<table><tr><td>Rent</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr></table>";
