@@ -220,7 +220,10 @@ bool keeps_to_cell(caret_move move) {
 bookmark extension_in_cell(const selection& current, const bookmark& to) {
     const bookmark& caret = current.caret_bookmark();
     element* cell = caret.is_text_stop() ? caret.element->ancestor_of_kind(element_kind::cell) : nullptr;
-    const bool from_cell = cell && (current.empty() || current.anchor_bookmark().element->is_inside(*cell, true));
+    const bookmark& anchor = current.anchor_bookmark();
+    const bool from_cell =
+        cell && (current.empty() || (current.mode() == selection_mode::range && anchor.is_attached() &&
+                                     anchor.element->is_inside(*cell, true)));
     if (!from_cell || !to.is_attached() || to.element->is_inside(*cell, true))
         return to;
     const bool forward = caret.is_before(to);

@@ -144,6 +144,14 @@ TEST(cell_keys, shift_extends_over_the_text_of_the_cell_first) {
         // A selection that comes in from outside the table goes on as it did.
         {with_caret("Costs", 0), {shift_down, shift_down}, selection_mode::range, "X|"},
     };
+    // Cells selected go on as cells, whatever key extends them.
+    for (const key_press key : {shift_left, shift_up, key_press{VK_RIGHT, modifier::shift | modifier::control},
+                                key_press{VK_END, modifier::shift}, key_press{VK_NEXT, modifier::shift}}) {
+        test_editor subject(with_caret("120", 1));
+        select_cells(subject, subject.table(1), {0, 0}, {1, 0});
+        press(subject, {key});
+        EXPECT_NE(subject.selection().mode(), selection_mode::none) << key.key;
+    }
     for (const auto& [before, keys, mode, typed] : cases) {
         SCOPED_TRACE(before);
         test_editor subject(before);
