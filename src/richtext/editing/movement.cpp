@@ -214,19 +214,27 @@ bool keeps_to_cell(caret_move move) {
            move == caret_move::word_left || move == caret_move::line_up || move == caret_move::line_down;
 }
 
-/// An extension from the text of a cell, where nothing or only that cell's text is selected, that would leave the cell
-/// goes to the cell's edge; only a step up or down from that edge goes on into the cells beside it. A selection that
-/// comes into the cell from outside goes on as it is.
-bookmark extension_in_cell(const selection& current, const bookmark& to) {
-    const bookmark& caret = current.caret_bookmark();
+/// The innermost cell that holds the caret's text and the anchor, when something is selected; null when there is none.
+element* cell_of_selected_text(const selection& current) {
+    const bookmark &caret = current.caret_bookmark(), &anchor = current.anchor_bookmark();
     element* cell = caret.is_text_stop() ? caret.element->ancestor_of_kind(element_kind::cell) : nullptr;
-    const bookmark& anchor = current.anchor_bookmark();
-    const bool from_cell =
-        cell && (current.empty() || (current.mode() == selection_mode::range && anchor.is_attached() &&
-                                     anchor.element->is_inside(*cell, true)));
-    if (!from_cell || !to.is_attached() || to.element->is_inside(*cell, true))
+    if (current.empty())
+        return cell;
+    if (current.mode() != selection_mode::range || !anchor.is_attached())
+        return nullptr;
+    while (cell && !anchor.element->is_inside(*cell, true))
+        cell = cell->parent() ? cell->parent()->ancestor_of_kind(element_kind::cell) : nullptr;
+    return cell;
+}
+
+/// An extension from the text of a cell, where nothing or only text of that cell is selected, that would leave the
+/// cell goes to the cell's edge; only a step up or down from that edge goes on into the cells beside it. A selection
+/// that comes into the cell from outside goes on as it is.
+bookmark extension_in_cell(const selection& current, const bookmark& to) {
+    element* cell = cell_of_selected_text(current);
+    if (!cell || !to.is_attached() || to.element->is_inside(*cell, true))
         return to;
-    const bool forward = caret.is_before(to);
+    const bool forward = current.caret_bookmark().is_before(to);
     return forward ? text_stop_near(cell->end_position(), caret_lean::backward)
                    : text_stop_near(cell->start_position(), caret_lean::forward);
 }

@@ -139,6 +139,11 @@ TEST(cell_keys, shift_extends_over_the_text_of_the_cell_first) {
          {{VK_LEFT}, right, shift_down},
          selection_mode::cells,
          "<p>Costs</p><table><tr><td>Rent</td><td>X|</td></tr><tr><td>Food</td><td></td></tr></table><p>after</p>"},
+        // Down from the text of a cell through a table inside it stops at the end of the cell's text.
+        {"<table><tr><td>out|<table><tr><td>in1</td><td>in2</td></tr></table></td><td>b</td></tr></table>",
+         {shift_down, shift_down},
+         selection_mode::range,
+         "<td>outX|</td><td>b</td>"},
         // Left from the paragraph after the table stands at the row's end, which holds nothing to type over.
         {with_caret("after", 0), {shift_left}, selection_mode::range, "<p>X|after</p>"},
         // A selection that comes in from outside the table goes on as it did.
