@@ -123,16 +123,60 @@ bool delete_cells(editor& target) {
     return current.selected_cells().size() > 1 && merge_cells(target, false);
 }
 
-/// One step from the caret. What is left of the word may be an address, or another one.
-bool delete_step(editor& target, const bookmark& caret, bool forward) {
-    caret_walker walker(caret);
-    const bool deleted = record(target, forward ? take_range(target, caret, walker.next_caret_position())
-                                                : take_range(target, walker.prev_caret_position(), caret));
+/// The innermost cell, row or table that holds the position; null outside tables.
+const element* grid_part_of(const bookmark& position) {
+    for (const element* part = position.element.get(); part; part = part->parent()) {
+        if (part->kind() == element_kind::cell || part->kind() == element_kind::row ||
+            part->kind() == element_kind::table)
+            return part;
+    }
+    return nullptr;
+}
+
+/// A deletion from a caret in a cell keeps to that cell: `reach` is brought back toward the caret to the last caret
+/// stop that lies in the cell, which at the cell's edge is the caret itself. One from outside tables is shortened as a
+/// range is.
+bookmark within_caret_cell(const bookmark& caret, const bookmark& reach, bool forward) {
+    const element* home = grid_part_of(caret);
+    if (!home)
+        return reach;
+    caret_walker walker(reach);
+    while (walker.is_valid() && grid_part_of(walker.position()) != home &&
+           (forward ? caret.is_before(walker.position()) : walker.position().is_before(caret)))
+        forward ? walker.prev_caret_position() : walker.next_caret_position();
+    return walker.is_valid() && grid_part_of(walker.position()) == home ? walker.position() : caret;
+}
+
+/// Deletes from the caret to `reach`, within the caret's cell. What is left of the word may be an address, or another
+/// one.
+bool delete_from_caret(editor& target, const bookmark& caret, const bookmark& reach, bool forward) {
+    const bookmark end = within_caret_cell(caret, reach, forward);
+    const bool deleted = record(target, forward ? take_range(target, caret, end) : take_range(target, end, caret));
     if (deleted) {
         target.history()->typing_open |= !forward;
         auto_link(target);
     }
     return deleted;
+}
+
+/// The caret as a deletion from it sees it: the end of a row is the end of the row's last cell, and its start the
+/// start of the first.
+bookmark deletion_caret(const editor& target) {
+    const bookmark& caret = target.selection().caret_bookmark();
+    if (!caret.is_attached() || !caret.at_row_edge())
+        return caret;
+    const bookmark text = text_stop_near(caret, caret.at_start() ? caret_lean::forward : caret_lean::backward);
+    return text.is_text_stop() ? text : bookmark();
+}
+
+/// An empty block, or an element that the caret stands before, goes as a whole; but an empty block that is all that its
+/// cell holds stays, since the cell would only get another.
+bool removes_whole_element(const bookmark& caret, bool forward) {
+    const element& block = *caret.element;
+    if (!(caret.at_end() ? block.is_empty() : caret.at_start() && forward))
+        return false;
+    const element* parent = block.parent();
+    return !(block.is_empty() && parent && parent->kind() == element_kind::cell && parent->child_count() == 1);
 }
 
 } // namespace
@@ -142,12 +186,22 @@ bool delete_char(editor& target, bool forward) {
     if (!target.selection().empty())
         return delete_selection(target);
 
-    const bookmark caret = target.selection().caret_bookmark();
-    if (!target.history() || !caret.is_attached() || caret.at_row_edge())
+    const bookmark caret = deletion_caret(target);
+    if (!target.history() || !caret.is_attached())
         return false;
-    if (caret.at_end() ? caret.element->is_empty() : caret.at_start() && forward)
+    if (removes_whole_element(caret, forward))
         return remove_element(target, *caret.element, forward);
-    return delete_step(target, caret, forward);
+    caret_walker walker(caret);
+    return delete_from_caret(target, caret, forward ? walker.next_caret_position() : walker.prev_caret_position(),
+                             forward);
+}
+
+bool delete_word(editor& target, bool forward) {
+    remove_composition(target);
+    const bookmark caret = deletion_caret(target);
+    if (!target.history() || !target.selection().empty() || !caret.is_attached())
+        return false;
+    return delete_from_caret(target, caret, word_edge(caret, forward), forward);
 }
 
 bool delete_selection(editor& target) {
@@ -164,6 +218,29 @@ bool remove_element(editor& target, element& removed, bool forward) {
     remove_composition(target);
     return target.history() && removed.is_attached() && removed.parent() && removed.parent()->as_container() &&
            record(target, take_element(target, removed, forward));
+}
+
+std::unique_ptr<edit_action> empty_replaced_cells(editor& target) {
+    const selection& current = target.selection();
+    const element_list cells = current.selected_cells();
+    if (!target.history() || cells.empty())
+        return nullptr;
+    removal action = begin_removal(target);
+    for (const tool::handle<element>& cell : cells) {
+        if (cell->child_count() > 0)
+            action->snapshots.detach_children(*cell, 0, cell->child_count());
+    }
+    caret_after_edit(target, text_stop_near(cells.front()->start_position(), caret_lean::forward));
+    action->result = save_selection(target);
+    return action;
+}
+
+bool empty_selected_cells(editor& target) {
+    std::unique_ptr<edit_action> action = empty_replaced_cells(target);
+    if (!action)
+        return false;
+    target.history()->push(std::move(action));
+    return true;
 }
 
 std::unique_ptr<edit_action> delete_replaced_range(editor& target) {

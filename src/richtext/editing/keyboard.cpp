@@ -85,8 +85,7 @@ bool delete_key(editor& target, bool forward, int modifiers) {
         return true;
     const bool selected = !target.selection().empty();
     if (modifiers == modifier::control && !selected) {
-        move_caret(target, forward ? caret_move::word_right : caret_move::word_left, true);
-        delete_char(target, forward);
+        delete_word(target, forward);
     } else if (modifiers == modifier::control) {
         execute(target, forward ? command::clear_format_a : command::clear_format_b);
     } else if (forward && modifiers == modifier::shift) {
@@ -125,7 +124,9 @@ bool key_down(editor& target, int key, int modifiers) {
 
 /// Deletes the selection and the composition that an input method's new text replaces.
 void make_room_for_input(editor& target) {
-    if (!target.selection().empty())
+    if (target.selection().mode() == selection_mode::cells)
+        empty_selected_cells(target);
+    else if (!target.selection().empty())
         delete_char(target, true);
     remove_composition(target);
 }

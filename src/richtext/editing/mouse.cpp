@@ -208,13 +208,14 @@ bool on_drag_mouse(editor& target, mouse_code code, int buttons, int key_state, 
     }
     case mouse_code::up: {
         const bookmark under = target.document()->position_at_point(at).position;
-        if (!takes_drop(under) || !is_in_view(target, point) || !target.is_editable())
-            return end_drag(target, true);
-        if (is_in_selection(target, under, false)) {
+        // A click without a drag puts the caret where it is, as any click does, also where no text goes in.
+        if (is_in_view(target, point) && is_in_selection(target, under, false)) {
             end_drag(target, false);
-            caret_to_bookmark(target, under);
+            caret_to_point(target, at, false);
             return true;
         }
+        if (!takes_drop(under) || !is_in_view(target, point) || !target.is_editable())
+            return end_drag(target, true);
         drop_selection(target, moves);
         end_drag(target, false);
         caret_to_bookmark(target, current.caret_bookmark());

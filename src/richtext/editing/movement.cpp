@@ -60,6 +60,15 @@ bookmark word_before(caret_walker& walker) {
     return walker.next();
 }
 
+} // namespace
+
+bookmark word_edge(const bookmark& from, bool forward) {
+    caret_walker walker(from);
+    return forward ? word_after(walker) : word_before(walker);
+}
+
+namespace {
+
 // Lines
 
 /// The line of a place where the caret stands, in the element's coordinates.
@@ -199,6 +208,37 @@ position_hit destination_of(const editor& source, caret_move move, bool extend) 
     }
 }
 
+/// The arrows, alone or with Ctrl: Shift with them extends over the text of the caret's cell first.
+bool keeps_to_cell(caret_move move) {
+    return move == caret_move::right || move == caret_move::left || move == caret_move::word_right ||
+           move == caret_move::word_left || move == caret_move::line_up || move == caret_move::line_down;
+}
+
+/// The innermost cell that holds the caret's text and the anchor, when something is selected; null when there is none.
+element* cell_of_selected_text(const selection& current) {
+    const bookmark &caret = current.caret_bookmark(), &anchor = current.anchor_bookmark();
+    element* cell = caret.is_text_stop() ? caret.element->ancestor_of_kind(element_kind::cell) : nullptr;
+    if (current.empty())
+        return cell;
+    if (current.mode() != selection_mode::range || !anchor.is_attached())
+        return nullptr;
+    while (cell && !anchor.element->is_inside(*cell, true))
+        cell = cell->parent() ? cell->parent()->ancestor_of_kind(element_kind::cell) : nullptr;
+    return cell;
+}
+
+/// An extension from the text of a cell, where nothing or only text of that cell is selected, that would leave the
+/// cell goes to the cell's edge; only a step up or down from that edge goes on into the cells beside it. A selection
+/// that comes into the cell from outside goes on as it is.
+bookmark extension_in_cell(const selection& current, const bookmark& to) {
+    element* cell = cell_of_selected_text(current);
+    if (!cell || !to.is_attached() || to.element->is_inside(*cell, true))
+        return to;
+    const bool forward = current.caret_bookmark().is_before(to);
+    return forward ? text_stop_near(cell->end_position(), caret_lean::backward)
+                   : text_stop_near(cell->start_position(), caret_lean::forward);
+}
+
 /// Grows or shrinks a cell selection by a column or a row. False for a move that is no such step.
 bool move_caret_cell(editor& target, caret_move move) {
     selection& current = target.selection();
@@ -239,9 +279,19 @@ void move_caret(editor& target, caret_move move, bool extend) {
     selection& current = target.selection();
     if (!target.root() || (extend && current.mode() == selection_mode::cells && move_caret_cell(target, move)))
         return;
+    // Extending from the end of a row starts from the end of its last cell, whose text goes first.
+    if (const bookmark& caret = current.caret_bookmark();
+        extend && keeps_to_cell(move) && current.empty() && caret.is_attached() && caret.at_row_edge())
+        current.set_caret(text_stop_near(caret, caret.at_start() ? caret_lean::forward : caret_lean::backward));
     const bookmark from = current.caret_bookmark();
     const position_hit destination = destination_of(target, move, extend);
-    const bookmark to = caret_stop_from(destination.position);
+    bookmark to = caret_stop_from(destination.position);
+    if (extend && keeps_to_cell(move)) {
+        const bookmark edge = extension_in_cell(current, to);
+        // From the edge itself, a step up or down leaves the cell.
+        if (edge != from || !is_vertical(move))
+            to = edge;
+    }
     if (!to.is_attached())
         return;
 

@@ -26,6 +26,9 @@ enum class caret_move : int {
 /// Closes the typed word first, and takes the pending format from the text that the caret passes.
 void move_caret(editor& target, caret_move move, bool extend = false);
 
+/// Where a move by a word from the position leads: the start of the next word, or of the word before.
+bookmark word_edge(const bookmark& from, bool forward);
+
 /// `point` is in document coordinates.
 void caret_to_point(editor& target, gfx::point point, bool extend);
 /// To the position or the caret stop after it. A detached position leaves the editor without a caret.

@@ -126,6 +126,25 @@ bookmark resting_stop_near(const bookmark& position, caret_lean lean) {
 
 // The ends
 
+namespace {
+
+/// A row's end stands for the end of the row's last cell: an end there, with the other in that cell, moves to the end
+/// of the cell's text, so that the two select text. Answers whether it moved.
+bool as_text_of_last_cell(bookmark& end, const bookmark& other) {
+    if (!end.is_attached() || !end.at_row_end() || !other.is_attached())
+        return false;
+    const bookmark text = text_stop_near(end, caret_lean::backward);
+    const element* cell = text.is_text_stop() ? text.element.get() : nullptr;
+    while (cell && cell->parent() != end.element)
+        cell = cell->parent();
+    if (!cell || !other.element->is_inside(*cell, true))
+        return false;
+    end = text;
+    return true;
+}
+
+} // namespace
+
 bookmark selection::start() const {
     if (mode_ == selection_mode::cells) {
         const element_list cells = selected_cells();
@@ -184,6 +203,8 @@ void selection::set_caret(bookmark position, bool extend, caret_lean lean, bool 
         else if (!ends_.anchor.is_attached())
             ends_.anchor = ends_.caret;
         ends_.caret = std::move(position);
+        if (extend && !as_text_of_last_cell(ends_.anchor, ends_.caret))
+            as_text_of_last_cell(ends_.caret, ends_.anchor);
         ends_.caret_at_line_end = given.element && ends_.caret == given;
         update_mode();
         if (!empty())

@@ -106,9 +106,22 @@ bool give_up(editor& target, const std::unique_ptr<edit_action>& removal) {
     return false;
 }
 
+/// Cells selected take what is typed over them as a range does.
 bool takes_text(const editor& target) {
     const selection& current = target.selection();
-    return target.history() && current.mode() != selection_mode::cells && current.caret_bookmark().is_attached();
+    return target.history() && (current.mode() == selection_mode::cells || current.caret_bookmark().is_attached());
+}
+
+/// Deletes what is typed over: a range, or the content of the selected cells. A range that holds nothing to delete
+/// leaves the caret at its start, and where that takes no text, at the text that follows.
+std::unique_ptr<edit_action> delete_typed_over(editor& target) {
+    if (target.selection().mode() == selection_mode::cells)
+        return empty_replaced_cells(target);
+    const bool selected = !target.selection().empty();
+    std::unique_ptr<edit_action> removal = delete_replaced_range(target);
+    if (const bookmark& caret = target.selection().caret_bookmark(); selected && !removal && !caret.is_text_stop())
+        advance_caret(target, text_stop_near(caret, caret_lean::forward));
+    return removal;
 }
 
 } // namespace
@@ -131,7 +144,7 @@ bool insert_char(editor& target, wchar_t unit) {
         return true;
     }
 
-    std::unique_ptr<edit_action> removal = delete_replaced_range(target);
+    std::unique_ptr<edit_action> removal = delete_typed_over(target);
     text_block* block = text_block_at(caret);
     // Beside a rule, what is typed starts a paragraph, as Enter there does.
     if (!block && !removal && caret.is_attached() && caret.element->kind() == element_kind::rule)
@@ -158,14 +171,17 @@ bool break_paragraph(editor& target) {
         return false;
 
     const bookmark& caret = target.selection().caret_bookmark();
-    if (caret.at_row_edge())
-        return insert_row(target);
-    if (const element& block = *caret.element; block.accepts_text() && block.is_empty() && target.selection().empty()) {
-        if (block.tag() == tag::li || block.parent()->tag() == tag::blockquote)
-            return change_block_format(target, command::decrease_indent);
+    if (target.selection().mode() != selection_mode::cells) {
+        if (caret.at_row_edge())
+            return insert_row(target);
+        if (const element& block = *caret.element;
+            block.accepts_text() && block.is_empty() && target.selection().empty()) {
+            if (block.tag() == tag::li || block.parent()->tag() == tag::blockquote)
+                return change_block_format(target, command::decrease_indent);
+        }
     }
 
-    std::unique_ptr<edit_action> removal = delete_replaced_range(target);
+    std::unique_ptr<edit_action> removal = delete_typed_over(target);
     auto action = std::make_unique<snapshot_action>(target, L"insert chars");
     element* added = caret.is_attached() ? split_at(caret, action->snapshots) : nullptr;
     if (!added)

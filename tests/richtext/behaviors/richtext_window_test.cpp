@@ -1,3 +1,4 @@
+#include "editor_window.h"
 #include "richtext/behaviors/richtext_behavior.h"
 #include "richtext/document/text/text_block.h"
 #include "richtext/editing/plain_text.h"
@@ -12,11 +13,9 @@
 
 namespace {
 
-constexpr std::string_view sheet = "richtext { width: 300px; height: 200px; padding: 0; border: none }";
+using namespace test::editor_window;
 
-richtext::richtext_behavior& editor_of(dom::element& element) {
-    return *static_cast<richtext::richtext_behavior*>(element.find_behavior("richtext"));
-}
+constexpr std::string_view sheet = "richtext { width: 300px; height: 200px; padding: 0; border: none }";
 
 std::string text_of(dom::element& element) {
     return richtext::plain_text(*editor_of(element).document()).to_utf8().c_str();
@@ -56,24 +55,6 @@ void press_with_ctrl(test::live_window& window, int key) {
     window.press(key);
     keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
     window.settle();
-}
-
-std::string value_of(dom::element& element) {
-    tool::value value;
-    element.get_value(value);
-    return value.to_text().to_utf8().c_str();
-}
-
-/// The value without its line breaks and indentation.
-std::string markup_of(dom::element& element) {
-    std::string markup;
-    bool at_line_start = false;
-    for (const char unit : value_of(element)) {
-        at_line_start = unit == '\r' || unit == '\n' || (at_line_start && unit == ' ');
-        if (!at_line_start)
-            markup += unit;
-    }
-    return markup;
 }
 
 TEST(richtext_window, formats_and_undoes_with_ctrl_shortcuts) {
@@ -190,21 +171,6 @@ TEST(richtext_window, scrolls_while_a_drag_is_held_outside_the_editor_in_the_win
                 << direction;
         }
     }
-}
-
-/// A key that is pressed as one step of a route; `with` is held down around it.
-struct stroke {
-    int key;
-    int with = 0;
-};
-
-void strike(test::live_window& window, const stroke& step) {
-    if (step.with)
-        keybd_event(static_cast<BYTE>(step.with), 0, 0, 0);
-    window.press(step.key);
-    if (step.with)
-        keybd_event(static_cast<BYTE>(step.with), 0, KEYEVENTF_KEYUP, 0);
-    window.settle();
 }
 
 constexpr std::string_view ends_in_table = "<p>ab</p><table><tr><td>c1</td><td>c2</td></tr></table>";
@@ -360,15 +326,6 @@ TEST(richtext_window, types_where_a_loaded_selection_leaves_the_caret_outside_te
         window.press('X');
         EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << body << "\n" << markup_of(window["#e"]);
     }
-}
-
-/// A box of the editor's document, in the window's coordinates.
-gfx::rect box_in_window(test::live_window& window, std::initializer_list<int> path) {
-    const richtext::richtext_behavior& editor = editor_of(window["#e"]);
-    const richtext::element* node = editor.root();
-    for (const int index : path)
-        node = node->child_at(index);
-    return editor.to_view_rect(node->document_border_rect());
 }
 
 // Up and Down go through a table line by line, from the left edge of the text as from any other column.

@@ -97,10 +97,8 @@ TEST(typing, deletes_a_selection_to_or_from_a_row_end_as_one_that_ends_at_its_te
     });
 }
 
-TEST(typing, deletes_a_table_that_is_selected_whole_and_types_nothing_into_cells) {
+TEST(typing, deletes_a_table_that_is_selected_whole) {
     test_editor subject("<table><tr><td>[a</td><td>b]</td></tr></table>");
-    EXPECT_FALSE(insert_char(subject, L'x'));
-    EXPECT_FALSE(break_paragraph(subject));
     EXPECT_TRUE(delete_char(subject, true));
     EXPECT_EQ(subject.outline(), "()");
     subject.expect_reversible();

@@ -1,0 +1,190 @@
+#include "editor_window.h"
+#include "platform/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace test::editor_window;
+using test::live_window;
+
+constexpr std::string_view sheet = "richtext { width: 300px; height: 200px; padding: 0; border: none }";
+
+/// A letter's figures: a paragraph, two rows of two cells, and a paragraph.
+const std::string figures = "<p>Costs</p><table><tr><td>Rent</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr>"
+                            "</table><p>after</p>";
+
+/// The figures with the cells given, row by row.
+std::string with_cells(std::initializer_list<std::initializer_list<const char*>> rows) {
+    std::string html = "<p>Costs</p><table>";
+    for (const auto& row : rows) {
+        html += "<tr>";
+        for (const char* cell : row)
+            html += std::string("<td>") + cell + "</td>";
+        html += "</tr>";
+    }
+    return html + "</table><p>after</p>";
+}
+
+/// The editor's content, as its value gives it.
+std::string content_of(live_window& window) {
+    const std::string markup = markup_of(window["#e"]);
+    const std::string start = "<!--StartFragment-->", end = "<!--EndFragment-->";
+    const std::size_t from = markup.find(start), to = markup.rfind(end);
+    if (from == std::string::npos || to == std::string::npos)
+        return markup;
+    return markup.substr(from + start.size(), to - from - start.size());
+}
+
+/// What a person does, and the content that it leaves.
+struct step {
+    const char* name;
+    std::function<void(live_window&)> act;
+    std::string content;
+};
+
+/// Takes the steps, reading the content back after each; then Ctrl+Z goes back through every content that they made,
+/// one change at a time, to the first, and Ctrl+Y forward again to the last.
+void expect_route(live_window& window, const std::vector<step>& steps) {
+    std::vector<std::string> contents = {content_of(window)};
+    for (const auto& [name, act, content] : steps) {
+        act(window);
+        EXPECT_EQ(content_of(window), content) << name;
+        if (content != contents.back())
+            contents.push_back(content);
+    }
+    for (std::size_t index = contents.size() - 1; index-- > 0;) {
+        strike(window, {'Z', VK_CONTROL});
+        EXPECT_EQ(content_of(window), contents[index]) << "undo to " << index;
+    }
+    strike(window, {'Z', VK_CONTROL});
+    EXPECT_EQ(content_of(window), contents.front()) << "nothing more to undo";
+    for (std::size_t index = 1; index < contents.size(); ++index) {
+        strike(window, {'Y', VK_CONTROL});
+        EXPECT_EQ(content_of(window), contents[index]) << "redo to " << index;
+    }
+}
+
+// Table paths from the root: the table is its second child.
+gfx::point end_of_cell_text(live_window& window, int row, int column) {
+    const gfx::rect box = box_in_window(window, {1, row, column, 0});
+    return {box.right - 1, box.top + box.height() / 2};
+}
+
+gfx::point start_of_cell_text(live_window& window, int row, int column) {
+    const gfx::rect box = box_in_window(window, {1, row, column, 0});
+    return {box.left + 1, box.top + box.height() / 2};
+}
+
+gfx::point right_of_row(live_window& window, int row) {
+    const gfx::rect box = box_in_window(window, {1, row});
+    return {box.right + 40, box.top + box.height() / 2};
+}
+
+auto click_at(gfx::point (*where)(live_window&, int, int), int row, int column) {
+    return [=](live_window& window) { window.click(where(window, row, column)); };
+}
+
+auto click_right_of_row(int row) {
+    return [=](live_window& window) { window.click(right_of_row(window, row)); };
+}
+
+auto keys(std::vector<stroke> strokes) {
+    return [=](live_window& window) {
+        for (const stroke& each : strokes)
+            strike(window, each);
+    };
+}
+
+void open(live_window& window) {
+    window.repaint();
+    window.click({1, 8});
+    ASSERT_TRUE(window["#e"].has_state(dom::element_state::focus));
+}
+
+// Ctrl+Backspace and Ctrl+Delete, and Backspace and Delete, take nothing beyond the caret's cell: not a row, not a
+// neighbour's figure, also from a row's end.
+TEST(cell_keys_window, word_and_character_keys_delete_within_the_cell) {
+    live_window window(sheet, "<richtext#e>" + figures + "</richtext>");
+    open(window);
+    const stroke word_back = {VK_BACK, VK_CONTROL}, word_delete = {VK_DELETE, VK_CONTROL};
+    const std::string food_gone = with_cells({{"Rent", "120"}, {"", "80"}});
+    const std::string figure_gone = with_cells({{"Rent", ""}, {"", "80"}});
+    expect_route(window, {
+                             {"end of Food", click_at(end_of_cell_text, 1, 0), figures},
+                             {"Ctrl+Backspace", keys({word_back}), food_gone},
+                             {"Ctrl+Backspace again", keys({word_back}), food_gone},
+                             {"Backspace and Delete", keys({{VK_BACK}, {VK_DELETE}}), food_gone},
+                             {"end of row 1", click_right_of_row(0), food_gone},
+                             {"Ctrl+Delete", keys({word_delete}), food_gone},
+                             {"Ctrl+Backspace at the row's end", keys({word_back}), figure_gone},
+                             {"Ctrl+Backspace in the empty cell", keys({word_back}), figure_gone},
+                             {"start of 80", click_at(start_of_cell_text, 1, 1), figure_gone},
+                             {"Backspace and Ctrl+Backspace", keys({{VK_BACK}, word_back}), figure_gone},
+                             {"end of the last row", click_right_of_row(1), figure_gone},
+                             {"Delete and Ctrl+Delete", keys({{VK_DELETE}, word_delete}), figure_gone},
+                         });
+}
+
+// Shift with an arrow from a row's end or a cell's edge selects the cell's characters, never rows; what is typed
+// then goes in, and so does what is typed over the column that Ctrl+4 inserts.
+TEST(cell_keys_window, shift_selects_text_first_and_no_typed_key_is_lost) {
+    live_window window(sheet, "<richtext#e>" + figures + "</richtext>");
+    open(window);
+    expect_route(
+        window,
+        {
+            {"end of row 1", click_right_of_row(0), figures},
+            {"Shift+Left, and 5", keys({{VK_LEFT, VK_SHIFT}, {'5'}}), with_cells({{"Rent", "125"}, {"Food", "80"}})},
+            {"end of row 2", click_right_of_row(1), with_cells({{"Rent", "125"}, {"Food", "80"}})},
+            {"Shift+Up, and 9", keys({{VK_UP, VK_SHIFT}, {'9'}}), with_cells({{"Rent", "125"}, {"Food", "9"}})},
+            {"end of row 1 again", click_right_of_row(0), with_cells({{"Rent", "125"}, {"Food", "9"}})},
+            {"Shift+Right, and 7", keys({{VK_RIGHT, VK_SHIFT}, {'7'}}), with_cells({{"Rent", "1257"}, {"Food", "9"}})},
+            {"start of Food", click_at(start_of_cell_text, 1, 0), with_cells({{"Rent", "1257"}, {"Food", "9"}})},
+            {"Shift+Left, and x", keys({{VK_LEFT, VK_SHIFT}, {'X'}}), with_cells({{"Rent", "1257"}, {"xFood", "9"}})},
+            {"end of Rent", click_at(end_of_cell_text, 0, 0), with_cells({{"Rent", "1257"}, {"xFood", "9"}})},
+            {"Ctrl+4", keys({{'4', VK_CONTROL}}), with_cells({{"Rent", "", "1257"}, {"xFood", "", "9"}})},
+            {"the heading", keys({{'J'}, {'A'}, {'N'}}), with_cells({{"Rent", "jan", "1257"}, {"xFood", "", "9"}})},
+        });
+}
+
+/// The main button pressed at the end of the first paragraph, and released at the end of a cell's text: a selection
+/// that runs from the paragraph into the table. (Under the test display a click does not see Shift held.)
+auto drag_from_costs_to(int row, int column) {
+    return [=](live_window& window) {
+        const gfx::rect costs = box_in_window(window, {0});
+        window.move_mouse({costs.right - 4, costs.top + costs.height() / 2});
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        window.settle();
+        window.move_mouse(end_of_cell_text(window, row, column));
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        window.settle();
+        EXPECT_EQ(editor_of(window["#e"]).selection().mode(), richtext::selection_mode::range);
+    };
+}
+
+// A click without a drag inside a selection puts the caret where the click is, at a row's end as in a cell.
+TEST(cell_keys_window, a_click_inside_a_selection_puts_the_caret_there) {
+    const struct {
+        const char* name;
+        std::function<void(live_window&)> click;
+        std::string typed;
+    } cases[] = {
+        {"right of row 1", click_right_of_row(0), with_cells({{"Rent", "120x"}, {"Food", "80"}})},
+        {"at the end of Rent", click_at(end_of_cell_text, 0, 0), with_cells({{"Rentx", "120"}, {"Food", "80"}})},
+    };
+    for (const auto& [name, click, typed] : cases) {
+        live_window window(sheet, "<richtext#e>" + figures + "</richtext>");
+        open(window);
+        expect_route(window, {
+                                 {"from Costs into 80", drag_from_costs_to(1, 1), figures},
+                                 {name, click, figures},
+                                 {"x", keys({{'X'}}), typed},
+                             });
+        EXPECT_EQ(editor_of(window["#e"]).selection().mode(), richtext::selection_mode::none) << name;
+    }
+}
+
+} // namespace
