@@ -173,7 +173,8 @@ public:
     /// `opacity` runs from 0, nothing, to 255.
     void draw_image_at(point position, bitmap* picture, int opacity);
 
-    /// Leaves the blending to GDI, for devices whose pixels cannot be read back.
+    /// Leaves the blending to GDI, for devices whose pixels cannot be read back. Where the device blends nothing, the
+    /// picture is laid on white, as on paper. False when nothing could be drawn.
     bool alpha_blend_image(const rect& destination, bitmap& picture, const rect& source);
     bool alpha_blend_whole(const rect& destination, bitmap& picture);
 
