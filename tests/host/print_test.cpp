@@ -152,21 +152,6 @@ private:
     PrintHandle job_ = nullptr;
 };
 
-/// A PNG file of 8 by 8 pixels of one colour, 0xRRGGBB, with no alpha channel.
-std::string opaque_png(std::uint32_t color) {
-    std::vector<std::uint8_t> rows(8 * 8 * 3);
-    for (std::size_t at = 0; at < rows.size(); at += 3) {
-        rows[at] = std::uint8_t(color >> 16);
-        rows[at + 1] = std::uint8_t(color >> 8);
-        rows[at + 2] = std::uint8_t(color);
-    }
-    png_image image{.version = PNG_IMAGE_VERSION, .width = 8, .height = 8, .format = PNG_FORMAT_RGB};
-    std::string file(1024, '\0');
-    png_alloc_size_t size = file.size();
-    png_image_write_to_memory(&image, file.data(), &size, 0, rows.data(), 0, nullptr);
-    return file.substr(0, size);
-}
-
 /// The colour of row `number` of the tables below.
 std::uint32_t row_color(int number) {
     return 0x100000 * (number + 1) | 0x00C0 | (number % 2 ? 0x4000 : 0);
@@ -268,19 +253,24 @@ TEST(printing, cuts_a_row_taller_than_a_page_as_a_block_and_keeps_the_rows_of_a_
 TEST(printing, keeps_the_rows_that_a_cell_spans_together) {
     const library module;
     print_job job(module);
-    // Rows 2 and 3, at 60 and 90, share the left cell, so that the page breaks above them.
+    // Row 3, at 90, spans both columns and moves alone; rows 5 and 6, at 150 and 180, share the left cell and move
+    // together.
     std::string html = std::string(table_sheet) + "<body><table>";
-    for (int number = 0; number < 5; ++number) {
+    for (int number = 0; number < 8; ++number) {
         const std::string color = css_color(row_color(number));
-        html += "<tr>";
-        if (number != 3)
-            html += "<td style='width:50px;background:" + color + "'" + (number == 2 ? " rowspan=2" : "") + "></td>";
-        html += "<td style='height:30px;background:" + color + "'></td></tr>";
+        const auto cell = [&](std::string_view attributes) {
+            return "<td style='width:50px;height:30px;background:" + color + "' " + std::string(attributes) + "></td>";
+        };
+        html +=
+            "<tr>" +
+            (number == 3 ? cell("colspan=2") : (number == 6 ? "" : cell(number == 5 ? "rowspan=2" : "")) + cell("")) +
+            "</tr>";
     }
     html += "</table>";
-    const auto pages = job.print_html(html, "table-row-span");
-    expect_pages(pages, {{{0, 30}, {1, 30}}, {{2, 30}, {3, 30}, {4, 30}}}, "right column", 75);
-    expect_pages(pages, {{{0, 30}, {1, 30}}, {{2, 60}, {4, 30}}}, "left column", 25);
+    const auto pages = job.print_html(html, "table-spans");
+    expect_pages(pages, {{{0, 30}, {1, 30}, {2, 30}}, {{3, 30}, {4, 30}}, {{5, 30}, {6, 30}, {7, 30}}}, "right column",
+                 75);
+    expect_pages(pages, {{{0, 30}, {1, 30}, {2, 30}}, {{3, 30}, {4, 30}}, {{5, 60}, {7, 30}}}, "left column", 25);
 }
 
 TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
@@ -288,7 +278,7 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
     const std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
                                 "<rect width='40' height='40' fill='#00C000'/></svg>";
     const std::map<std::string, std::string> files{
-        {"chart.svg", drawing}, {"clear.png", plain_png(green)}, {"opaque.png", opaque_png(green)}};
+        {"chart.svg", drawing}, {"clear.png", plain_png(green)}, {"opaque.png", plain_png(green, false)}};
     const struct {
         const char* name;
         const char* html;
