@@ -63,6 +63,9 @@ public:
     virtual bitmap* target_bitmap() const { return nullptr; }
     virtual bool is_layered() const { return false; }
     virtual bool is_printer() const { return false; }
+    /// On a printer, the part of the page that is being printed, in logical coordinates before the origin; empty on
+    /// any other surface.
+    virtual rect page_rect() const { return {}; }
     virtual bool is_scrolling() const { return false; }
 
     /// Tells a printing host that `area` links to `url`.

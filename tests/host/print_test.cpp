@@ -288,6 +288,10 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
         {"svg-background", "<div style='width:40px;height:40px;background-image:url(chart.svg)'></div>"},
         {"svg-at-foot", "<div style='height:70px'></div><img src=chart.svg>"},
         {"svg-block-at-foot", "<div style='height:70px'></div><img src=chart.svg style='display:block'>"},
+        {"svg-float-at-foot", "<div style='height:70px'></div><img src=chart.svg style='float:left'>"},
+        {"svg-across-at-foot", "<div style='height:70px'></div><div style='flow:horizontal'><img src=chart.svg></div>"},
+        {"svg-partly-hidden", "<div style='height:60px;overflow:hidden'><div style='height:40px'></div>"
+                              "<img src=chart.svg style='display:block'></div>"},
         {"png-with-alpha", "<img src=clear.png style='width:40px;height:40px'>"},
         {"png", "<img src=opaque.png style='width:40px;height:40px'>"},
     };
@@ -325,7 +329,8 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
                 }
                 std::ranges::copy(bands_down(each, 20), std::back_inserter(shown));
             }
-            EXPECT_THAT(shown, testing::ElementsAre(band{green, 40 * page_side / content_width})) << sheet;
+            const int rows = std::string_view(name) == "svg-partly-hidden" ? 20 : 40;
+            EXPECT_THAT(shown, testing::ElementsAre(band{green, rows * page_side / content_width})) << sheet;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "dom/block.h"
 #include "dom/child_walks.h"
 #include "dom/layout/column_flow.h"
+#include "dom/layout/float_context.h"
 #include "dom/layout/grid_flow.h"
 #include "dom/layout/page_breaks.h"
 #include "dom/layout/vertical_flow.h"
@@ -211,9 +212,13 @@ bool block::find_page_break(view::view& view, int offset, gfx::span page, gfx::s
         const tool::handle<element> child = children[i];
         if (!child || child->layout_display(view) == css::display::none)
             continue;
+        // Floats stand where the owner of their float context places them, and it asks them.
+        const flow_role role = role_in_flow(view, *this, *child);
+        if (role == flow_role::floating)
+            continue;
         const int top = offset + child->position.y;
         const box_rows box = border_box_rows(*child, top);
-        if (box.first > page.last && role_in_flow(view, *this, *child) == flow_role::in_flow)
+        if (box.first > page.last && role == flow_role::in_flow)
             break;
         if (box.first > page.last || box.end <= page.first)
             continue;
@@ -224,6 +229,8 @@ bool block::find_page_break(view::view& view, int offset, gfx::span page, gfx::s
         }
         child->find_page_break(view, top, page, cut, max_height);
     }
+    if (floats())
+        floats()->find_page_break(view, offset, page, cut, max_height);
     return true;
 }
 
