@@ -275,13 +275,15 @@ TEST(printing, keeps_the_rows_that_a_cell_spans_together) {
 
 TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
     constexpr std::uint32_t green = 0x00C000;
+    // The drawing's right half is clear.
     const std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
-                                "<rect width='40' height='40' fill='#00C000'/></svg>";
+                                "<rect width='20' height='40' fill='#00C000'/></svg>";
     const std::map<std::string, std::string> files{
         {"chart.svg", drawing}, {"clear.png", plain_png(green)}, {"opaque.png", plain_png(green, false)}};
     const struct {
         const char* name;
         const char* html;
+        int rows = 40; ///< Of the picture that show.
     } cases[] = {
         {"svg", "<img src=chart.svg style='width:40px;height:40px'>"},
         {"svg-own-size", "<img src=chart.svg>"},
@@ -290,8 +292,10 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
         {"svg-block-at-foot", "<div style='height:70px'></div><img src=chart.svg style='display:block'>"},
         {"svg-float-at-foot", "<div style='height:70px'></div><img src=chart.svg style='float:left'>"},
         {"svg-across-at-foot", "<div style='height:70px'></div><div style='flow:horizontal'><img src=chart.svg></div>"},
-        {"svg-partly-hidden", "<div style='height:60px;overflow:hidden'><div style='height:40px'></div>"
-                              "<img src=chart.svg style='display:block'></div>"},
+        {"svg-partly-hidden",
+         "<div style='height:60px;overflow:hidden'><div style='height:40px'></div>"
+         "<img src=chart.svg style='display:block'></div>",
+         20},
         {"png-with-alpha", "<img src=clear.png style='width:40px;height:40px'>"},
         {"png", "<img src=opaque.png style='width:40px;height:40px'>"},
     };
@@ -303,7 +307,7 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
 
     const library module;
     for (const auto& [from_files, content_width] : ways) {
-        for (const auto& [name, html] : cases) {
+        for (const auto& [name, html, rows] : cases) {
             print_job job(module);
             job.through_metafile = from_files;
             job.content_width = content_width;
@@ -320,17 +324,21 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
                 pages = job.print_html(markup, sheet);
             }
             // Blending may take one from a channel.
-            std::vector<band> shown;
+            const int scale = page_side / content_width;
+            std::vector<band> shown, clear;
             for (page& each : pages) {
                 for (std::uint32_t& pixel : each.pixels) {
                     if (pixel >> 16 < 2 && (pixel >> 8 & 0xFF) + 2 >= 0xC0 && (pixel >> 8 & 0xFF) <= 0xC0 &&
                         (pixel & 0xFF) < 2)
                         pixel = green;
                 }
-                std::ranges::copy(bands_down(each, 20), std::back_inserter(shown));
+                std::ranges::copy(bands_down(each, 10 * scale), std::back_inserter(shown));
+                std::ranges::copy(bands_down(each, 30 * scale), std::back_inserter(clear));
             }
-            const int rows = std::string_view(name) == "svg-partly-hidden" ? 20 : 40;
-            EXPECT_THAT(shown, testing::ElementsAre(band{green, rows * page_side / content_width})) << sheet;
+            EXPECT_THAT(shown, testing::ElementsAre(band{green, rows * scale})) << sheet;
+            if (std::string_view(name).starts_with("svg")) {
+                EXPECT_THAT(clear, testing::IsEmpty()) << sheet;
+            }
         }
     }
 }
