@@ -1,6 +1,7 @@
 #include "dom/image_element.h"
 
 #include "css/values/keyword_text.h"
+#include "dom/layout/page_breaks.h"
 #include "dom/text/text_painter.h"
 #include "gfx/codecs/codecs.h"
 #include "gfx/graphics.h"
@@ -217,6 +218,14 @@ int image_element::height_for(view::view& view, int) {
 int image_element::baseline(view::view& view) {
     const int height = used_size(view).height;
     return height != 0 ? height : outer_edges().top + size.height;
+}
+
+bool image_element::find_page_break(view::view&, int offset, gfx::span page, gfx::span& cut, int) {
+    const gfx::span rows = ink_box().rows();
+    const box_rows box{offset + rows.first, offset + rows.last + 1};
+    if (box.crosses_foot(page) && box.fits(page))
+        cut.first = std::min(cut.first, box.first);
+    return true;
 }
 
 void image_element::draw(gfx::graphics& surface, view::view& view, gfx::point origin) {

@@ -46,6 +46,9 @@ public:
     /// As the style asks. A length that is auto follows the other in proportion.
     gfx::size used_size(view::view& view);
 
+    /// A picture is printed whole: one that fits on a page and would cross its foot starts the next page.
+    bool find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut, int max_height) override;
+
     // Painting.
     void draw(gfx::graphics& surface, view::view& view, gfx::point origin) override;
     gfx::rect draw_background(gfx::graphics& surface, view::view& view, gfx::point origin,

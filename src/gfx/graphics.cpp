@@ -177,17 +177,26 @@ void graphics::draw_image_at(point position, bitmap* picture, int opacity) {
 
 bool graphics::alpha_blend_image(const rect& destination, bitmap& picture, const rect& source) {
     static const auto alpha_blend = platform::system_function<decltype(AlphaBlend)>("msimg32.dll", "AlphaBlend");
-    if (!alpha_blend)
-        return false;
-    argb_bitmap premultiplied(picture.size());
-    if (!premultiplied.valid())
-        return false;
-    premultiplied.copy_at({}, picture, picture.bounds());
-    premultiplied.to_premultiplied();
+    if (alpha_blend) {
+        argb_bitmap premultiplied(picture.size());
+        if (!premultiplied.valid())
+            return false;
+        premultiplied.copy_at({}, picture, picture.bounds());
+        premultiplied.to_premultiplied();
 
-    const memory_dc from(premultiplied.hbitmap(), dc_);
-    return alpha_blend(dc_, destination.left, destination.top, destination.width(), destination.height(), from.get(),
-                       source.left, source.top, source.width(), source.height(), {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+        const memory_dc from(premultiplied.hbitmap(), dc_);
+        if (alpha_blend(dc_, destination.left, destination.top, destination.width(), destination.height(), from.get(),
+                        source.left, source.top, source.width(), source.height(), {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}))
+            return true;
+    }
+    // The device blends nothing, as some printers and metafiles do not: the paper is what would show through.
+    dib_bitmap on_paper(source.size());
+    if (!on_paper.valid())
+        return false;
+    on_paper.fill_all(css::rgb(255, 255, 255));
+    on_paper.blend_at({}, picture, source);
+    on_paper.bitmap::draw(*this, destination, on_paper.bounds());
+    return true;
 }
 
 bool graphics::alpha_blend_whole(const rect& destination, bitmap& picture) {

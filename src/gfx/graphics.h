@@ -63,6 +63,9 @@ public:
     virtual bitmap* target_bitmap() const { return nullptr; }
     virtual bool is_layered() const { return false; }
     virtual bool is_printer() const { return false; }
+    /// On a printer, the part of the page that is being printed, in logical coordinates before the origin; empty on
+    /// any other surface.
+    virtual rect page_rect() const { return {}; }
     virtual bool is_scrolling() const { return false; }
 
     /// Tells a printing host that `area` links to `url`.
@@ -173,7 +176,8 @@ public:
     /// `opacity` runs from 0, nothing, to 255.
     void draw_image_at(point position, bitmap* picture, int opacity);
 
-    /// Leaves the blending to GDI, for devices whose pixels cannot be read back.
+    /// Leaves the blending to GDI, for devices whose pixels cannot be read back. Where the device blends nothing, the
+    /// picture is laid on white, as on paper. False when nothing could be drawn.
     bool alpha_blend_image(const rect& destination, bitmap& picture, const rect& source);
     bool alpha_blend_whole(const rect& destination, bitmap& picture);
 

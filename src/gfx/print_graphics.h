@@ -11,7 +11,7 @@ public:
     explicit print_graphics(HDC printer) : saved_dc_state(printer), graphics(printer) {}
 
     /// The printable area in logical coordinates; empty until it is set.
-    const rect& page_rect() const { return page_; }
+    rect page_rect() const override { return page_; }
     void set_page_rect(const rect& page) { page_ = page; }
 
     bool is_printer() const override { return true; }

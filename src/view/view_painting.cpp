@@ -113,9 +113,12 @@ void view::print_page(gfx::print_graphics& surface, int page) {
     const auto [first, last] = pages[page];
     const gfx::rect paper = surface.page_rect();
     root->scroll_to({0, first});
-    // The next page begins at `last`, so this one shows the rows above it.
-    const gfx::scoped_clip clip(surface, {paper.origin(), {paper.width(), std::max(last - first, 0)}});
+    // The next page begins at `last`, so this one prints the rows above it, and leaves what crosses them to it.
+    const gfx::rect printed{paper.origin(), gfx::size{paper.width(), std::max(last - first, 0)}};
+    surface.set_page_rect(printed);
+    const gfx::scoped_clip clip(surface, printed);
     root->draw(surface, *this, {});
+    surface.set_page_rect(paper);
 }
 
 } // namespace view

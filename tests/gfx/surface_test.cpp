@@ -1,4 +1,5 @@
 #include "gfx/print_graphics.h"
+#include "gfx/svg/svg_image.h"
 #include "pictures.h"
 
 namespace gfx::testing {
@@ -236,6 +237,29 @@ TEST(print_surface, clips_to_the_page_and_restores_the_context) {
         }
         EXPECT_EQ(g.clip_box(), rect(0, 0, 19, 19));
     });
+}
+
+TEST(print_surface, prints_pictures_with_alpha_on_a_device_that_cannot_blend_them) {
+    // A Windows metafile records no alpha blending, as some printers do none; what shows through is the paper.
+    constexpr std::string_view drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                                         "<rect width='2' height='4' fill='#0000FF'/></svg>";
+    const tool::handle<image> pictures[] = {
+        sniff_svg({reinterpret_cast<const std::uint8_t*>(drawing.data()), drawing.size()}),
+        picture_of<argb_bitmap>({2, 1}, {blue, with_alpha(red, 255)}),
+    };
+    for (const tool::handle<image>& picture : pictures) {
+        const HDC recording = CreateMetaFileW(nullptr);
+        {
+            print_graphics printer(recording);
+            printer.set_page_rect({0, 0, 3, 3});
+            printer.draw_image({0, 0, 3, 3}, picture.get());
+        }
+        const HMETAFILE recorded = CloseMetaFile(recording);
+        const auto page = painted_on_white({4, 4}, [&](graphics& g) { PlayMetaFile(g.dc(), recorded); });
+        DeleteMetaFile(recorded);
+        EXPECT_EQ(row_text(*page, 1, blue), "##..");
+        EXPECT_EQ(row_text(*page, 1, white), "..##");
+    }
 }
 
 } // namespace

@@ -86,9 +86,18 @@ std::wstring text_of(IElement& element) {
     return SUCCEEDED(element.GetElementInnerText(text.Put())) ? text->GetText() : L"(failed)";
 }
 
-std::string plain_png(std::uint32_t color) {
-    const std::vector<std::uint32_t> pixels(8 * 8, color | 0xFF000000);
-    png_image image{.version = PNG_IMAGE_VERSION, .width = 8, .height = 8, .format = PNG_FORMAT_BGRA};
+std::string plain_png(std::uint32_t color, bool with_alpha) {
+    const int channels = with_alpha ? 4 : 3;
+    std::vector<std::uint8_t> pixels(8 * 8 * channels, 0xFF);
+    for (std::size_t at = 0; at < pixels.size(); at += channels) {
+        pixels[at] = static_cast<std::uint8_t>(color);
+        pixels[at + 1] = static_cast<std::uint8_t>(color >> 8);
+        pixels[at + 2] = static_cast<std::uint8_t>(color >> 16);
+    }
+    png_image image{.version = PNG_IMAGE_VERSION,
+                    .width = 8,
+                    .height = 8,
+                    .format = png_uint_32(with_alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR)};
     std::string file(1024, '\0');
     png_alloc_size_t size = file.size();
     png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr);

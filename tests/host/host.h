@@ -125,8 +125,8 @@ Ref<IElement> find_in(IWindow& window, const char* selector);
 std::array<LONG, 4> box_of(IElement& element);
 std::wstring text_of(IElement& element);
 
-/// A PNG file of 8 by 8 pixels of one colour, 0xRRGGBB.
-std::string plain_png(std::uint32_t color);
+/// A PNG file of 8 by 8 pixels of one colour, 0xRRGGBB, opaque, with or without an alpha channel.
+std::string plain_png(std::uint32_t color, bool with_alpha = true);
 
 /// Runs `action` on another thread while this one dispatches messages.
 template <class Action>

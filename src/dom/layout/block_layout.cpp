@@ -3,7 +3,9 @@
 #include "dom/block.h"
 #include "dom/child_walks.h"
 #include "dom/layout/column_flow.h"
+#include "dom/layout/float_context.h"
 #include "dom/layout/grid_flow.h"
+#include "dom/layout/page_breaks.h"
 #include "dom/layout/vertical_flow.h"
 #include "dom/layout/wrap_flow.h"
 #include "tool/scoped_value.h"
@@ -78,34 +80,9 @@ int reserved_bar_height(view::view& view, block& owner) {
     return is_always_shown ? owner.scrollbars.horizontal_height(view, owner) : 0;
 }
 
-/// The rows of a child's border box in page coordinates: its first row and the row after its last. A break falls at
-/// their edges, so that a border or padding goes with the content that it frames.
-struct box_rows {
-    int first = 0;
-    int end = 0;
-};
-
 box_rows border_box_rows(const element& child, int content_top) {
     return {content_top - child.border.top - child.padding.top,
             content_top + child.size.height + child.padding.bottom + child.border.bottom};
-}
-
-/// The row at which the child's own properties break the page. `offset` is where the parent's content starts; the
-/// window's last row is where the next page begins.
-std::optional<int> declared_page_break(const style& computed, box_rows box, int offset, gfx::span page) {
-    const int page_height = std::max(page.length(), 0);
-    const auto breaks_at = [&](int row, int percentage) {
-        return percentage >= 0 && row - page.first > std::int64_t{page_height} * percentage / 100;
-    };
-    if (box.first != offset && breaks_at(box.first, computed.page_break_before))
-        return box.first;
-    if (box.end <= page.last && breaks_at(box.end, computed.page_break_after))
-        return box.end;
-    const bool fits_a_page = box.end - box.first <= page.last - page.first;
-    const bool would_be_split = box.first > page.first && box.end > page.last && fits_a_page;
-    if (would_be_split && computed.page_break_inside == css::page_break_avoid)
-        return box.first;
-    return {};
 }
 
 } // namespace
@@ -235,18 +212,25 @@ bool block::find_page_break(view::view& view, int offset, gfx::span page, gfx::s
         const tool::handle<element> child = children[i];
         if (!child || child->layout_display(view) == css::display::none)
             continue;
+        // Floats stand where the owner of their float context places them, and it asks them.
+        const flow_role role = role_in_flow(view, *this, *child);
+        if (role == flow_role::floating)
+            continue;
         const int top = offset + child->position.y;
         const box_rows box = border_box_rows(*child, top);
-        if (box.first > page.last && role_in_flow(view, *this, *child) == flow_role::in_flow)
+        if (box.first > page.last && role == flow_role::in_flow)
             break;
         if (box.first > page.last || box.end <= page.first)
             continue;
-        if (const auto row = declared_page_break(child->computed_style(view), box, offset, page)) {
+        if (const auto row =
+                declared_page_break(page_break_request::of(child->computed_style(view)), box, offset, page)) {
             cut.first = std::min(cut.first, *row);
             break;
         }
         child->find_page_break(view, top, page, cut, max_height);
     }
+    if (floats())
+        floats()->find_page_break(view, offset, page, cut, max_height);
     return true;
 }
 

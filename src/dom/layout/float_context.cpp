@@ -217,6 +217,12 @@ void float_context::draw(gfx::graphics& surface, view::view& view, gfx::point or
     }
 }
 
+void float_context::find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut,
+                                    int max_height) const {
+    for (const auto& box : shown_floats(view))
+        box->find_page_break(view, offset + box->position.y, page, cut, max_height);
+}
+
 bookmark float_context::element_at(view::view& view, gfx::point point) const {
     for (const auto& box : shown_floats(view)) {
         if (gfx::rect(box->position, box->size).contains(point))

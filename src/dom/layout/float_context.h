@@ -35,6 +35,8 @@ public:
     int widest_max_width(view::view& view) const;
 
     void draw(gfx::graphics& surface, view::view& view, gfx::point origin);
+    /// Asks each float where the page breaks; `offset` is the row of the page at which the owner's content starts.
+    void find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut, int max_height) const;
     bookmark element_at(view::view& view, gfx::point point) const;
     element* hit_test(view::view& view, gfx::point point) const;
 

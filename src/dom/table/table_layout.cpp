@@ -267,20 +267,6 @@ void table::layout_height(view::view& view, int height) {
         list->place_entries(view, *this);
 }
 
-bool table::find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut, int max_height) {
-    const auto search_row = [&](table_row& row) {
-        if (!row.takes_part(view))
-            return;
-        row.ensure_cells_laid_out(view);
-        row.for_each_cell([&](table_cell& cell) {
-            if (const int top = offset + cell.position.y; page.overlaps({top, top + cell.size.height}))
-                cell.find_page_break(view, top, page, cut, max_height);
-        });
-    };
-    for_each_row(search_row, rows_near({page.first - offset, page.last - offset}, {0, children.size() - 1}));
-    return true;
-}
-
 // ---- Rows ----
 
 void table_row::reset_layout_sizes() {

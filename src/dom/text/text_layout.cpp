@@ -202,13 +202,15 @@ int text_block::line_outer_height(view::view&) {
     return lines.empty() ? line_height : lines.front().y + lines.front().height;
 }
 
-bool text_block::find_page_break(view::view&, int offset, gfx::span page, gfx::span& cut, int max_height) {
+bool text_block::find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut, int max_height) {
     for (const line_box& line : lines) {
         const int top = offset + line.y;
         const gfx::span rows{top, top + std::min(line.height, max_height) - 1};
         if (rows.contains(page.last))
             cut = cut.empty() ? rows : gfx::span{std::min(cut.first, rows.first), std::max(cut.last, rows.last)};
     }
+    if (floats())
+        floats()->find_page_break(view, offset, page, cut, max_height);
     return true;
 }
 

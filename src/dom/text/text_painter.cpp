@@ -109,7 +109,8 @@ void draw_text_decorations(gfx::graphics& surface, gfx::span columns, int baseli
 bool is_cut_by_page(gfx::graphics& surface, gfx::span rows) {
     if (!surface.is_printer())
         return false;
-    const gfx::span page = surface.clip_box().rows();
+    // The page, not the clip: a box that clips a picture or a line shows what it can of them, as on the screen.
+    const gfx::span page = (surface.page_rect() + surface.origin()).rows();
     return rows.length() < page.length() && (rows & page) != rows;
 }
 

@@ -1,0 +1,347 @@
+// Printing through the module's print table onto memory device contexts, as a host without a printer would.
+
+#include "host/host.h"
+#include "runner/scratch_folder.h"
+
+#include <png.h>
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int page_side = 100;
+constexpr std::uint32_t white = 0xFFFFFF;
+
+/// One printed page, as 0xRRGGBB.
+struct page {
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[y * page_side + x]; }
+};
+
+/// A colour and the number of rows that it runs for, down one column.
+struct band {
+    std::uint32_t color;
+    int rows;
+    friend bool operator==(const band&, const band&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const band& b) {
+        return out << std::hex << b.color << std::dec << " x" << b.rows;
+    }
+};
+
+/// The coloured runs down column `x` of a page, white left out.
+std::vector<band> bands_down(const page& shown, int x) {
+    std::vector<band> bands;
+    for (int y = 0; y < page_side; ++y) {
+        const std::uint32_t color = shown.at(x, y);
+        if (color == white)
+            continue;
+        if (!bands.empty() && bands.back().color == color && shown.at(x, y - 1) == color)
+            ++bands.back().rows;
+        else
+            bands.push_back({color, 1});
+    }
+    return bands;
+}
+
+/// Writes the pages side by side, for a person to look at.
+void write_sheet(const std::vector<page>& pages, const std::string& name) {
+    constexpr int gap = 4;
+    const int width = std::max<int>(1, std::ssize(pages) * (page_side + gap));
+    std::vector<std::uint32_t> sheet(std::size_t(width) * page_side, 0xFF808080);
+    for (std::size_t number = 0; number < pages.size(); ++number) {
+        for (int y = 0; y < page_side; ++y) {
+            for (int x = 0; x < page_side; ++x)
+                sheet[y * width + number * (page_side + gap) + x] = 0xFF000000 | pages[number].at(x, y);
+        }
+    }
+    const fs::path folder = binary_folder() / "printed";
+    fs::create_directories(folder);
+    png_image image{
+        .version = PNG_IMAGE_VERSION, .width = png_uint_32(width), .height = page_side, .format = PNG_FORMAT_BGRA};
+    png_image_write_to_file(&image, (folder / (name + ".png")).string().c_str(), 0, sheet.data(), 0, nullptr);
+}
+
+/// A print object of the real module whose host serves files from memory by the last part of their URLs. Its pages
+/// are 100 device pixels square and show 100 CSS pixels across.
+class print_job : public IPrintHost {
+public:
+    explicit print_job(const library& module) : window_(module, "<body></body>") {
+        table_ = reinterpret_cast<const PrintFunctions*>(
+            SendMessageW(window_.handle, function_table_message, print_table_key.wparam, print_table_key.lparam));
+        EXPECT_EQ(table_->create(table_, &job_), PrintResult::ok);
+        table_->set_option(table_, job_, print_option_host, reinterpret_cast<UINT_PTR>(static_cast<IPrintHost*>(this)));
+    }
+    print_job(const print_job&) = delete;
+    print_job& operator=(const print_job&) = delete;
+    ~print_job() { EXPECT_EQ(table_->destroy(table_, job_), PrintResult::ok); }
+
+    BOOL Load(PrintHandle object, const char* url) override {
+        const auto file = files.find(fs::path(url).filename().string());
+        if (file != files.end())
+            table_->set_data(table_, object, url, reinterpret_cast<const BYTE*>(file->second.data()),
+                             static_cast<UINT>(file->second.size()));
+        return TRUE;
+    }
+    BOOL Hyperlink(PrintHandle, const RECT*, const char*) override { return TRUE; }
+
+    /// Loads a document from memory and prints it; `name` is that of the sheet of its pages.
+    std::vector<page> print_html(std::string_view html, const std::string& name) {
+        EXPECT_EQ(table_->load_html(table_, job_, "http://printed.test/page.htm",
+                                    reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size())),
+                  PrintResult::ok);
+        return print_pages(name);
+    }
+
+    /// Loads a file or a server's document and prints it.
+    std::vector<page> print_url(const std::string& url, const std::string& name) {
+        EXPECT_EQ(table_->load_url(table_, job_, url.c_str()), PrintResult::ok);
+        return print_pages(name);
+    }
+
+    std::map<std::string, std::string> files;
+    int content_width = page_side; ///< In CSS pixels.
+    bool through_metafile = false; ///< Each page is drawn into an enhanced metafile, which is then played.
+
+private:
+    std::vector<page> print_pages(const std::string& name) {
+        canvas paper(page_side, page_side);
+        int count = 0;
+        on_paper(paper, [&](HDC dc) {
+            EXPECT_EQ(table_->paginate(table_, job_, dc, content_width, page_side, page_side, &count), PrintResult::ok);
+        });
+        std::vector<page> pages;
+        for (int number = 0; number < count; ++number) {
+            PatBlt(paper.dc(), 0, 0, page_side, page_side, WHITENESS);
+            on_paper(paper,
+                     [&](HDC dc) { EXPECT_EQ(table_->render_page(table_, job_, dc, 0, 0, number), PrintResult::ok); });
+            page& shown = pages.emplace_back();
+            for (int y = 0; y < page_side; ++y) {
+                for (int x = 0; x < page_side; ++x)
+                    shown.pixels.push_back(paper.pixel(x, y) & 0xFFFFFF);
+            }
+        }
+        write_sheet(pages, name);
+        return pages;
+    }
+
+    /// Runs `draw` on the paper's device context, or on a metafile that is then played onto it.
+    template <typename Draw>
+    void on_paper(canvas& paper, Draw draw) {
+        if (!through_metafile)
+            return draw(paper.dc());
+        const HDC reference = paper.dc();
+        const RECT whole{0, 0, page_side, page_side};
+        const RECT frame{0, 0, page_side * GetDeviceCaps(reference, HORZSIZE) * 100 / GetDeviceCaps(reference, HORZRES),
+                         page_side * GetDeviceCaps(reference, VERTSIZE) * 100 / GetDeviceCaps(reference, VERTRES)};
+        const HDC recording = CreateEnhMetaFileW(reference, nullptr, &frame, nullptr);
+        draw(recording);
+        const HENHMETAFILE recorded = CloseEnhMetaFile(recording);
+        ENHMETAHEADER header{};
+        GetEnhMetaFileHeader(recorded, sizeof header, &header);
+        std::printf("BOUNDS %ld %ld %ld %ld frame %ld %ld %ld %ld\n", header.rclBounds.left, header.rclBounds.top,
+                    header.rclBounds.right, header.rclBounds.bottom, header.rclFrame.left, header.rclFrame.top,
+                    header.rclFrame.right, header.rclFrame.bottom);
+        PlayEnhMetaFile(paper.dc(), recorded, &whole);
+        DeleteEnhMetaFile(recorded);
+    }
+
+    const host_window window_;
+    const PrintFunctions* table_ = nullptr;
+    PrintHandle job_ = nullptr;
+};
+
+/// The colour of row `number` of the tables below.
+std::uint32_t row_color(int number) {
+    return 0x100000 * (number + 1) | 0x00C0 | (number % 2 ? 0x4000 : 0);
+}
+
+std::string css_color(std::uint32_t color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", color);
+    return text;
+}
+
+/// A row of lines of text whose cell is `lines` ten-pixel lines tall, in the row's colour, text and all.
+std::string table_row(int number, int lines = 3, std::string_view attributes = "") {
+    const std::string color = css_color(row_color(number));
+    std::string row = "<tr " + std::string(attributes) + "><td style='background:" + color + ";color:" + color + "'>";
+    for (int line = 0; line < lines; ++line)
+        row += line ? "<br>x" : "x";
+    return row + "</td></tr>";
+}
+
+constexpr std::string_view table_sheet =
+    "<style>body { margin:0; padding:0 } table { border-spacing:0; width:100px; padding:0; border:none }"
+    " td { padding:0; border:none; font-size:8px; line-height:10px }"
+    " .before { page-break-before:always } .after { page-break-after:always } .half { page-break-before:50% }"
+    " .cell-before td { page-break-before:always }</style>";
+
+/// What each page shows down the middle: rows, by number, and how many of their pixel rows.
+using expected_pages = std::vector<std::vector<std::pair<int, int>>>;
+
+void expect_pages(const std::vector<page>& pages, const expected_pages& expected, const std::string& label,
+                  int column = page_side / 2) {
+    ASSERT_EQ(pages.size(), expected.size()) << label;
+    for (std::size_t number = 0; number < pages.size(); ++number) {
+        std::vector<band> wanted;
+        for (const auto& [row, rows] : expected[number])
+            wanted.push_back({row_color(row), rows});
+        EXPECT_EQ(bands_down(pages[number], column), wanted) << label << ", page " << number;
+    }
+}
+
+TEST(printing, breaks_a_table_between_its_rows_and_follows_the_rows_page_breaks) {
+    const library module;
+    print_job job(module);
+    const auto rows = [](std::initializer_list<std::pair<int, const char*>> marked, int count = 10,
+                         std::string_view table = "<table>") {
+        std::string html = std::string(table_sheet) + "<body>" + std::string(table);
+        for (int number = 0; number < count; ++number) {
+            const auto mark = std::ranges::find(marked, number, &std::pair<int, const char*>::first);
+            html += table_row(number, 3, mark != marked.end() ? mark->second : "");
+        }
+        return html + "</table>";
+    };
+    const struct {
+        const char* name;
+        std::string html;
+        expected_pages pages;
+    } cases[] = {
+        {"table-rows",
+         rows({}),
+         {{{0, 30}, {1, 30}, {2, 30}}, {{3, 30}, {4, 30}, {5, 30}}, {{6, 30}, {7, 30}, {8, 30}}, {{9, 30}}}},
+        {"table-row-break-before",
+         rows({{1, "class=before"}}),
+         {{{0, 30}}, {{1, 30}, {2, 30}, {3, 30}}, {{4, 30}, {5, 30}, {6, 30}}, {{7, 30}, {8, 30}, {9, 30}}}},
+        {"table-row-break-after",
+         rows({{4, "class=after"}}),
+         {{{0, 30}, {1, 30}, {2, 30}}, {{3, 30}, {4, 30}}, {{5, 30}, {6, 30}, {7, 30}}, {{8, 30}, {9, 30}}}},
+        {"table-fixed-layout",
+         rows({}, 10, "<table fixedlayout>"),
+         {{{0, 30}, {1, 30}, {2, 30}}, {{3, 30}, {4, 30}, {5, 30}}, {{6, 30}, {7, 30}, {8, 30}}, {{9, 30}}}},
+        {"table-cell-break-before",
+         rows({{1, "class=cell-before"}}),
+         {{{0, 30}}, {{1, 30}, {2, 30}, {3, 30}}, {{4, 30}, {5, 30}, {6, 30}}, {{7, 30}, {8, 30}, {9, 30}}}},
+        {"table-row-break-before-half",
+         rows({{2, "class=half"}}, 5),
+         {{{0, 30}, {1, 30}}, {{2, 30}, {3, 30}, {4, 30}}}},
+    };
+    for (const auto& [name, html, pages] : cases)
+        expect_pages(job.print_html(html, name), pages, name);
+}
+
+TEST(printing, cuts_a_row_taller_than_a_page_as_a_block_and_keeps_the_rows_of_a_table_in_a_cell_whole) {
+    const library module;
+    print_job job(module);
+    // The second row is 150 pixels of ten-pixel lines; the third starts at 180.
+    const std::string tall = std::string(table_sheet) + "<body><table>" + table_row(0) + table_row(1, 15) +
+                             table_row(2) + table_row(3) + "</table>";
+    expect_pages(job.print_html(tall, "table-tall-row"), {{{0, 30}, {1, 70}}, {{1, 80}}, {{2, 30}, {3, 30}}},
+                 "a tall row");
+
+    // The inner rows stand at 30, 60, 90 and so on in a cell of the outer table's second row.
+    std::string nested = std::string(table_sheet) + "<body><table>" + table_row(0) + "<tr><td><table>";
+    for (int number = 1; number <= 6; ++number)
+        nested += table_row(number, 3, number == 5 ? "class=before" : "");
+    nested += "</table></td></tr></table>";
+    expect_pages(job.print_html(nested, "table-in-a-cell"),
+                 {{{0, 30}, {1, 30}, {2, 30}}, {{3, 30}, {4, 30}}, {{5, 30}, {6, 30}}}, "a table in a cell");
+}
+
+TEST(printing, keeps_the_rows_that_a_cell_spans_together) {
+    const library module;
+    print_job job(module);
+    // Row 3, at 90, spans both columns and moves alone; rows 5 and 6, at 150 and 180, share the left cell and move
+    // together.
+    std::string html = std::string(table_sheet) + "<body><table>";
+    for (int number = 0; number < 8; ++number) {
+        const std::string color = css_color(row_color(number));
+        const auto cell = [&](std::string_view attributes) {
+            return "<td style='width:50px;height:30px;background:" + color + "' " + std::string(attributes) + "></td>";
+        };
+        html +=
+            "<tr>" +
+            (number == 3 ? cell("colspan=2") : (number == 6 ? "" : cell(number == 5 ? "rowspan=2" : "")) + cell("")) +
+            "</tr>";
+    }
+    html += "</table>";
+    const auto pages = job.print_html(html, "table-spans");
+    expect_pages(pages, {{{0, 30}, {1, 30}, {2, 30}}, {{3, 30}, {4, 30}}, {{5, 30}, {6, 30}, {7, 30}}}, "right column",
+                 75);
+    expect_pages(pages, {{{0, 30}, {1, 30}, {2, 30}}, {{3, 30}, {4, 30}}, {{5, 60}, {7, 30}}}, "left column", 25);
+}
+
+TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
+    constexpr std::uint32_t green = 0x00C000;
+    // The drawing's right half is clear.
+    const std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+                                "<rect width='20' height='40' fill='#00C000'/></svg>";
+    const std::map<std::string, std::string> files{
+        {"chart.svg", drawing}, {"clear.png", plain_png(green)}, {"opaque.png", plain_png(green, false)}};
+    const struct {
+        const char* name;
+        const char* html;
+        int rows = 40; ///< Of the picture that show.
+    } cases[] = {
+        {"svg", "<img src=chart.svg style='width:40px;height:40px'>"},
+        {"svg-own-size", "<img src=chart.svg>"},
+        {"svg-background", "<div style='width:40px;height:40px;background-image:url(chart.svg)'></div>"},
+        {"svg-at-foot", "<div style='height:70px'></div><img src=chart.svg>"},
+        {"svg-block-at-foot", "<div style='height:70px'></div><img src=chart.svg style='display:block'>"},
+        {"svg-float-at-foot", "<div style='height:70px'></div><img src=chart.svg style='float:left'>"},
+        {"svg-across-at-foot", "<div style='height:70px'></div><div style='flow:horizontal'><img src=chart.svg></div>"},
+        {"svg-partly-hidden",
+         "<div style='height:60px;overflow:hidden'><div style='height:40px'></div>"
+         "<img src=chart.svg style='display:block'></div>",
+         20},
+        {"png-with-alpha", "<img src=clear.png style='width:40px;height:40px'>"},
+        {"png", "<img src=opaque.png style='width:40px;height:40px'>"},
+    };
+    // From the host's data on a memory device context, or from files through a metafile at twice the scale.
+    const struct {
+        bool from_files;
+        int content_width;
+    } ways[] = {{false, 100}, {true, 50}};
+
+    const library module;
+    for (const auto& [from_files, content_width] : ways) {
+        for (const auto& [name, html, rows] : cases) {
+            print_job job(module);
+            job.through_metafile = from_files;
+            job.content_width = content_width;
+            const std::string markup = std::string("<body style='margin:0;padding:0'>") + html;
+            const std::string sheet = std::string("picture-") + name + (from_files ? "-from-files" : "");
+            std::vector<page> pages;
+            const scratch_folder folder;
+            if (from_files) {
+                for (const auto& [file, bytes] : files)
+                    folder.write(file, bytes);
+                pages = job.print_url(folder.write("page.htm", markup).string(), sheet);
+            } else {
+                job.files = files;
+                pages = job.print_html(markup, sheet);
+            }
+            // Blending may take one from a channel.
+            const int scale = page_side / content_width;
+            std::vector<band> shown, clear;
+            for (page& each : pages) {
+                for (std::uint32_t& pixel : each.pixels) {
+                    if (pixel >> 16 < 2 && (pixel >> 8 & 0xFF) + 2 >= 0xC0 && (pixel >> 8 & 0xFF) <= 0xC0 &&
+                        (pixel & 0xFF) < 2)
+                        pixel = green;
+                }
+                std::ranges::copy(bands_down(each, 10 * scale), std::back_inserter(shown));
+                std::ranges::copy(bands_down(each, 30 * scale), std::back_inserter(clear));
+            }
+            EXPECT_THAT(shown, testing::ElementsAre(band{green, rows * scale})) << sheet;
+            if (std::string_view(name).starts_with("svg")) {
+                EXPECT_THAT(clear, testing::IsEmpty()) << sheet;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace test
