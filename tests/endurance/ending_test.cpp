@@ -5,8 +5,6 @@
 #include "runner/crash_report.h"
 #include "runner/http_server.h"
 
-#include <tlhelp32.h>
-
 #include <cstdlib>
 
 namespace test {
@@ -46,16 +44,6 @@ std::string busy_page(const std::string& server, int number, bool with_slow_head
     return page + "<p style='background-image:url(" + server + "/endless.png?b" + std::to_string(number) + ")'>p</p>";
 }
 
-long own_threads() {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    long count = 0;
-    THREADENTRY32 entry{.dwSize = sizeof(entry)};
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-    return count;
-}
-
 void pump_for(DWORD milliseconds) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     pump_until([&] { return GetTickCount64() > end; });
@@ -77,7 +65,7 @@ TEST(ending, DISABLED_a_process_at_work) {
     EXPECT_EQ(module->make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, connect_timeout_ms),
               S_OK);
     auto windows = std::make_unique<std::vector<std::unique_ptr<host_window>>>();
-    const long threads_before = own_threads();
+    const long threads_before = count_threads();
     for (int number = 0; number < window_count; ++number)
         windows->push_back(
             std::make_unique<host_window>(*module, busy_page(server, number, way != ending_way::after_unloading)));
@@ -100,9 +88,9 @@ TEST(ending, DISABLED_a_process_at_work) {
     // Nothing of the module runs on once its windows are gone, but the exchanges that were under way, within their
     // time-outs.
     const ULONGLONG closed = GetTickCount64();
-    EXPECT_TRUE(pump_until([&] { return own_threads() <= threads_before; }));
+    EXPECT_TRUE(pump_until([&] { return count_threads() <= threads_before; }));
     EXPECT_LT(GetTickCount64() - closed, 5u * connect_timeout_ms + 2000)
-        << own_threads() << " threads, " << threads_before << " before the windows";
+        << count_threads() << " threads, " << threads_before << " before the windows";
     delete module;
     EXPECT_EQ(GetModuleHandleW((binary_folder() / "pelorid.dll").c_str()), nullptr);
     end_now();
