@@ -97,6 +97,8 @@ TEST(object_count, counts_each_kind_of_object_that_a_host_holds_past_its_window)
 
 TEST(object_count, reaches_zero_with_the_last_object_and_the_module_then_unloads) {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    // A string is the shared runtime's, which stays loaded: it may outlive the module.
+    Ref<IString> text;
     {
         std::vector<letting_go> held;
         const library module;
@@ -104,6 +106,7 @@ TEST(object_count, reaches_zero_with_the_last_object_and_the_module_then_unloads
             const host_window window(module, page);
             for (const held_kind& kind : held_kinds)
                 held.push_back(kind.take(module, window));
+            EXPECT_EQ(window.find("p")->GetElementInnerText(text.Put()), S_OK);
             window->DestroyWindow();
         }
         for (std::size_t kind = held.size(); kind-- > 0;) {
@@ -113,6 +116,8 @@ TEST(object_count, reaches_zero_with_the_last_object_and_the_module_then_unloads
         EXPECT_EQ(module.object_count(), 0);
     }
     EXPECT_EQ(GetModuleHandleW((binary_folder() / "pelorid.dll").c_str()), nullptr);
+    EXPECT_EQ(std::wstring(text->GetText()), L"Some text");
+    text = nullptr;
     CoUninitialize();
 }
 
