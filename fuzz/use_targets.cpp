@@ -29,7 +29,7 @@ const test::window_module& linked_module() {
     }();
     if (!bound)
         throw std::runtime_error("the shared runtime cannot be bound");
-    static const test::window_module module{pelorid::MakeClassFactory, [] { return pelorid::CLiveObject::Count(); }};
+    static const test::window_module module{pelorid::MakeClassFactory, [] { return api::live_object::count(); }};
     return module;
 }
 

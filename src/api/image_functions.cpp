@@ -87,6 +87,7 @@ ImageResult decode(tool::byte_range bytes, const char* url, ImageHandle* out) tr
     if (!image || !image->valid())
         return ImageResult::undecodable;
     image->add_ref();
+    image->hand_out();
     *out = reinterpret_cast<ImageHandle>(image.get());
     return ImageResult::ok;
 } catch (...) {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "api/function_tables.h"
+#include "platform/live_objects.h"
 #include "view/view.h"
 
 namespace api {
 
 /// A view without a window, for the media type "print", that splits its document into pages and draws them on a device
-/// context. Every request is served before the load that makes it returns.
-class print_view final : public view::view {
+/// context. Every request is served before the load that makes it returns. The host holds it, so it counts among the
+/// module's live objects.
+class print_view final : live_object, public view::view {
 public:
     print_view() { set_media("print"); }
     ~print_view() override;

@@ -9,6 +9,7 @@
 #include "dom/child_walks.h"
 #include "dom/presentational_attributes.h"
 #include "dom/style_source_visitor.h"
+#include "platform/thread_slot.h"
 #include "view/view.h"
 
 namespace dom {
@@ -144,7 +145,7 @@ bool changes_outlines(const style& old, const style& now) {
 namespace {
 
 /// Views live on the threads that made them, each of which counts its own.
-thread_local std::int64_t styles_forgotten_here = 0;
+constinit tool::thread_slot<std::int64_t> styles_forgotten_here;
 
 } // namespace
 

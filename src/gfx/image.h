@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/geometry.h"
+#include "platform/live_objects.h"
 #include "tool/array.h"
 #include "tool/object.h"
 #include "tool/string.h"
@@ -82,7 +83,11 @@ public:
     image_type type() const { return type_; }
     void set_source_bytes(image_type type, byte_buffer bytes);
 
+    /// A host holds the image from now on, so it counts among the module's live objects until it is gone.
+    void hand_out() noexcept { handed_out_.hand_out(); }
+
 private:
+    api::live_once_handed_out handed_out_;
     byte_buffer source_;
     image_type type_ = image_type::none;
     tool::string url_;

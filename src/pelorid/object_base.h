@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pelorid/helpers.h"
+#include "platform/live_objects.h"
 #include "runtime/identifiers.h"
 
 #include <atomic>
@@ -8,20 +9,7 @@
 namespace pelorid {
 
 /// Counts once in `GetObjectCount` while it lives.
-class CLiveObject {
-public:
-    CLiveObject() { ++count_; }
-    CLiveObject(const CLiveObject&) = delete;
-    CLiveObject& operator=(const CLiveObject&) = delete;
-
-    static LONG Count() { return count_; }
-
-protected:
-    ~CLiveObject() { --count_; }
-
-private:
-    static inline constinit std::atomic<LONG> count_ = 0;
-};
+using CLiveObject = api::live_object;
 
 /// The base of every counted object of the layer: its reference count, which starts at 0, and its module tracker.
 class CObjectBase : CLiveObject {

@@ -101,8 +101,35 @@ TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
     std::cout << loads << " loads: " << before << " before, " << process_census::take() << " after\n";
 }
 
+/// A round of what a host does with a load of the module: a window with a button and an editor, which the user types
+/// into and clicks, and a document printed on the side.
+void show_print_and_unload() {
+    const library module;
+    {
+        const host_window window(module, "<body><button>Go</button><richtext><p>text</p></richtext>");
+        window->UpdateWindow();
+        window.click(10, 10);
+        window.click(40, 60);
+        SendMessageW(window.handle, WM_CHAR, 'Z', 0);
+        const auto* print = reinterpret_cast<const PrintFunctions*>(
+            SendMessageW(window.handle, function_table_message, print_table_key.wparam, print_table_key.lparam));
+        PrintHandle job = nullptr;
+        print->create(print, &job);
+        const std::string html = "<body><p>printed</p><richtext><p>edited</p></richtext>";
+        print->load_html(print, job, "", reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()));
+        HDC paper = CreateCompatibleDC(nullptr);
+        int pages = 0;
+        print->paginate(print, job, paper, 300, 300, 300, &pages);
+        print->render_page(print, job, paper, 0, 0, 0);
+        DeleteDC(paper);
+        print->destroy(print, job);
+        window->DestroyWindow();
+    }
+    pump_until([] { return true; });
+}
+
 TEST(leaks, each_load_of_the_module_closes_the_handles_that_it_opened) {
-    constexpr int loads = 20;
+    constexpr int loads = 10;
     set_deadline(std::chrono::seconds(120));
     // Some system DLLs leave registry keys open each time they are loaded, with the module or without it: those that
     // the module imports stay loaded here, so that only the module's own handles count.
@@ -111,17 +138,11 @@ TEST(leaks, each_load_of_the_module_closes_the_handles_that_it_opened) {
          {L"advapi32.dll", L"comctl32.dll", L"gdi32.dll", L"imm32.dll", L"ole32.dll", L"oleacc.dll", L"oleaut32.dll",
           L"shell32.dll", L"shlwapi.dll", L"user32.dll", L"wininet.dll", L"winmm.dll"})
         imports.push_back(LoadLibraryW(name));
-    const auto run_once = [] {
-        const library module;
-        const host_window window(module, "<body><p>text</p>");
-        window->UpdateWindow();
-        window->DestroyWindow();
-    };
-    run_once();
-    run_once();
+    show_print_and_unload();
+    show_print_and_unload();
     const process_census before = settled_census(process_census::take());
     for (int load = 0; load < loads; ++load)
-        run_once();
+        show_print_and_unload();
     process_census now = settled_census(before);
     pump_until([&] { return (now = process_census::take()).handles == before.handles; });
     EXPECT_EQ(now.handles, before.handles) << before << " before, " << now << " after";

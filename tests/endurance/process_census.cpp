@@ -55,16 +55,6 @@ long count_windows() {
     return count;
 }
 
-long count_threads() {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    long count = 0;
-    THREADENTRY32 entry{.dwSize = sizeof(entry)};
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-    return count;
-}
-
 /// GetProcessHandleCount answers 0 under Wine, so each handle value is asked for its type.
 std::map<std::wstring, long> count_handles() {
     using query_object = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
@@ -119,6 +109,16 @@ long count_committed_kb() {
 }
 
 } // namespace
+
+long count_threads() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    long count = 0;
+    THREADENTRY32 entry{.dwSize = sizeof(entry)};
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
 
 process_census process_census::take() {
     return {count_heap_blocks(), count_gdi_objects(), count_windows(),

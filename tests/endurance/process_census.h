@@ -26,6 +26,9 @@ struct process_census {
 
 std::ostream& operator<<(std::ostream& out, const process_census& census);
 
+/// The threads of the process; cheaper than a whole census.
+long count_threads();
+
 /// The number of rounds of a test, from an environment variable when it is set.
 int rounds_from_environment(const char* name, int otherwise);
 

@@ -77,7 +77,7 @@ TEST_F(event_information, live_only_for_the_call_and_answer_their_own_interface)
     CTemporary<CMouseEventInfoImpl> info(record);
     EXPECT_EQ(info.AddRef(), 2u);
     EXPECT_EQ(info.Release(), 2u);
-    EXPECT_EQ(CLiveObject::Count(), 1);
+    EXPECT_EQ(api::live_object::count(), 1);
 
     void* same = nullptr;
     EXPECT_EQ(info.QueryInterface(GUID{}, &same), object_result::ok);

@@ -26,13 +26,13 @@ TEST_F(factories, make_each_class_with_its_primary_interface) {
         ASSERT_EQ(factory->CreateInstance(IObject::iid, object.PutVoid()), 0x00010000);
         EXPECT_EQ(object->QueryInterface(primary, same.PutVoid()), 0x00010000);
         EXPECT_EQ(same.Get(), object.Get());
-        EXPECT_EQ(CLiveObject::Count(), 2);
+        EXPECT_EQ(api::live_object::count(), 2);
 
         void* other = &other;
         EXPECT_EQ(factory->CreateInstance(IString::iid, &other), HRESULT(0x80010200));
         EXPECT_EQ(other, nullptr);
         EXPECT_EQ(factory->CreateInstance(primary, nullptr), HRESULT(0x80010203));
-        EXPECT_EQ(CLiveObject::Count(), 2);
+        EXPECT_EQ(api::live_object::count(), 2);
         EXPECT_EQ(factory->QueryInterface(IClassFactory::generic_iid, same.PutVoid()), 0x00010000);
     }
 }

@@ -11,7 +11,7 @@ namespace test {
 class layer : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(pelorid::BindSharedRuntime(GetModuleHandleW(nullptr))); }
-    void TearDown() override { EXPECT_EQ(pelorid::CLiveObject::Count(), 0); }
+    void TearDown() override { EXPECT_EQ(api::live_object::count(), 0); }
 };
 
 } // namespace test

@@ -93,5 +93,5 @@ extern "C" HRESULT GetFactory(const GUID& class_id, pelorid::IClassFactory** out
 }
 
 extern "C" LONG GetObjectCount() {
-    return pelorid::CLiveObject::Count();
+    return api::live_object::count();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dom/element.h"
+#include "platform/live_objects.h"
 
 #include <oleacc.h>
 
@@ -9,8 +10,9 @@
 namespace view {
 
 /// The IAccessible of one element. Each method holds the lock of the element's view while it reads the tree, and lets
-/// no exception out. Objects for text differ in the protected operations.
-class accessible_object : public IAccessible {
+/// no exception out. Objects for text differ in the protected operations. Each counts among the module's live objects,
+/// since screen readers and hosts hold it.
+class accessible_object : api::live_object, public IAccessible {
 public:
     /// The creator has the one reference.
     explicit accessible_object(dom::element& element) : element_(&element) {}

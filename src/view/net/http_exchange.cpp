@@ -1,6 +1,7 @@
 #include "view/net/http_exchange.h"
 
 #include "platform/kernel_handle.h"
+#include "platform/module_thread.h"
 #include "platform/options.h"
 #include "platform/os_version.h"
 #include "platform/slim_lock.h"
@@ -213,29 +214,8 @@ void http_exchange::run(data_request& request, mode how) {
         wire_ = performed;
     }
 
-    // Each thread keeps the module loaded while it runs, so that nobody has to wait for it before unloading.
-    struct wire_start {
-        std::shared_ptr<wire> performed;
-        HMODULE module = nullptr;
-    };
-    auto start = std::make_unique<wire_start>(performed);
-    const auto thread_main = [](void* parameter) -> DWORD {
-        std::unique_ptr<wire_start> started(static_cast<wire_start*>(parameter));
-        const HMODULE module = started->module;
-        started->performed->run();
-        started.reset();
-        FreeLibraryAndExitThread(module, 0);
-    };
-    HANDLE thread = nullptr;
-    if (performed->wake() && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                                                reinterpret_cast<LPCWSTR>(&open_session), &start->module)) {
-        thread = CreateThread(nullptr, 0, thread_main, start.get(), 0, nullptr);
-        if (!thread)
-            FreeLibrary(start->module);
-    }
-    if (thread) {
-        start.release();
-        CloseHandle(thread);
+    const bool started = performed->wake() && platform::start_module_thread([performed] { performed->run(); });
+    if (started) {
         auto wait = performed->limits().whole();
         if (request.wait_until) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*request.wait_until -
@@ -244,7 +224,6 @@ void http_exchange::run(data_request& request, mode how) {
         }
         WaitForSingleObject(performed->wake(), static_cast<DWORD>(wait.count()));
     } else {
-        start.reset();
         performed->run(); // Without a thread of its own, the time-outs of its handles alone bound it.
     }
 

@@ -1,5 +1,6 @@
 #include "view/net/request_pool.h"
 
+#include "platform/module_thread.h"
 #include "platform/slim_condition.h"
 #include "view/net/http_exchange.h"
 
@@ -14,8 +15,9 @@ using view::data_request;
 
 constexpr int worker_count = 5;
 
-/// How long a stop waits for the workers. One that takes longer ends by itself.
-constexpr std::chrono::milliseconds stop_patience{100};
+/// How long a stop waits for the workers, which wait for nothing but an exchange that the stop cuts short, so that
+/// none outlives its view. One that Windows keeps from running that long ends by itself, touching nothing of the view.
+constexpr std::chrono::milliseconds stop_patience{2000};
 
 void take_response(data_request& request, data_request& performed) {
     request.data = std::move(performed.data);
@@ -73,33 +75,8 @@ private:
         tool::handle<data_request> copy;
     };
 
-    struct thread_start {
-        std::shared_ptr<workers> pool;
-        HMODULE module = nullptr;
-    };
-
-    /// Each thread keeps the module loaded while it runs, so nobody has to wait for it before unloading.
     bool start_thread() {
-        auto start = std::make_unique<thread_start>(shared_from_this());
-        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&thread_main),
-                                &start->module))
-            return false;
-        const HANDLE thread = CreateThread(nullptr, 0, thread_main, start.get(), 0, nullptr);
-        if (!thread) {
-            FreeLibrary(start->module);
-            return false;
-        }
-        start.release();
-        CloseHandle(thread);
-        return true;
-    }
-
-    static DWORD WINAPI thread_main(void* parameter) {
-        std::unique_ptr<thread_start> start(static_cast<thread_start*>(parameter));
-        const HMODULE module = start->module;
-        start->pool->work();
-        start.reset();
-        FreeLibraryAndExitThread(module, 0);
+        return platform::start_module_thread([pool = shared_from_this()] { pool->work(); });
     }
 
     void work() {

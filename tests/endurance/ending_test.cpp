@@ -1,0 +1,143 @@
+// Processes that end while their windows are at work: requests in flight, timers and animations running.
+
+#include "endurance/process_census.h"
+#include "host/host.h"
+#include "runner/crash_report.h"
+#include "runner/http_server.h"
+
+#include <cstdlib>
+
+namespace test {
+namespace {
+
+/// Tells a run of this program that it is the process that ends, and where its server is.
+constexpr const char* server_variable = "PELORID_ENDING_SERVER";
+/// How that process ends.
+constexpr const char* way_variable = "PELORID_ENDING_WAY";
+
+enum class ending_way {
+    /// With windows open, their requests in flight and their timers running.
+    with_windows_open,
+    /// Right after many windows are closed, with their objects still held.
+    right_after_closing,
+    /// After the module is unloaded, once every object is let go.
+    after_unloading,
+};
+constexpr int way_count = 3;
+
+constexpr int connect_timeout_ms = 300;
+
+/// Pictures and a sheet whose servers never finish, a page's timer and an animation that never ends. A server that
+/// feeds an answer's head a byte at a time holds the exchange for as long as it does, since nothing ends a call of
+/// WinINet that is under way: the process that waits for its threads leaves those out.
+std::string busy_page(const std::string& server, int number, bool with_slow_heads) {
+    std::string page =
+        "<style>"
+        "div.tick { assigned!: self.start-timer(5); timer!: self.n = int(self.n) + 1; }"
+        "div.move { assigned!: self.start-animation(); animation-step!: self:checked = !self:checked, 1; }"
+        "div.move:checked { background: red; }"
+        "</style><div.tick>t</div><div.move>m</div>";
+    for (const char* path : {"/stall.png", "/endless.png", "/late.css", "/drip.png"}) {
+        if (with_slow_heads || std::string_view(path) != "/drip.png")
+            page += "<img src='" + server + path + "?" + std::to_string(number) + "'>";
+    }
+    return page + "<p style='background-image:url(" + server + "/endless.png?b" + std::to_string(number) + ")'>p</p>";
+}
+
+void pump_for(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    pump_until([&] { return GetTickCount64() > end; });
+}
+
+/// The process that ends: it is this program again, started by the test below.
+TEST(ending, DISABLED_a_process_at_work) {
+    const char* const server = std::getenv(server_variable);
+    const char* const way_number = std::getenv(way_variable);
+    ASSERT_TRUE(server && way_number);
+    const auto way = static_cast<ending_way>(std::atoi(way_number));
+    // As a host that ends: at once, without letting go of anything that it holds.
+    const auto end_now = [] { ExitProcess(testing::Test::HasFailure() ? 3 : 0); };
+    constexpr int window_count = 8;
+
+    // A host that ends without unloading the module is the common case.
+    auto* const module = new library;
+    // A stalled exchange that a closed window cuts short ends within the time-outs, which are short here.
+    EXPECT_EQ(module->make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, connect_timeout_ms),
+              S_OK);
+    auto windows = std::make_unique<std::vector<std::unique_ptr<host_window>>>();
+    const long threads_before = count_threads();
+    for (int number = 0; number < window_count; ++number)
+        windows->push_back(
+            std::make_unique<host_window>(*module, busy_page(server, number, way != ending_way::after_unloading)));
+    pump_for(150);
+
+    // Half the windows close at once, while their requests are in flight.
+    for (int number = 0; number < window_count; number += 2)
+        (*windows)[number]->object->DestroyWindow();
+    pump_for(10);
+    if (way == ending_way::with_windows_open)
+        end_now();
+
+    for (int number = 1; number < window_count; number += 2)
+        (*windows)[number]->object->DestroyWindow();
+    if (way == ending_way::right_after_closing)
+        end_now();
+
+    windows.reset();
+    EXPECT_EQ(module->object_count(), 0);
+    // Nothing of the module runs on once its windows are gone, but the exchanges that were under way, within their
+    // time-outs.
+    const ULONGLONG closed = GetTickCount64();
+    EXPECT_TRUE(pump_until([&] { return count_threads() <= threads_before; }));
+    EXPECT_LT(GetTickCount64() - closed, 5u * connect_timeout_ms + 2000)
+        << count_threads() << " threads, " << threads_before << " before the windows";
+    delete module;
+    EXPECT_EQ(GetModuleHandleW((binary_folder() / "pelorid.dll").c_str()), nullptr);
+    end_now();
+}
+
+/// Runs the process above; answers its exit code, or nothing when it did not end within `patience`.
+std::optional<DWORD> run_ending(const std::string& server, ending_way way, DWORD patience) {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(program) +
+                           L"\" --gtest_also_run_disabled_tests --gtest_filter=ending.DISABLED_a_process_at_work";
+    SetEnvironmentVariableA(server_variable, server.c_str());
+    SetEnvironmentVariableA(way_variable, std::to_string(static_cast<int>(way)).c_str());
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    const bool started =
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableA(server_variable, nullptr);
+    if (!started)
+        return std::nullopt;
+    std::optional<DWORD> status;
+    if (WaitForSingleObject(process.hProcess, patience) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        status = code;
+    } else {
+        TerminateProcess(process.hProcess, 99);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+TEST(ending, of_processes_whose_windows_are_at_work_is_orderly) {
+    const int rounds = rounds_from_environment("PELORID_ENDURANCE_ROUNDS", 2) * way_count;
+    set_deadline(std::chrono::seconds(60 + 20 * rounds));
+    http_server server;
+    const std::string png_head = "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\n\r\n";
+    server.serve_raw("/drip.png", png_head + plain_png(0xFF0000), http_server::ending::drip);
+    server.serve_raw("/stall.png", png_head, http_server::ending::stall);
+    server.serve_raw("/endless.png", png_head + "\x89PNG", http_server::ending::endless);
+    server.serve_raw("/late.css", "HTTP/1.0 200 OK\r\nContent-Type: text/css\r\n\r\np{}", http_server::ending::stall);
+    for (int round = 0; round < rounds; ++round) {
+        const auto way = static_cast<ending_way>(round % way_count);
+        EXPECT_EQ(run_ending(server.url(""), way, 30000), 0u) << "round " << round << ", way " << static_cast<int>(way);
+    }
+}
+
+} // namespace
+} // namespace test
