@@ -14,34 +14,40 @@ posted_events::key posted_events::key_of(const dom::behavior_event& event) {
 }
 
 bool posted_events::push(dom::behavior_event event, bool coalesce) {
-    std::deque<std::uint64_t>& serials = waiting_[key_of(event)];
-    if (coalesce) {
-        for (const std::uint64_t serial : serials) {
-            if (events_[serial - first_serial_] == event)
-                return false;
+    const std::uint64_t serial = first_serial_ + events_.size();
+    const auto [found, is_new] = chains_.try_emplace(key_of(event), chain{serial, serial});
+    if (!is_new) {
+        chain& same = found->second;
+        if (coalesce) {
+            for (std::uint64_t waiting = same.first; waiting != 0; waiting = at(waiting).next) {
+                if (at(waiting).event == event)
+                    return false;
+            }
         }
+        at(same.last).next = serial;
+        same.last = serial;
     }
-    serials.push_back(first_serial_ + events_.size());
-    events_.push_back(std::move(event));
+    events_.push_back({std::move(event)});
     return true;
 }
 
 dom::behavior_event posted_events::pop() {
-    dom::behavior_event first = std::move(events_.front());
+    waiting_event first = std::move(events_.front());
     events_.pop_front();
-    if (const auto found = waiting_.find(key_of(first)); found != waiting_.end()) {
-        found->second.pop_front();
-        if (found->second.empty())
-            waiting_.erase(found);
-    }
     ++first_serial_;
-    return first;
+    if (const auto found = chains_.find(key_of(first.event)); found != chains_.end()) {
+        if (first.next == 0)
+            chains_.erase(found);
+        else
+            found->second.first = first.next;
+    }
+    return std::move(first.event);
 }
 
 void posted_events::clear() {
-    // The events go after the index, so that what their release sets going finds the queue consistent.
-    const std::deque<dom::behavior_event> leaving = std::exchange(events_, {});
-    waiting_.clear();
+    // The events go after the chains, so that what their release sets going finds the queue consistent.
+    const std::deque<waiting_event> leaving = std::exchange(events_, {});
+    chains_.clear();
     first_serial_ += leaving.size();
 }
 

@@ -9,8 +9,8 @@
 namespace view {
 
 /// The behaviour events that wait to be delivered, first in, first out. An event that is posted to be coalesced with
-/// an equal one still waiting is found among those of its element and code alone, so that a page that posts one for
-/// each of many elements does not search all the others each time.
+/// an equal one still waiting is looked for among those of its element and code alone, so that a page that posts one
+/// for each of many elements does not search all the others each time.
 class posted_events {
 public:
     bool empty() const { return events_.empty(); }
@@ -36,11 +36,22 @@ private:
     };
     static key key_of(const dom::behavior_event& event);
 
-    std::deque<dom::behavior_event> events_;
-    /// For each element and code, the serial numbers of its events in the queue, oldest first.
-    std::unordered_map<key, std::deque<std::uint64_t>, key_hash> waiting_;
-    /// The serial number of the first event in the queue.
-    std::uint64_t first_serial_ = 0;
+    /// The serial numbers of the first and the last waiting events of one key.
+    struct chain {
+        std::uint64_t first;
+        std::uint64_t last;
+    };
+    struct waiting_event {
+        dom::behavior_event event;
+        /// The serial number of the next waiting event of the same key; 0 for none.
+        std::uint64_t next = 0;
+    };
+    waiting_event& at(std::uint64_t serial) { return events_[serial - first_serial_]; }
+
+    std::deque<waiting_event> events_;
+    std::unordered_map<key, chain, key_hash> chains_;
+    /// The serial number of the first event in the queue; they count from 1.
+    std::uint64_t first_serial_ = 1;
 };
 
 } // namespace view

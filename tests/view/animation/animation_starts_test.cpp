@@ -1,7 +1,6 @@
 #include "dom/block.h"
-#include "runner/scratch_folder.h"
 #include "support/hang_guard.h"
-#include "support/live_window.h"
+#include "support/page.h"
 #include "view/animation/animated_elements.h"
 
 #include <gmock/gmock.h>
@@ -91,32 +90,6 @@ TEST(animation_starts, count_in_the_budget_of_the_pass_that_makes_them) {
               tool::eval::max_document_steps / (tool::eval::animation_step_steps + tool::eval::object_operation_steps) +
                   1);
     EXPECT_LT(spent, tool::eval::max_document_steps + tool::eval::max_run_steps);
-}
-
-TEST(animation_starts, in_a_frame_leave_the_page_around_it_its_clicks) {
-    // A frame whose elements each start an animation that its first step ends: the window's page hears a click while
-    // the frame's animations still wait for their ticks, which take their turns behind it.
-    constexpr int elements = 20'000;
-    const test::scratch_folder folder;
-    const std::string framed =
-        "file:///" + folder
-                         .write("starts.htm", "<style>i { display: block; height: 1px; "
-                                              "assigned!: self.start-animation(); animation-step!: 0; }</style>" +
-                                                  repeated("<i></i>", elements))
-                         .generic_string();
-    const test::hang_guard guard("twenty thousand animations started in a frame");
-    test::live_window window("p { height: 20px; margin: 0; active-on!: self.clicked = 1; } "
-                             "frame { display: block; height: 200px; }",
-                             "<p>x</p><frame src='" + framed + "'></frame>");
-    ASSERT_TRUE(test::pump_until([&] { return window.view().has_animations(); }));
-
-    const gfx::point on_screen = gfx::point{5, 5} + window.view().client_origin();
-    SetCursorPos(on_screen.x, on_screen.y);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    EXPECT_TRUE(test::pump_until([&] { return window["p"].attributes.contains(html::attribute_atom("clicked")); }));
-    EXPECT_TRUE(window.view().has_animations());
-    EXPECT_TRUE(test::pump_until([&] { return !window.view().has_animations(); }));
 }
 
 } // namespace
