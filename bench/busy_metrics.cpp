@@ -86,7 +86,11 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     const double before = working_set_megabytes();
     double peak = before;
     bench_window window(module, bench_width, bench_height);
-    window.load(url_of(path), bytes);
+    // The load, frames included, holds the thread from the start: what its passes set going must leave room for
+    // the user from the first moment.
+    report(name, "busy-load-ms", time_of([&] { window.load(url_of(path), bytes); }));
+    if (const Ref<IElement> target = element_by_id(window, "target"))
+        report(name, "busy-first-click-ms", click_wait(window, *target));
     pump_until(busy_milliseconds, [&] { return peak = std::max(peak, working_set_megabytes()), false; });
     report(name, "busy-memory", peak - before);
 

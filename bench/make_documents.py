@@ -153,6 +153,18 @@ def storing_frames(rng, count):
                 + '<frame src="storing-frame.htm"></frame>' * count)
 
 
+def animation_starts(rng, count):
+    """Elements whose scripts each start an animation as they get their style, whose first step ends it."""
+    return page("i{display:block;height:1px;assigned!:self.start-animation();animation-step!:0;}",
+                "<i></i>" * count)
+
+
+def animation_starts_frame(rng, count):
+    """A frame of `animation_starts`, beside an element that counts its timer's ticks and one that counts clicks."""
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+                f'<frame src="animation-starts-{count // 1000}k.htm"></frame>')
+
+
 def own_documents(folder):
     folder.mkdir(parents=True, exist_ok=True)
     jobs = [("paragraph", article, 1)]
@@ -165,6 +177,9 @@ def own_documents(folder):
              ("busy-animated-layout-100k", animated_layout, 100_000), ("busy-animated-groups", animated_groups, 10),
              ("busy-sliding", sliding, 2_000), ("storing-frame", storing_frame, 200),
              ("busy-storing-frames", storing_frames, 12)]
+    for count in (50_000, 100_000):
+        jobs += [(f"animation-starts-{count // 1000}k", animation_starts, count),
+                 (f"busy-animation-starts-{count // 1000}k", animation_starts_frame, count)]
     for name, make, size in jobs:
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
 

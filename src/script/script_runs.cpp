@@ -56,6 +56,12 @@ public:
     std::optional<tool::value> execute(tool::eval::script_object& global, tool::eval::script_object& self,
                                        bool is_measure = false) {
         tool::eval::vm machine(*entry_.second, global, self);
+        // Once a pass has spent its budget each later run ends so; without an exception, thousands of them cost
+        // little more than the scripts that did run.
+        if (const std::optional<tool::eval::runtime_error> refused = machine.refusal()) {
+            api::debug_print("KLIV! RUNTIME ERROR:%s\n", refused->message);
+            return std::nullopt;
+        }
         scope_->machine = &machine;
         try {
             tool::value result = machine.run();

@@ -5,12 +5,14 @@
 #include "platform/critical_section.h"
 #include "tool/eval/budget.h"
 #include "view/animation.h"
+#include "view/animation/animated_elements.h"
 #include "view/data_request.h"
 #include "view/departures.h"
 #include "view/document.h"
 #include "view/document_budget.h"
 #include "view/drag_session.h"
 #include "view/events.h"
+#include "view/posted_events.h"
 #include "view/request_queue.h"
 #include "view/window_scroll_bars.h"
 
@@ -489,9 +491,9 @@ private:
     tool::handle<dom::element> pressed_;
     tool::handle<drag_session> drag_;
 
-    std::deque<dom::behavior_event> posted_events_;
+    posted_events posted_events_;
     std::vector<timer_record> timers_;
-    dom::element_list animated_;
+    animated_elements animated_;
     bool tick_was_cut_ = false;
     bool tick_overran_ = false;
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <ranges>
 #include <span>
-#include <unordered_set>
 
 namespace view {
 namespace {
@@ -30,7 +29,8 @@ void end_animation(view& view, dom::element& element) {
         view.refresh_element_area(element);
 }
 
-/// Counts what stepping the element cost besides its script's own steps, to its document as those are.
+/// Counts what starting or stepping the element's animation cost besides its scripts' own steps, to its document as
+/// those are.
 void charge_step(view& view, dom::element& element, std::int64_t restyles) {
     const std::int64_t steps = tool::eval::animation_step_steps + restyles * tool::eval::restyle_steps;
     if (document* const shown_in = element.document()) {
@@ -80,16 +80,6 @@ private:
     std::int64_t forgotten_ = 0;
     std::int64_t resolved_ = 0;
 };
-
-/// Moves the elements that are still animated among `waiting` to the end of the list, from which the next tick steps.
-void step_first(dom::element_list& animated, std::span<const tool::handle<dom::element>> waiting) {
-    std::unordered_set<const dom::element*> late;
-    late.reserve(waiting.size());
-    for (const auto& element : waiting)
-        late.insert(element.get());
-    std::stable_partition(animated.begin(), animated.end(),
-                          [&](const tool::handle<dom::element>& element) { return !late.contains(element.get()); });
-}
 
 } // namespace
 
@@ -153,26 +143,28 @@ bool view::start_animation_object(dom::element& element, animation& animation, c
     const tool::handle<dom::element> held_element = &element;
     const tool::handle<::view::animation> held_animation = &animation;
     const dom::style_handle held_target = &target;
+    const std::int64_t resolved_before = styles_resolved;
     stop_animation(element);
     animation.start(*this, element, target);
-    if (element.animation() && !animated_.contains(&element))
-        animated_.push(&element);
+    if (element.animation())
+        animated_.push(element);
+    charge_step(*this, element, styles_resolved - resolved_before);
     return true;
 }
 
 void view::stop_animation(dom::element& element) {
     const tool::handle<dom::element> held = &element;
-    animated_.remove_item(&element);
+    animated_.remove(element);
     end_animation(*this, element);
 }
 
 void view::stop_all_animations() {
-    const dom::element_list running = std::exchange(animated_, {});
+    const dom::element_list running = animated_.take();
     for (const auto& element : running | std::views::reverse)
         end_animation(*this, *element);
 
     // Those that an ending one has started are dropped untold, or there might be no end to it.
-    for (const auto& element : std::exchange(animated_, {})) {
+    for (const auto& element : animated_.take()) {
         element->exchange_animation(nullptr);
         element->erase_state(dom::element_state::animating);
     }
@@ -190,7 +182,7 @@ unsigned view::animation_tick(unsigned now) {
     // A step may start and stop any animation, its own included.
     constexpr unsigned soonest = 1;
     std::optional<unsigned> next_step;
-    const dom::element_list running = animated_;
+    const dom::element_list running = animated_.snapshot();
     int waiting = running.size();
     for (; waiting > 0 && ledger.has_room(); --waiting) {
         const tool::handle<dom::element> element = running[waiting - 1];
@@ -207,7 +199,7 @@ unsigned view::animation_tick(unsigned now) {
     }
     if (waiting > 0) {
         tick_was_cut_ = true;
-        step_first(animated_, std::span(running.begin(), running.begin() + waiting));
+        animated_.move_to_end(std::span(running.begin(), running.begin() + waiting));
         next_step = soonest;
     }
 

@@ -403,5 +403,26 @@ TEST(window, shows_the_sheets_drawings_and_old_markup_that_pages_hold) {
     EXPECT_EQ(window.pixel(framed[0] + 4, framed[1] + 4), 0xFFFE00FE);
 }
 
+TEST(window, stands_rows_after_column_groups_and_draws_stops_without_offsets) {
+    const library module;
+    const Ref<client> page(
+        new client("<body style='margin:0'><table cellspacing=0><colgroup><col width='150px'><col></colgroup><tbody>"
+                   "<tr><td id=a>a</td><td id=b>b</td></tr><tr><td id=c>c</td><td>d</td></tr></tbody></table>"
+                   "<img id=icon src=icon.svg>"));
+    page->files[L"icon.svg"] = "<svg width='20' height='20'><linearGradient id='g'><stop stop-color='#00ff00'/>"
+                               "<stop offset='1' stop-color='#00ff00'/></linearGradient>"
+                               "<rect width='20' height='20' fill='url(#g)'/></svg>";
+    const host_window window(module, page.Get());
+    const auto a = box_of(*window.find("#a")), b = box_of(*window.find("#b")), c = box_of(*window.find("#c"));
+    EXPECT_EQ(b[1], a[1]) << "the cells of a row stand side by side";
+    EXPECT_GE(b[0], a[2]);
+    EXPECT_EQ(c[0], a[0]);
+    EXPECT_GE(c[1], a[3]);
+
+    const auto icon = box_of(*window.find("#icon"));
+    EXPECT_EQ(icon[2] - icon[0], 20);
+    EXPECT_TRUE(pump_until([&] { return window.pixel(icon[0] + 10, icon[1] + 10) == 0xFF00FE00; }));
+}
+
 } // namespace
 } // namespace test

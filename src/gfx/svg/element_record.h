@@ -60,7 +60,8 @@ struct element_record {
     std::optional<agg_svg::view_box> view_box;
     gfx::viewport_fit fit;
 
-    std::optional<double> stop_offset;
+    /// A stop without an offset stands at the gradient's start.
+    double stop_offset = 0;
     gfx::vector_color stop_color = gfx::opaque_black;
     double stop_opacity = 1;
 

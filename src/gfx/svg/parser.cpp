@@ -174,10 +174,8 @@ void parser::register_gradient() {
 
 void parser::end_stop() {
     const element_record& stop = current();
-    if (!stop.stop_offset)
-        throw render_logic_exception();
     if (current_gradient_)
-        current_gradient_->add_stop(*stop.stop_offset, stop.stop_color, stop.stop_opacity);
+        current_gradient_->add_stop(stop.stop_offset, stop.stop_color, stop.stop_opacity);
 }
 
 void parser::draw_current_path() {

@@ -33,7 +33,8 @@ inline constexpr int characters_per_step = 64;
 /// of input and timers, however many elements animate. The update after the steps counts in it too; one that takes
 /// the tick past it is made up for by a rest before the next tick.
 inline constexpr std::int64_t max_tick_steps = 2'000'000;
-/// Of a step of an animation, and of each part of a transition that the step moves, besides what its script takes.
+/// Of a start or a step of an animation, and of each part of a transition that a step moves, besides what its scripts
+/// take.
 inline constexpr int animation_step_steps = 256;
 /// Of each style that a step makes an element resolve or leaves stale, and of each that the tick's update resolves
 /// after it: the cascade, the comparison with the style before and the repaint cost some ten microseconds an element.

@@ -158,11 +158,15 @@ void take_steps(std::int64_t count) {
 vm::vm(const program& script, script_object& global, script_object& self)
     : program_(&script), global_(&global), self_(&self) {}
 
-value vm::run() {
-    stack_.reserve(first_stack_size);
+bool vm::begins_with_enter() const {
     // Every program begins with the `enter` of its own locals.
     const byte_array& code = program_->bytecode;
-    if (code.size() > operand_size && code[0] == static_cast<std::uint8_t>(opcode::enter))
+    return code.size() > operand_size && code[0] == static_cast<std::uint8_t>(opcode::enter);
+}
+
+value vm::run() {
+    stack_.reserve(first_stack_size);
+    if (begins_with_enter())
         execute(value(0, function_unit), 0);
     return accumulator_;
 }
@@ -194,6 +198,16 @@ bool vm::truth(const value& condition) {
     }
     default: return true;
     }
+}
+
+std::optional<runtime_error> vm::refusal() const {
+    if (!begins_with_enter())
+        return std::nullopt;
+    if (executions + 1 > max_executions)
+        return runtime_error(runtime_fault::calls_too_deep, line_);
+    if (!take_pass_steps(0))
+        return runtime_error(runtime_fault::too_many_steps, line_);
+    return std::nullopt;
 }
 
 /// Runs `function`, whose receiver and arguments are the `stacked` topmost values, until it returns.

@@ -4,6 +4,7 @@
 #include "tool/eval/errors.h"
 #include "tool/eval/program.h"
 
+#include <optional>
 #include <unordered_set>
 
 namespace tool::eval {
@@ -21,6 +22,10 @@ public:
     /// Answers the value of the script's last expression.
     value run();
 
+    /// The error with which `run` would end before the script's first instruction, found without unwinding a stack:
+    /// the pass has spent its budget, or runs are nested too deeply. None when the script may start.
+    std::optional<runtime_error> refusal() const;
+
     /// Calls a function of the running script from native code. Arguments beyond its `param_count` are dropped.
     value call(const value& function, std::span<const value> arguments);
 
@@ -35,6 +40,8 @@ public:
     bool length_pixels(const value& operand, int& pixels) const;
 
 private:
+    bool begins_with_enter() const;
+
     /// Begins one activation of a function; its locals are the next frame's saved ones, or the current ones when it is
     /// the last.
     struct call_frame {

@@ -27,6 +27,12 @@ bool takes_markup(tag id) {
                           tag::param,   tag::iframe, tag::frame});
 }
 
+/// Groups of rows and forms stand around rows without making an element of their own, and an unknown tag (a column
+/// group, a column) vanishes as it does in a block, so that none of them opens a row of its own.
+bool is_passed_over_in_table(tag id) {
+    return id == tag::unknown || is_among(id, {tag::form, tag::tbody, tag::thead, tag::tfoot});
+}
+
 } // namespace
 
 class parser::nesting_scope {
@@ -263,8 +269,7 @@ void parser::parse_table() {
                 // Content that stands in for a missing document is read by this loop, as rows of the table.
                 push_included_document();
             } else if (scanner_.kind() == token::text ||
-                       (scanner_.is_start_tag() &&
-                        !is_among(scanner_.tag(), {tag::form, tag::tbody, tag::thead, tag::tfoot}))) {
+                       (scanner_.is_start_tag() && !is_passed_over_in_table(scanner_.tag()))) {
                 parse_row(row_count++);
             }
         }
@@ -294,7 +299,7 @@ void parser::parse_row(int number) {
                 return;
         } else if (scanner_.is_start_tag() && (id == tag::tr || id == tag::caption)) {
             return scanner_.push_back();
-        } else if (scanner_.is_start_tag() || scanner_.kind() == token::text) {
+        } else if ((scanner_.is_start_tag() && id != tag::unknown) || scanner_.kind() == token::text) {
             parse_cell(number);
         }
     }

@@ -228,10 +228,8 @@ void view::post_behavior_event(const dom::behavior_event& event, bool coalesce) 
     dom::behavior_event posted = event;
     if (posted.direct)
         posted.poster = actor::now();
-    if (coalesce && std::ranges::find(posted_events_, posted) != posted_events_.end())
-        return;
-    posted_events_.push_back(std::move(posted));
-    wake();
+    if (posted_events_.push(std::move(posted), coalesce))
+        wake();
 }
 
 void view::post_element_event(dom::element& element, behavior::event_code code, bool coalesce) {
@@ -250,8 +248,7 @@ void view::deliver_posted_events() {
             return;
         }
         for (std::size_t queued = posted_events_.size(); queued > 0 && !posted_events_.empty(); --queued) {
-            dom::behavior_event event = std::move(posted_events_.front());
-            posted_events_.pop_front();
+            dom::behavior_event event = posted_events_.pop();
             if (!event.direct) {
                 send_behavior_event(event);
             } else if (event.heir() && event.heir()->view() == this) {

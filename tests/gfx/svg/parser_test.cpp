@@ -134,6 +134,10 @@ TEST(svg_parser, paints_with_gradients) {
         {linear("id='a'") + linear("id='a'", only_red) + linear("") + use, red},
         {linear("id='a'", only_red) + linear("id='b'") + "<g fill='url(#a)'><g fill='url(#b)'/>" + cover(), red},
         {linear("id='a'", "") + use, nothing},
+        {linear(halfway, "<stop stop-color='red'/><stop offset='1' stop-color='blue'/>") + use, {128, 0, 127}},
+        {linear(halfway, "<stop/><stop offset='1' stop-color='red'/>") + use +
+             "<rect width='1' height='1' fill='blue'/>",
+         blue, 0, 0},
         {"<rect width='1' height='1'/>" + use + linear("id='a'"), nothing},
     });
 }
@@ -152,7 +156,6 @@ TEST(svg_parser, stops_at_a_bad_value_and_keeps_what_was_drawn) {
         {"<svg viewBox='0 0 1'>", "parse"},
         {"<svg preserveAspectRatio=''>", "parse"},
         {"<stop stop-color='inherit'/>", "parse"},
-        {"<stop/>", "logic"},
         {"<g stroke-miterlimit='.5'/>", "logic"},
         {"<rect width='1'/>", "logic"},
         {"<rect width='1' height='1' rx='-1'/>", "logic"},

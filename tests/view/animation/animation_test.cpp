@@ -170,6 +170,15 @@ dom::element_list all_of(test::live_window& window, html::tag tag) {
     return found;
 }
 
+/// Clicks the page's `p` at the top of the window with the real mouse: whether its script heard the click in time.
+bool hears_a_real_click(test::live_window& window) {
+    const gfx::point on_screen = gfx::point{5, 5} + window.view().client_origin();
+    SetCursorPos(on_screen.x, on_screen.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    return test::pump_until([&] { return window["p"].attributes.contains(html::attribute_atom("clicked")); });
+}
+
 TEST(animation_ticks, leave_room_for_clicks_and_timers_however_many_elements_animate) {
     // The window's own page counts its timer's ticks and hears a click, beside the animated elements or around a
     // frame that shows them.
@@ -191,12 +200,7 @@ TEST(animation_ticks, leave_room_for_clicks_and_timers_however_many_elements_ani
         const int before = ticks();
         EXPECT_TRUE(test::pump_until([&] { return ticks() >= before + 3; })) << where;
 
-        const gfx::point on_screen = gfx::point{5, 5} + window.view().client_origin();
-        SetCursorPos(on_screen.x, on_screen.y);
-        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        EXPECT_TRUE(test::pump_until([&] { return window["p"].attributes.contains(html::attribute_atom("clicked")); }))
-            << where;
+        EXPECT_TRUE(hears_a_real_click(window)) << where;
 
         // Those that a tick had no room for are stepped by the next ones: none ends, and each takes its turn.
         const dom::element_list items = all_of(window, html::tag::i);
@@ -281,12 +285,30 @@ TEST(animation_ticks, leave_timers_their_turns_when_the_update_after_the_steps_p
     ASSERT_TRUE(test::pump_until([&] { return number("s", "n") >= steps_before + 5; }));
     EXPECT_GE(number("div", "ticks") - timer_before, 2 * (number("s", "n") - steps_before));
 
-    const gfx::point on_screen = gfx::point{5, 5} + window.view().client_origin();
-    SetCursorPos(on_screen.x, on_screen.y);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    EXPECT_TRUE(test::pump_until([&] { return window["p"].attributes.contains(html::attribute_atom("clicked")); }));
+    EXPECT_TRUE(hears_a_real_click(window));
     EXPECT_TRUE(window.view().has_animations());
+}
+
+TEST(animation_starts, in_a_frame_leave_the_page_around_it_its_clicks) {
+    // A frame whose elements each start an animation that its first step ends: the window's page hears a click while
+    // the frame's animations still wait for their ticks, which take their turns behind it.
+    constexpr int elements = 20'000;
+    const test::scratch_folder folder;
+    const std::string framed =
+        "file:///" + folder
+                         .write("starts.htm", "<style>i { display: block; height: 1px; "
+                                              "assigned!: self.start-animation(); animation-step!: 0; }</style>" +
+                                                  repeated("<i></i>", elements))
+                         .generic_string();
+    const test::hang_guard guard("twenty thousand animations started in a frame");
+    test::live_window window("p { height: 20px; margin: 0; active-on!: self.clicked = 1; } "
+                             "frame { display: block; height: 200px; }",
+                             "<p>x</p><frame src='" + framed + "'></frame>");
+    ASSERT_TRUE(test::pump_until([&] { return window.view().has_animations(); }));
+
+    EXPECT_TRUE(hears_a_real_click(window));
+    EXPECT_TRUE(window.view().has_animations());
+    EXPECT_TRUE(test::pump_until([&] { return !window.view().has_animations(); }));
 }
 
 } // namespace

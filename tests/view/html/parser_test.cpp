@@ -103,6 +103,10 @@ TEST(parser, builds_tables) {
          "table{tr{caption{text'c'}} tr{td{text'a'}} tr{td{text'b'}}}"},
         {"<table><td><table><td>a</table>b</table>", "table{tr{td{table{tr{td{text'a'}}} text'b'}}}"},
         {"<table><include src=missing><tr><td>a</td></tr></include></table>", "table{tr{td{text'a'}}}"},
+        {"<table><colgroup><col width=150px><col></colgroup><tbody><tr><td>a<td>b</tr><tr><td>c<td>d</tbody></table>",
+         "table{tr{td{text'a'} td{text'b'}} tr{td{text'c'} td{text'd'}}}"},
+        {"<table><col><tr><col span=2><td>a</table>", "table{tr{td{text'a'}}}"},
+        {"<table><frob>a</table>", "table{tr{td{text'a'}}}"},
     });
 }
 
