@@ -227,7 +227,6 @@ TEST(guide, lets_a_screen_reader_navigate_what_it_counts) {
                   S_OK);
         const auto at_path = [&](std::initializer_list<long> path) {
             Ref<IAccessible> object(root);
-            root->AddRef();
             for (const long id : path) {
                 IDispatch* found = nullptr;
                 EXPECT_EQ(object->get_accChild(child(id), &found), S_OK);
