@@ -123,11 +123,22 @@ bool delete_cells(editor& target) {
     return current.selected_cells().size() > 1 && merge_cells(target, false);
 }
 
+/// The caret stop one step from the caret. Where only the edges of lists, quotations and the like part it from the
+/// next text, the step goes on to that text, so that it takes the paragraph break and joins the two paragraphs.
+bookmark step_from(const bookmark& caret, bool forward) {
+    caret_walker walker(caret);
+    const auto step = [&] { return forward ? walker.next_caret_position() : walker.prev_caret_position(); };
+    const bookmark first = step();
+    bookmark beyond = first;
+    while (beyond.element && beyond.element->kind() == element_kind::block && !beyond.is_text_stop())
+        beyond = step();
+    return beyond.element && beyond.element->accepts_text() ? beyond : first;
+}
+
 /// One step from the caret. What is left of the word may be an address, or another one.
 bool delete_step(editor& target, const bookmark& caret, bool forward) {
-    caret_walker walker(caret);
-    const bool deleted = record(target, forward ? take_range(target, caret, walker.next_caret_position())
-                                                : take_range(target, walker.prev_caret_position(), caret));
+    const bookmark other = step_from(caret, forward);
+    const bool deleted = record(target, forward ? take_range(target, caret, other) : take_range(target, other, caret));
     if (deleted) {
         target.history()->typing_open |= !forward;
         auto_link(target);

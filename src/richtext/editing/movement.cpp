@@ -199,6 +199,26 @@ position_hit destination_of(const editor& source, caret_move move, bool extend) 
     }
 }
 
+/// No table at the edge of a container is a trap: a line step from it that finds no line beyond the table's edge,
+/// where nothing follows the table (or precedes it, going up), makes a paragraph there and goes into it.
+bool leaves_edge_table(editor& target, caret_move move, const bookmark& from, const position_hit& to) {
+    const bool down = move == caret_move::line_down;
+    if ((!down && move != caret_move::line_up) || !from.is_attached() || !target.is_editable())
+        return false;
+    element* table = from.element->ancestor_of_kind(element_kind::table);
+    block_element* container = table && table->parent() ? table->parent()->as_container() : nullptr;
+    if (!container || table->index() != (down ? container->last_index() : 0))
+        return false;
+    if (to.position.is_attached()) {
+        // A row's end is no line of its own, and a step to another line inside the table is a step like any other.
+        const gfx::span line = line_rows({from}), reached = line_rows(to);
+        const bool moves_on = down ? reached.first > line.last : reached.last < line.first;
+        if (!to.position.element->is_inside(*table, true) || (moves_on && !to.position.at_row_end()))
+            return false;
+    }
+    return add_paragraph_beside(target, *table, down);
+}
+
 /// Grows or shrinks a cell selection by a column or a row. False for a move that is no such step.
 bool move_caret_cell(editor& target, caret_move move) {
     selection& current = target.selection();
@@ -241,6 +261,8 @@ void move_caret(editor& target, caret_move move, bool extend) {
         return;
     const bookmark from = current.caret_bookmark();
     const position_hit destination = destination_of(target, move, extend);
+    if (!extend && current.empty() && leaves_edge_table(target, move, from, destination))
+        return;
     const bookmark to = caret_stop_from(destination.position);
     if (!to.is_attached())
         return;

@@ -224,7 +224,7 @@ TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
         {ends_in_table, {{VK_NEXT}}, "<td>c2x</td>"},
         {ends_in_list, {{VK_NEXT}}, "<li>i2x</li>"},
         {ends_in_table, {{VK_DOWN}}, "<td>xc1</td>"},
-        {ends_in_table, {{VK_DOWN}, {VK_DOWN}}, "<td>c2x</td>"},
+        {ends_in_table, {{VK_DOWN}, {VK_DOWN}}, "</table><p>x</p>"},
         {ends_in_list, {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}}, "<li>i2x</li>"},
         {ends_in_table, {{VK_END}, {VK_RIGHT}}, "<td>xc1</td>"},
         {ends_in_table, {{VK_END}, {VK_RIGHT}, {VK_LEFT}}, "<p>abx</p>"},
