@@ -76,9 +76,11 @@ element* place_blocks(block_element& container, int index, const element_list& g
     insert_blocks(container, index, leading, undo);
     index += static_cast<int>(leading.size());
     if (index == 0) {
-        // Nothing stands before the point: the list stays whole after what it cannot hold.
+        // Nothing stands before the point: the list stays whole after what it cannot hold, if it holds anything.
         insert_blocks(container, 0, trailing, undo);
         insert_blocks(*outer, container.index(), middle, undo);
+        if (container.children().empty())
+            undo.detach(container);
         return last;
     }
 
@@ -156,17 +158,28 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
         return {&block, offset};
 
     // Where nothing stands on one side of the point, no empty paragraph is left there; but after a table or the like
-    // the caret needs one, unless that would be an empty list item.
+    // the caret needs one, unless that would be an empty list item. An empty paragraph that nothing joins goes: out
+    // of a list before the list is split, elsewhere once the blocks stand beside it, so that no filling takes its
+    // place.
     block_element& container = *block.parent()->as_container();
+    const bool in_list = is_list(container.tag());
     const bool has_before = offset > 0;
-    const bool has_after =
-        last || offset < block.length() || (!is_list(container.tag()) && !blocks.back()->accepts_text());
+    const bool has_after = last || offset < block.length() || (!in_list && !blocks.back()->accepts_text());
     tool::handle<text_block> rest;
-    if (has_before && has_after)
+    int index = block.index() + 1;
+    if (has_before && has_after) {
         rest = split(block, offset, undo);
-    else if (!has_before)
-        rest = &block;
-    element* placed = place_blocks(container, rest ? rest->index() : block.index() + 1, blocks, undo);
+        index = rest->index();
+    } else if (!has_before) {
+        index = block.index();
+        if (has_after)
+            rest = &block;
+        else if (in_list)
+            undo.detach(block);
+    }
+    element* placed = place_blocks(container, index, blocks, undo);
+    if (!has_before && !has_after && !in_list)
+        undo.detach(block);
     if (!rest)
         return placed ? end_of(*placed) : bookmark{&block, offset};
     return {rest, last ? rest->insert_range(0, *last->block, last->from, last->to) : 0};

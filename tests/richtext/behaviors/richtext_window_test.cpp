@@ -229,11 +229,11 @@ TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
         {ends_in_list, {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}}, "<li>i2x</li>"},
         {ends_in_table, {{VK_END}, {VK_RIGHT}}, "<td>xc1</td>"},
         {ends_in_table, {{VK_END}, {VK_RIGHT}, {VK_LEFT}}, "<p>abx</p>"},
-        {ends_in_table, {{VK_END, VK_CONTROL}, {VK_RIGHT}}, "<td>c2x</td>"},
+        {ends_in_table, {{VK_END, VK_CONTROL}, {VK_RIGHT}}, "</table><p>x</p>"},
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>c2x</td>"},
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}, {VK_RIGHT}}, "<td>xc3</td>"},
         {two_rows_then_text, {{VK_DOWN}, {VK_LEFT}}, "<td>c2x</td>"},
-        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "<td>xc1</td>"},
+        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "x<table>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_BACK}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc3</td>"},
@@ -689,16 +689,16 @@ TEST(richtext_window, pastes_what_a_list_cannot_hold_after_it) {
 
 TEST(richtext_window, joins_a_paragraph_to_the_list_before_it) {
     constexpr std::string_view body = "<ol><li>one</li><li>two</li></ol><p>three</p>";
+    const auto on_three = click_at([](auto& window) { return before_char(window, 1, 0); });
+    const auto on_two = click_at([](auto& window) { return box_in_window(window, {0, 1}).center(); });
     const struct {
         std::function<void(test::live_window&)> to_the_break;
         std::vector<stroke> keys;
     } cases[] = {
-        {click_at([](auto& window) { return before_char(window, 1, 0); }), {{VK_HOME}, {VK_BACK}}},
-        {click_at([](auto& window) { return before_char(window, 1, 0); }), {{VK_HOME}, {VK_BACK, VK_CONTROL}}},
-        {click_at([](auto& window) {
-             return box_in_window(window, {0, 1}).center();
-         }),
-         {{VK_END}, {VK_DELETE}}},
+        {on_three, {{VK_HOME}, {VK_BACK}}},
+        {on_three, {{VK_HOME}, {VK_BACK, VK_CONTROL}}},
+        {on_two, {{VK_END}, {VK_DELETE}}},
+        {on_two, {{VK_END}, {VK_DELETE, VK_CONTROL}}},
     };
     for (const auto& [to_the_break, strokes] : cases) {
         test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");

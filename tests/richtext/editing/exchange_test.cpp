@@ -118,6 +118,14 @@ TEST(insertion, splits_a_list_for_what_it_cannot_hold) {
          "<ol><li>ap1</li></ol><table><tr><td>t</td></tr></table><ol><li>y</li><li>|b</li></ol>"},
         {"<ul><li>|ab</li></ul>", inserts("<table><tr><td>t</td></tr></table>"),
          "<table><tr><td>t</td></tr></table><ul><li>|ab</li></ul>"},
+        // An empty item that nothing joins goes, and so does a list left without items.
+        {"<ol><li>a</li><li> |</li><li>z</li></ol>", inserts("<p>p</p><table><tr><td>t</td></tr></table>"),
+         "<ol><li>a</li></ol><p>p</p><table><tr><td>t</td></tr></table><ol><li>z</li></ol>"},
+        {"<ol><li> |</li></ol>", inserts("<p>p</p><table><tr><td>t</td></tr></table>"),
+         "<p>p</p><table><tr><td>t</td></tr></table>"},
+        {"<ol><li>a</li><li> |</li></ol>", inserts("<ol><li>x</li><li>y</li></ol>"),
+         "<ol><li>a</li><li>x</li><li>y|</li></ol>"},
+        {"<p>a</p><p> |</p>", inserts("<p>c</p><p>d</p>"), "<p>a</p><p>c</p><p>d|</p>"},
     });
 
     // A copy from a list, pasted at the end of an item.
