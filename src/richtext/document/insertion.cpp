@@ -54,11 +54,10 @@ bool fits_list(const element& block) {
     return block.tag() == tag::li || is_list(block.tag());
 }
 
-/// Puts blocks into a container at an index. A list holds items and lists only: it is split at the index, what it
-/// cannot hold goes between the two parts, and the items before and after that join the parts. A part that would be
-/// left without items is not made. Answers the last block placed, or null for none.
-element* place_blocks(block_element& container, int index, const element_list& given, node_snapshot_list& undo) {
-    const element_list blocks = fitted_to(container, given);
+/// Puts blocks, fitted to the container, into it at an index. A list holds items and lists only: it is split at the
+/// index, what it cannot hold goes between the two parts, and the items before and after that join the parts. A part
+/// that would be left without items is not made. Answers the last block placed, or null for none.
+element* place_blocks(block_element& container, int index, const element_list& blocks, node_snapshot_list& undo) {
     if (blocks.empty())
         return nullptr;
     const auto misfit = [](const tool::handle<element>& block) { return !fits_list(*block); };
@@ -78,9 +77,13 @@ element* place_blocks(block_element& container, int index, const element_list& g
     if (index == 0) {
         // Nothing stands before the point: the list stays whole after what it cannot hold, if it holds anything.
         insert_blocks(container, 0, trailing, undo);
-        insert_blocks(*outer, container.index(), middle, undo);
-        if (container.children().empty())
-            undo.detach(container);
+        place_blocks(*outer, container.index(), middle, undo);
+        // Once what goes before them stands there, so that no cell or root is left empty meanwhile.
+        for (element* list = &container; is_list(list->tag()) && list->children().empty();) {
+            element* above = list->parent();
+            undo.detach(*list);
+            list = above;
+        }
         return last;
     }
 
@@ -96,7 +99,8 @@ element* place_blocks(block_element& container, int index, const element_list& g
         second->as_container()->insert_elements(0, parted);
         beside.push_back(second);
     }
-    insert_blocks(*outer, container.index() + 1, beside, undo);
+    // A list in a list is split in its turn.
+    place_blocks(*outer, container.index() + 1, beside, undo);
     return last;
 }
 
@@ -177,7 +181,7 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
         else if (in_list)
             undo.detach(block);
     }
-    element* placed = place_blocks(container, index, blocks, undo);
+    element* placed = place_blocks(container, index, fitted_to(container, blocks), undo);
     if (!has_before && !has_after && !in_list)
         undo.detach(block);
     if (!rest)
@@ -205,7 +209,7 @@ bookmark insert_beside_block(const range_cover& source, const bookmark& position
     block_element* container = (goes_inside ? &neighbour : neighbour.parent())->as_container();
     if (!container)
         return position;
-    const element_list blocks = as_blocks(source);
+    const element_list blocks = fitted_to(*container, as_blocks(source));
     if (blocks.empty())
         return position;
 

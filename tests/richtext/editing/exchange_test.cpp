@@ -118,6 +118,10 @@ TEST(insertion, splits_a_list_for_what_it_cannot_hold) {
          "<ol><li>ap1</li></ol><table><tr><td>t</td></tr></table><ol><li>y</li><li>|b</li></ol>"},
         {"<ul><li>|ab</li></ul>", inserts("<table><tr><td>t</td></tr></table>"),
          "<table><tr><td>t</td></tr></table><ul><li>|ab</li></ul>"},
+        // A list in a list is split in its turn.
+        {"<ul><li>a</li><ul><li>b|</li><li>c</li></ul><li>d</li></ul>", inserts("<table><tr><td>t</td></tr></table>"),
+         "<ul><li>a</li><ul><li>b</li></ul></ul><table><tr><td>t</td></tr></table><ul><ul><li>c</li></ul><li>d</li>"
+         "</ul>"},
         // An empty item that nothing joins goes, and so does a list left without items.
         {"<ol><li>a</li><li> |</li><li>z</li></ol>", inserts("<p>p</p><table><tr><td>t</td></tr></table>"),
          "<ol><li>a</li></ol><p>p</p><table><tr><td>t</td></tr></table><ol><li>z</li></ol>"},
