@@ -20,4 +20,8 @@ inline constexpr wchar_t object_char = 0xFFFC;
 /// The unit of a forced line break inside a paragraph.
 inline constexpr wchar_t line_break_char = L'\r';
 
+/// Preformatted text keeps its tabs, which reach to the next of the stops that stand this many spaces apart.
+inline constexpr wchar_t tab_char = L'\t';
+inline constexpr int spaces_per_tab_stop = 8;
+
 } // namespace richtext

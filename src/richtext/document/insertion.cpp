@@ -50,35 +50,143 @@ void insert_blocks(block_element& container, int index, const element_list& bloc
     }
 }
 
+bool fits_list(const element& block) {
+    return block.tag() == tag::li || is_list(block.tag());
+}
+
+/// Puts blocks, fitted to the container, into it at an index. A list holds items and lists only: it is split at the
+/// index, what it cannot hold goes between the two parts, and the items before and after that join the parts. A part
+/// that would be left without items is not made. Answers the last block placed, or null for none.
+element* place_blocks(block_element& container, int index, const element_list& blocks, node_snapshot_list& undo) {
+    if (blocks.empty())
+        return nullptr;
+    const auto misfit = [](const tool::handle<element>& block) { return !fits_list(*block); };
+    const auto first_misfit = std::ranges::find_if(blocks, misfit);
+    block_element* outer = container.parent() ? container.parent()->as_container() : nullptr;
+    if (!is_list(container.tag()) || first_misfit == blocks.end() || !outer) {
+        insert_blocks(container, index, blocks, undo);
+        return blocks.back();
+    }
+
+    const auto after_misfits = std::ranges::find_if(blocks.rbegin(), blocks.rend(), misfit).base();
+    const element_list leading(blocks.begin(), first_misfit), middle(first_misfit, after_misfits),
+        trailing(after_misfits, blocks.end());
+    element* last = trailing.empty() ? middle.back().get() : trailing.back().get();
+    insert_blocks(container, index, leading, undo);
+    index += static_cast<int>(leading.size());
+    if (index == 0) {
+        // Nothing stands before the point: the list stays whole after what it cannot hold, if it holds anything.
+        insert_blocks(container, 0, trailing, undo);
+        place_blocks(*outer, container.index(), middle, undo);
+        // Once what goes before them stands there, so that no cell or root is left empty meanwhile.
+        for (element* list = &container; is_list(list->tag()) && list->children().empty();) {
+            element* above = list->parent();
+            undo.detach(*list);
+            list = above;
+        }
+        return last;
+    }
+
+    element_list parted = trailing;
+    if (index < container.child_count()) {
+        undo.prepend(container);
+        const element_list moved = container.take_children(index, container.child_count());
+        parted.insert(parted.end(), moved.begin(), moved.end());
+    }
+    element_list beside = middle;
+    if (!parted.empty()) {
+        const tool::handle<element> second = container.element_copy();
+        second->as_container()->insert_elements(0, parted);
+        beside.push_back(second);
+    }
+    // A list in a list is split in its turn.
+    place_blocks(*outer, container.index() + 1, beside, undo);
+    return last;
+}
+
+/// The caret stop at the end of an element, or the one before.
+bookmark end_of(element& placed) {
+    const bookmark end = placed.end_position();
+    return end.is_caret_stop() ? end : caret_walker(end).prev_caret_position();
+}
+
 tool::handle<text_block> split(text_block& block, int offset, node_snapshot_list& undo) {
     tool::handle<text_block> second = block.split_at(offset);
     undo.note_inserted(*second);
     return second;
 }
 
+/// A paragraph that a fragment set into a paragraph joins with the text around the point; one of a list stays an
+/// item.
+bool joins_text(const element& block) {
+    return block.accepts_text() && !is_list(block.parent()->tag());
+}
+
+/// The characters `from` up to `to` of a block, which the text beside the point takes in.
+struct joined_part {
+    tool::handle<text_block> block;
+    int from = 0;
+    int to = 0;
+};
+
+/// A fragment of several paragraphs set into a paragraph: its first paragraph joins the text before the point and its
+/// last the text after it, and the blocks in between go between the two. A partial paragraph at an end of the range
+/// always joins, which for an empty one brings only its paragraph break; a whole one joins where there is text to join,
+/// and goes in as it is where there is none.
 bookmark insert_into_text(const range_cover& source, text_block& block, int offset, node_snapshot_list& undo) {
     undo.prepend(block);
     if (source.head && source.head == source.tail)
         return {&block, block.insert_range(offset, *source.head, source.head_offset, source.tail_offset)};
-    if (source.head)
-        offset = block.insert_range(offset, *source.head, source.head_offset, source.head->length());
 
+    element_list blocks = whole_elements(source);
+    const auto whole_part = [](element& paragraph) {
+        text_block& text = *paragraph.as<text_block>();
+        return joined_part{&text, 0, text.length()};
+    };
+    std::optional<joined_part> first, last;
+    if (source.head) {
+        first = joined_part{source.head, source.head_offset, source.head->length()};
+    } else if (offset > 0 && !blocks.empty() && joins_text(*blocks.front())) {
+        first = whole_part(*blocks.front());
+        blocks.erase(blocks.begin());
+    }
+    if (first)
+        offset = block.insert_range(offset, *first->block, first->from, first->to);
+    if (source.tail) {
+        last = joined_part{source.tail, 0, source.tail_offset};
+    } else if (offset < block.length() && !blocks.empty() && joins_text(*blocks.back())) {
+        last = whole_part(*blocks.back());
+        blocks.pop_back();
+    }
+    if (!last && blocks.empty())
+        return {&block, offset};
+
+    // Where nothing stands on one side of the point, no empty paragraph is left there; but after a table or the like
+    // the caret needs one, unless that would be an empty list item. An empty paragraph that nothing joins goes: out
+    // of a list before the list is split, elsewhere once the blocks stand beside it, so that no filling takes its
+    // place.
     block_element& container = *block.parent()->as_container();
-    const element_list blocks = fitted_to(container, whole_elements(source));
-    const bool has_tail = source.tail && source.tail_offset > 0;
-    tool::handle<text_block> rest = &block;
-
-    if (!blocks.empty() && blocks.back()->accepts_text() && !has_tail && offset > 0 && offset == block.length()) {
-        // Nothing follows, so a split would only leave an empty paragraph behind.
-        insert_blocks(container, block.index() + 1, blocks, undo);
-        return blocks.back()->end_position();
-    }
-    if (offset > 0 && (!blocks.empty() || (source.head && has_tail))) {
+    const bool in_list = is_list(container.tag());
+    const bool has_before = offset > 0;
+    const bool has_after = last || offset < block.length() || (!in_list && !blocks.back()->accepts_text());
+    tool::handle<text_block> rest;
+    int index = block.index() + 1;
+    if (has_before && has_after) {
         rest = split(block, offset, undo);
-        offset = 0;
+        index = rest->index();
+    } else if (!has_before) {
+        index = block.index();
+        if (has_after)
+            rest = &block;
+        else if (in_list)
+            undo.detach(block);
     }
-    insert_blocks(container, rest->index(), blocks, undo);
-    return {rest, has_tail ? rest->insert_range(offset, *source.tail, 0, source.tail_offset) : offset};
+    element* placed = place_blocks(container, index, fitted_to(container, blocks), undo);
+    if (!has_before && !has_after && !in_list)
+        undo.detach(block);
+    if (!rest)
+        return placed ? end_of(*placed) : bookmark{&block, offset};
+    return {rest, last ? rest->insert_range(0, *last->block, last->from, last->to) : 0};
 }
 
 /// The partial paragraphs at the ends of the range are cut to it, and go in as blocks like the rest.
@@ -106,9 +214,8 @@ bookmark insert_beside_block(const range_cover& source, const bookmark& position
         return position;
 
     const int index = goes_inside ? std::max(position.offset, 0) : neighbour.index() + (position.at_end() ? 1 : 0);
-    insert_blocks(*container, index, blocks, undo);
-    const bookmark end = blocks.back()->end_position();
-    return end.is_caret_stop() ? end : caret_walker(end).prev_caret_position();
+    element* placed = place_blocks(*container, index, blocks, undo);
+    return placed ? end_of(*placed) : position;
 }
 
 } // namespace
@@ -120,10 +227,11 @@ bookmark document::insert_text_at(std::wstring_view text, const bookmark& positi
     undo.prepend(first);
 
     std::vector<std::wstring> lines(1);
+    const bool keeps_tabs = first.preserves_white_space();
     for (const wchar_t unit : text) {
         if (unit == L'\n')
             lines.emplace_back();
-        else if (unit >= L' ')
+        else if (unit >= L' ' || (unit == tab_char && keeps_tabs))
             lines.back() += unit;
     }
     const int offset = first.insert_text(position.offset, lines.front());

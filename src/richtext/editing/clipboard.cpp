@@ -86,9 +86,10 @@ bool paste(editor& target, paste_mode mode) {
         return false;
     if (mode == paste_mode::source)
         return paste_markup(target, text.to_utf8());
-    // The editor's text holds no tab: it parts what it parted as a blank.
+    // Outside preformatted text the editor holds no tab: it parts what it parted as a blank.
     std::wstring plain(text.view());
-    std::ranges::replace(plain, L'\t', L' ');
+    if (takes_markup)
+        std::ranges::replace(plain, L'\t', L' ');
     return insert_text(target, plain);
 }
 

@@ -123,6 +123,18 @@ bool delete_cells(editor& target) {
     return current.selected_cells().size() > 1 && merge_cells(target, false);
 }
 
+/// The caret stop one step from the caret. Where only the edges of lists, quotations and the like part it from the
+/// next text, the step goes on to that text, so that it takes the paragraph break and joins the two paragraphs.
+bookmark step_from(const bookmark& caret, bool forward) {
+    caret_walker walker(caret);
+    const auto step = [&] { return forward ? walker.next_caret_position() : walker.prev_caret_position(); };
+    const bookmark first = step();
+    bookmark beyond = first;
+    while (beyond.element && beyond.element->kind() == element_kind::block && !beyond.is_text_stop())
+        beyond = step();
+    return beyond.element && beyond.element->accepts_text() ? beyond : first;
+}
+
 /// The innermost cell, row or table that holds the position; null outside tables.
 const element* grid_part_of(const bookmark& position) {
     for (const element* part = position.element.get(); part; part = part->parent()) {
@@ -191,9 +203,7 @@ bool delete_char(editor& target, bool forward) {
         return false;
     if (removes_whole_element(caret, forward))
         return remove_element(target, *caret.element, forward);
-    caret_walker walker(caret);
-    return delete_from_caret(target, caret, forward ? walker.next_caret_position() : walker.prev_caret_position(),
-                             forward);
+    return delete_from_caret(target, caret, step_from(caret, forward), forward);
 }
 
 bool delete_word(editor& target, bool forward) {

@@ -267,6 +267,34 @@ bookmark caret_stop_from(const bookmark& position) {
     return next.element ? next : last_caret_stop(*position.element->document());
 }
 
+/// No table at the edge of a container is a trap: a line step from it that finds no line beyond the table's edge, or a
+/// step along the text that finds nothing beyond the document's end, where nothing follows the table (or precedes it,
+/// going up or left), makes a paragraph there and goes into it.
+bool leaves_edge_table(editor& target, caret_move move, const bookmark& from, const position_hit& to) {
+    const bool is_line = move == caret_move::line_down || move == caret_move::line_up;
+    const bool is_step = move == caret_move::right || move == caret_move::left;
+    if ((!is_line && !is_step) || !from.is_attached() || !target.is_editable())
+        return false;
+    const bool after = move == caret_move::line_down || move == caret_move::right;
+    element* table = from.element->ancestor_of_kind(element_kind::table);
+    block_element* container = table && table->parent() ? table->parent()->as_container() : nullptr;
+    if (!container || table->index() != (after ? container->last_index() : 0))
+        return false;
+    if (is_step) {
+        // Where the step would come to rest where it started, nothing lies beyond.
+        const bookmark rest = caret_stop_from(to.position);
+        if (rest.is_attached() && resting_stop_near(rest, lean_of(move)) != from)
+            return false;
+    } else if (to.position.is_attached()) {
+        // A row's end is no line of its own, and a step to another line inside the table is a step like any other.
+        const gfx::span line = line_rows({from}), reached = line_rows(to);
+        const bool moves_on = after ? reached.first > line.last : reached.last < line.first;
+        if (!to.position.element->is_inside(*table, true) || (moves_on && !to.position.at_row_end()))
+            return false;
+    }
+    return add_paragraph_beside(target, *table, after);
+}
+
 void place_caret(editor& target, const bookmark& position, bool extend, bool at_line_end = false) {
     target.selection().set_caret(position, extend, caret_lean::nearest, at_line_end);
     target.desired_x = target.selection().caret_rect().left;
@@ -285,6 +313,8 @@ void move_caret(editor& target, caret_move move, bool extend) {
         current.set_caret(text_stop_near(caret, caret.at_start() ? caret_lean::forward : caret_lean::backward));
     const bookmark from = current.caret_bookmark();
     const position_hit destination = destination_of(target, move, extend);
+    if (!extend && current.empty() && leaves_edge_table(target, move, from, destination))
+        return;
     bookmark to = caret_stop_from(destination.position);
     if (extend && keeps_to_cell(move)) {
         const bookmark edge = extension_in_cell(current, to);

@@ -193,6 +193,20 @@ bool break_paragraph(editor& target) {
     return true;
 }
 
+bool add_paragraph_beside(editor& target, element& neighbour, bool after) {
+    end_typing(target);
+    if (!target.history() || !neighbour.is_attached())
+        return false;
+    auto action = std::make_unique<snapshot_action>(target, L"insert chars");
+    element* added = split_at(after ? neighbour.end_position() : neighbour.start_position(), action->snapshots);
+    if (!added)
+        return false;
+    target.selection().drop();
+    caret_after_edit(target, {added, 0});
+    target.history()->push(std::move(action));
+    return true;
+}
+
 bool show_composition(editor& target, std::wstring_view text) {
     remove_composition(target);
     const bookmark& caret = target.selection().caret_bookmark();

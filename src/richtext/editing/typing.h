@@ -13,6 +13,9 @@ bool end_typing(editor& target);
 /// What Enter does: splits the paragraph, leaves an empty list item or quotation, or adds a row at a row's edge.
 bool break_paragraph(editor& target);
 
+/// Adds an empty paragraph right after or before an element, such as a table, and puts the caret into it.
+bool add_paragraph_beside(editor& target, element& neighbour, bool after);
+
 /// Shows an input method's text at the caret, in the place of the previous one. The history knows nothing of it, so
 /// every edit, caret move, undo and redo removes it first.
 bool show_composition(editor& target, std::wstring_view text);

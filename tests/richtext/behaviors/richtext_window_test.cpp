@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -190,15 +191,15 @@ TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
         {ends_in_table, {{VK_NEXT}}, "<td>c2x</td>"},
         {ends_in_list, {{VK_NEXT}}, "<li>i2x</li>"},
         {ends_in_table, {{VK_DOWN}}, "<td>xc1</td>"},
-        {ends_in_table, {{VK_DOWN}, {VK_DOWN}}, "<td>c2x</td>"},
+        {ends_in_table, {{VK_DOWN}, {VK_DOWN}}, "</table><p>x</p>"},
         {ends_in_list, {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}}, "<li>i2x</li>"},
         {ends_in_table, {{VK_END}, {VK_RIGHT}}, "<td>xc1</td>"},
         {ends_in_table, {{VK_END}, {VK_RIGHT}, {VK_LEFT}}, "<p>abx</p>"},
-        {ends_in_table, {{VK_END, VK_CONTROL}, {VK_RIGHT}}, "<td>c2x</td>"},
+        {ends_in_table, {{VK_END, VK_CONTROL}, {VK_RIGHT}}, "</table><p>x</p>"},
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>c2x</td>"},
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}, {VK_RIGHT}}, "<td>xc3</td>"},
         {two_rows_then_text, {{VK_DOWN}, {VK_LEFT}}, "<td>c2x</td>"},
-        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "<td>xc1</td>"},
+        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "x<table>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_BACK}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc3</td>"},
@@ -545,6 +546,188 @@ TEST(richtext_window, grows_a_table_from_the_end_of_a_row) {
         window.press('X');
         EXPECT_NE(markup_of(window["#e"]).find(typed), std::string::npos) << typed << "\n" << markup_of(window["#e"]);
     }
+}
+
+/// A step of real input, and the markup of the editor's body after it.
+struct input_step {
+    std::function<void(test::live_window&)> act;
+    std::string markup;
+};
+
+/// Runs the steps, reading the markup back after each; then Ctrl+Z undoes everything, passing through the markup of
+/// each step on the way back, and Ctrl+Y redoes it through the same markups.
+void expect_input_steps(test::live_window& window, const std::vector<input_step>& steps) {
+    const auto markup = [&] { return markup_of(window["#e"]); };
+    const auto fragment = [](const std::string& body) { return "<!--StartFragment-->" + body + "<!--EndFragment-->"; };
+    std::vector<std::string> after_steps;
+    for (const auto& [act, expected] : steps) {
+        act(window);
+        after_steps.push_back(markup());
+        EXPECT_EQ(after_steps.back(), fragment(expected));
+    }
+
+    const richtext::undo_stack& history = *editor_of(window["#e"]).history();
+    std::vector<std::string> undone = {markup()};
+    for (int step = 0; step < 100 && history.can_undo(); ++step) {
+        press_with_ctrl(window, 'Z');
+        undone.push_back(markup());
+    }
+    std::vector<std::string> redone = {undone.back()};
+    while (redone.size() < undone.size()) {
+        press_with_ctrl(window, 'Y');
+        redone.push_back(markup());
+    }
+    EXPECT_TRUE(std::equal(redone.begin(), redone.end(), undone.rbegin(), undone.rend()));
+    for (const std::string& seen : after_steps)
+        EXPECT_NE(std::ranges::find(undone, seen), undone.end()) << seen;
+}
+
+/// The point in the window just right of the caret's place before a character of a block of the root.
+gfx::point before_char(test::live_window& window, int block, int offset) {
+    const richtext::richtext_behavior& editor = editor_of(window["#e"]);
+    const gfx::rect caret = editor.to_view_rect(editor.root()->child_at(block)->caret_rect(offset));
+    return window["#e"].content_box_in_view().origin() + gfx::point{caret.left + 1, caret.center().y};
+}
+
+auto keys(std::vector<stroke> strokes) {
+    return [=](test::live_window& window) {
+        for (const stroke& step : strokes)
+            strike(window, step);
+    };
+}
+
+auto click_at(std::function<gfx::point(test::live_window&)> point) {
+    return [=](test::live_window& window) { window.click(point(window)); };
+}
+
+constexpr std::string_view figures = "<tr><td>Rent</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr>";
+
+TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
+    const std::string rows(figures), table = "<table>" + rows + "</table>";
+    {
+        test::live_window window(sheet, "<richtext#e><p>Dear Sir,</p>" + table + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        expect_input_steps(window, {
+                                       {keys({{VK_DOWN}, {VK_DOWN}}), "<p>Dear Sir,</p>" + table},
+                                       {keys({{VK_DOWN}}), "<p>Dear Sir,</p>" + table + "<p> </p>"},
+                                       {keys({{VK_DOWN}, {'X'}}), "<p>Dear Sir,</p>" + table + "<p>x</p>"},
+                                   });
+    }
+    {
+        test::live_window window(sheet, "<richtext#e>" + table + "<p>end</p></richtext>");
+        window.repaint();
+        window.click(box_in_window(window, {0, 0, 0}).center());
+        expect_input_steps(window, {
+                                       {keys({{VK_UP}}), "<div><br/></div>" + table + "<p>end</p>"},
+                                       {keys({{VK_UP}, {'X'}}), "x" + table + "<p>end</p>"},
+                                   });
+    }
+    // An empty paragraph after a table is read and kept.
+    test::live_window window(sheet, "<richtext#e>" + table + "<p></p></richtext>");
+    window.repaint();
+    window.click({1, 8});
+    expect_input_steps(window, {{keys({{VK_END, VK_CONTROL}, {'X'}}), table + "<p>x</p>"}});
+}
+
+TEST(richtext_window, pastes_what_a_list_cannot_hold_after_it) {
+    view::clipboard::empty();
+    view::clipboard::set_data(tool::as_bytes(
+        view::clipboard::html_block("<ol><li>x1</li><li>x2</li></ol><p>para</p><table><tr><td>t</td></tr></table>")));
+    test::live_window window(sheet, "<richtext#e><ol><li>one</li><li>two</li></ol></richtext>");
+    window.repaint();
+    window.click({20, 8});
+    expect_input_steps(window, {
+                                   {keys({{VK_END}, {'V', VK_CONTROL}}),
+                                    "<ol><li>one</li><li>x1</li><li>x2</li></ol><p>para</p><table><tr><td>t</td></tr>"
+                                    "</table><ol><li>two</li></ol>"},
+                               });
+}
+
+TEST(richtext_window, joins_a_paragraph_to_the_list_before_it) {
+    constexpr std::string_view body = "<ol><li>one</li><li>two</li></ol><p>three</p>";
+    const auto on_three = click_at([](auto& window) { return before_char(window, 1, 0); });
+    const auto on_two = click_at([](auto& window) { return box_in_window(window, {0, 1}).center(); });
+    const struct {
+        std::function<void(test::live_window&)> to_the_break;
+        std::vector<stroke> keys;
+    } cases[] = {
+        {on_three, {{VK_HOME}, {VK_BACK}}},
+        {on_three, {{VK_HOME}, {VK_BACK, VK_CONTROL}}},
+        {on_two, {{VK_END}, {VK_DELETE}}},
+        {on_two, {{VK_END}, {VK_DELETE, VK_CONTROL}}},
+    };
+    for (const auto& [to_the_break, strokes] : cases) {
+        test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
+        window.repaint();
+        to_the_break(window);
+        expect_input_steps(window, {
+                                       {keys(strokes), "<ol><li>one</li><li>twothree</li></ol>"},
+                                       {keys({{'X'}}), "<ol><li>one</li><li>twoxthree</li></ol>"},
+                                   });
+    }
+}
+
+/// Drags with the main button from one point to another, by way of a third.
+void drag(test::live_window& window, gfx::point from, gfx::point by, gfx::point to) {
+    window.move_mouse(from);
+    const held_button button(window);
+    window.move_mouse(by);
+    window.move_mouse(to);
+}
+
+TEST(richtext_window, sets_dropped_and_pasted_paragraphs_into_a_paragraph) {
+    constexpr std::string_view body = "<p>abc</p><p>def</p><p>ghi</p>";
+    const auto select_c_to_d =
+        keys({{VK_HOME}, {VK_RIGHT}, {VK_RIGHT}, {VK_RIGHT, VK_SHIFT}, {VK_RIGHT, VK_SHIFT}, {VK_RIGHT, VK_SHIFT}});
+    const auto into_ghi = [](test::live_window& window) { return before_char(window, 2, 2); };
+    {
+        test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        select_c_to_d(window);
+        expect_input_steps(window, {
+                                       {[&](test::live_window& window) {
+                                            drag(window, before_char(window, 0, 2) + gfx::point{2, 0},
+                                                 before_char(window, 1, 2), into_ghi(window));
+                                        },
+                                        "<p>abef</p><p>ghc</p><p>di</p>"},
+                                       {keys({{'X'}}), "<p>abef</p><p>ghc</p><p>dxi</p>"},
+                                   });
+    }
+    // A copy of the same, and of whole paragraphs.
+    const auto whole_two = keys({{VK_HOME}, {VK_DOWN, VK_SHIFT}, {VK_END, VK_SHIFT}});
+    const struct {
+        std::function<void(test::live_window&)> select;
+        const char* pasted;
+    } copies[] = {
+        {select_c_to_d, "<p>abc</p><p>def</p><p>ghc</p><p>di</p>"},
+        {whole_two, "<p>abc</p><p>def</p><p>ghabc</p><p>defi</p>"},
+    };
+    for (const auto& [select, pasted] : copies) {
+        test::live_window window(sheet, "<richtext#e>" + std::string(body) + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        select(window);
+        press_with_ctrl(window, 'C');
+        expect_input_steps(window, {
+                                       {[&](test::live_window& window) {
+                                            window.click(into_ghi(window));
+                                            press_with_ctrl(window, 'V');
+                                        },
+                                        pasted},
+                                   });
+    }
+}
+
+// The tabs of preformatted text are kept, and saved.
+TEST(richtext_window, keeps_the_tabs_of_preformatted_text) {
+    test::live_window window(sheet, "<richtext#e><pre>Rent\t120\nFood\t80</pre></richtext>");
+    window.repaint();
+    window.click({1, 8});
+    expect_input_steps(window, {{keys({{VK_END}, {'X'}}), "<pre>Rent\t120xFood\t80</pre>"}});
+    EXPECT_NE(value_of(window["#e"]).find("<pre>Rent\t120x\r\nFood\t80\r\n</pre>"), std::string::npos)
+        << value_of(window["#e"]);
 }
 
 /// The engine's own context menu pastes for the user in a served page's editor, as the paste keys do: its items are

@@ -140,7 +140,7 @@ TEST(rich_insertion, puts_text_and_fragments_at_a_position) {
         const char* expected;
     } cases[] = {
         {"<p>xy", 1, "<p>no{<b>a</b>}no</p><p>no", "p(xay)"},
-        {"<p>xy", 1, "<p>a<p>b<p>c", "p(xa) p(b) p(c) p(y)"},
+        {"<p>xy", 1, "<p>a<p>b<p>c", "p(xa) p(b) p(cy)"},
         {"<p>xy", 2, "<body>a<h1>c", "p(xya) h1(c)"},
         {"<p>xy", 1, "<p>n{a<p>b}n", "p(xa) p(by)"},
         {"<p>xy", 0, "<body>{<h1>a</h1>b}", "h1(a) p(bxy)"},

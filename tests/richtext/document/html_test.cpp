@@ -33,13 +33,16 @@ TEST(html_reader, builds_the_tree_of_its_dialect) {
         {"hello", "(hello)"},
         {"<html><p>a</p><P>b</html>", "p(a) p(b)"},
         {"<p> a  \t b </p><p></p><p> </p>", "p( a b) p()"},
+        // An empty paragraph after a table is kept, so that the table does not end its container.
+        {"<p></p><table><td>a</table><p></p><p></p><h1></h1>x", "table[tr[td[(a)]]] p() (x)"},
+        {"<table><td><table><td>a</table><p></p></table>", "table[tr[td[table[tr[td[(a)]]] p()]]]"},
         {"a <br> b<br>", "(a |b|)"},
         {"<p>a&nbsp;b <br></p>", "p(a b)"},
         {"<ul><li>a<ul><li>b</ul></li><li>c</ul><ol></ol>", "ul[li(a) ul[li(b)] li(c)] ol[()]"},
         {"<div><p>x</p></div><dl><dt>t<dd>d1<dd>d2</dl>", "p(x) dt(t) (d1) (d2)"},
         {"<blockquote><ul><li>a</blockquote>b<hr>", "blockquote[ul[li(a)]] (b) hr[]"},
         {"<fieldset><legend>l</legend>x</fieldset>", "fieldset[legend[(l)] (x)]"},
-        {"<pre>\n a\n\n\tb\n</pre>", "pre[( a) () ( b)]"},
+        {"<pre>\n a\n\n\tb\n</pre>", "pre[( a) () (\tb)]"},
         {"<pre>\r\n a\r\n\r\n b<p>c</pre>", "pre[( a) () ( bc)]"},
         {"<plaintext><b>&lt;</PLAINTEXT>\ny</plaintext>", "(<b>&lt;</PLAINTEXT>) (y)"},
         {"<html><head><title>T</title><body>x", "(x)"},
@@ -146,6 +149,17 @@ TEST(html_writer, keeps_the_lines_of_preformatted_text) {
     }
     const rich_page plain("<plaintext>a<\nb");
     EXPECT_THAT(plain.saved(), EndsWith("<plaintext>a<\r\nb</plaintext>\r\n</html>"));
+
+    // A tab stays a tab, and reaches the next stop: the columns of a table of figures stay in line.
+    rich_page figures("<pre>ab\t12\n\t34\tx</pre>");
+    EXPECT_THAT(figures.saved(), HasSubstr("<pre>ab\t12\r\n\t34\tx\r\n</pre>"));
+    EXPECT_THAT(rich_page("<plaintext>a\tb").saved(), HasSubstr("a\tb</plaintext>"));
+    figures.layout();
+    const text_block &first = figures.text({0, 0}), &second = figures.text({0, 1});
+    EXPECT_EQ(first.caret_rect(3).left, second.caret_rect(1).left);
+    EXPECT_GT(first.caret_rect(3).left, first.caret_rect(2).left);
+    const int stop = second.caret_rect(1).left - second.caret_rect(0).left;
+    EXPECT_EQ(second.caret_rect(4).left - second.caret_rect(0).left, 2 * stop);
     caret_walker walker;
     walker.walk_marked_fragment(*plain, {}, {});
     EXPECT_EQ(write_document(walker, ""), "a&lt;\r\nb\r\n");
@@ -157,6 +171,9 @@ TEST(html_writer, closes_what_a_range_cuts) {
     EXPECT_EQ(written({&page.at({2, 0}), 1}, {&page.at({3, 0, 0, 0}), 1}),
               "<b>f</b><table><tr><td>g</td></tr></table>");
     EXPECT_EQ(written({&page.at({0}), 1}, {&page.at({0}), 1}), "");
+    // A range that starts at the end of a paragraph, or ends at the start of one, holds that paragraph break.
+    EXPECT_EQ(written({&page.at({0}), 2}, {&page.at({1}), 2}), "<p> </p>cd");
+    EXPECT_EQ(written({&page.at({0}), 0}, {&page.at({1}), 0}), "ab<div><br/></div>");
 
     caret_walker walker;
     walker.set_cell_list(page.table(3).cells_in_range({0, 1}, {1, 1}));

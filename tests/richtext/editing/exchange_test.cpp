@@ -42,7 +42,7 @@ void offer(UINT format, std::string_view bytes) {
 TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
     expect_edits({
         {"<p>a[b]c</p>", inserts("<b>x</b>"), "<p>a<b>x|</b>c</p>"},
-        {"<p>a|c</p>", inserts("<h1>x</h1><p>y</p>"), "<p>a</p><h1>x</h1><p>y</p><p>|c</p>"},
+        {"<p>a|c</p>", inserts("<h1>x</h1><p>y</p>"), "<p>ax</p><p>y|c</p>"},
         {"<p><b>a|c</b></p>", [](test_editor& subject) { insert_text(subject, L"x\r\ny\tz\r\n"); },
          "<p><b>a</b>x</p><p>yz</p><p>|<b>c</b></p>"},
         // Right past the last cell's end stands at the row's end, where a pasted table's rows join the table and the
@@ -65,8 +65,80 @@ TEST(insertion, puts_markup_and_text_in_the_place_of_the_selection) {
          [](test_editor& subject) {
              insert_html(subject, {}, "<html><body><p>x</p><!--StartFragment--><p>y</p><p>z</p></body></html>");
          },
-         "<p>ax</p><p>y</p><p>z</p><p>|b</p>"},
+         "<p>ax</p><p>y</p><p>z|b</p>"},
     });
+}
+
+// The first paragraph of a fragment joins the text before the point and the last the text after it; a whole one goes in
+// as it is where there is no text to join. However the fragment comes: insertion, a paste of a copy, or a drop.
+TEST(insertion, sets_a_fragment_into_a_paragraph) {
+    const char* table = "<table><tr><td>t</td></tr></table>";
+    expect_edits({
+        {"<p>g|i</p>", inserts("<p>c</p><p>d</p>"), "<p>gc</p><p>d|i</p>"},
+        {"<p>g|i</p>", inserts("<p>c</p>"), "<p>gc|i</p>"},
+        {"<p>g|i</p>", inserts("<p>c</p><h2>m</h2><p>d</p>"), "<p>gc</p><h2>m</h2><p>d|i</p>"},
+        {"<p>|gi</p>", inserts("<h1>c</h1><p>d</p>"), "<h1>c</h1><p>d|gi</p>"},
+        {"<p>gi|</p>", inserts("<p>c</p><h1>d</h1>"), "<p>gic</p><h1>d|</h1>"},
+        {"<p>g|i</p>", inserts((std::string("<p>c</p>") + table).c_str()),
+         "<p>gc</p><table><tr><td>t</td></tr></table><p>|i</p>"},
+        // After a table the caret has a paragraph to stand in.
+        {"<p>gi|</p>", inserts((std::string("<p>c</p>") + table).c_str()),
+         "<p>gic</p><table><tr><td>t</td></tr></table><p>| </p>"},
+    });
+
+    // A copy carries its paragraph breaks, also one at an end of the range.
+    const struct {
+        const char* source;
+        const char* pasted;
+    } copies[] = {
+        {"<p>ab[c</p><p>d]ef</p>", "<p>xc</p><p>d|y</p>"},
+        {"<p>ab[c</p><p>]def</p>", "<p>xc</p><p>|y</p>"},
+        {"<p>abc[</p><p>def]</p>", "<p>x</p><p>def|y</p>"},
+        {"<p>[abc</p><p>def</p><p>]ghi</p>", "<p>xabc</p><p>def</p><p>|y</p>"},
+        {"<p>a[bc</p><h1>def</h1><p>g]hi</p>", "<p>xbc</p><h1>def</h1><p>g|y</p>"},
+    };
+    for (const auto& [source, pasted] : copies) {
+        test_editor target("<p>x|y</p>");
+        paste_html_format(target, html_format_text(test_editor(source)));
+        EXPECT_EQ(target.marked(), pasted) << source;
+        target.expect_reversible();
+    }
+}
+
+// What a list cannot hold goes after it, and the list is split at the point; no item is left empty.
+TEST(insertion, splits_a_list_for_what_it_cannot_hold) {
+    const std::string mixed = "<ol><li>x1</li><li>x2</li></ol><p>para</p><table><tr><td>t</td></tr></table>";
+    const std::string tail = "<p>para</p><table><tr><td>t</td></tr></table>";
+    expect_edits({
+        {"<ol><li>a|</li><li>z</li></ol>", inserts(mixed.c_str()),
+         ("<ol><li>a</li><li>x1</li><li>x2</li></ol>" + tail + "<ol><li>z</li></ol>").c_str()},
+        {"<ol><li>a|</li></ol><p>after</p>", inserts(mixed.c_str()),
+         ("<ol><li>a</li><li>x1</li><li>x2</li></ol>" + tail + "<p>after</p>").c_str()},
+        {"<ol><li>a|b</li></ol>", inserts("<p>p1</p><table><tr><td>t</td></tr></table><ul><li>y</li></ul>"),
+         "<ol><li>ap1</li></ol><table><tr><td>t</td></tr></table><ol><li>y</li><li>|b</li></ol>"},
+        {"<ul><li>|ab</li></ul>", inserts("<table><tr><td>t</td></tr></table>"),
+         "<table><tr><td>t</td></tr></table><ul><li>|ab</li></ul>"},
+        // A list in a list is split in its turn.
+        {"<ul><li>a</li><ul><li>b|</li><li>c</li></ul><li>d</li></ul>", inserts("<table><tr><td>t</td></tr></table>"),
+         "<ul><li>a</li><ul><li>b</li></ul></ul><table><tr><td>t</td></tr></table><ul><ul><li>c</li></ul><li>d</li>"
+         "</ul>"},
+        // An empty item that nothing joins goes, and so does a list left without items.
+        {"<ol><li>a</li><li> |</li><li>z</li></ol>", inserts("<p>p</p><table><tr><td>t</td></tr></table>"),
+         "<ol><li>a</li></ol><p>p</p><table><tr><td>t</td></tr></table><ol><li>z</li></ol>"},
+        {"<ol><li> |</li></ol>", inserts("<p>p</p><table><tr><td>t</td></tr></table>"),
+         "<p>p</p><table><tr><td>t</td></tr></table>"},
+        {"<ol><li>a</li><li> |</li></ol>", inserts("<ol><li>x</li><li>y</li></ol>"),
+         "<ol><li>a</li><li>x</li><li>y|</li></ol>"},
+        {"<p>a</p><p> |</p>", inserts("<p>c</p><p>d</p>"), "<p>a</p><p>c</p><p>d|</p>"},
+    });
+
+    // A copy from a list, pasted at the end of an item.
+    test_editor source("<ol><li>o[ne</li><li>two</li></ol><p>para</p><table><tr><td>t]</td></tr></table>");
+    test_editor target("<ol><li>a|</li><li>z</li></ol>");
+    paste_html_format(target, html_format_text(source));
+    EXPECT_EQ(target.html(),
+              "<ol><li>ane</li><li>two</li></ol><p>para</p><table><tr><td>t</td></tr></table><ol><li>z</li></ol>");
+    target.expect_reversible();
 }
 
 // Between two rows only rows go in: other markup and text go into the cell beside the caret.
@@ -130,7 +202,7 @@ TEST(html_format, carries_a_selection_to_another_editor) {
     const text_case cases[] = {
         {"<p>a[b]c</p>", "p(<b>)"},
         {"<p>a[ b ]c</p>", "p(< b >)"},
-        {"<p>a[b</p><p>c</p><p>d]e</p>", "p(<b) p(c) p(d) p(>)"},
+        {"<p>a[b</p><p>c</p><p>d]e</p>", "p(<b) p(c) p(d>)"},
         {"<table><tr><td>[a</td><td>b]</td><td>c</td></tr></table>", "p(<) table[tr[td[(a)] td[(b)]]] p(>)"},
         {"<table><tr><td>[a</td><td>b]</td></tr></table>", "p(<) table[tr[td[(a)] td[(b)]]] p(>)"},
     };
@@ -214,20 +286,21 @@ TEST(editor_clipboard, keeps_list_items_in_a_list_through_cut_and_paste) {
 // Items that another program's markup gives without their list become paragraphs, unless they go into a list.
 TEST(insertion, makes_paragraphs_of_list_items_that_come_without_their_list) {
     expect_edits({
-        {"<p>x|y</p>", inserts("<li>a</li><li>b</li>"), "<p>x</p><p>a</p><p>b</p><p>|y</p>"},
-        {"<ul><li>x|y</li></ul>", inserts("<li>a</li><li>b</li>"),
-         "<ul><li>x</li><li>a</li><li>b</li><li>|y</li></ul>"},
+        {"<p>x|y</p>", inserts("<li>a</li><li>b</li><li>c</li>"), "<p>xa</p><p>b</p><p>c|y</p>"},
+        {"<ul><li>x|y</li></ul>", inserts("<li>a</li><li>b</li><li>c</li>"),
+         "<ul><li>xa</li><li>b</li><li>c|y</li></ul>"},
         {"<table><tr><td>x|</td></tr></table>", inserts("<p>p</p><li>a</li>"),
-         "<table><tr><td>x<p>p</p><p>a|</p></td></tr></table>"},
+         "<table><tr><td>xp<p>a|</p></td></tr></table>"},
     });
 }
 
+// Preformatted text keeps them.
 TEST(editor_clipboard, pastes_the_tabs_of_plain_text_as_blanks) {
     clipboard::empty();
     clipboard::put_text(L"x\ty\t\tz");
     expect_edits({
         {"a|b", [](test_editor& subject) { paste(subject); }, "ax y &nbsp;z|b"},
-        {"<pre>a|</pre>", [](test_editor& subject) { paste(subject, paste_mode::text); }, "<pre>ax y  z|</pre>"},
+        {"<pre>a|</pre>", [](test_editor& subject) { paste(subject, paste_mode::text); }, "<pre>ax\ty\t\tz|</pre>"},
     });
 }
 

@@ -102,6 +102,44 @@ TEST(caret, goes_up_and_down_through_tables_from_any_column) {
     }
 }
 
+// A table at the edge of the document can be left: Down from its last line (Up from its first) goes to a paragraph
+// after (before) it, which is made when there is none.
+TEST(caret, leaves_a_table_at_the_edge_of_the_document) {
+    using enum caret_move;
+    const auto then_types = [](auto... steps) {
+        return [=](test_editor& subject) {
+            (move_caret(subject, steps), ...);
+            subject.type(L"x");
+        };
+    };
+    expect_edits({
+        {"<table><tr><td>a|</td><td>b</td></tr></table>", then_types(line_down),
+         "<table><tr><td>a</td><td>b</td></tr></table><p>x|</p>"},
+        {"<p>p|</p><table><tr><td>a</td></tr><tr><td>b</td></tr></table>", then_types(line_down, line_down, line_down),
+         "<p>p</p><table><tr><td>a</td></tr><tr><td>b</td></tr></table><p>x|</p>"},
+        {"<table><tr><td><p>a|</p><p>b</p></td></tr></table>", then_types(line_down, line_down),
+         "<table><tr><td><p>a</p><p>b</p></td></tr></table><p>x|</p>"},
+        {"<table><tr><td>a</td></tr><tr><td>b|</td></tr></table><p>z</p>", then_types(line_up, line_up),
+         "x|<table><tr><td>a</td></tr><tr><td>b</td></tr></table><p>z</p>"},
+        {"<table><tr><td>a|</td></tr></table>", then_types(right, line_down),
+         "<table><tr><td>a</td></tr></table><p>x|</p>"},
+        // So does a step along the text past the document's end or start.
+        {"<table><tr><td>a|</td></tr></table>", then_types(right, right),
+         "<table><tr><td>a</td></tr></table><p>x|</p>"},
+        {"<table><tr><td>|a</td></tr></table><p>z</p>", then_types(left),
+         "x|<table><tr><td>a</td></tr></table><p>z</p>"},
+        // One step makes one paragraph, and only where there is none.
+        {"<table><tr><td>a|</td></tr></table>", then_types(line_down, line_down, line_up, line_down),
+         "<table><tr><td>a</td></tr></table><p>x|</p>"},
+    });
+
+    // Extending the selection makes nothing.
+    test_editor subject("<table><tr><td>a|</td></tr></table>");
+    move_caret(subject, line_down, true);
+    EXPECT_EQ(subject.html(), "<table><tr><td>a</td></tr></table>");
+    EXPECT_FALSE(subject.history()->can_undo());
+}
+
 /// The tops of the lines of a text block, in document coordinates, and the offsets where they start.
 std::vector<std::pair<int, int>> lines_of(const element& block) {
     std::vector<std::pair<int, int>> lines;

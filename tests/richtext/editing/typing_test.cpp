@@ -49,6 +49,20 @@ TEST(typing, deletes_characters_breaks_and_empty_blocks) {
     });
 }
 
+// The edges of a list or a quotation stand between two paragraphs as a paragraph break does.
+TEST(typing, joins_a_paragraph_to_a_list_or_quotation_beside_it) {
+    expect_edits({
+        {"<ol><li>a</li><li>b</li></ol><p>|c</p>", keys(L"\b"), "<ol><li>a</li><li>b|c</li></ol>"},
+        {"<ol><li>a</li><li>b|</li></ol><p>c</p>", keys(L"\x7F"), "<ol><li>a</li><li>b|c</li></ol>"},
+        {"<ul><li>a</li><ul><li>b</li></ul></ul><p>|c</p>", keys(L"\b"), "<ul><li>a</li><ul><li>b|c</li></ul></ul>"},
+        {"<blockquote><p>a|</p></blockquote><p>c</p>", keys(L"\x7F"), "<blockquote><p>a|c</p></blockquote>"},
+        {"<ul><li>a</li></ul><blockquote><p>|c</p></blockquote>", keys(L"\b"), "<ul><li>a|c</li></ul>"},
+        // A table is no such edge.
+        {"<ul><li>a|</li></ul><table><tr><td>x</td></tr></table>", keys(L"\x7Fy"),
+         "<ul><li>ay|</li></ul><table><tr><td>x</td></tr></table>"},
+    });
+}
+
 TEST(typing, joins_nothing_across_a_cell_border) {
     expect_edits({
         {"<table><tr><td>a</td><td>|b</td></tr></table>", keys(L"\b"), "<table><tr><td>a</td><td>|b</td></tr></table>"},

@@ -83,6 +83,11 @@ void html_builder::add_image(dom::attribute_list attributes) {
 }
 
 void html_builder::end_block() {
+    // A paragraph that is written with its tags and holds nothing is kept after a table, which would otherwise end its
+    // container and leave no text after it.
+    if (!block_ && pending_.id != tag::text && container().child_count() > 0 &&
+        container().child_at(container().last_index())->kind() == element_kind::table)
+        open_block();
     const tool::handle<text_block> block = std::exchange(block_, nullptr);
     if (!block)
         return;

@@ -168,7 +168,7 @@ html_token html_scanner::scan_run(bool of_spaces) {
         if (!of_spaces)
             tool::utf16_put(c == U'&' && mode_ != scan_mode::raw ? read_reference() : c, text_);
         else if (keeps_spaces && c != U'\r')
-            text_ += L' ';
+            text_ += c == U'\t' ? L'\t' : L' ';
     }
     return of_spaces ? html_token::space : html_token::text;
 }

@@ -209,6 +209,8 @@ private:
         while (position().element && !is_at_end_of(container)) {
             if (position().at_start())
                 write_in_own_list(*position().element, container);
+            else if (position().element->accepts_text() && holds_no_character(*position().element))
+                write_text_block(*position().element);
             else if (position().element->accepts_text())
                 write_bare_text(*position().element);
             walker_.next();
@@ -236,20 +238,29 @@ private:
             write_container(node);
     }
 
+    /// Whether the range holds none of the characters of a block that it starts in, ends in or holds.
+    bool holds_no_character(const element& block) const {
+        const int from = position().element == &block ? std::max(position().offset, 0) : 0;
+        const int to = end_.element == &block ? end_.offset : block.last_index() + 1;
+        return from >= to;
+    }
+
     void write_text_block(element& block) {
         const bool is_anonymous = block.tag() == tag::text;
         const bool is_only_child = block.parent()->child_count() == 1;
-        if (is_anonymous && !after_bare_text_ && (!block.is_empty() || is_only_child))
+        const bool is_empty = holds_no_character(block);
+        if (is_anonymous && !after_bare_text_ && (!is_empty || is_only_child))
             return write_bare_text(block);
 
         // A DIV reads back as an anonymous paragraph. It keeps one apart from the text before it, and an empty one in
-        // being. The filling of an empty paragraph is trimmed when it is read.
+        // being. The filling of an empty paragraph is trimmed when it is read. A range that starts at the end of a
+        // paragraph, or ends at the start of one, has an empty part of it, which brings the paragraph break along.
         const tag id = is_anonymous ? tag::div : block.tag();
         new_line(level_of(block));
         start_tag(id, is_anonymous ? dom::attribute_list() : block.get_attributes());
         write_characters(block, text_mode::flowing);
         set_format({});
-        if (block.is_empty())
+        if (is_empty)
             put(is_anonymous ? "<br/>" : " ");
         end_tag(id);
     }

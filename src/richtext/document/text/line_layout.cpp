@@ -51,7 +51,9 @@ private:
         for (int items = 0; taken.end < runs_.size();) {
             text_run& run = runs_[taken.end];
             const wchar_t unit = block_.char_at(run.start);
-            run.width = run.natural_width;
+            // A tab's natural width is the distance between two stops, which count from the line's start.
+            run.width = unit == tab_char ? run.natural_width - taken.content_width % std::max(run.natural_width, 1)
+                                         : run.natural_width;
 
             if (run.is_float()) {
                 if (taken.content_width == 0) {

@@ -76,6 +76,9 @@ text_run text_block::measure_run(gfx::graphics& surface, richtext::document& own
             run.natural_width = run.object->width();
     } else if (text_[start] == L'\n') {
         run.natural_width = start == 0 ? 1 : 0;
+    } else if (text_[start] == tab_char) {
+        // As wide as it can be; the line gives it the part up to the next stop.
+        run.natural_width = spaces_per_tab_stop * surface.text_width(L" ");
     } else if (text_[start] != line_break_char) {
         run.natural_width = surface.text_width(text_of(run));
     }
@@ -136,7 +139,9 @@ gfx::rect text_block::char_rect_in(const text_run& run, int offset) const {
         return run.object->document_border_rect() - document_origin();
 
     gfx::span columns = {0, std::max(run.width, min_char_width) - 1};
-    if (run.length > 1 || index > 0) {
+    if (index > 0 && text_[run.start] == tab_char) {
+        columns = {run.width, run.width + min_char_width - 1};
+    } else if (run.length > 1 || index > 0) {
         gfx::graphics surface;
         surface.select_font(run.style->get_font());
         columns = surface.char_x_range(text_of(run), std::min(index, run.length - 1));
@@ -206,6 +211,8 @@ position_hit text_block::position_at_point(gfx::point point) {
             continue;
         if (run.object)
             return {{this, run.start}};
+        if (text_[run.start] == tab_char)
+            return point.x - run.x < run.width / 2 ? position_hit{{this, run.start}} : position_past(run);
 
         gfx::graphics surface;
         surface.select_font(run.style->get_font());

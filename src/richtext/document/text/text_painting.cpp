@@ -35,6 +35,9 @@ public:
         } else if (unit == line_break_char) {
             surface_.fill_rect({box.left, box.bottom - 5, box.left + 1, box.bottom}, color);
             surface_.fill_rect({box.left - 4, box.bottom - 1, box.left + 1, box.bottom}, color);
+        } else if (unit == tab_char) {
+            if (is_selected)
+                surface_.fill_rect(box, focused_ ? highlight : css::system_color(COLOR_BTNFACE));
         } else if (unit != L'\n') {
             const int baseline = box.top + baseline_of(run);
             surface_.draw_text_run({box.left, baseline}, block_.text().substr(run.start, run.length));
