@@ -1,5 +1,3 @@
-#include "gfx/bitmap_graphics.h"
-#include "gfx/codecs/codecs.h"
 #include "script/script_runs.h"
 #include "support/page.h"
 
@@ -14,16 +12,6 @@ using test::page;
 constexpr std::string_view picture_url = "file:///C:/site/pic.png";
 constexpr gfx::size picture_size{8, 12};
 constexpr css::color picture_color = css::rgb(255, 0, 0);
-
-std::string red_picture() {
-    const auto pixels = tool::make_handle<gfx::dib_bitmap>(picture_size);
-    {
-        gfx::bitmap_graphics surface(*pixels);
-        surface.fill_rect(gfx::rect({0, 0}, picture_size), picture_color);
-        GdiFlush();
-    }
-    return std::string(tool::as_text(gfx::encode_image(*pixels, gfx::image_type::png)));
-}
 
 /// Where the resources that give the markup come from: the server, or beside the page.
 std::string base_of(bool served) {
@@ -42,7 +30,7 @@ struct naming_case {
 
 void load_with(page& shown, std::string_view head, std::string_view body) {
     css::install_script_runner();
-    shown.serve(picture_url, red_picture());
+    shown.serve(picture_url, test::plain_png(picture_size, picture_color));
     shown.load("<html><head>" + std::string(head) + "</head><body style='margin:0'><img id=own src=pic.png>" +
                std::string(body) + "</body></html>");
     shown.flush();

@@ -1,5 +1,3 @@
-#include "gfx/bitmap_graphics.h"
-#include "gfx/codecs/codecs.h"
 #include "richtext/behaviors/richtext_behavior.h"
 #include "script/script_runs.h"
 #include "support/page.h"
@@ -10,16 +8,6 @@ namespace {
 
 constexpr std::string_view editor_sheet = "richtext { width: 300px; height: 100px; padding: 0; border: none }";
 
-std::string green_dot() {
-    const auto dot = tool::make_handle<gfx::dib_bitmap>(gfx::size{2, 2});
-    {
-        gfx::bitmap_graphics surface(*dot);
-        surface.fill_rect(gfx::rect(0, 0, 1, 1), css::rgb(0, 128, 0));
-        GdiFlush();
-    }
-    return std::string(tool::as_text(gfx::encode_image(*dot, gfx::image_type::png)));
-}
-
 /// A local page whose editor's own markup shows a local picture, one of the server's and one of another server; a
 /// sheet from the server or beside the page runs `code` when #go is pressed.
 struct editor_page : test::page {
@@ -28,7 +16,7 @@ struct editor_page : test::page {
 
     editor_page(bool served, const std::string& code) {
         css::install_script_runner();
-        const std::string dot = green_dot();
+        const std::string dot = test::plain_png({2, 2}, css::rgb(0, 128, 0));
         for (const char* url : {"file:///C:/site/secret.png", "file://C:/site/secret.png",
                                 "http://pages.example/own.png", "http://other.example/pic.png"})
             view().resources[url] = dot;
