@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::string_view editor_sheet = "richtext { width: 300px; height: 100px; padding: 0; border: none }";
 
-/// A local page whose editor's own markup shows a local picture, one of the server's and one of another server; a
-/// sheet from the server or beside the page runs `code` when #go is pressed.
+/// A local page whose editor #e's own markup shows a local picture, one of the server's and one of another server,
+/// beside an empty editor #f; a sheet from the server or beside the page runs `code` when #go is pressed.
 struct editor_page : test::page {
     static constexpr std::string_view pictures = "<img src=secret.png><img src='http://pages.example/own.png'>"
                                                  "<img src='http://other.example/pic.png'>";
@@ -24,12 +24,12 @@ struct editor_page : test::page {
         serve(sheet_url, "#go { height: 20px; active-on!: t = $1(#e), " + code + "; }");
         load("<html><head><style>" + std::string(editor_sheet) + "</style><link rel=stylesheet href='" + sheet_url +
              "'></head><body style='margin:0'><richtext#e><p>mine" + std::string(pictures) +
-             "</p></richtext><div id=go></div></body></html>");
+             "</p></richtext><div id=go></div><richtext#f><p>x</p></richtext></body></html>");
         paint();
     }
 
-    richtext::richtext_behavior& editor() {
-        return static_cast<richtext::richtext_behavior&>(*(*this)["#e"].find_behavior("richtext"));
+    richtext::richtext_behavior& editor(std::string_view selector = "#e") {
+        return static_cast<richtext::richtext_behavior&>(*(*this)[selector].find_behavior("richtext"));
     }
 
     /// Presses #go, and answers what its code stored in "saved".
@@ -81,6 +81,16 @@ int pictures_shown(richtext::document& whole) {
         return false;
     });
     return shown;
+}
+
+/// What "save" gives served code holds no bytes of a picture that it may not read: another editor that it loads with
+/// them shows only the servers' pictures, which it may ask for itself, and not the local one. Local code moves all.
+TEST(richtext_reads, save_for_a_caller_only_the_pictures_that_its_origin_may_read) {
+    for (const bool served : {true, false}) {
+        editor_page shown(served, "$1(#f).load(t.save())");
+        shown.run();
+        EXPECT_EQ(pictures_shown(*shown.editor("#f").document()), served ? 2 : 3) << (served ? "served" : "local");
+    }
 }
 
 /// Markup that served code hands to the editor names the local picture that the editor's own markup shows already,
