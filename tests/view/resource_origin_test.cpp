@@ -58,6 +58,12 @@ TEST(resource_origin, asks_for_what_markup_names_as_the_origin_that_gave_the_mar
              load_with(shown, "", "<include src='" + base_of(served) + "part.htm'></include>");
          },
          shows_picture},
+        {"picture of an include",
+         [](page& shown, bool served) {
+             shown.serve(base_of(served) + "part.htm", "<picture id=pic src='" + std::string(picture_url) + "'>");
+             load_with(shown, "", "<include src='" + base_of(served) + "part.htm'></include>");
+         },
+         shows_picture},
         {"cell background of an include",
          [](page& shown, bool served) {
              shown.serve(base_of(served) + "part.htm", cell);
