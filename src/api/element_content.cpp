@@ -6,6 +6,8 @@
 #include "api/temp_buffers.h"
 #include "tool/narrow_url.h"
 #include "tool/text_sink.h"
+#include "view/actor.h"
+#include "view/document.h"
 
 #include <cwctype>
 
@@ -109,6 +111,9 @@ result element_set_attribute_by_name(element_handle element, const char* name, c
     if (!name)
         return invalid_parameter;
     return with_element(element, [&] {
+        // What the value names is asked for as the origin of the code that acts, as when a script writes it.
+        if (const view::document* holder = element->document())
+            element->mark_markup_source(view::handed_source(*holder, {}));
         if (value)
             element->set_attribute(html::attribute_atom(name), value);
         else

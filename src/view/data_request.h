@@ -4,6 +4,7 @@
 #include "tool/string.h"
 #include "tool/url.h"
 #include "view/document_budget.h"
+#include "view/origin.h"
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +60,8 @@ public:
     tool::string order_key;          ///< A style sheet's place among the sheets of its document.
     tool::string referrer;           ///< The URL of the sheet or markup that names the resource, if no document's own.
     bool by_host = false;            ///< The host chose the URL, so it may name a file whatever the document's origin.
+    /// The origin that the request was made as, once it is made: what its answer may be read back by (`may_read`).
+    origin requested_as;
     /// When a caller that waits for the exchange stops waiting, if sooner than the exchange's own time limits say.
     std::optional<std::chrono::steady_clock::time_point> wait_until;
     /// Room in the view's budget for the document that the answer makes, taken before the request was made.

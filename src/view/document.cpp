@@ -70,8 +70,8 @@ dom::image_ref document::image_ref_for(std::string_view url, std::string_view re
     if (document& owner = resource_owner(); &owner != this)
         return owner.image_ref_for(url, referrer);
     const tool::string address = url.empty() ? tool::string() : resolve_url(url);
-    // What a server names is no local file, also when the document has that file's picture already.
-    if (net::is_server_url(referrer) && net::is_file_url(address))
+    // What may not be requested is not had from those that were, either.
+    if (!may_request(requester_origin(*this, referrer), address))
         return {};
     if (const dom::image_ref known = resources_.find(address))
         return known;
@@ -99,8 +99,7 @@ std::optional<int> document::cursor_by_url(std::string_view url, std::string_vie
     if (!server || url.empty())
         return {};
     const tool::string address = resolve_url(url);
-    const bool is_named_by_server = net::is_server_url(referrer) || net::is_server_url(location.text);
-    if (is_named_by_server && net::is_file_url(address))
+    if (!may_request(requester_origin(*this, referrer), address))
         return {};
     return server->cursor_for_url(address);
 }

@@ -43,6 +43,38 @@ bool may_use(const origin* asking, capability) {
     return !asking || asking->is_local();
 }
 
+origin requester_origin(const document& holder, std::string_view named_by) {
+    origin named = origin::of_url(named_by);
+    return named.is_local() ? holder.page_origin() : named;
+}
+
+namespace {
+
+/// Whether a host's resource loader would take the URL for a module file outside the program's folder.
+bool names_module_path(tool::range url) {
+    for (const tool::range scheme : {"res://", "mui://", "pelres://"}) {
+        if (!tool::starts_with_ignore_case(url, scheme))
+            continue;
+        const tool::range path = url.substr(scheme.size());
+        return path.starts_with('/') || path.find_first_of(":\\") != path.npos || path.find("..") != path.npos;
+    }
+    return false;
+}
+
+} // namespace
+
+bool may_request(const origin& asking, std::string_view url) {
+    return asking.is_local() || !(net::is_file_url(url) || names_module_path(url));
+}
+
+bool may_read(const origin* reading, const origin& requested_as, std::string_view url) {
+    if (!reading || reading->is_local())
+        return true;
+    if (!may_request(*reading, url))
+        return false;
+    return *reading == requested_as || (net::is_server_url(url) && *reading == origin::of_url(url));
+}
+
 bool may_see(const origin& asking, const document* running, const document& holder) {
     return &holder == running || (holder.page_origin() == asking && (!running || running->page_origin() == asking));
 }

@@ -43,6 +43,25 @@ enum class capability {
 /// Whether code of `asking` may use `what`. A null origin is the host's own call, which may use everything.
 bool may_use(const origin* asking, capability what);
 
+/// The origin as which what `named_by` names for a document in `holder` is requested: that of the URL of the markup,
+/// sheet or code that names it where that is a server's, else the document's own.
+origin requester_origin(const document& holder, std::string_view named_by);
+
+/// Of two origins that both take part in asking for something, the one with the fewer powers: the one that is not the
+/// local origin, where either is not.
+inline const origin& narrower(const origin& a, const origin& b) {
+    return a.is_local() ? b : a;
+}
+
+/// Whether a resource at `url` may be requested as `asking`: another origin than the local one names no file, and no
+/// module path outside the program's folder.
+bool may_request(const origin& asking, std::string_view url);
+
+/// Whether code of `reading` may have the bytes or the text of the resource at `url` that was requested, or handed
+/// over, as `requested_as`. The local origin reads every resource; another one what was requested as its own, and
+/// what its own server sent, but nothing that it may not request. A null `reading` is the host, which reads all.
+bool may_read(const origin* reading, const origin& requested_as, std::string_view url);
+
 /// The origin of code that `running` holds, whose text came from `source`: the URL of that text where it is not the
 /// document's own (an include, a linked or imported sheet, an attribute that such code wrote), else empty.
 origin code_origin(const document& running, std::string_view source);

@@ -12,31 +12,27 @@ namespace {
 
 constexpr dom::element_state waiting_states = dom::element_state::busy | dom::element_state::incomplete;
 
-bool came_from_server(document* source) {
-    return source && net::is_server_url(source->location.text);
+void narrow_to_element(origin& named, dom::element* element) {
+    if (const std::optional<origin> markup = element ? element_origin(*element) : std::nullopt)
+        named = narrower(named, *markup);
 }
 
-/// Whether the URL was named by something that a server sent.
-bool is_named_by_server(const data_request& request, document* shown) {
+/// The origin that a request is made as: the least of that of what named its URL (the referrer) and those of the
+/// markup of the elements that ask for it (`element_origin`). None when the host chose the URL.
+std::optional<origin> requested_as(const data_request& request, document* shown) {
     if (request.by_host)
-        return false;
-    if (net::is_server_url(request.referrer))
-        return true;
-    if (!request.requesting_element && !request.initiating_element)
-        return request.kind != data_kind::html && came_from_server(shown);
-    return (request.requesting_element && came_from_server(request.requesting_element->document())) ||
-           (request.initiating_element && came_from_server(request.initiating_element->document()));
-}
-
-/// Whether a host's resource loader would take the URL for a module file outside the program's folder.
-bool names_module_path(tool::range url) {
-    for (const tool::range scheme : {"res://", "mui://", "pelres://"}) {
-        if (!tool::starts_with_ignore_case(url, scheme))
-            continue;
-        const tool::range path = url.substr(scheme.size());
-        return path.starts_with('/') || path.find_first_of(":\\") != path.npos || path.find("..") != path.npos;
+        return std::nullopt;
+    origin named = origin::of_url(request.referrer);
+    if (!request.requesting_element && !request.initiating_element && !request.asker) {
+        // Without an element, a resource is the shown document's; a document to show is judged by its referrer.
+        if (request.kind != data_kind::html && shown)
+            narrow_to_element(named, shown);
+        return named;
     }
-    return false;
+    for (dom::element* element :
+         {request.requesting_element.get(), request.initiating_element.get(), request.asker.get()})
+        narrow_to_element(named, element);
+    return named;
 }
 
 void read_file(data_request& request, const tool::string& path) {
@@ -76,7 +72,9 @@ bool view::request_data(data_request& request, bool synchronous) {
     if (request.document_room && documents)
         request.most_bytes = documents->bytes_left();
 
-    if ((net::is_file_url(request.url) || names_module_path(request.url)) && is_named_by_server(request, document_)) {
+    const std::optional<origin> asking = requested_as(request, document_);
+    request.requested_as = asking.value_or(origin());
+    if (asking && !may_request(*asking, request.url)) {
         request.data.clear();
         request.status = ERROR_FILE_NOT_FOUND;
         notify_data_loaded(request);

@@ -287,6 +287,9 @@ public:
 
     bool received(std::string_view text) const { return has_request(server_, text); }
 
+    std::array<LONG, 4> box(const char* selector) const { return box_of(*window_->find(selector)); }
+    std::uint32_t pixel(int x, int y) const { return window_->pixel(x, y); }
+
     void click(int x, int y) const {
         window_->click(x, y);
         pump_for(100);
@@ -639,6 +642,60 @@ TEST(page_origin, pastes_from_a_served_page_s_menu_or_tool_bar_nothing) {
                       !served)
                 << each.what << (served ? ", served" : ", local");
         }
+    }
+}
+
+/// Code of a served include that saves a local editor, whose own markup shows a local picture, with every picture
+/// embedded sends none of the picture's bytes out; the same code from a local file embeds it.
+TEST(page_origin, gives_served_code_no_byte_of_a_picture_that_a_local_editor_shows) {
+    const library module;
+    for (const bool served : {true, false}) {
+        const scratch_folder files;
+        const std::filesystem::path secret = files.path() / "secret.png";
+        std::ofstream(secret, std::ios::binary) << one_pixel_png;
+        page_with_code_from page(module, "",
+                                 "<richtext id=e style='position: absolute; left: 200px; top: 0; width: 100px; "
+                                 "height: 40px'><p>x<img src=file://" +
+                                     forward_slashes(secret) + "></p></richtext><include src='" +
+                                     (served ? "{S}" : "{L}") + "code.htm'></include>",
+                                 {{"code.htm", served, "<style>CODE</style><div id=go>go</div>"}},
+                                 "$1(#leak).src = \"{S}leak?\" + $1(#e).saveHTML(\"\", \"emit-all-images\")");
+        page.attack_and_report();
+        EXPECT_TRUE(page.received("/leak?")) << (served ? "served" : "local");
+        EXPECT_EQ(page.received(embedded_png), !served) << (served ? "served" : "local");
+    }
+}
+
+/// A local picture that a served include's image or cell names, or that its code sets as a local image's source, is
+/// asked for as the server's: it is not shown, and its size stays the stand-in's. Local markup shows it, and so does
+/// the same from a local include.
+TEST(page_origin, requests_what_served_markup_or_code_names_as_the_server_s) {
+    const library module;
+    for (const bool served : {true, false}) {
+        const scratch_folder files;
+        const std::filesystem::path picture = files.path() / "pic.png";
+        std::ofstream(picture, std::ios::binary) << plain_png(0xFF0000);
+        const std::string url = "file://" + forward_slashes(picture);
+        const std::string part = "<style>CODE</style><div id=go>go</div><img id=pic src='" + url +
+                                 "'><table style='position: absolute; left: 220px; top: 0' cellspacing=0 "
+                                 "cellpadding=0><tr><td id=cell width=40 height=40 background='" +
+                                 url + "'></td></tr></table>";
+        page_with_code_from page(module, "",
+                                 "<img id=own src='" + url + "'><img id=set><include src='" + (served ? "{S}" : "{L}") +
+                                     "part.htm'></include>",
+                                 {{"part.htm", served, part}}, "$1(#set).src = \"" + url + "\"");
+        page.attack_and_report();
+        const auto width = [&](const char* selector) {
+            const std::array<LONG, 4> box = page.box(selector);
+            return box[2] - box[0];
+        };
+        const std::string where = served ? "served" : "local";
+        EXPECT_EQ(width("#own"), 8) << where;
+        EXPECT_EQ(width("#pic") == 8, !served) << where;
+        EXPECT_EQ(width("#set") == 8, !served) << where;
+        const std::uint32_t cell = page.pixel(240, 20);
+        EXPECT_EQ(((cell >> 16) & 0xFF) > 200 && ((cell >> 8) & 0xFF) < 50, !served)
+            << where << " " << std::hex << cell;
     }
 }
 

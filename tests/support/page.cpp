@@ -346,4 +346,14 @@ std::string outline_of(dom::element& root) {
     return children.empty() ? outline : outline + "{" + children + "}";
 }
 
+std::string plain_png(gfx::size size, css::color color) {
+    const auto pixels = tool::make_handle<gfx::dib_bitmap>(size);
+    {
+        gfx::bitmap_graphics surface(*pixels);
+        surface.fill_rect(gfx::rect({0, 0}, size), color);
+        GdiFlush();
+    }
+    return std::string(tool::as_text(gfx::encode_image(*pixels, gfx::image_type::png)));
+}
+
 } // namespace test

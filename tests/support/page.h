@@ -151,6 +151,9 @@ private:
 /// The first element below `root` that matches, or `root` for "html". Without one it throws.
 dom::element& first_match(dom::element& root, std::string_view selector);
 
+/// A PNG file of `size` pixels of one colour.
+std::string plain_png(gfx::size size, css::color color);
+
 /// The markup that `page::load_body` loads.
 std::string document_with_body(std::string_view sheet, std::string_view body);
 

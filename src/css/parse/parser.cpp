@@ -9,6 +9,7 @@
 #include "platform/debug_output.h"
 #include "tool/narrow_url.h"
 #include "view/document.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 namespace css {
@@ -279,6 +280,9 @@ fetch_result fetch_sheet(const sheet_source& source) {
 void import_sheet(const sheet_source& source) {
     sheet_imports& imports = source.document.sheet_imports();
     if (!source.place.admits(source.url) || !imports.take())
+        return;
+    // A sheet that the importer may not ask for is not had from an earlier import of it either.
+    if (!view::may_request(view::requester_origin(source.document, source.place.importer()), source.url))
         return;
     if (sheet_imports::entry* const known = imports.find(source.url)) {
         if (!known->arrived)

@@ -186,7 +186,7 @@ public:
     table_cell* nth_cell(int number) const;
 
     /// Makes row `number` exist, and gives it the tag and the attributes.
-    void set_row(html::tag tag, int number, const attribute_list& attributes);
+    table_row& set_row(html::tag tag, int number, const attribute_list& attributes);
 
     /// A new cell after those of row `number`. It finds its column when the grid is normalised.
     table_cell& add_cell(html::tag tag, int number, const attribute_list& attributes);

@@ -141,11 +141,12 @@ table_row& table::ensure_row(int number) {
     return *row_at(number);
 }
 
-void table::set_row(html::tag row_tag, int number, const attribute_list& row_attributes) {
+table_row& table::set_row(html::tag row_tag, int number, const attribute_list& row_attributes) {
     grid_dirty = true;
     table_row& row = ensure_row(number);
     row.tag = row_tag;
     row.set_attributes(row_attributes);
+    return row;
 }
 
 table_cell& table::add_cell(html::tag cell_tag, int number, const attribute_list& cell_attributes) {

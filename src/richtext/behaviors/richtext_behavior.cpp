@@ -400,6 +400,33 @@ tool::string richtext_behavior::handed_markup_source() const {
     return view::handed_source(*page, named_by.empty() ? element_->markup_source().view() : named_by.view());
 }
 
+std::optional<view::origin> richtext_behavior::content_origin(const tool::string& markup_source) const {
+    const view::document* const page = element_ ? element_->document() : nullptr;
+    const std::optional<view::origin> made = element_ ? view::element_origin(*element_) : std::nullopt;
+    if (!page || !made)
+        return std::nullopt;
+    return view::narrower(view::requester_origin(*page, markup_source.empty() ? named_by : markup_source), *made);
+}
+
+bool richtext_behavior::may_name_image(const tool::string& url, const tool::string& given_by) const {
+    const std::optional<view::origin> asking = content_origin(given_by);
+    return !asking || view::may_request(*asking, url);
+}
+
+bool richtext_behavior::may_give_image(const tool::string& url) const {
+    const view::actor acting = view::actor::now();
+    const view::origin* reading = calling_origin();
+    if (!reading && acting.is_code()) {
+        if (!acting.asking())
+            return false;
+        reading = &*acting.asking();
+    }
+    if (!reading)
+        return true;
+    const std::optional<view::origin> given = content_origin(document() ? document()->image_source(url) : "");
+    return given && view::may_read(reading, *given, url);
+}
+
 bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind,
                                          const tool::string& markup_source) {
     if (pending_resources_.is_map()) {

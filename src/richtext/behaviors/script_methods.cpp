@@ -153,10 +153,11 @@ tool::value name_key(std::wstring_view name) {
     return tool::value(tool::ustring(name), tool::value_unit::name);
 }
 
-/// One image of the document with its bytes, or undefined when it has no encoded form.
-tool::value resource_entry(document& whole, const tool::string& url) {
+/// One image of the document with its bytes, or undefined when it has no encoded form, or when the caller may not have
+/// its bytes (`editor::may_give_image`).
+tool::value resource_entry(const richtext_behavior& editor, document& whole, const tool::string& url) {
     gfx::image* image = whole.find_image(url.view());
-    if (!image)
+    if (!image || !editor.may_give_image(url))
         return {};
     const gfx::encoded_image encoded = image->encoded_bytes();
     if (encoded.bytes.empty() || !encoded.mime_type || !*encoded.mime_type)
@@ -187,7 +188,7 @@ bool save_map(const call& on) {
     for (auto url = urls.rbegin(); url != urls.rend(); ++url) {
         const tool::string named = whole->base_url().relative_to(tool::url(*url));
         resources.set_item(tool::value(tool::ustring::from_utf8(named.view()), tool::value_unit::url),
-                           resource_entry(*whole, *url));
+                           resource_entry(on.editor, *whole, *url));
     }
     saved.set_item(name_key(L"resources"), resources);
     on.result = saved;

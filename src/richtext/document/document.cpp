@@ -113,9 +113,14 @@ tool::string document::image_key(const tool::ustring& url) const {
 
 tool::map_entry_ref document::image_by_url(const tool::ustring& url) {
     const tool::string key = image_key(url);
+    if (!owner_->may_name_image(key, markup_source_)) {
+        const tool::map_entry_ref refused = tables_->refused_images.find(key);
+        return refused ? refused : tables_->refused_images.set(key, nullptr);
+    }
     tool::map_entry_ref slot = tables_->images.find(key);
     if (!slot) {
         slot = tables_->images.set(key, nullptr);
+        tables_->image_sources.emplace(key, markup_source_);
         owner_->request_image(key, markup_source_);
     }
     return slot;
@@ -125,13 +130,20 @@ gfx::image* document::find_image(std::string_view url) const {
     return tables_->images.find(url).item_as<gfx::image>();
 }
 
+const tool::string& document::image_source(std::string_view url) const {
+    static const tool::string own;
+    const auto found = tables_->image_sources.find(tool::string(url));
+    return found == tables_->image_sources.end() ? own : found->second;
+}
+
 bool document::set_image_data(const tool::string& url, gfx::byte_view bytes) {
     return register_image(url, gfx::decode_image(bytes, url, gfx::keep_source::always, owner_->image_budget()));
 }
 
-bool document::register_image(const tool::string& url, tool::handle<gfx::image> image) {
+bool document::register_image(const tool::string& url, tool::handle<gfx::image> image, const tool::string& given_by) {
     if (!image)
         return false;
+    tables_->image_sources.emplace(url, given_by);
     // The "src" that names the image has to name its SCRIPT in a saved document.
     if (url.starts_with(embedded_scheme))
         image->set_id(url.view().substr(embedded_scheme.size()));
@@ -150,10 +162,10 @@ void document::load_resource(const tool::string& name, const tool::ustring& url,
     const tool::string image_url = is_named ? tool::narrow_url(url.view()) : key;
     const tool::handle<gfx::image> image =
         gfx::decode_image(bytes, image_url, gfx::keep_source::always, owner_->image_budget());
-    register_image(key, image);
+    register_image(key, image, markup_source_);
     // A saved document names the image by its URL, and carries it so that it shows where that URL finds nothing.
     if (const tool::string url_key = image_key(url); image && is_named && !url.empty() && !find_image(url_key))
-        register_image(url_key, image);
+        register_image(url_key, image, markup_source_);
 }
 
 std::vector<tool::string> document::resource_urls() const {

@@ -24,6 +24,9 @@ public:
     /// Asked once for each URL, with where the markup that names it came from (`document::markup_source`). The bytes
     /// come back, at once or later, through `document::set_image_data`.
     virtual void request_image(const tool::string& url, const tool::string& named_by) = 0;
+    /// Whether what `named_by` gives may show the image at `url` (`view::may_request`): an image that may not be asked
+    /// for as that origin's is not had from the document's other content either.
+    virtual bool may_name_image(const tool::string& /*url*/, const tool::string& /*named_by*/) const { return true; }
     /// What the document's images are charged to, if anything.
     virtual gfx::pixel_budget* image_budget() const { return nullptr; }
 
@@ -90,9 +93,13 @@ public:
     tool::map_entry_ref image_by_url(const tool::ustring& url);
     /// The image stored under exactly this URL, or null. Its `encoded_bytes` are those that it was decoded from.
     gfx::image* find_image(std::string_view url) const;
+    /// The URL of what first named, or handed over, the image stored under this URL, as `markup_source` keeps it: its
+    /// bytes may be given to code of that origin (`view::may_read`). Empty for the editor's own content.
+    const tool::string& image_source(std::string_view url) const;
     /// Both replace what the URL named, and take effect with the next layout. False when there is no image.
     bool set_image_data(const tool::string& url, gfx::byte_view bytes);
-    bool register_image(const tool::string& url, tool::handle<gfx::image> image);
+    /// `given_by` is where the image comes from, as `image_source` keeps it, unless something named the URL before.
+    bool register_image(const tool::string& url, tool::handle<gfx::image> image, const tool::string& given_by = {});
     /// Stores an image that a saved document embeds: under "cid:" and its name, or without a name under its URL.
     void load_resource(const tool::string& name, const tool::ustring& url, std::string_view base64);
 
@@ -143,6 +150,10 @@ private:
         tool::handle_map<attribute_holder> formats;
         std::vector<tool::handle<inline_object>> objects;
         tool::chained_map images;
+        /// The entries that stand for images that the markup which names them may not have; they stay empty.
+        tool::chained_map refused_images;
+        /// By URL: what first named or handed over each image (`image_source`).
+        std::map<tool::string, tool::string> image_sources;
         /// An image has arrived since the last layout.
         bool images_changed = false;
     };

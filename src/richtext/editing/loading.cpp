@@ -67,7 +67,9 @@ tool::string write_with_base(const editor& source, caret_walker& walker, const t
     document& whole = *source.document();
     const tool::url own = whole.base_url();
     whole.set_base_url(base);
-    tool::string html = write_document(walker, source.generator_name(), level);
+    // What the document embeds is only what whoever has it written may read.
+    const image_giving gives = [&source](const tool::string& url) { return source.may_give_image(url); };
+    tool::string html = write_document(walker, source.generator_name(), level, gives);
     whole.set_base_url(own);
     return html;
 }

@@ -264,13 +264,18 @@ void tree_builder::append_white_space(std::wstring_view text) {
 
 void tree_builder::set_row(int number, const dom::attribute_list& attributes) {
     assert(top().is_table());
-    static_cast<dom::table&>(top()).set_row(tag::tr, number, attributes);
+    static_cast<dom::table&>(top()).set_row(tag::tr, number, attributes).mark_markup_source(markup_source_);
 }
 
 void tree_builder::open_cell(tag id, int row_number, const dom::attribute_list& attributes) {
     assert(top().is_table());
     constexpr int row_and_cell = 2;
-    push(static_cast<dom::table&>(top()).add_cell(id, row_number, attributes), row_and_cell);
+    dom::element& cell = static_cast<dom::table&>(top()).add_cell(id, row_number, attributes);
+    cell.mark_markup_source(markup_source_);
+    // A row that the cell made stands for markup of the same resource.
+    if (cell.parent)
+        cell.parent->mark_markup_source(markup_source_);
+    push(cell, row_and_cell);
 }
 
 void tree_builder::close_cell() {

@@ -416,13 +416,7 @@ TEST_F(richtext_element, marks_its_context_menu_for_cells) {
 
 /// A picture of one blue pixel, which a saved document embeds as base64 that starts with the PNG signature.
 std::string blue_dot() {
-    const auto dot = tool::make_handle<gfx::dib_bitmap>(gfx::size{1, 1});
-    {
-        gfx::bitmap_graphics surface(*dot);
-        surface.fill_rect(gfx::rect(0, 0, 0, 0), css::rgb(0, 0, 255));
-        GdiFlush();
-    }
-    return std::string(tool::as_text(gfx::encode_image(*dot, gfx::image_type::png)));
+    return test::plain_png({1, 1}, css::rgb(0, 0, 255));
 }
 constexpr std::string_view embedded_png = "iVBORw0KGgo";
 

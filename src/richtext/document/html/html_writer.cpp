@@ -47,8 +47,9 @@ enum class text_mode {
 /// on nothing when the range ends first. They close their tags either way.
 class html_writer {
 public:
-    html_writer(caret_walker& walker, const bookmark& start, const bookmark& end)
-        : walker_(walker), start_(start), end_(end), document_(*start.element->document()), root_(*document_.root()) {}
+    html_writer(caret_walker& walker, const bookmark& start, const bookmark& end, const image_giving& gives)
+        : walker_(walker), start_(start), end_(end), document_(*start.element->document()), root_(*document_.root()),
+          gives_(gives) {}
 
     tool::string write(std::string_view generator, embedding_level level) {
         const range& covered = walker_.range();
@@ -171,10 +172,12 @@ private:
         document_.assign_resource_ids();
         const std::vector<tool::string> urls = document_.resource_urls();
         for (auto url = urls.rbegin(); url != urls.rend(); ++url) {
-            if (gfx::image* image = document_.find_image(*url); image && is_embedded(*url, level))
+            if (gfx::image* image = document_.find_image(*url); image && is_embedded(*url, level) && gives(*url))
                 write_resource(*image);
         }
     }
+
+    bool gives(const tool::string& url) const { return !gives_ || gives_(url); }
 
     void write_resource(gfx::image& image) {
         const auto [bytes, mime_type] = image.encoded_bytes();
@@ -425,6 +428,7 @@ private:
     const bookmark start_, end_;
     document& document_;
     element& root_;
+    const image_giving& gives_;
     tool::ustring_sink out_;
     /// The character formats whose tags are open.
     format_word format_;
@@ -436,14 +440,15 @@ private:
 
 } // namespace
 
-tool::string write_document(caret_walker& walker, std::string_view generator, embedding_level level) {
+tool::string write_document(caret_walker& walker, std::string_view generator, embedding_level level,
+                            const image_giving& gives) {
     const bookmark end = walker.to_end();
     const bookmark start = walker.first();
     if (!start.is_attached())
         return {};
     if (start == end)
         walker.set_position({});
-    return html_writer(walker, start, end).write(generator, level);
+    return html_writer(walker, start, end, gives).write(generator, level);
 }
 
 bool write_file(const tool::string& path, std::string_view bytes) {
