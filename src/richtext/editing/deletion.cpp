@@ -211,7 +211,11 @@ bool delete_word(editor& target, bool forward) {
     const bookmark caret = deletion_caret(target);
     if (!target.history() || !target.selection().empty() || !caret.is_attached())
         return false;
-    return delete_from_caret(target, caret, word_edge(caret, forward), forward);
+    // At a paragraph's edge the word is the paragraph break, which takes the same step as a character's deletion.
+    caret_walker walker(caret);
+    const bookmark one_step = forward ? walker.next_caret_position() : walker.prev_caret_position();
+    const bookmark word = word_edge(caret, forward);
+    return delete_from_caret(target, caret, word == one_step ? step_from(caret, forward) : word, forward);
 }
 
 bool delete_selection(editor& target) {
