@@ -153,6 +153,20 @@ TEST(table_grid, shortens_the_spans_across_a_removed_row) {
     page page("", "<table><tr><td#a rowspan=3>a<td>b<tr#x><td>c<tr><td>d</table>");
     page["#x"].remove_from_parent();
     EXPECT_EQ(page["#a"].attributes.get(attr::rowspan), L"2");
+
+    // Rows that replace a row stand where it stood, under the spans that crossed it; replaced by nothing, it leaves.
+    const std::pair<const char*, const char*> replacements[] = {
+        {"<tr><td>n", "a1x3 b | - n | - d"},
+        {"<tr><td>n<tr><td>m", "a1x3 b | - n | - m | * d"},
+        {"", "a1x2 b | - d"},
+    };
+    for (const auto& [markup, grid] : replacements) {
+        test::page replaced("", "<table><tr><td#a rowspan=3>a<td>b<tr#x><td>c<tr><td>d</table>");
+        replaced.paint();
+        replaced.view().set_element_html(replaced["#x"], markup, html_placement::replace);
+        replaced.paint();
+        EXPECT_EQ(grid_of(replaced["table"]), grid) << markup;
+    }
 }
 
 TEST(table_grid, is_cloned_with_its_gaps_and_its_border) {

@@ -249,5 +249,43 @@ TEST(guide, lets_a_screen_reader_navigate_what_it_counts) {
     CoUninitialize();
 }
 
+// The document of an iframe stands in the iframe's place among its parent's children, both ways.
+TEST(guide, lets_a_screen_reader_navigate_past_an_iframe) {
+    const library module;
+    const folder files;
+    files.write("page.htm", "<body><p>one</p><iframe src=inner.htm style='width:120px;height:60px'></iframe>"
+                            "<p>two</p></body>");
+    files.write("inner.htm", "<p id=in>inside</p>");
+    const Ref<Page> page(new Page(files.url("page.htm")));
+    const host_window window(module, page.Get());
+    ASSERT_TRUE(pump_until([&] { return page->inner && find_in(*page->inner.Get(), "#in"); }));
+
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    {
+        Ref<IAccessible> root, body;
+        ASSERT_EQ(AccessibleObjectFromWindow(window.handle, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             root.PutVoid()),
+                  S_OK);
+        IDispatch* found = nullptr;
+        ASSERT_EQ(root->get_accChild(child(1), &found), S_OK);
+        found->QueryInterface(__uuidof(IAccessible), body.PutVoid());
+        found->Release();
+
+        const auto [walked, counted] = both_ways(*body.Get());
+        EXPECT_EQ(walked.size(), 3u);
+        EXPECT_EQ(walked, counted);
+        std::vector<std::wstring> back;
+        VARIANT at{};
+        for (HRESULT step = body->accNavigate(NAVDIR_LASTCHILD, child(CHILDID_SELF), &at); step == S_OK;) {
+            Ref<IAccessible> current;
+            at.pdispVal->QueryInterface(__uuidof(IAccessible), current.PutVoid());
+            back.insert(back.begin(), name_of(at.pdispVal));
+            step = current->accNavigate(NAVDIR_PREVIOUS, child(CHILDID_SELF), &at);
+        }
+        EXPECT_EQ(back, counted);
+    }
+    CoUninitialize();
+}
+
 } // namespace
 } // namespace test

@@ -286,7 +286,8 @@ private:
     /// the rows that it needs.
     bool spans_end_with_rows_ = false;
     int longest_rowspan_ = 1;
-    bool spans_measured_ = false; ///< No row span is longer than `longest_rowspan_`.
+    bool spans_measured_ = false;      ///< No row span is longer than `longest_rowspan_`.
+    bool rows_take_its_place_ = false; ///< The row that leaves is replaced, and the spans across it stay whole.
     mutable cell_cursor cursor_;
 };
 

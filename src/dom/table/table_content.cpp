@@ -197,7 +197,7 @@ void table::invalidate_grid() {
 }
 
 void table::remove_row(int number) {
-    if (row_at(number)) {
+    if (row_at(number) && !rows_take_its_place_) {
         if (!spans_measured_) {
             longest_rowspan_ = 1;
             for_each_row([&](const table_row& row) {
@@ -278,7 +278,12 @@ void table::adopt_children(view::view& view, element& fragment, bool at_end) {
 }
 
 void table::adopt_children_at(view::view& view, element& fragment, int index, bool replace) {
-    take_rows(fragment, [&](element& source) { block::adopt_children_at(view, source, index, replace); });
+    take_rows(fragment, [&](element& source) {
+        // Rows that take a row's place stand under the spans that crossed it, as that row did.
+        const bool outer = std::exchange(rows_take_its_place_, replace && source.child_count() > 0);
+        block::adopt_children_at(view, source, index, replace);
+        rows_take_its_place_ = outer;
+    });
 }
 
 } // namespace dom

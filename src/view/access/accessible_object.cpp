@@ -285,20 +285,24 @@ HRESULT accessible_object::accHitTest(LONG x, LONG y, VARIANT* out) {
     });
 }
 
-HRESULT accessible_object::parent(IDispatch*& out) {
-    dom::element* outer = element_->parent;
-    const HWND outer_window = outer ? nullptr : GetParent(element_->own_window());
-
+tool::handle<dom::element> accessible_object::place_in_tree() {
+    if (element_->parent)
+        return element_;
     // A document that is the control of an element in another engine window stands in that element's place.
-    if (dom::element* const outer_root = document_of_window(outer_window); outer_root && outer_root->view()) {
-        const tree_lock locked(*outer_root);
-        if (const dom::element* const holder = outer_root->view()->element_of_window(element_->own_window()))
-            outer = holder->parent;
-    }
-    if (outer) {
+    dom::element* const outer_root = document_of_window(GetParent(element_->own_window()));
+    if (!outer_root || !outer_root->view())
+        return element_;
+    const tree_lock locked(*outer_root);
+    dom::element* const holder = outer_root->view()->element_of_window(element_->own_window());
+    return tool::handle<dom::element>(holder ? holder : element_.get());
+}
+
+HRESULT accessible_object::parent(IDispatch*& out) {
+    if (dom::element* const outer = place_in_tree()->parent) {
         out = accessible_for(*outer);
         return S_OK;
     }
+    const HWND outer_window = GetParent(element_->own_window());
     return outer_window ? object_of_window(outer_window, OBJID_CLIENT, out) : S_FALSE;
 }
 
@@ -330,11 +334,12 @@ std::optional<tool::handle<dom::element>> accessible_object::addressed_child(lon
 }
 
 accessible_object* accessible_object::parent_object() {
-    return element_->parent ? static_cast<accessible_object*>(accessible_for(*element_->parent)) : nullptr;
+    dom::element* const outer = place_in_tree()->parent;
+    return outer ? static_cast<accessible_object*>(accessible_for(*outer)) : nullptr;
 }
 
 long accessible_object::number_in(accessible_object& parent) {
-    return parent.number_of(*element_);
+    return parent.number_of(*place_in_tree());
 }
 
 long accessible_object::number_of(const dom::element& child) {

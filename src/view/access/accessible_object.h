@@ -84,6 +84,10 @@ private:
     template <typename Out, typename Read>
     HRESULT read_self(const VARIANT& id, Out* out, Read read_element);
 
+    /// The element that stands for this object among its parent's children: its own, or for the root of a document
+    /// that is an element's control in another engine window, that element.
+    tool::handle<dom::element> place_in_tree();
+
     /// The first child from id `from` on, in steps of `step`, that fills its slot, as `child` gives it.
     HRESULT filled_child(long from, long step, IDispatch*& out);
     HRESULT navigate(LONG direction, long from, IDispatch*& out);
