@@ -41,6 +41,8 @@ struct timer_record {
     tool::handle<dom::element> element;
     UINT_PTR window_timer_id = 0;
     int element_timer_id = 0;
+    /// Who started it, on whose behalf each tick is delivered.
+    actor started_by;
 };
 
 /// The last input from the mouse, in client coordinates.

@@ -226,10 +226,15 @@ bool view::send_behavior_event(dom::behavior_event& event) {
 
 void view::post_behavior_event(const dom::behavior_event& event, bool coalesce) {
     dom::behavior_event posted = event;
-    if (posted.direct)
-        posted.poster = actor::now();
-    if (coalesce && std::ranges::find(posted_events_, posted) != posted_events_.end())
-        return;
+    posted.poster = actor::least(actor::now(), event.poster);
+    if (coalesce) {
+        // One that waits already is delivered for both.
+        const auto same = [&](const dom::behavior_event& waiting) { return waiting.same_post(posted); };
+        if (const auto waiting = std::ranges::find_if(posted_events_, same); waiting != posted_events_.end()) {
+            waiting->poster = actor::least(waiting->poster, posted.poster);
+            return;
+        }
+    }
     posted_events_.push_back(std::move(posted));
     wake();
 }
@@ -252,13 +257,12 @@ void view::deliver_posted_events() {
         for (std::size_t queued = posted_events_.size(); queued > 0 && !posted_events_.empty(); --queued) {
             dom::behavior_event event = std::move(posted_events_.front());
             posted_events_.pop_front();
-            if (!event.direct) {
+            // What code posted, or what follows from what it did, is done with that code's powers as well.
+            const actor_scope acting(actor::least(actor::now(), event.poster));
+            if (!event.direct)
                 send_behavior_event(event);
-            } else if (event.heir() && event.heir()->view() == this) {
-                // A request that code posted for an element is carried out with that code's rights.
-                const actor_scope acting(event.poster);
+            else if (event.heir() && event.heir()->view() == this)
                 event.heir()->on_element_event(*this, event);
-            }
         }
     }
 }
