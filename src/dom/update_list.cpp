@@ -181,6 +181,7 @@ void update_list::request(view::view& view, element* stale, bool relayout) {
         return;
     // The style may wait to be resolved already, and then is not forgotten again.
     stale->note_changer();
+    view.note_resizer();
 
     relayout = relayout || stale->has_flag(element_flags::remeasure_pending);
     tool::handle<element> entry = stale;

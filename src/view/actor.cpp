@@ -51,7 +51,7 @@ actor actor::least(const actor& a, const actor& b) {
     if (!a.is_code_)
         return b;
     actor both = a;
-    both.add_link({b.asking_, b.running_});
+    both.add_link({b.asking_, b.running_, b.own_url()});
     for (const run_link& link : b.led_by_)
         both.add_link(link);
     return both;
@@ -68,7 +68,7 @@ std::optional<origin> actor::weakest() const {
 }
 
 bool actor::is_narrowed() const {
-    return is_code_ && !(run_link{asking_, running_}.holds_every_power() && led_by_.empty());
+    return is_code_ && !(run_link{asking_, running_, {}}.holds_every_power() && led_by_.empty());
 }
 
 bool actor::may_use(capability what) const {
@@ -78,10 +78,16 @@ bool actor::may_use(capability what) const {
     return judged && ::view::may_use(&*judged, what);
 }
 
-tool::string actor::code_url() const {
+tool::string actor::own_url() const {
     if (!source_.empty() || !running_)
         return source_;
     return running_->location.text;
+}
+
+tool::string actor::code_url() const {
+    const auto weaker = std::ranges::find_if(
+        led_by_, [](const run_link& link) { return link.asking && !link.asking->is_local() && !link.url.empty(); });
+    return weaker != led_by_.end() ? weaker->url : own_url();
 }
 
 tool::string handed_source(const document& receiving, std::string_view otherwise) {
@@ -106,7 +112,7 @@ actor actor::now() {
 }
 
 bool actor::may_see(dom::element& target) const {
-    return !is_code_ || (run_link{asking_, running_}.may_see(target) &&
+    return !is_code_ || (run_link{asking_, running_, {}}.may_see(target) &&
                          std::ranges::all_of(led_by_, [&](const run_link& link) { return link.may_see(target); }));
 }
 

@@ -49,7 +49,8 @@ public:
     /// The origin by which what it may use is judged (`view::may_use`): its own, unless a run of another origin led
     /// to it, whose it is then. None for nobody, and for code that sees no document or was led to by such code.
     std::optional<origin> weakest() const;
-    /// The URL of the code's text: of its resource, or of its document for the document's own. Empty for nobody.
+    /// The URL of the code's text: of its resource, or of its document for the document's own; where a run of
+    /// another origin led to it, that run's, so that what it hands on is of that origin. Empty for nobody.
     tool::string code_url() const;
 
     /// Whether it may see `target`: the user and the host see everything, code what `view::may_see` lets it and
@@ -67,12 +68,15 @@ private:
     struct run_link {
         std::optional<origin> asking;
         tool::handle<document> running;
+        tool::string url; ///< Of the code's text, as `own_url` gives it.
         bool holds_every_power() const;
         bool may_see(dom::element& target) const;
         friend bool operator==(const run_link&, const run_link&) = default;
     };
 
     void add_link(const run_link& link);
+    /// The URL of its own text.
+    tool::string own_url() const;
 
     bool is_code_ = false;
     std::optional<origin> asking_;

@@ -181,15 +181,18 @@ TEST(run_causes, give_local_code_that_served_code_sets_going_the_served_powers) 
     });
 }
 
-/// A local rule whose `assigned!` script matches only once served code has changed a local element, its class, an
-/// attribute or a state, runs with the server's powers; the same change by local code runs
-/// it with local ones.
+/// A local rule whose `assigned!` or `size-changed!` script matches only once served code has changed a local element,
+/// its class, an attribute or a state, runs with the server's powers; the same change by local code runs it with local
+/// ones.
 TEST(run_causes, give_a_script_that_a_served_change_assigns_the_served_powers) {
     expect_caused_runs_reach_files_only_for_local_code({
         {"a class", "#open.armed { assigned!: REACH; }", local_button, "$1(#open).class = \"armed\""},
         {"an attribute, for a descendant", "#holder[armed] #inner { assigned!: REACH; }",
          "<div id=holder><div id=inner></div></div>", "$1(#holder).armed = \"yes\""},
         {"a state", "#open:checked { assigned!: REACH; }", local_button, "$1(#open):checked = true"},
+        {"a size, that a class gives", "#grow { width: 20px; } #grow.wide { width: 80px; size-changed!: REACH; }",
+         "<div id=grow style='position: absolute; left: 200px; top: 150px; height: 10px'></div>",
+         "$1(#grow).class = \"wide\""},
     });
 }
 

@@ -196,8 +196,14 @@ bool view::send_timer_event_to(dom::element& element, int timer_id) {
                                    [&](event_handler& handler) { return handler.on_timer(*this, element, timer_id); });
 }
 
+void view::note_resizer() {
+    if (actor::is_narrowed_now())
+        resized_for_ = actor::least(resized_for_, actor::now());
+}
+
 void view::send_size_event_to(dom::element& element, gfx::size size) {
     const tool::handle<dom::element> held = &element;
+    const actor_scope acting(actor::least(actor::now(), resized_for_));
     element.notified_size = size;
     element.behaviors().tell(event_group::size, [&](event_handler& handler) { handler.on_size(*this, element); });
     event_record event(0, &element);
