@@ -6,14 +6,25 @@
 
 namespace dom {
 
+namespace {
+
+/// Keeps in `record` the least of what it holds and `other`.
+void add_changer(std::shared_ptr<const view::actor>& record, const std::shared_ptr<const view::actor>& other) {
+    if (!record) {
+        record = other;
+    } else if (record != other) {
+        view::actor both = view::actor::least(*record, *other);
+        if (!(both == *record))
+            record = std::make_shared<const view::actor>(std::move(both));
+    }
+}
+
+} // namespace
+
 void element::note_changer() {
     if (!view::actor::is_narrowed_now())
         return;
-    const view::actor acting = view::actor::now();
-    std::shared_ptr<const view::actor>& record = own_extras().changed_by;
-    view::actor both = record ? view::actor::least(*record, acting) : acting;
-    if (!record || !(both == *record))
-        record = std::make_shared<const view::actor>(std::move(both));
+    add_changer(own_extras().changed_by, view::actor::shared_now());
 }
 
 void element::hand_down_changer() {
@@ -21,8 +32,7 @@ void element::hand_down_changer() {
     for_each_child(*this, [&](element& child) {
         if (!child.is_style_unresolved())
             return;
-        std::shared_ptr<const view::actor>& held = child.own_extras().changed_by;
-        held = held ? std::make_shared<const view::actor>(view::actor::least(*held, *record)) : record;
+        add_changer(child.own_extras().changed_by, record);
     });
 }
 

@@ -41,7 +41,9 @@ bool actor::run_link::may_see(dom::element& target) const {
 }
 
 void actor::add_link(const run_link& link) {
-    if (!link.holds_every_power() && std::ranges::find(led_by_, link) == led_by_.end())
+    // Local code of a local page sees and uses all that such code does, and no more.
+    const bool takes_nothing = link.holds_every_power() && run_link{asking_, running_, {}}.holds_every_power();
+    if (!takes_nothing && std::ranges::find(led_by_, link) == led_by_.end())
         led_by_.push_back(link);
 }
 
@@ -119,6 +121,15 @@ bool actor::may_see(dom::element& target) const {
 bool actor::is_narrowed_now() {
     const actor_scope* const scope = innermost.get();
     return scope && scope->narrowed_;
+}
+
+std::shared_ptr<const actor> actor::shared_now() {
+    const actor_scope* const scope = innermost.get();
+    if (!scope || !scope->acting_.is_code_)
+        return nullptr;
+    if (!scope->shared_)
+        scope->shared_ = std::make_shared<const actor>(scope->acting_);
+    return scope->shared_;
 }
 
 actor_scope::actor_scope(actor acting)

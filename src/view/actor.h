@@ -8,6 +8,7 @@
 #include "tool/string.h"
 #include "view/origin.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     /// Whether code acts on this thread now with fewer powers than local code has, which is when what it changes
     /// has to remember it (`least`).
     static bool is_narrowed_now();
+    /// The same as `now`, shared: records that many elements keep of one run hold one copy. Null for nobody.
+    static std::shared_ptr<const actor> shared_now();
 
     /// Who acts for both: nobody when neither is code, else the code of either, led to also by the other.
     static actor least(const actor& a, const actor& b);
@@ -82,7 +85,7 @@ private:
     std::optional<origin> asking_;
     tool::handle<document> running_;
     tool::string source_;
-    /// The runs that led to this one and have fewer powers than it would have alone; each once.
+    /// The runs that led to this one and would take some of its powers; each once.
     std::vector<run_link> led_by_;
 };
 
@@ -115,6 +118,7 @@ private:
     const actor acting_;
     const bool narrowed_ = acting_.is_narrowed();
     const actor_scope* const outer_;
+    mutable std::shared_ptr<const actor> shared_; ///< Made when first asked for.
 };
 
 } // namespace view
