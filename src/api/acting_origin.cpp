@@ -31,14 +31,17 @@ acting_scope::acting_scope() : for_host_(true), outer_(innermost()) {
 }
 
 acting_scope::acting_scope(element_handle element, std::string_view named_by) : for_host_(false), outer_(innermost()) {
+    std::optional<view::origin> origin;
+    view::document* document = nullptr;
     if (element && element->document()) {
-        document_ = element->document();
-        origin_ = view::behavior_origin(*element, named_by);
+        document = element->document();
+        origin = view::behavior_origin(*element, named_by);
         source_ = named_by.empty() ? element->markup_source() : tool::string(named_by);
     }
     set_innermost(this);
-    // What the behaviour hands over is of the markup that made its element.
-    actor_.emplace(view::actor(origin_, document_, element ? element->markup_source().view() : std::string_view()));
+    // What the behaviour hands over is of the markup that made its element. What it does for a call, or for an
+    // event that code fired, is done for that code too.
+    actor_.emplace(view::actor(origin, document, element ? element->markup_source().view() : std::string_view()));
 }
 
 acting_scope::~acting_scope() {
@@ -49,7 +52,7 @@ bool may_reach(dom::element& target) {
     const acting_scope* const caller = innermost();
     if (!caller || caller->for_host_ || !target.document())
         return true;
-    return caller->origin_ && view::may_see(*caller->origin_, caller->document_.get(), target);
+    return caller->actor_->acting().may_see(target);
 }
 
 element_handle reachable(element_handle target) {
@@ -69,8 +72,7 @@ tool::string acting_source() {
 bool may_use(capability what) {
     if (is_host_calling())
         return true;
-    const acting_scope* const caller = innermost();
-    return caller->origin_ && view::may_use(&*caller->origin_, what);
+    return innermost()->actor_->acting().may_use(what);
 }
 
 } // namespace api

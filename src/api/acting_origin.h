@@ -4,7 +4,8 @@
 // acts for the document of the element that it serves, with the origin of what made that element
 // (`view::element_origin`): every element that it reads, writes or is handed passes the rule of script walks
 // (`view::may_see`) for that document and origin, and what reaches beyond the document is judged by `view::may_use`
-// with that origin.
+// with that origin. What it does for a script's call, or for an event that code fired, it does with the least powers
+// of that code and its own (`view::actor::least`).
 
 #include "api/types.h"
 #include "tool/object.h"
@@ -34,13 +35,13 @@ private:
     acting_scope();
 
     bool for_host_;
-    /// Of what made the element (`view::element_origin`); none for a caller whose element is in no document.
-    std::optional<view::origin> origin_;
-    /// The URL whose origin that is, where it is not the element's document's: what the caller asks for is named by it.
+    /// The URL of what made or named the behaviour, where it is not the element's document's: what the caller asks
+    /// for is named by it.
     tool::string source_;
-    tool::handle<view::document> document_; ///< The element's.
     const acting_scope* outer_;
-    /// The same for the engine below, which judges by it what only code is refused.
+    /// For the document of the element, with the origin of what named the behaviour (`view::behavior_origin`), led to
+    /// by whatever code acted when the scope opened. It judges what the caller reaches and uses, and the engine below
+    /// judges by it what only code is refused.
     std::optional<view::actor_scope> actor_;
 
     friend bool may_reach(dom::element& target);

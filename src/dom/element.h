@@ -179,6 +179,13 @@ public:
     float_context& own_floats();
     void drop_floats();
 
+    /// Code with fewer powers than local code (`view::actor::is_narrowed`) that changed the element, or what its style
+    /// follows from, since that style was last resolved; null when no such code did. What the new style sets going
+    /// is done on its behalf as well.
+    const view::actor* changed_by() const { return extras().changed_by.get(); }
+    /// Remembers whoever acts now as one who changed the element, when that is such code.
+    void note_changer();
+
     /// The bytes of what scripts have stored into the element and it still holds (`css::charge_stored`).
     std::int64_t script_stored_bytes() const { return extras().script_stored_bytes; }
     void set_script_stored_bytes(std::int64_t bytes) {
@@ -908,6 +915,9 @@ private:
     const dom::style& resolve_style(view::view& view, bool notify);
     const dom::style& resolve_style_in_view();
 
+    /// Passes `changed_by` on to the children whose styles wait to be resolved after this one, and forgets it.
+    void hand_down_changer();
+
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);
 
@@ -923,6 +933,7 @@ private:
         out_of_flow_list out_of_flow;
         std::unique_ptr<float_context> floats;
         tool::string markup_source;
+        std::shared_ptr<const view::actor> changed_by;
         std::int64_t script_stored_bytes = 0;
         departure departed;
 

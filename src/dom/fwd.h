@@ -31,6 +31,7 @@ struct scroll_info;
 } // namespace dom
 
 namespace view {
+class actor;
 class animation;
 class data_request;
 class document;

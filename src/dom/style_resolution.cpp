@@ -156,8 +156,11 @@ std::int64_t element::styles_forgotten() noexcept {
 void element::set_held_style(const dom::style& record) {
     if (changes_outlines(*style_, record))
         forget_outlines();
-    if (&record == &unresolved_style() && style_.get() != &record)
-        ++styles_forgotten_here;
+    if (&record == &unresolved_style()) {
+        if (style_.get() != &record)
+            ++styles_forgotten_here;
+        note_changer();
+    }
     style_ = &record;
 }
 
@@ -205,6 +208,8 @@ const style& element::resolve_style(view::view& view, bool notify) {
         if (round == max_resolution_rounds && is_style_unresolved())
             set_held_style(*computed);
     }
+    if (changed_by() && !is_style_unresolved())
+        hand_down_changer();
     return *style_;
 }
 

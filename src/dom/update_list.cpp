@@ -179,6 +179,9 @@ void update_list::schedule(view::view& view, element* stale, bool relayout) {
 void update_list::request(view::view& view, element* stale, bool relayout) {
     if (!stale || !stale->view())
         return;
+    // The style may wait to be resolved already, and then is not forgotten again.
+    stale->note_changer();
+    view.note_resizer();
 
     relayout = relayout || stale->has_flag(element_flags::remeasure_pending);
     tool::handle<element> entry = stale;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tool/eval/script_object.h"
+#include "view/actor.h"
 #include "view/origin.h"
 #include "view/view.h"
 
@@ -16,15 +17,17 @@ using script_arguments = std::span<const tool::value>;
 /// has then ended, and the object does nothing.
 class script_run_scope final : public tool::object {
 public:
-    /// `source` is where the script's text came from (`tool::eval::program::source`).
+    /// `source` is where the script's text came from (`tool::eval::program::source`); `acting` is the script as it
+    /// acts, led to by whatever set it going (`view::actor::least`), and judged by the weakest origin among those.
     script_run_scope(::view::view& running_view, dom::element& owner, ::view::document& running,
-                     const tool::string& script_source)
-        : view(&running_view), element(&owner), document(&running), source(script_source),
-          origin(::view::code_origin(running, script_source)) {}
+                     const tool::string& script_source, const ::view::actor& acting, ::view::origin judged)
+        : view(&running_view), element(&owner), document(&running), source(script_source), origin(std::move(judged)),
+          acting_(acting) {}
 
     bool has_ended() const { return !view; }
 
     void end() {
+        acting_ = ::view::actor(std::nullopt, nullptr);
         machine = nullptr;
         element = nullptr;
         document = nullptr;
@@ -39,24 +42,27 @@ public:
     tool::eval::vm* machine = nullptr;
     /// The URL of the resource whose text the script is, where that is not its document's own; empty for that.
     const tool::string source;
-    /// Of that resource, else of the document. What the script sees beyond its own document, and all that reaches
-    /// beyond the document, is judged by it (`view::may_see`, `view::may_use`).
+    /// Of that resource, else of the document; but that of another origin where code of one led to the run. All
+    /// that reaches beyond the document is judged by it (`view::may_use`).
     const ::view::origin origin;
 
-    /// `target` when the script may see it; null for an element of a document that it may not see, which to the
-    /// script lies beyond the end of its tree.
-    dom::element* seen(dom::element* target) const {
-        return target && ::view::may_see(origin, document.get(), *target) ? target : nullptr;
-    }
+    /// `target` when the script may see it; null for an element of a document that it, or code that led to it, may
+    /// not see, which to the script lies beyond the end of its tree.
+    dom::element* seen(dom::element* target) const { return target && acting_.may_see(*target) ? target : nullptr; }
 
-    /// Marks an element whose attributes the script writes as written by the script's resource, whose origin the
-    /// scripts of those attributes keep.
+    /// Marks an element whose attributes the script writes as written by the script's resource, or by that of the
+    /// run of another origin that led to it (`view::actor::code_url`), whose origin the scripts of those attributes
+    /// keep.
     void mark_written(dom::element& target) const {
         if (const ::view::document* holder = target.document())
-            target.mark_markup_source(::view::foreign_source(*holder, source));
+            target.mark_markup_source(::view::foreign_source(*holder, acting_.code_url()));
     }
     /// The parent of `child` as the script sees it: none at the root of what it may see.
     dom::element* seen_parent(const dom::element& child) const { return seen(child.parent); }
+
+private:
+    /// Sees nothing once the run has ended.
+    ::view::actor acting_;
 };
 
 /// The argument at `index`, or undefined.

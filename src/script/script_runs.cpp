@@ -29,8 +29,16 @@ public:
         if (!document_ || run_depth == max_run_depth || nested_runs == max_nested_runs ||
             std::ranges::count(document_->running_scripts, entry_) > 0)
             return;
-        scope_ = tool::make_handle<script_run_scope>(view, element, *document_, program.source);
-        acting_.emplace(view::actor(scope_->origin, document_, program.source));
+        // Whatever set the script going, a script that called it, fired its event or changed its element, leads to
+        // it: the run acts with the least powers of them all.
+        acting_.emplace(view::actor(view::code_origin(*document_, program.source), document_, program.source));
+        const view::actor& acting = acting_->acting();
+        const std::optional<view::origin> judged = acting.weakest();
+        if (!judged) {
+            acting_.reset();
+            return;
+        }
+        scope_ = tool::make_handle<script_run_scope>(view, element, *document_, program.source, acting, *judged);
         // The document of a window spends a budget of its own; those of its frames share the pass's too.
         account_.emplace(document_->script_steps, document_ != view.root_element());
         document_->running_scripts.push_back(entry_);

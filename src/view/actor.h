@@ -1,13 +1,16 @@
 #pragma once
 
 // On whose behalf the engine acts on this thread: code of an origin that runs for a document, or the user and the host,
-// who act for themselves.
+// who act for themselves. Code that other code sets going acts for both: it has the least powers of every origin that
+// led to it.
 
 #include "tool/object.h"
 #include "tool/string.h"
 #include "view/origin.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace dom {
 class element;
@@ -19,6 +22,8 @@ class document;
 
 /// Who asks for what is done: code that runs for a document (a script, with the origin of its text; a behaviour of the
 /// module, with that of what made its element), or nobody, which stands for the user's own input and for the host.
+/// Code also answers for the runs of code that led to it (a script that called it, fired its event, or changed what it
+/// runs for): it sees, and may use, only what each of them may as well.
 class actor {
 public:
     /// The user or the host.
@@ -32,23 +37,56 @@ public:
 
     /// Whoever acts on this thread now.
     static actor now();
+    /// Whether code acts on this thread now with fewer powers than local code has, which is when what it changes
+    /// has to remember it (`least`).
+    static bool is_narrowed_now();
+    /// The same as `now`, shared: records that many elements keep of one run hold one copy. Null for nobody.
+    static std::shared_ptr<const actor> shared_now();
+
+    /// Who acts for both: nobody when neither is code, else the code of either, led to also by the other.
+    static actor least(const actor& a, const actor& b);
 
     bool is_code() const { return is_code_; }
-    /// The origin of the code; none for nobody, and for code that sees no document.
+    /// The origin of the code's own text; none for nobody, and for code that sees no document.
     const std::optional<origin>& asking() const { return asking_; }
-    /// The URL of the code's text: of its resource, or of its document for the document's own. Empty for nobody.
+    /// The origin by which what it may use is judged (`view::may_use`): its own, unless a run of another origin led
+    /// to it, whose it is then. None for nobody, and for code that sees no document or was led to by such code.
+    std::optional<origin> weakest() const;
+    /// The URL of the code's text: of its resource, or of its document for the document's own; where a run of
+    /// another origin led to it, that run's, so that what it hands on is of that origin. Empty for nobody.
     tool::string code_url() const;
 
-    /// Whether it may see `target`: the user and the host see everything, code what `view::may_see` lets it.
+    /// Whether it may see `target`: the user and the host see everything, code what `view::may_see` lets it and
+    /// every run that led to it.
     bool may_see(dom::element& target) const;
+    /// Whether it may use `what`: the user and the host everything, code what every origin that led to it may.
+    bool may_use(capability what) const;
+    /// Whether it has fewer powers than local code that runs for a local document.
+    bool is_narrowed() const;
 
     friend bool operator==(const actor&, const actor&);
 
 private:
+    /// Code of one origin for one document, whose powers a run keeps within.
+    struct run_link {
+        std::optional<origin> asking;
+        tool::handle<document> running;
+        tool::string url; ///< Of the code's text, as `own_url` gives it.
+        bool holds_every_power() const;
+        bool may_see(dom::element& target) const;
+        friend bool operator==(const run_link&, const run_link&) = default;
+    };
+
+    void add_link(const run_link& link);
+    /// The URL of its own text.
+    tool::string own_url() const;
+
     bool is_code_ = false;
     std::optional<origin> asking_;
     tool::handle<document> running_;
     tool::string source_;
+    /// The runs that led to this one and would take some of its powers; each once.
+    std::vector<run_link> led_by_;
 };
 
 /// Where markup that is handed to an element in `receiving` now comes from, as `foreign_source` gives it: the URL of
@@ -64,10 +102,13 @@ tool::string handed_source(const document& receiving, std::string_view otherwise
 std::optional<origin> command_issuer(dom::element& item, dom::element& receiver);
 
 /// Makes `acting` the one who acts on this thread while it lasts. Scopes nest, and the innermost one holds: the user's
-/// input and the host's calls open one of nobody's around whatever code they start.
+/// input and the host's calls open one of nobody's around whatever code they start. Code that starts while other code
+/// acts is led to by it (`actor::least`).
 class actor_scope {
 public:
     explicit actor_scope(actor acting);
+    /// Who acts in this scope.
+    const actor& acting() const { return acting_; }
     actor_scope(const actor_scope&) = delete;
     actor_scope& operator=(const actor_scope&) = delete;
     ~actor_scope();
@@ -75,7 +116,9 @@ public:
 private:
     friend class actor;
     const actor acting_;
+    const bool narrowed_ = acting_.is_narrowed();
     const actor_scope* const outer_;
+    mutable std::shared_ptr<const actor> shared_; ///< Made when first asked for.
 };
 
 } // namespace view

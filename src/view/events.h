@@ -242,14 +242,16 @@ struct behavior_event : view::coded_event<behavior::event_code> {
     int reason;
     tool::value data;
     bool direct = false; ///< When posted, it goes to the heir's `on_element_event` and is not routed.
-    /// Who posted a direct one, on whose behalf the heir acts when it is delivered.
+    /// Who posted it, or what it follows from (a change that code made), on whose behalf it is delivered: with the
+    /// least powers of that and of whoever acts when it is posted.
     view::actor poster;
 
     element* heir() const { return target.get(); }
 
-    friend bool operator==(const behavior_event& a, const behavior_event& b) {
-        return a.command == b.command && a.target == b.target && a.source == b.source && a.reason == b.reason &&
-               a.direct == b.direct && a.data == b.data && a.poster == b.poster;
+    /// Whether posting both comes to the same, whoever posts them.
+    bool same_post(const behavior_event& other) const {
+        return command == other.command && target == other.target && source == other.source && reason == other.reason &&
+               direct == other.direct && data == other.data;
     }
 };
 

@@ -20,8 +20,11 @@ bool posted_events::push(dom::behavior_event event, bool coalesce) {
         chain& same = found->second;
         if (coalesce) {
             for (std::uint64_t waiting = same.first; waiting != 0; waiting = at(waiting).next) {
-                if (at(waiting).event == event)
+                // The one that waits is delivered for both, with the least powers of their posters.
+                if (dom::behavior_event& queued = at(waiting).event; queued.same_post(event)) {
+                    queued.poster = actor::least(queued.poster, event.poster);
                     return false;
+                }
             }
         }
         at(same.last).next = serial;

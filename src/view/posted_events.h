@@ -16,7 +16,8 @@ public:
     bool empty() const { return events_.empty(); }
     std::size_t size() const { return events_.size(); }
 
-    /// False, and nothing queued, when `coalesce` and an equal event still waits.
+    /// False, and nothing queued, when `coalesce` and an event that comes to the same still waits; that one then
+    /// keeps the least powers of both posters.
     bool push(dom::behavior_event event, bool coalesce);
 
     /// The first event, which leaves the queue.

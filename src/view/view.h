@@ -43,6 +43,8 @@ struct timer_record {
     tool::handle<dom::element> element;
     UINT_PTR window_timer_id = 0;
     int element_timer_id = 0;
+    /// Who started it, on whose behalf each tick is delivered.
+    actor started_by;
 };
 
 /// The last input from the mouse, in client coordinates.
@@ -248,7 +250,12 @@ public:
     bool send_command_event_to(dom::element& element, command_event& event);
     bool send_behavior_event_to(dom::element& element, dom::behavior_event& event);
     bool send_timer_event_to(dom::element& element, int timer_id);
+    /// Tells the element's behaviours and its `size-changed!` script of a new size, on behalf of whoever changed what
+    /// the size follows from (`note_resizer`).
     void send_size_event_to(dom::element& element, gfx::size size);
+    /// Remembers whoever acts now, when that is code with fewer powers than local code, as one whose changes the next
+    /// paint may tell new sizes of.
+    void note_resizer();
     bool element_data_arrived(dom::element& element, data_request& request);
 
     void attach_window_handler(behavior::event_handler& handler);
@@ -493,6 +500,8 @@ private:
 
     posted_events posted_events_;
     std::vector<timer_record> timers_;
+    /// The code that changed what the next paint lays out and tells the new sizes of (`note_resizer`), or nobody.
+    actor resized_for_;
     animated_elements animated_;
     bool tick_was_cut_ = false;
     bool tick_overran_ = false;

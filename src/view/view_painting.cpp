@@ -90,6 +90,8 @@ void view::paint(gfx::graphics& surface, const gfx::rect& area) {
     } else {
         root->draw(surface, *this, {});
     }
+    // The sizes that the changes led to have been told.
+    resized_for_ = actor();
 }
 
 void view::lay_out_for_paint() {

@@ -87,7 +87,7 @@ private:
 
 void view::start_element_timer(dom::element& element, unsigned milliseconds, int timer_id) {
     stop_element_timer(element, timer_id);
-    timers_.push_back({&element, next_window_timer_id(), timer_id});
+    timers_.push_back({&element, next_window_timer_id(), timer_id, actor::now()});
     set_window_timer(timers_.back().window_timer_id, milliseconds);
 }
 
@@ -118,6 +118,7 @@ bool view::on_timer(UINT_PTR window_timer_id) {
     }
 
     const timer_record timer = *found;
+    const actor_scope acting(actor::least(actor::now(), timer.started_by));
     if (timer.element->view() == this && timer.element->on_timer(*this, timer.element_timer_id))
         return true;
     stop_element_timer(*timer.element, timer.element_timer_id);

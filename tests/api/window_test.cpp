@@ -4,6 +4,7 @@
 #include "runner/scratch_folder.h"
 #include "support/engine.h"
 #include "support/spy.h"
+#include "view/element_search.h"
 
 #include <algorithm>
 #include <fstream>
@@ -275,6 +276,13 @@ TEST(callback_bridge, offers_the_calls_of_local_scripts_alone_to_the_host) {
     }
 }
 
+/// The URL of the folder, to which a file's name is added.
+std::string file_base(const scratch_folder& folder) {
+    std::string base = "file://" + (folder.path() / "").string();
+    std::ranges::replace(base, '\\', '/');
+    return base;
+}
+
 /// Code whose text a server sent calls no host function, in a local page too: neither a style attribute of a served
 /// include nor a rule of a served sheet that a local one imports. The same from local files does.
 TEST(callback_bridge, offers_no_call_of_code_from_a_served_resource_to_the_host) {
@@ -289,8 +297,7 @@ TEST(callback_bridge, offers_no_call_of_code_from_a_served_resource_to_the_host)
         server.serve("/" + name, name.ends_with(".css") ? "text/css" : "text/html", text);
         std::ofstream(files.path() / name) << text;
     }
-    std::string local_base = "file://" + (files.path() / "").string();
-    std::ranges::replace(local_base, '\\', '/');
+    const std::string local_base = file_base(files);
     for (const bool served : {false, true}) {
         const std::string base = served ? server.url("/") : local_base;
         const std::pair<std::string, std::string> routes[] = {
@@ -310,6 +317,34 @@ TEST(callback_bridge, offers_no_call_of_code_from_a_served_resource_to_the_host)
             EXPECT_EQ(window["div"].attributes.get_narrow(html::attribute_atom("r")).view(), served ? "" : "7")
                 << where;
         }
+    }
+}
+
+/// A local script that code of a served include runs calls no host function either; one that the same include from a
+/// local file runs does.
+TEST(callback_bridge, offers_no_call_of_local_code_that_served_code_runs_to_the_host) {
+    http_server server;
+    const scratch_folder files;
+    const std::string include = "<div id=go style='height:50px; active-on!: $1(#local).click()'></div>";
+    server.serve("/include.htm", "text/html", include);
+    std::ofstream(files.path() / "include.htm") << include;
+    const std::string local_base = file_base(files);
+    for (const bool served : {false, true}) {
+        int calls = 0;
+        handler answer = answering_seven(calls);
+        live_window window;
+        serve_behavior(window, answer, event_group::all);
+        window.load_body("#local { behavior:own; height:20px; click!: self.r = self.seven(); }",
+                         "<include src='" + (served ? server.url("/") : local_base) +
+                             "include.htm'></include><div id=local></div>");
+        EXPECT_TRUE(pump_until([&] {
+            const dom::element_list found = view::select_elements(window.view().root_element(), L"#go");
+            return !found.empty() && found.front()->size.height == 50;
+        })) << served;
+        window.click({10, 10});
+        EXPECT_EQ(calls, served ? 0 : 1) << served;
+        EXPECT_EQ(window["#local"].attributes.get_narrow(html::attribute_atom("r")).view(), served ? "" : "7")
+            << served;
     }
 }
 

@@ -196,8 +196,14 @@ bool view::send_timer_event_to(dom::element& element, int timer_id) {
                                    [&](event_handler& handler) { return handler.on_timer(*this, element, timer_id); });
 }
 
+void view::note_resizer() {
+    if (actor::is_narrowed_now())
+        resized_for_ = actor::least(resized_for_, actor::now());
+}
+
 void view::send_size_event_to(dom::element& element, gfx::size size) {
     const tool::handle<dom::element> held = &element;
+    const actor_scope acting(actor::least(actor::now(), resized_for_));
     element.notified_size = size;
     element.behaviors().tell(event_group::size, [&](event_handler& handler) { handler.on_size(*this, element); });
     event_record event(0, &element);
@@ -226,8 +232,7 @@ bool view::send_behavior_event(dom::behavior_event& event) {
 
 void view::post_behavior_event(const dom::behavior_event& event, bool coalesce) {
     dom::behavior_event posted = event;
-    if (posted.direct)
-        posted.poster = actor::now();
+    posted.poster = actor::least(actor::now(), event.poster);
     if (posted_events_.push(std::move(posted), coalesce))
         wake();
 }
@@ -249,13 +254,12 @@ void view::deliver_posted_events() {
         }
         for (std::size_t queued = posted_events_.size(); queued > 0 && !posted_events_.empty(); --queued) {
             dom::behavior_event event = posted_events_.pop();
-            if (!event.direct) {
+            // What code posted, or what follows from what it did, is done with that code's powers as well.
+            const actor_scope acting(actor::least(actor::now(), event.poster));
+            if (!event.direct)
                 send_behavior_event(event);
-            } else if (event.heir() && event.heir()->view() == this) {
-                // A request that code posted for an element is carried out with that code's rights.
-                const actor_scope acting(event.poster);
+            else if (event.heir() && event.heir()->view() == this)
                 event.heir()->on_element_event(*this, event);
-            }
         }
     }
 }

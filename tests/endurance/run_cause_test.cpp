@@ -1,0 +1,215 @@
+#include "host/host.h"
+#include "runner/http_server.h"
+#include "runner/scratch_folder.h"
+
+#include <fstream>
+
+namespace test {
+namespace {
+
+/// A client that supplies the one page at its URL, and leaves every other resource to the engine.
+class one_page_client : public Counted<WindowClientDefaults> {
+public:
+    one_page_client(std::string url, std::string page) : url_(url.begin(), url.end()), page_(std::move(page)) {}
+
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IWindowClient>(this, id, out); }
+    HRESULT GetUrl(const wchar_t** out) override {
+        *out = url_.c_str();
+        return S_OK;
+    }
+    HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+        return std::wstring_view(url) == url_ ? resource->AssignData(page_.data(), UINT(page_.size())) : S_FALSE;
+    }
+
+private:
+    const std::wstring url_;
+    const std::string page_;
+};
+
+std::string forward_slashes(const std::filesystem::path& path) {
+    std::string text = path.string();
+    std::ranges::replace(text, '\\', '/');
+    return text;
+}
+
+void pump_for(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    pump_until([&] { return GetTickCount64() > end; });
+}
+
+void replace_all(std::string& text, std::string_view name, std::string_view value) {
+    for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+        text.replace(at, name.size(), value);
+}
+
+/// A local page with a local editor, #target, and local code of its own (`local_rules`, `local_body`) that may read a
+/// file into it ("OPEN") or write one ("SAVE"). It includes code.htm from the server or from its own folder, whose
+/// #go runs `attack` when the user presses it. A local button reports the editor's text to the server.
+class page_with_include {
+public:
+    page_with_include(const library& module, bool served, const std::string& local_rules, const std::string& local_body,
+                      const std::string& attack)
+        : secret_(files_.path() / "secret.htm"), written_(files_.path() / "written.htm") {
+        std::ofstream(secret_) << "<p>FILESECRET</p>";
+        std::string rules = local_rules;
+        replace_all(rules, "OPEN", "$1(#target).loadFile(\"" + forward_slashes(secret_) + "\")");
+        replace_all(rules, "SAVE", "$1(#target).saveFile(\"" + forward_slashes(written_) + "\")");
+        const std::string code = "<style>#go { position: absolute; left: 0; top: 50px; width: 300px; height: 40px; "
+                                 "active-on!: " +
+                                 attack + "; }</style><div id=go>go</div>";
+        std::string include_url;
+        if (served) {
+            server_.serve("/code.htm", "text/html", code);
+            include_url = server_.url("/code.htm");
+        } else {
+            std::ofstream(folder_.path() / "code.htm") << code;
+            include_url = local_url("code.htm");
+        }
+        const std::string page =
+            "<html><head><style>#target { position: absolute; left: 0; top: 0; width: 200px; height: 40px; } #check "
+            "{ position: absolute; left: 0; top: 100px; width: 300px; height: 40px; click!: $1(#report).src = \"" +
+            server_.url("/report?") + "\" + $1(#target).savePlainText(); } " + rules +
+            "</style></head><body style='margin:0'><richtext id=target><p>mine</p></richtext>" + local_body +
+            "<include src='" + include_url + "'></include><button id=check>check</button><img id=report><img src='" +
+            server_.url("/ready.png") + "'></body></html>";
+        window_.emplace(module, Ref(new one_page_client(local_url("page.htm"), page)).Get());
+        EXPECT_TRUE(pump_until([&] { return received("/ready.png"); }));
+        (*window_)->UpdateWindow();
+        pump_for(200);
+    }
+
+    /// The user clicks at a point of the window.
+    void click(int x, int y) const {
+        window_->click(x, y);
+        pump_for(100);
+    }
+
+    /// The user presses #go, waits, and has the local page report its editor's text; answers that report.
+    std::string attack_and_report(DWORD wait = 300) {
+        click(20, 70);
+        pump_for(wait);
+        return report();
+    }
+
+    std::string report() {
+        const std::size_t before = reports();
+        click(20, 120);
+        EXPECT_TRUE(pump_until([&] { return reports() > before; }));
+        for (const std::string& request : server_.requests()) {
+            if (const std::size_t at = request.find("/report?"); at != std::string::npos)
+                last_report_ = request.substr(at, request.find(' ', at) - at);
+        }
+        return last_report_;
+    }
+
+    bool was_written() const { return std::filesystem::exists(written_); }
+
+private:
+    bool received(std::string_view text) const {
+        return std::ranges::any_of(server_.requests(),
+                                   [&](const std::string& request) { return request.find(text) != request.npos; });
+    }
+    std::size_t reports() const {
+        return std::ranges::count_if(
+            server_.requests(), [](const std::string& request) { return request.find("/report?") != request.npos; });
+    }
+    std::string local_url(std::string_view name) const {
+        return "file://" + forward_slashes(folder_.path()) + "/" + std::string(name);
+    }
+
+    http_server server_;
+    const scratch_folder folder_, files_;
+    const std::filesystem::path secret_, written_;
+    std::optional<host_window> window_;
+    std::string last_report_;
+};
+
+/// A local button at the bottom of the window, whose scripts are the case's.
+constexpr const char* local_button = "<button id=open style='position: absolute; left: 0; top: 150px; width: 100px; "
+                                     "height: 20px'>open</button>";
+
+struct caused_run {
+    const char* what;
+    std::string local_rules; ///< OPEN or SAVE stand for the local code that reaches a file.
+    std::string local_body;
+    std::string attack; ///< What the included code runs when #go is pressed.
+};
+
+/// Runs each case with the include served and local: the local code that the include's code sets going reaches the
+/// file only when that code is local too.
+void expect_caused_runs_reach_files_only_for_local_code(const std::vector<caused_run>& cases) {
+    const library module;
+    for (const caused_run& each : cases) {
+        for (const bool served : {true, false}) {
+            const std::string where = std::string(each.what) + (served ? ", served" : ", local");
+            std::string reading_rules = each.local_rules, writing_rules = each.local_rules;
+            replace_all(reading_rules, "REACH", "OPEN");
+            replace_all(writing_rules, "REACH", "SAVE");
+            {
+                page_with_include reading(module, served, reading_rules, each.local_body, each.attack);
+                const std::string report = reading.attack_and_report();
+                EXPECT_EQ(report.find("FILESECRET") != std::string::npos, !served) << where << " " << report;
+                EXPECT_NE(report.find(served ? "mine" : "FILESECRET"), std::string::npos) << where << " " << report;
+            }
+            {
+                page_with_include writing(module, served, writing_rules, each.local_body, each.attack);
+                writing.attack_and_report();
+                EXPECT_EQ(writing.was_written(), !served) << where;
+            }
+        }
+    }
+}
+
+/// Code of a served include in a local page that runs a local element's event script, by the element's method or by
+/// what a behaviour does for its call, or starts a local timer or animation, sets local code going that reaches no
+/// file, as the included code may not; the same include from a local file reaches it.
+TEST(run_causes, give_local_code_that_served_code_sets_going_the_served_powers) {
+    expect_caused_runs_reach_files_only_for_local_code({
+        {"click()", "#open { click!: REACH; }", local_button, "$1(#open).click()"},
+        {"double-click()", "#open { double-click!: REACH; }", local_button, "$1(#open).double-click()"},
+        {"active-on(), through a run of local code",
+         "#open { active-on!: $1(#other).hover-on(); } #other { "
+         "hover-on!: REACH; }",
+         std::string(local_button) + "<div id=other></div>", "$1(#open).active-on()"},
+        {"an edit's method that changes its text", "#other { value-changed!: REACH; }",
+         "<input id=other value=abc style='position: absolute; left: 200px; top: 150px; width: 90px'>",
+         "$1(#other).insertText(\"zz\")"},
+        {"a timer started on a local element", "#open { timer!: REACH, cancel; }", local_button,
+         "$1(#open).start-timer(20)"},
+        {"an animation started on a local element", "#open { animation-step!: REACH, 0; }", local_button,
+         "$1(#open).start-animation()"},
+    });
+}
+
+/// A local rule whose `assigned!` or `size-changed!` script matches only once served code has changed a local element,
+/// its class, an attribute or a state, runs with the server's powers; the same change by local code runs it with local
+/// ones.
+TEST(run_causes, give_a_script_that_a_served_change_assigns_the_served_powers) {
+    expect_caused_runs_reach_files_only_for_local_code({
+        {"a class", "#open.armed { assigned!: REACH; }", local_button, "$1(#open).class = \"armed\""},
+        {"an attribute, for a descendant", "#holder[armed] #inner { assigned!: REACH; }",
+         "<div id=holder><div id=inner></div></div>", "$1(#holder).armed = \"yes\""},
+        {"a state", "#open:checked { assigned!: REACH; }", local_button, "$1(#open):checked = true"},
+        {"a size, that a class gives", "#grow { width: 20px; } #grow.wide { width: 80px; size-changed!: REACH; }",
+         "<div id=grow style='position: absolute; left: 200px; top: 150px; height: 10px'></div>",
+         "$1(#grow).class = \"wide\""},
+    });
+}
+
+/// Local code that the user sets going keeps its powers in a page with a served include: the user's own click on the
+/// local button, and a local class that the user's click sets.
+TEST(run_causes, leave_local_code_that_the_user_sets_going_its_powers) {
+    const library module;
+    page_with_include page(module, true,
+                           "#open { click!: OPEN, self.class = \"armed\"; } #open.armed { assigned!: "
+                           "SAVE; }",
+                           local_button, "0");
+    page.click(20, 160);
+    pump_for(200);
+    const std::string report = page.report();
+    EXPECT_NE(report.find("FILESECRET"), std::string::npos) << report;
+    EXPECT_TRUE(page.was_written());
+}
+
+} // namespace
+} // namespace test

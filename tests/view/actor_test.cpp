@@ -1,0 +1,81 @@
+#include "view/actor.h"
+#include "view/document.h"
+
+#include <gtest/gtest.h>
+
+namespace view {
+namespace {
+
+/// Local pages, a page of one server and a page of another, each with a paragraph that code may look at.
+struct documents {
+    documents() {
+        for (const auto& page : {local, other_local, served, elsewhere})
+            page->child_list_append(*dom::create_element(html::tag::p));
+    }
+    dom::element& paragraph(const tool::handle<document>& page) const { return *page->child_at(0); }
+
+    const tool::handle<document> local = tool::make_handle<document>("file:///C:/page.htm");
+    const tool::handle<document> other_local = tool::make_handle<document>("file:///C:/other.htm");
+    const tool::handle<document> served = tool::make_handle<document>("http://one.test/page.htm");
+    const tool::handle<document> elsewhere = tool::make_handle<document>("http://two.test/page.htm");
+};
+
+actor code_of(const tool::handle<document>& running, std::string_view source = {}) {
+    return actor(code_origin(*running, source), running.get(), source);
+}
+
+/// Code that other code sets going keeps within the powers of both: it uses nothing that either may not, and sees
+/// only what both see; nobody (the user, the host) takes nothing away.
+TEST(actor, acts_with_the_least_powers_of_the_code_that_led_to_it) {
+    const documents pages;
+    const actor local = code_of(pages.local);
+    const actor included = code_of(pages.local, "http://one.test/code.htm");
+    const actor served = code_of(pages.served);
+    const struct {
+        const char* what;
+        actor acting;
+        bool uses_files;
+        bool sees_other_local;
+        bool sees_served;
+    } cases[] = {
+        {"local code alone", local, true, true, false},
+        {"local code that local code set going", actor::least(local, code_of(pages.other_local)), true, true, false},
+        {"local code that the user set going", actor::least(local, actor()), true, true, false},
+        {"local code that a served include set going", actor::least(local, included), false, false, false},
+        {"a served page's code that the user set going", actor::least(actor(), served), false, false, true},
+        {"served code that local code set going", actor::least(served, local), false, false, false},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.acting.may_use(capability::files), each.uses_files) << each.what;
+        EXPECT_EQ(each.acting.may_see(pages.paragraph(pages.other_local)), each.sees_other_local) << each.what;
+        EXPECT_EQ(each.acting.may_see(pages.paragraph(pages.served)), each.sees_served) << each.what;
+        EXPECT_FALSE(each.acting.may_see(pages.paragraph(pages.elsewhere))) << each.what;
+        EXPECT_EQ(each.acting.is_narrowed(), !each.uses_files) << each.what;
+    }
+    // What a led run hands on is of the origin that led to it.
+    EXPECT_EQ(actor::least(local, included).code_url(), "http://one.test/code.htm");
+    EXPECT_EQ(*actor::least(local, included).weakest(), origin::of_url("http://one.test/"));
+}
+
+/// A scope of code that opens while code acts is led to by it; one of nobody's, the user's input or the host's call,
+/// starts afresh.
+TEST(actor, scopes_of_code_are_led_to_by_the_code_around_them) {
+    const documents pages;
+    const actor_scope included(code_of(pages.local, "http://one.test/code.htm"));
+    {
+        const actor_scope local(code_of(pages.local));
+        EXPECT_FALSE(actor::now().may_use(capability::files));
+        EXPECT_TRUE(actor::is_narrowed_now());
+        {
+            const actor_scope user{actor()};
+            EXPECT_TRUE(actor::now().may_use(capability::files));
+            const actor_scope local_again(code_of(pages.local));
+            EXPECT_TRUE(actor::now().may_use(capability::files));
+            EXPECT_FALSE(actor::is_narrowed_now());
+        }
+        EXPECT_FALSE(actor::now().may_use(capability::files));
+    }
+}
+
+} // namespace
+} // namespace view
