@@ -360,15 +360,34 @@ void select_between(editor& target, bookmark start, bookmark end) {
     target.take_pending_format(start);
 }
 
+namespace {
+
+/// The character whose run a double click selects: the one at the position, or at the end of a block the last one
+/// before it, where a row's end stands for the end of its last cell. None where the block holds no character, since
+/// a word of the next block or cell is not under the pointer.
+bookmark char_of_word_at(bookmark position) {
+    if (position.is_attached() && position.at_row_edge())
+        position = text_stop_near(position, position.at_start() ? caret_lean::forward : caret_lean::backward);
+    if (position.has_char() || !position.is_attached())
+        return position;
+    if (position.element->has_char_at(position.offset - 1)) {
+        --position.offset;
+        return position;
+    }
+    caret_walker walker(position);
+    walker.next_char_position();
+    return walker.is_valid() && walker.position().element == position.element ? walker.position() : bookmark();
+}
+
+} // namespace
+
 void select_word_at_caret(editor& target) {
     end_typing(target);
-    caret_walker walker(target.selection().start());
-    if (!walker.position().has_char())
-        walker.next_char_position();
-    if (!walker.is_valid())
+    const bookmark under = char_of_word_at(target.selection().start());
+    if (!under.has_char())
         return;
 
-    bookmark start = walker.position(), end = start;
+    bookmark start = under, end = start;
     const element& block = *start.element;
     const unsigned wanted = separator_class(start.char_at());
     const auto belongs = [&](int offset) {
