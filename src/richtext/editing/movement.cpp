@@ -279,9 +279,11 @@ void move_caret(editor& target, caret_move move, bool extend) {
     selection& current = target.selection();
     if (!target.root() || (extend && current.mode() == selection_mode::cells && move_caret_cell(target, move)))
         return;
-    // Extending from the end of a row starts from the end of its last cell, whose text goes first.
-    if (const bookmark& caret = current.caret_bookmark();
-        extend && keeps_to_cell(move) && current.empty() && caret.is_attached() && caret.at_row_edge())
+    // Extending from the end of a row starts from the end of its last cell, whose text goes first; and Home and End
+    // there go to the ends of that cell's line, since the row's end has no line of its own.
+    const bool on_cell_line = move == caret_move::line_start || move == caret_move::line_end;
+    if (const bookmark& caret = current.caret_bookmark(); ((extend && keeps_to_cell(move)) || on_cell_line) &&
+                                                          current.empty() && caret.is_attached() && caret.at_row_edge())
         current.set_caret(text_stop_near(caret, caret.at_start() ? caret_lean::forward : caret_lean::backward));
     const bookmark from = current.caret_bookmark();
     const position_hit destination = destination_of(target, move, extend);

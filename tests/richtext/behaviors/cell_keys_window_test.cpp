@@ -147,6 +147,9 @@ TEST(cell_keys_window, shift_selects_text_first_and_no_typed_key_is_lost) {
             {"end of Rent", click_at(end_of_cell_text, 0, 0), with_cells({{"Rent", "1257"}, {"xFood", "9"}})},
             {"Ctrl+4", keys({{'4', VK_CONTROL}}), with_cells({{"Rent", "", "1257"}, {"xFood", "", "9"}})},
             {"the heading", keys({{'J'}, {'A'}, {'N'}}), with_cells({{"Rent", "jan", "1257"}, {"xFood", "", "9"}})},
+            {"end of row 2 again", click_right_of_row(1), with_cells({{"Rent", "jan", "1257"}, {"xFood", "", "9"}})},
+            {"Shift+Home, and 6", keys({{VK_HOME, VK_SHIFT}, {'6'}}),
+             with_cells({{"Rent", "jan", "1257"}, {"xFood", "", "6"}})},
         });
 }
 
