@@ -365,14 +365,15 @@ void select_between(editor& target, bookmark start, bookmark end) {
 namespace {
 
 /// The character whose run a double click selects: the one at the position, or at the end of a block the last one
-/// before it, where a row's end stands for the end of its last cell. None where the block holds no character, since
-/// a word of the next block or cell is not under the pointer.
+/// before it, where a row's end stands for the end of its last cell. None where the block or its last line holds no
+/// character, since a word of the next block or cell is not under the pointer.
 bookmark char_of_word_at(bookmark position) {
     if (position.is_attached() && position.at_row_edge())
         position = text_stop_near(position, position.at_start() ? caret_lean::forward : caret_lean::backward);
     if (position.has_char() || !position.is_attached())
         return position;
-    if (position.element->has_char_at(position.offset - 1)) {
+    if (const element& block = *position.element;
+        block.has_char_at(position.offset - 1) && block.char_at(position.offset - 1) != line_break_char) {
         --position.offset;
         return position;
     }
