@@ -307,9 +307,11 @@ void move_caret(editor& target, caret_move move, bool extend) {
     selection& current = target.selection();
     if (!target.root() || (extend && current.mode() == selection_mode::cells && move_caret_cell(target, move)))
         return;
-    // Extending from the end of a row starts from the end of its last cell, whose text goes first.
-    if (const bookmark& caret = current.caret_bookmark();
-        extend && keeps_to_cell(move) && current.empty() && caret.is_attached() && caret.at_row_edge())
+    // Extending from the end of a row starts from the end of its last cell, whose text goes first; and Home and End
+    // there go to the ends of that cell's line, since the row's end has no line of its own.
+    const bool on_cell_line = move == caret_move::line_start || move == caret_move::line_end;
+    if (const bookmark& caret = current.caret_bookmark(); ((extend && keeps_to_cell(move)) || on_cell_line) &&
+                                                          current.empty() && caret.is_attached() && caret.at_row_edge())
         current.set_caret(text_stop_near(caret, caret.at_start() ? caret_lean::forward : caret_lean::backward));
     const bookmark from = current.caret_bookmark();
     const position_hit destination = destination_of(target, move, extend);
@@ -390,15 +392,35 @@ void select_between(editor& target, bookmark start, bookmark end) {
     target.take_pending_format(start);
 }
 
+namespace {
+
+/// The character whose run a double click selects: the one at the position, or at the end of a block the last one
+/// before it, where a row's end stands for the end of its last cell. None where the block or its last line holds no
+/// character, since a word of the next block or cell is not under the pointer.
+bookmark char_of_word_at(bookmark position) {
+    if (position.is_attached() && position.at_row_edge())
+        position = text_stop_near(position, position.at_start() ? caret_lean::forward : caret_lean::backward);
+    if (position.has_char() || !position.is_attached())
+        return position;
+    if (const element& block = *position.element;
+        block.has_char_at(position.offset - 1) && block.char_at(position.offset - 1) != line_break_char) {
+        --position.offset;
+        return position;
+    }
+    caret_walker walker(position);
+    walker.next_char_position();
+    return walker.is_valid() && walker.position().element == position.element ? walker.position() : bookmark();
+}
+
+} // namespace
+
 void select_word_at_caret(editor& target) {
     end_typing(target);
-    caret_walker walker(target.selection().start());
-    if (!walker.position().has_char())
-        walker.next_char_position();
-    if (!walker.is_valid())
+    const bookmark under = char_of_word_at(target.selection().start());
+    if (!under.has_char())
         return;
 
-    bookmark start = walker.position(), end = start;
+    bookmark start = under, end = start;
     const element& block = *start.element;
     const unsigned wanted = separator_class(start.char_at());
     const auto belongs = [&](int offset) {

@@ -147,6 +147,9 @@ TEST(cell_keys_window, shift_selects_text_first_and_no_typed_key_is_lost) {
             {"end of Rent", click_at(end_of_cell_text, 0, 0), with_cells({{"Rent", "1257"}, {"xFood", "9"}})},
             {"Ctrl+4", keys({{'4', VK_CONTROL}}), with_cells({{"Rent", "", "1257"}, {"xFood", "", "9"}})},
             {"the heading", keys({{'J'}, {'A'}, {'N'}}), with_cells({{"Rent", "jan", "1257"}, {"xFood", "", "9"}})},
+            {"end of row 2 again", click_right_of_row(1), with_cells({{"Rent", "jan", "1257"}, {"xFood", "", "9"}})},
+            {"Shift+Home, and 6", keys({{VK_HOME, VK_SHIFT}, {'6'}}),
+             with_cells({{"Rent", "jan", "1257"}, {"xFood", "", "6"}})},
         });
 }
 
@@ -184,6 +187,39 @@ TEST(cell_keys_window, a_click_inside_a_selection_puts_the_caret_there) {
                                  {"x", keys({{'X'}}), typed},
                              });
         EXPECT_EQ(editor_of(window["#e"]).selection().mode(), richtext::selection_mode::none) << name;
+    }
+}
+
+// A double click at the end of a cell's text, or right of a row, selects the word that ends there, inside a selection
+// or not; never a word of the next cell or row, which what is typed would replace.
+TEST(cell_keys_window, a_double_click_selects_the_word_of_its_own_cell) {
+    const auto double_click = [](gfx::point (*where)(live_window&, int)) {
+        return [=](live_window& window) {
+            window.click(where(window, 0));
+            window.click(where(window, 0));
+        };
+    };
+    const auto end_of_rent = [](live_window& window, int) { return end_of_cell_text(window, 0, 0); };
+    const auto right_of_row_1 = [](live_window& window, int) { return right_of_row(window, 0); };
+    const struct {
+        const char* name;
+        gfx::point (*where)(live_window&, int);
+        std::string typed;
+    } cases[] = {
+        {"at the end of Rent", end_of_rent, with_cells({{"x", "120"}, {"Food", "80"}})},
+        {"right of row 1", right_of_row_1, with_cells({{"Rent", "x"}, {"Food", "80"}})},
+    };
+    for (const auto& [name, where, typed] : cases) {
+        for (const bool in_selection : {false, true}) {
+            live_window window(sheet, "<richtext#e>" + figures + "</richtext>");
+            open(window);
+            std::vector<step> steps;
+            if (in_selection)
+                steps.push_back({"from Costs into 80", drag_from_costs_to(1, 1), figures});
+            steps.push_back({name, double_click(where), figures});
+            steps.push_back({"x", keys({{'X'}}), typed});
+            expect_route(window, steps);
+        }
     }
 }
 

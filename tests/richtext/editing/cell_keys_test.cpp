@@ -122,6 +122,10 @@ TEST(cell_keys, shift_extends_over_the_text_of_the_cell_first) {
         {with_caret("120", 3), {right, shift_right}, selection_mode::none, cell_text("120X|")},
         {with_caret("120", 3), {right, shift_up}, selection_mode::range, cell_text("X|")},
         {with_caret("120", 3), {shift_right}, selection_mode::none, cell_text("120X|")},
+        // Home and End from a row's end go to the ends of its last cell's line, with Shift over its text.
+        {with_caret("120", 3), {right, {VK_HOME, modifier::shift}}, selection_mode::range, cell_text("X|")},
+        {with_caret("120", 3), {right, {VK_HOME}}, selection_mode::none, cell_text("X|120")},
+        {with_caret("120", 3), {right, {VK_END, modifier::shift}}, selection_mode::none, cell_text("120X|")},
         {with_caret("120", 0), {shift_left}, selection_mode::none, cell_text("X|120")},
         {with_caret("120", 1), {shift_down}, selection_mode::range, cell_text("1X|")},
         {with_caret("Food", 0),

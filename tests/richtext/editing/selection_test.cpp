@@ -327,6 +327,24 @@ TEST(selection, extends_from_its_anchor_and_selects_runs) {
         {"ab|c", extend(caret_move::left, caret_move::right), "ab|c"},
         {"a b|c1.d", word, "a [bc1].d"},
         {"a.|..b", word, "a[...]b"},
+        // At the end of a block the word is the one that ends there, never one of the next block or cell; an empty
+        // block or cell has none.
+        {"<p>ab cd|</p><p>ef</p>", word, "<p>ab [cd]</p><p>ef</p>"},
+        {"<table><tr><td>Rent|</td><td>120</td></tr></table>", word,
+         "<table><tr><td>[Rent]</td><td>120</td></tr></table>"},
+        {"<table><tr><td>|</td><td>120</td></tr></table>", word, "<table><tr><td>|</td><td>120</td></tr></table>"},
+        {"<p>ab|</p><p>ef</p>",
+         [](test_editor& subject) {
+             subject.type(L"\r");
+             select_word_at_caret(subject);
+         },
+         "<p>ab<br/>|</p><p>ef</p>"},
+        {"<table><tr><td>Rent</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr></table>",
+         [](test_editor& subject) {
+             subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);
+             select_word_at_caret(subject);
+         },
+         "<table><tr><td>Rent</td><td>[120]</td></tr><tr><td>Food</td><td>80</td></tr></table>"},
         {"abc",
          [](test_editor& subject) {
              const element& text = subject.at({0});
