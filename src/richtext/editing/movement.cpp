@@ -285,11 +285,17 @@ bool leaves_edge_table(editor& target, caret_move move, const bookmark& from, co
         const bookmark rest = caret_stop_from(to.position);
         if (rest.is_attached() && resting_stop_near(rest, lean_of(move)) != from)
             return false;
+    } else if (to.position.is_attached() && !to.position.element->is_inside(*table, true)) {
+        // A place beyond the table where the caret can't rest, such as the end of a quotation or list that the table
+        // ends, leads back into it.
+        const bookmark rest = resting_stop_near(caret_stop_from(to.position), lean_of(move));
+        if (!rest.is_attached() || !rest.element->is_inside(*table, true))
+            return false;
     } else if (to.position.is_attached()) {
         // A row's end is no line of its own, and a step to another line inside the table is a step like any other.
         const gfx::span line = line_rows({from}), reached = line_rows(to);
         const bool moves_on = after ? reached.first > line.last : reached.last < line.first;
-        if (!to.position.element->is_inside(*table, true) || (moves_on && !to.position.at_row_end()))
+        if (moves_on && !to.position.at_row_end())
             return false;
     }
     return add_paragraph_beside(target, *table, after);

@@ -623,6 +623,29 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
                                        {keys({{VK_UP}, {'X'}}), "x" + table + "<p>end</p>"},
                                    });
     }
+    // A table that ends a quotation or a list item at the document's end: the paragraph or item goes in after it.
+    // Where text lies beyond the quotation, the caret goes there.
+    const auto down = keys({{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {'X'}});
+    const auto up = keys({{VK_END, VK_CONTROL}, {VK_UP}, {VK_UP}, {VK_UP}, {'X'}});
+    const struct {
+        std::string body;
+        std::function<void(test::live_window&)> act;
+        std::string left;
+    } nested[] = {
+        {"<blockquote><p>q</p>" + table + "</blockquote>", down,
+         "<blockquote><p>q</p>" + table + "<p>x</p></blockquote>"},
+        {"<ol><li><p>q</p>" + table + "</li></ol>", down, "<ol><p>q</p>" + table + "<li>x</li></ol>"},
+        {"<blockquote>" + table + "</blockquote><p>q</p>", keys({{VK_DOWN}, {VK_DOWN}, {'X'}}),
+         "<blockquote>" + table + "</blockquote><p>qx</p>"},
+        {"<p>q</p><blockquote>" + table + "</blockquote>", up, "<p>xq</p><blockquote>" + table + "</blockquote>"},
+        {"<p>q</p><ol><li>" + table + "</li></ol>", up, "<p>xq</p><ol>" + table + "</ol>"},
+    };
+    for (const auto& [body, act, left] : nested) {
+        test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        expect_input_steps(window, {{act, left}});
+    }
     // An empty paragraph after a table is read and kept.
     test::live_window window(sheet, "<richtext#e>" + table + "<p></p></richtext>");
     window.repaint();
