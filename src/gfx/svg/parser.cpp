@@ -122,7 +122,10 @@ void parser::set_attribute(attribute name, std::string_view value) {
     case attribute::view_box: record.view_box = read_view_box(value); break;
     case attribute::preserve_aspect_ratio: record.fit = read_aspect_ratio(value); break;
     case attribute::offset: record.stop_offset = read_stop_offset(value); break;
-    case attribute::stop_color: record.stop_color = read_color(value); break;
+    case attribute::stop_color:
+        // A stop may take the drawing's current colour, as a fill or a stroke may.
+        record.stop_color = value == "currentColor" ? renderer_.attributes().current_color : read_color(value);
+        break;
     case attribute::stop_opacity: record.stop_opacity = read_unit_value(value); break;
     case attribute::transform: apply_transform_list(renderer_, value); break;
     case attribute::opacity: renderer_.set_opacity(read_unit_value(value) * renderer_.attributes().opacity); break;

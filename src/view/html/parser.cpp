@@ -33,6 +33,11 @@ bool is_passed_over_in_table(tag id) {
     return id == tag::unknown || is_among(id, {tag::form, tag::tbody, tag::thead, tag::tfoot});
 }
 
+/// A group of rows starts after the row before it, as a row does, even where that row's end tags were left out.
+bool starts_rows(tag id) {
+    return is_among(id, {tag::tr, tag::tbody, tag::thead, tag::tfoot});
+}
+
 } // namespace
 
 class parser::nesting_scope {
@@ -297,7 +302,7 @@ void parser::parse_row(int number) {
                 return scanner_.push_back();
             if (id == tag::tr || id == tag::caption)
                 return;
-        } else if (scanner_.is_start_tag() && (id == tag::tr || id == tag::caption)) {
+        } else if (scanner_.is_start_tag() && (starts_rows(id) || id == tag::caption)) {
             return scanner_.push_back();
         } else if ((scanner_.is_start_tag() && id != tag::unknown) || scanner_.kind() == token::text) {
             parse_cell(number);
@@ -307,7 +312,7 @@ void parser::parse_row(int number) {
 
 /// At the start tag of a cell, or at the first token of an implied one.
 void parser::parse_cell(int row_number) {
-    const terminators ends = {tag::tr, tag::th, tag::td, tag::caption};
+    const terminators ends = {tag::tr, tag::th, tag::td, tag::caption, tag::tbody, tag::thead, tag::tfoot};
     if (scanner_.is_start_tag() && is_among(scanner_.tag(), ends)) {
         builder_.open_cell(scanner_.tag(), row_number, scanner_.attributes());
         parse_children(ends);

@@ -138,6 +138,9 @@ TEST(svg_parser, paints_with_gradients) {
         {linear(halfway, "<stop/><stop offset='1' stop-color='red'/>") + use +
              "<rect width='1' height='1' fill='blue'/>",
          blue, 0, 0},
+        {"<g color='blue'>" +
+             linear("id='a'", "<stop stop-color='currentColor'/><stop offset='1' stop-color='blue'/>") + "</g>" + use,
+         blue},
         {"<rect width='1' height='1'/>" + use + linear("id='a'"), nothing},
     });
 }

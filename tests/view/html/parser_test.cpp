@@ -106,6 +106,11 @@ TEST(parser, builds_tables) {
         {"<table><colgroup><col width=150px><col></colgroup><tbody><tr><td>a<td>b</tr><tr><td>c<td>d</tbody></table>",
          "table{tr{td{text'a'} td{text'b'}} tr{td{text'c'} td{text'd'}}}"},
         {"<table><col><tr><col span=2><td>a</table>", "table{tr{td{text'a'}}}"},
+        {"<table><thead><tr><th>h<th>i<tbody><tr><td>a<td>b<tr><td>c</table>",
+         "table{tr{th{text'h'} th{text'i'}} tr{td{text'a'} td{text'b'}} tr{td{text'c'} td}}"},
+        {"<table><caption>c</caption><colgroup><col></colgroup><thead><tr><th>h</thead><tfoot><tr><td>f<tbody>"
+         "<tr><td>a</table>",
+         "table{tr{caption{text'c'}} tr{th{text'h'}} tr{td{text'f'}} tr{td{text'a'}}}"},
         {"<table><frob>a</table>", "table{tr{td{text'a'}}}"},
     });
 }
