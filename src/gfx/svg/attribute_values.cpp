@@ -17,6 +17,9 @@ double read_unit_value(std::string_view value) {
 }
 
 double read_stop_offset(std::string_view value) {
+    // An empty offset stands where a missing one does, at 0, so that the drawing goes on.
+    if (value.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return 0;
     const double divisor = value.ends_with('%') ? 100 : 1;
     return read_number(value) / divisor;
 }

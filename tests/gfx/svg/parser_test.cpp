@@ -135,6 +135,8 @@ TEST(svg_parser, paints_with_gradients) {
         {linear("id='a'", only_red) + linear("id='b'") + "<g fill='url(#a)'><g fill='url(#b)'/>" + cover(), red},
         {linear("id='a'", "") + use, nothing},
         {linear(halfway, "<stop stop-color='red'/><stop offset='1' stop-color='blue'/>") + use, {128, 0, 127}},
+        {linear(halfway, "<stop offset=' ' stop-color='red'/><stop offset='1' stop-color='blue'/>") + use,
+         {128, 0, 127}},
         {linear(halfway, "<stop/><stop offset='1' stop-color='red'/>") + use +
              "<rect width='1' height='1' fill='blue'/>",
          blue, 0, 0},
