@@ -101,9 +101,10 @@ tool::string handed_source(const document& receiving, std::string_view otherwise
 /// neither is in a document.
 std::optional<origin> command_issuer(dom::element& item, dom::element& receiver);
 
-/// Makes `acting` the one who acts on this thread while it lasts. Scopes nest, and the innermost one holds: the user's
-/// input and the host's calls open one of nobody's around whatever code they start. Code that starts while other code
-/// acts is led to by it (`actor::least`).
+/// Makes `acting` the one who acts on this thread while it lasts. Scopes nest, and the innermost one holds: the host's
+/// calls, and the loops that take the user's input from the queue while code runs, open one of nobody's around
+/// whatever code they start. Code that starts while other code acts is led to by it (`actor::least`), also code that a
+/// window message starts which Windows sends for what the other code did.
 class actor_scope {
 public:
     explicit actor_scope(actor acting);

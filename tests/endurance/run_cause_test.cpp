@@ -103,6 +103,11 @@ public:
     }
 
     bool was_written() const { return std::filesystem::exists(written_); }
+    /// Another window of the host takes the keyboard from the page's.
+    void take_keyboard_away() const {
+        SetFocus(nullptr);
+        pump_for(50);
+    }
 
 private:
     bool received(std::string_view text) const {
@@ -194,6 +199,25 @@ TEST(run_causes, give_a_script_that_a_served_change_assigns_the_served_powers) {
          "<div id=grow style='position: absolute; left: 200px; top: 150px; height: 10px'></div>",
          "$1(#grow).class = \"wide\""},
     });
+}
+
+/// Served code that moves the focus into a window that has lost the keyboard makes the engine take it back, and the
+/// focus that the window gives again on that message is given for the served code: the local script that it runs
+/// reaches no file.
+TEST(run_causes, give_the_focus_that_a_window_takes_back_for_served_code_the_served_powers) {
+    const library module;
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#open { focus-on!: SAVE; }",
+                               std::string(local_button) + "<button id=other style='position: absolute; left: 200px; "
+                                                           "top: 150px; width: 90px; height: 20px'>other</button>",
+                               "$1(#open):focus = true, self.start-timer(300); timer!: $1(#other):focus = true, "
+                               "cancel");
+        page.click(20, 70);
+        page.take_keyboard_away();
+        const bool before = page.was_written();
+        pump_for(600);
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served " : "local ") << before;
+    }
 }
 
 /// Local code that the user sets going keeps its powers in a page with a served include: the user's own click on the

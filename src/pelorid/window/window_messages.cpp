@@ -71,8 +71,6 @@ HRESULT CPeloridWindowImpl::CreateEx(HWND parent, const RECT* bounds, const wcha
 }
 
 LRESULT CPeloridWindowImpl::WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-    // A message is the host's to answer, also one that a behaviour sends its window.
-    const api::acting_scope host = api::acting_scope::host();
     return GuardedOr<LRESULT>(0, [&] {
         Ref<CPeloridWindowImpl> object = WindowTable::Find(window);
         if (!object && (object = WindowTable::Adopt(window))) {
@@ -97,7 +95,13 @@ BOOL CPeloridWindowImpl::EventProcedure(void* window, api::element_handle elemen
 LRESULT CPeloridWindowImpl::OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ++messages_in_progress_;
     const LRESULT result = GuardedOr<LRESULT>(0, [&] {
-        const std::optional<LRESULT> answer = ProcessWindowMessage(window, message, wparam, lparam);
+        // A message is the host's to answer, also one that a behaviour sends its window. What the engine answers it
+        // answers for whoever sent it.
+        std::optional<LRESULT> answer;
+        {
+            const api::acting_scope host = api::acting_scope::host();
+            answer = ProcessWindowMessage(window, message, wparam, lparam);
+        }
         return answer ? *answer : CallEngine(window, message, wparam, lparam);
     });
     --messages_in_progress_;

@@ -63,9 +63,13 @@ std::optional<LRESULT> answer_without_view(HWND window, UINT message, WPARAM wpa
 }
 
 std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    // A message comes from the user or the host, also one that arrives while code runs a loop of its own. A tick of
-    // the animations is a timer's too.
-    const actor_scope by_user{actor()};
+    // A message that a loop dispatches comes from the user or the host; the loops that the engine runs while code acts
+    // say so themselves. One that Windows or the engine sends while code acts is sent for what that code does (the
+    // keyboard that the window takes back for its focus, a size, a popup's showing), and is answered for that code;
+    // one that another thread sends is that thread's. A tick of the animations is a timer's too.
+    std::optional<actor_scope> from_elsewhere;
+    if (InSendMessage())
+        from_elsewhere.emplace(actor());
     const tool::eval::message_pass pass(message == WM_TIMER || message == WM_PAINT ||
                                         message == animation_tick_message);
     const tool::handle<host_view> view = hwnd_registry::instance().find_view(window);

@@ -1,5 +1,6 @@
 // Mouse input: hover, capture, the start of drags, and context menus.
 
+#include "view/actor.h"
 #include "view/input/routing.h"
 
 #include <ranges>
@@ -298,6 +299,8 @@ void set_drag_session_factory(drag_session_factory factory) {
 }
 
 bool pump_message() {
+    // What the loop takes from the queue is the user's, or the host's, also when code runs the loop.
+    const actor_scope by_user{actor()};
     MSG message;
     const BOOL result = GetMessageW(&message, nullptr, 0, 0);
     if (result == 0)

@@ -1,6 +1,7 @@
 #include "view/popup/menu_loop.h"
 
 #include "platform/thread_slot.h"
+#include "view/actor.h"
 #include "view/host/mouse_messages.h"
 #include "view/host/window_queries.h"
 
@@ -114,6 +115,8 @@ void run_menu_loop() {
     SendMessageA(stack->root, WM_ENTERMENULOOP, 0, 0);
     std::optional<int> exit_code;
     while (is_open() && IsWindow(stack->owner) && IsWindow(stack->root)) {
+        // What the loop takes from the queue is the user's, or the host's, also when code opened the menu.
+        const actor_scope by_user{actor()};
         MSG message{};
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             if (message.message == WM_QUIT)
