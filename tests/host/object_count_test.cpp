@@ -72,9 +72,30 @@ const held_kind held_kinds[] = {
          IResource* const resource = module.make<IResource>(class_id::resource).Detach();
          return [resource] { resource->Release(); };
      }},
+    {"edit box",
+     [](const library&, const host_window& window) -> letting_go {
+         IEditBox* const box = Query<IEditBox>(window.find("input").Get()).Detach();
+         return [box] { box->Release(); };
+     }},
+    {"class factory",
+     [](const library& module, const host_window&) -> letting_go {
+         pelorid::IClassFactory* const factory = module.factory(class_id::behavior_manager).Detach();
+         return [factory] { factory->Release(); };
+     }},
+    {"behaviour manager",
+     [](const library& module, const host_window&) -> letting_go {
+         IBehaviorManager* const manager = module.make<IBehaviorManager>(class_id::behavior_manager).Detach();
+         return [manager] { manager->Release(); };
+     }},
+    {"elements found",
+     [](const library&, const host_window& window) -> letting_go {
+         ICollection* found = nullptr;
+         EXPECT_EQ(window.find("body")->Find("button, input", &found), S_OK);
+         return [found] { found->Release(); };
+     }},
 };
 
-constexpr const char* page = "<body><button>Go</button><p>Some text</p>";
+constexpr const char* page = "<body><button>Go</button><input><p>Some text</p>";
 
 TEST(object_count, counts_each_kind_of_object_that_a_host_holds_past_its_window) {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
