@@ -32,7 +32,27 @@ const held_kind held_kinds[] = {
     {"accessible object",
      [](const library&, const host_window& window) -> letting_go {
          IAccessible* const root = client_object(window).Detach();
-         return [root] { root->Release(); };
+         return [root] {
+             // Past its window, the object still answers, of nothing.
+             VARIANT self{};
+             self.vt = VT_I4;
+             self.lVal = CHILDID_SELF;
+             BSTR name = nullptr;
+             root->get_accName(self, &name);
+             SysFreeString(name);
+             long children = -1;
+             root->get_accChildCount(&children);
+             IDispatch* parent = nullptr;
+             if (root->get_accParent(&parent) == S_OK && parent)
+                 parent->Release();
+             VARIANT next{};
+             root->accNavigate(NAVDIR_FIRSTCHILD, self, &next);
+             VariantClear(&next);
+             VARIANT hit{};
+             root->accHitTest(5, 5, &hit);
+             VariantClear(&hit);
+             root->Release();
+         };
      }},
     {"accessible child",
      [](const library&, const host_window& window) -> letting_go {
@@ -65,7 +85,16 @@ const held_kind held_kinds[] = {
     {"element",
      [](const library&, const host_window& window) -> letting_go {
          IElement* const element = window.find("button").Detach();
-         return [element] { element->Release(); };
+         return [element] {
+             // Past its window, the element still answers.
+             Ref<IString> text;
+             element->GetElementInnerText(text.Put());
+             Ref<ICollection> found;
+             element->Find("*", found.Put());
+             RECT box{};
+             element->GetElementLocation(&box, location_area::border_box | location_origin::view);
+             element->Release();
+         };
      }},
     {"resource",
      [](const library& module, const host_window&) -> letting_go {
