@@ -165,6 +165,17 @@ def animation_starts_frame(rng, count):
                 f'<frame src="animation-starts-{count // 1000}k.htm"></frame>')
 
 
+def timer_starts(rng, count):
+    """Elements whose scripts each start a timer as they get their style, which ticks on without doing anything."""
+    return page("i{display:block;height:1px;assigned!:self.start-timer(100);timer!:0;}", "<i></i>" * count)
+
+
+def timer_starts_frame(rng, count):
+    """A frame of `timer_starts`, beside an element that counts its timer's ticks and one that counts clicks."""
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+                f'<frame src="timer-starts-{count // 1000}k.htm"></frame>')
+
+
 def own_documents(folder):
     folder.mkdir(parents=True, exist_ok=True)
     jobs = [("paragraph", article, 1)]
@@ -179,7 +190,9 @@ def own_documents(folder):
              ("busy-storing-frames", storing_frames, 12)]
     for count in (50_000, 100_000):
         jobs += [(f"animation-starts-{count // 1000}k", animation_starts, count),
-                 (f"busy-animation-starts-{count // 1000}k", animation_starts_frame, count)]
+                 (f"busy-animation-starts-{count // 1000}k", animation_starts_frame, count),
+                 (f"timer-starts-{count // 1000}k", timer_starts, count),
+                 (f"busy-timer-starts-{count // 1000}k", timer_starts_frame, count)]
     for name, make, size in jobs:
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
 

@@ -117,6 +117,7 @@ bool stop_animation(const script_call& call) {
 bool start_timer(const script_call& call) {
     if (call.arguments.size() != 1)
         return call_behaviors(call);
+    tool::eval::take_steps(tool::eval::timer_start_steps);
     call.view().start_element_timer(call.element, call.arguments[0].to_int(), dom::script_timer_id);
     return true;
 }

@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace dom {
 class text_selection;
@@ -45,6 +46,21 @@ struct timer_record {
     int element_timer_id = 0;
     /// Who started it, on whose behalf each tick is delivered.
     actor started_by;
+};
+
+/// An element's timer of one id, as the element's own calls name it.
+struct element_timer_key {
+    const dom::element* element = nullptr;
+    int element_timer_id = 0;
+
+    bool operator==(const element_timer_key&) const = default;
+};
+
+struct element_timer_key_hash {
+    std::size_t operator()(const element_timer_key& key) const noexcept {
+        return std::hash<const dom::element*>{}(key.element) ^
+               std::hash<int>{}(key.element_timer_id) * std::size_t{0x9E3779B97F4A7C15};
+    }
 };
 
 /// The last input from the mouse, in client coordinates.
@@ -499,7 +515,10 @@ private:
     tool::handle<drag_session> drag_;
 
     posted_events posted_events_;
-    std::vector<timer_record> timers_;
+    /// The element timers by their window timers, and those by their elements: a timer starts, ticks and stops at the
+    /// same cost however many run.
+    std::unordered_map<UINT_PTR, timer_record> timers_;
+    std::unordered_map<element_timer_key, UINT_PTR, element_timer_key_hash> window_timers_;
     /// The code that changed what the next paint lays out and tells the new sizes of (`note_resizer`), or nobody.
     actor resized_for_;
     animated_elements animated_;

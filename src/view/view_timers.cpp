@@ -87,37 +87,50 @@ private:
 
 void view::start_element_timer(dom::element& element, unsigned milliseconds, int timer_id) {
     stop_element_timer(element, timer_id);
-    timers_.push_back({&element, next_window_timer_id(), timer_id, actor::now()});
-    set_window_timer(timers_.back().window_timer_id, milliseconds);
+    const UINT_PTR window_timer_id = next_window_timer_id();
+    window_timers_.emplace(element_timer_key{&element, timer_id}, window_timer_id);
+    try {
+        timers_.emplace(window_timer_id, timer_record{&element, window_timer_id, timer_id, actor::now()});
+    } catch (...) {
+        window_timers_.erase(element_timer_key{&element, timer_id});
+        throw;
+    }
+    set_window_timer(window_timer_id, milliseconds);
 }
 
 void view::stop_element_timer(dom::element& element, int timer_id) {
-    const auto timer = std::ranges::find_if(timers_, [&](const timer_record& record) {
-        return record.element.get() == &element && record.element_timer_id == timer_id;
-    });
-    if (timer == timers_.end())
+    const auto found = window_timers_.find(element_timer_key{&element, timer_id});
+    if (found == window_timers_.end())
         return;
-    set_window_timer(timer->window_timer_id, 0);
-    timers_.erase(timer);
+    const UINT_PTR window_timer_id = found->second;
+    window_timers_.erase(found);
+    set_window_timer(window_timer_id, 0);
+    // The record holds the element, which goes last.
+    const auto record = timers_.find(window_timer_id);
+    if (record != timers_.end()) {
+        const timer_record stopped = std::move(record->second);
+        timers_.erase(record);
+    }
 }
 
 void view::kill_all_timers() {
-    const std::vector<timer_record> killed = std::exchange(timers_, {});
-    for (const timer_record& timer : killed | std::views::reverse)
-        set_window_timer(timer.window_timer_id, 0);
+    window_timers_.clear();
+    const auto killed = std::exchange(timers_, {});
+    for (const auto& [window_timer_id, timer] : killed)
+        set_window_timer(window_timer_id, 0);
 }
 
 bool view::on_timer(UINT_PTR window_timer_id) {
     if (!document_ || window_timer_id < first_timer_id)
         return false;
     const update_scope scope(*this);
-    const auto found = std::ranges::find(timers_, window_timer_id, &timer_record::window_timer_id);
+    const auto found = timers_.find(window_timer_id);
     if (found == timers_.end()) {
         set_window_timer(window_timer_id, 0);
         return false;
     }
 
-    const timer_record timer = *found;
+    const timer_record timer = found->second;
     const actor_scope acting(actor::least(actor::now(), timer.started_by));
     if (timer.element->view() == this && timer.element->on_timer(*this, timer.element_timer_id))
         return true;

@@ -31,12 +31,16 @@ public:
     HMODULE handle() const { return module_; }
     LONG object_count() const { return find<GetObjectCountFunction>("GetObjectCount")(); }
 
+    Ref<pelorid::IClassFactory> factory(const GUID& class_id) const {
+        Ref<pelorid::IClassFactory> made;
+        EXPECT_EQ(find<GetFactoryFunction>("GetFactory")(class_id, made.Put()), 0x00010000);
+        return made;
+    }
+
     template <class Interface>
     Ref<Interface> make(const GUID& class_id) const {
-        Ref<pelorid::IClassFactory> factory;
         Ref<Interface> object;
-        EXPECT_EQ(find<GetFactoryFunction>("GetFactory")(class_id, factory.Put()), 0x00010000);
-        EXPECT_EQ(factory->CreateInstance(Interface::iid, object.PutVoid()), 0x00010000);
+        EXPECT_EQ(factory(class_id)->CreateInstance(Interface::iid, object.PutVoid()), 0x00010000);
         return object;
     }
 

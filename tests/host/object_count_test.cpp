@@ -32,7 +32,27 @@ const held_kind held_kinds[] = {
     {"accessible object",
      [](const library&, const host_window& window) -> letting_go {
          IAccessible* const root = client_object(window).Detach();
-         return [root] { root->Release(); };
+         return [root] {
+             // Past its window, the object still answers, of nothing.
+             VARIANT self{};
+             self.vt = VT_I4;
+             self.lVal = CHILDID_SELF;
+             BSTR name = nullptr;
+             root->get_accName(self, &name);
+             SysFreeString(name);
+             long children = -1;
+             root->get_accChildCount(&children);
+             IDispatch* parent = nullptr;
+             if (root->get_accParent(&parent) == S_OK && parent)
+                 parent->Release();
+             VARIANT next{};
+             root->accNavigate(NAVDIR_FIRSTCHILD, self, &next);
+             VariantClear(&next);
+             VARIANT hit{};
+             root->accHitTest(5, 5, &hit);
+             VariantClear(&hit);
+             root->Release();
+         };
      }},
     {"accessible child",
      [](const library&, const host_window& window) -> letting_go {
@@ -65,16 +85,46 @@ const held_kind held_kinds[] = {
     {"element",
      [](const library&, const host_window& window) -> letting_go {
          IElement* const element = window.find("button").Detach();
-         return [element] { element->Release(); };
+         return [element] {
+             // Past its window, the element still answers.
+             Ref<IString> text;
+             element->GetElementInnerText(text.Put());
+             Ref<ICollection> found;
+             element->Find("*", found.Put());
+             RECT box{};
+             element->GetElementLocation(&box, location_area::border_box | location_origin::view);
+             element->Release();
+         };
      }},
     {"resource",
      [](const library& module, const host_window&) -> letting_go {
          IResource* const resource = module.make<IResource>(class_id::resource).Detach();
          return [resource] { resource->Release(); };
      }},
+    {"edit box",
+     [](const library&, const host_window& window) -> letting_go {
+         IEditBox* const box = Query<IEditBox>(window.find("input").Get()).Detach();
+         return [box] { box->Release(); };
+     }},
+    {"class factory",
+     [](const library& module, const host_window&) -> letting_go {
+         pelorid::IClassFactory* const factory = module.factory(class_id::behavior_manager).Detach();
+         return [factory] { factory->Release(); };
+     }},
+    {"behaviour manager",
+     [](const library& module, const host_window&) -> letting_go {
+         IBehaviorManager* const manager = module.make<IBehaviorManager>(class_id::behavior_manager).Detach();
+         return [manager] { manager->Release(); };
+     }},
+    {"elements found",
+     [](const library&, const host_window& window) -> letting_go {
+         ICollection* found = nullptr;
+         EXPECT_EQ(window.find("body")->Find("button, input", &found), S_OK);
+         return [found] { found->Release(); };
+     }},
 };
 
-constexpr const char* page = "<body><button>Go</button><p>Some text</p>";
+constexpr const char* page = "<body><button>Go</button><input><p>Some text</p>";
 
 TEST(object_count, counts_each_kind_of_object_that_a_host_holds_past_its_window) {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));

@@ -98,3 +98,32 @@ TEST_F(animations, of_an_unknown_type_are_not_made) {
 }
 
 } // namespace
+
+namespace {
+
+/// The steps that the load of `count` elements takes whose `assigned!` script is `script`, and the timers then.
+std::pair<std::int64_t, int> load_steps(const std::string& script, int count) {
+    const tool::eval::script_pass pass;
+    std::string items;
+    for (int i = 0; i < count; ++i)
+        items += "<i></i>";
+    page p("i { display: block; height: 1px; assigned!: " + script + "; timer!: 0; }", items);
+    return {tool::eval::script_pass::steps_taken(), p.view().timer_count()};
+}
+
+TEST(element_timers, count_their_starts_in_the_budget_of_the_pass_that_makes_them) {
+    constexpr int items = 100;
+    const auto [starting, started] = load_steps("self.start-timer(1000)", items);
+    const auto [stopping, stopped] = load_steps("self.stop-timer()", items);
+    EXPECT_EQ(started, items);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_GE(starting - stopping, std::int64_t{items} * tool::eval::timer_start_steps);
+
+    // A document whose scripts would start tens of thousands gets as many as its budget pays for.
+    const auto [spent, running] = load_steps("self.start-timer(1000)", 40'000);
+    EXPECT_GT(running, 0);
+    EXPECT_LE(running, tool::eval::max_document_steps / tool::eval::timer_start_steps + 1);
+    EXPECT_LT(spent, tool::eval::max_document_steps + tool::eval::max_run_steps);
+}
+
+} // namespace

@@ -46,6 +46,9 @@ inline constexpr int layout_steps = 64;
 /// call of an object's method (an element's, a set's for each of its elements, the window's): such work costs up to
 /// some twenty microseconds, where an instruction costs a few tens of nanoseconds.
 inline constexpr int object_operation_steps = 256;
+/// Of starting an element's timer, which asks the window system for one: some sixty microseconds, so that a pass that
+/// starts thousands of timers ends within its budget's time as one of instructions does.
+inline constexpr int timer_start_steps = 2'048;
 
 /// One piece of work of the thread: a message, a style pass, a load. Passes within each other are one pass, whose
 /// script runs share one budget; a run that starts with none open is a pass of its own.
