@@ -115,10 +115,8 @@ result element_set_attribute_by_name(element_handle element, const char* name, c
         // such code, as whoever gave the attribute before.
         const html::attr atom = html::attribute_atom(name);
         if (const view::document* holder = element->document()) {
-            const tool::string writer = view::handed_source(*holder, {});
-            element->mark_markup_source(writer);
-            if (!writer.empty())
-                element->mark_attribute_source(atom, writer);
+            if (const tool::string writer = view::handed_source(*holder, {}); !writer.empty())
+                element->mark_written(atom, writer);
         }
         if (value)
             element->set_attribute(atom, value);

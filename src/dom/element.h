@@ -180,12 +180,13 @@ public:
     /// The URL of what gave the attribute its value, as `markup_source` keeps it: the code that last wrote it, else the
     /// markup that made the element. What the value names is asked for as that origin's, whoever wrote the others.
     const tool::string& attribute_source(html::attr atom) const;
-    /// Records that code of `source` (empty for the document's own) wrote the attribute.
-    void mark_attribute_source(html::attr atom, const tool::string& source);
+    /// Records that code of `source` (empty for the document's own) wrote the attribute, and marks the element as
+    /// `mark_markup_source` does.
+    void mark_written(html::attr atom, const tool::string& source);
     /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
     bool has_markup_sources_of(const element& other) const {
         return markup_source() == other.markup_source() &&
-               extras().attribute_sources == other.extras().attribute_sources;
+               extras().attribute_writers == other.extras().attribute_writers;
     }
     float_context& own_floats();
     void drop_floats();
@@ -935,7 +936,7 @@ private:
         std::unique_ptr<float_context> floats;
         tool::string markup_source;
         /// The attributes that code wrote, with the `markup_source` of that code.
-        std::vector<std::pair<html::attr, tool::string>> attribute_sources;
+        std::vector<std::pair<html::attr, tool::string>> attribute_writers;
         std::int64_t script_stored_bytes = 0;
         departure departed;
 

@@ -52,11 +52,8 @@ public:
     /// Marks an element whose attribute `atom` the script writes as written by the script's resource, whose origin the
     /// scripts of those attributes keep, and what that attribute names is asked for as.
     void mark_written(dom::element& target, html::attr atom) const {
-        if (const ::view::document* holder = target.document()) {
-            const tool::string writer = ::view::foreign_source(*holder, source);
-            target.mark_markup_source(writer);
-            target.mark_attribute_source(atom, writer);
-        }
+        if (const ::view::document* holder = target.document())
+            target.mark_written(atom, ::view::foreign_source(*holder, source));
     }
     /// The parent of `child` as the script sees it: none at the root of what it may see.
     dom::element* seen_parent(const dom::element& child) const { return seen(child.parent); }
