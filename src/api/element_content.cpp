@@ -111,11 +111,15 @@ result element_set_attribute_by_name(element_handle element, const char* name, c
     if (!name)
         return invalid_parameter;
     return with_element(element, [&] {
-        // What the value names is asked for as the origin of the code that acts, as when a script writes it.
-        if (const view::document* holder = element->document())
-            element->mark_markup_source(view::handed_source(*holder, {}));
+        // What the value names is asked for as the origin of the code that acts, as when a script writes it; without
+        // such code, as whoever gave the attribute before.
+        const html::attr atom = html::attribute_atom(name);
+        if (const view::document* holder = element->document()) {
+            if (const tool::string writer = view::handed_source(*holder, {}); !writer.empty())
+                element->mark_written(atom, writer);
+        }
         if (value)
-            element->set_attribute(html::attribute_atom(name), value);
+            element->set_attribute(atom, value);
         else
             element->remove_attribute(html::attribute_atom(name));
     });

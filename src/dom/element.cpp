@@ -6,6 +6,7 @@
 #include "dom/layout/float_context.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace dom {
@@ -60,6 +61,24 @@ element::element(const element& source) : element(nullptr, source.tag) {
     intrinsic = source.intrinsic;
     cached_baseline = source.cached_baseline;
     mark_markup_source(source.markup_source());
+    if (!source.extras().attribute_writers.empty())
+        own_extras().attribute_writers = source.extras().attribute_writers;
+}
+
+const tool::string& element::attribute_source(html::attr atom) const {
+    const auto& written = extras().attribute_writers;
+    const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);
+    return found == written.end() ? markup_source() : found->second;
+}
+
+void element::mark_written(html::attr atom, const tool::string& source) {
+    mark_markup_source(source);
+    auto& written = own_extras().attribute_writers;
+    const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);
+    if (found != written.end())
+        found->second = source;
+    else
+        written.emplace_back(atom, source);
 }
 
 element::~element() {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dom {
@@ -175,6 +176,17 @@ public:
     void mark_markup_source(const tool::string& source) {
         if (!source.empty() && markup_source().empty())
             own_extras().markup_source = source;
+    }
+    /// The URL of what gave the attribute its value, as `markup_source` keeps it: the code that last wrote it, else the
+    /// markup that made the element. What the value names is asked for as that origin's, whoever wrote the others.
+    const tool::string& attribute_source(html::attr atom) const;
+    /// Records that code of `source` (empty for the document's own) wrote the attribute, and marks the element as
+    /// `mark_markup_source` does.
+    void mark_written(html::attr atom, const tool::string& source);
+    /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
+    bool has_markup_sources_of(const element& other) const {
+        return markup_source() == other.markup_source() &&
+               extras().attribute_writers == other.extras().attribute_writers;
     }
     float_context& own_floats();
     void drop_floats();
@@ -934,6 +946,8 @@ private:
         std::unique_ptr<float_context> floats;
         tool::string markup_source;
         std::shared_ptr<const view::actor> changed_by;
+        /// The attributes that code wrote, with the `markup_source` of that code.
+        std::vector<std::pair<html::attr, tool::string>> attribute_writers;
         std::int64_t script_stored_bytes = 0;
         departure departed;
 

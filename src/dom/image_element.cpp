@@ -83,7 +83,8 @@ void image_element::take_document_image(dom::style& target) {
     view::document* owner = document();
     if (!owner)
         return;
-    target.foreground_layer.image = owner->image_ref_for(attributes.get_narrow(html::attr::src), markup_source());
+    target.foreground_layer.image =
+        owner->image_ref_for(attributes.get_narrow(html::attr::src), attribute_source(html::attr::src));
     if (image_of(target.foreground_layer.image))
         erase_state(element_state::incomplete);
     else

@@ -225,6 +225,9 @@ const style* element::style_of_like_sibling() {
         sibling->inline_style() != inline_style() || !sibling->behaviors().empty() || !behaviors().empty() ||
         sibling->animation() || animation() || sibling->attributes != attributes)
         return nullptr;
+    // What the same attributes name is had only where it would be requested as the same origin.
+    if (!has_markup_sources_of(*sibling))
+        return nullptr;
 
     read_markup_states(*this);
     const bool same_content_bits =

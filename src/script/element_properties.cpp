@@ -194,8 +194,8 @@ const tool::ustring* find_script_attribute(const dom::element& element, tool::wr
 
 void set_script_attribute(const script_run_scope& scope, dom::element& element, tool::wrange name,
                           const tool::value& value) {
-    scope.mark_written(element);
     const html::attr atom = html::attribute_atom(tool::string::from_wide(name));
+    scope.mark_written(element, atom);
     const tool::ustring* old_text = element.attributes.find(atom);
     const std::int64_t old_length = old_text ? static_cast<std::int64_t>(old_text->size()) : 0;
     if (!value.is_undefined()) {

@@ -50,12 +50,12 @@ public:
     /// not see, which to the script lies beyond the end of its tree.
     dom::element* seen(dom::element* target) const { return target && acting_.may_see(*target) ? target : nullptr; }
 
-    /// Marks an element whose attributes the script writes as written by the script's resource, or by that of the
-    /// run of another origin that led to it (`view::actor::code_url`), whose origin the scripts of those attributes
-    /// keep.
-    void mark_written(dom::element& target) const {
+    /// Marks an element whose attribute `atom` the script writes as written by the script's resource, or by that of
+    /// the run of another origin that led to it (`view::actor::code_url`): the scripts of those attributes keep its
+    /// origin, and what that attribute names is asked for as it.
+    void mark_written(dom::element& target, html::attr atom) const {
         if (const ::view::document* holder = target.document())
-            target.mark_markup_source(::view::foreign_source(*holder, acting_.code_url()));
+            target.mark_written(atom, ::view::foreign_source(*holder, acting_.code_url()));
     }
     /// The parent of `child` as the script sees it: none at the root of what it may see.
     dom::element* seen_parent(const dom::element& child) const { return seen(child.parent); }

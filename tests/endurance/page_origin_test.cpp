@@ -667,8 +667,9 @@ TEST(page_origin, gives_served_code_no_byte_of_a_picture_that_a_local_editor_sho
 }
 
 /// A local picture that a served include's image or cell names, or that its code sets as a local image's source, is
-/// asked for as the server's: it is not shown, and its size stays the stand-in's. Local markup shows it, and so does
-/// the same from a local include.
+/// asked for as the server's: it is not shown, and its size stays the stand-in's, also where the include's element is
+/// like a local one beside it that shows the picture. Local markup shows it, and so does the same from a local include;
+/// local code that sets the source again after served code shows it too.
 TEST(page_origin, requests_what_served_markup_or_code_names_as_the_server_s) {
     const library module;
     for (const bool served : {true, false}) {
@@ -676,13 +677,21 @@ TEST(page_origin, requests_what_served_markup_or_code_names_as_the_server_s) {
         const std::filesystem::path picture = files.path() / "pic.png";
         std::ofstream(picture, std::ios::binary) << plain_png(0xFF0000);
         const std::string url = "file://" + forward_slashes(picture);
-        const std::string part = "<style>CODE</style><div id=go>go</div><img id=pic src='" + url +
+        const std::string alike = "<div class=alike style='margin-left: 265px; width: 30px; height: 12px; "
+                                  "background-image: url(" +
+                                  url + ")'></div>";
+        const std::string part = alike + "<style>CODE</style><div id=go>go</div><img id=pic src='" + url +
                                  "'><table style='position: absolute; left: 220px; top: 0' cellspacing=0 "
                                  "cellpadding=0><tr><td id=cell width=40 height=40 background='" +
                                  url + "'></td></tr></table>";
-        page_with_code_from page(module, "",
-                                 "<img id=own src='" + url + "'><img id=set><include src='" + (served ? "{S}" : "{L}") +
-                                     "part.htm'></include>",
+        // The local button sets the same file under another spelling of its URL, so that the source changes.
+        const std::string again = "file:///" + forward_slashes(picture);
+        page_with_code_from page(module,
+                                 "<style>#mine { position: absolute; left: 0; top: 150px; width: 300px; height: 40px; "
+                                 "active-on!: $1(#set).src = \"" +
+                                     again + "\"; }</style>",
+                                 "<img id=own src='" + url + "'><img id=set><div id=mine></div>" + alike +
+                                     "<include src='" + (served ? "{S}" : "{L}") + "part.htm'></include>",
                                  {{"part.htm", served, part}}, "$1(#set).src = \"" + url + "\"");
         page.attack_and_report();
         const auto width = [&](const char* selector) {
@@ -693,9 +702,16 @@ TEST(page_origin, requests_what_served_markup_or_code_names_as_the_server_s) {
         EXPECT_EQ(width("#own"), 8) << where;
         EXPECT_EQ(width("#pic") == 8, !served) << where;
         EXPECT_EQ(width("#set") == 8, !served) << where;
+        const auto is_red = [](std::uint32_t pixel) {
+            return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 50;
+        };
         const std::uint32_t cell = page.pixel(240, 20);
-        EXPECT_EQ(((cell >> 16) & 0xFF) > 200 && ((cell >> 8) & 0xFF) < 50, !served)
-            << where << " " << std::hex << cell;
+        EXPECT_EQ(is_red(cell), !served) << where << " " << std::hex << cell;
+        const std::array<LONG, 4> local_alike = page.box("div.alike");
+        EXPECT_TRUE(is_red(page.pixel(local_alike[0] + 10, local_alike[1] + 5))) << where;
+        EXPECT_EQ(is_red(page.pixel(local_alike[0] + 10, local_alike[1] + 17)), !served) << where;
+        page.click(20, 170);
+        EXPECT_TRUE(pump_until([&] { return width("#set") == 8; })) << where;
     }
 }
 

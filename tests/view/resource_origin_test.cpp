@@ -2,6 +2,7 @@
 #include "support/page.h"
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,59 @@ TEST(resource_origin, asks_for_what_markup_names_as_the_origin_that_gave_the_mar
                                            served ? "http://pages.example/part.htm" : "");
          },
          paints_picture},
+        {"style attribute of an include",
+         [](page& shown, bool served) {
+             shown.serve(base_of(served) + "part.htm", "<div id=pic style='width:30px; height:30px; "
+                                                       "background-image:url(" +
+                                                           std::string(picture_url) + ")'></div>");
+             load_with(shown, "", "<include src='" + base_of(served) + "part.htm'></include>");
+         },
+         paints_picture},
+        {"row background of an include",
+         [](page& shown, bool served) {
+             shown.serve(base_of(served) + "part.htm", "<table cellspacing=0 cellpadding=0><tr id=pic background='" +
+                                                           std::string(picture_url) +
+                                                           "'><td width=30 height=30></td></tr></table>");
+             load_with(shown, "", "<include src='" + base_of(served) + "part.htm'></include>");
+         },
+         paints_picture},
+        {"local include that an include names",
+         [](page& shown, bool served) {
+             shown.serve("file:///C:/site/inner.htm", "<img id=pic src=pic.png>");
+             shown.serve(base_of(served) + "part.htm", "<include src='file:///C:/site/inner.htm'></include>");
+             load_with(shown, "", "<include src='" + base_of(served) + "part.htm'></include><img id=pic>");
+         },
+         shows_picture},
+        {"style property that code of a sheet sets on the page's element",
+         [](page& shown, bool served) {
+             shown.serve(base_of(served) + "code.css",
+                         "#go { height: 10px; active-on!: $1(#pic)::background-image = url(pic.png); }");
+             load_with(shown, "<link rel=stylesheet href='" + base_of(served) + "code.css'>",
+                       "<div id=pic style='width:30px; height:30px'></div><div id=go></div>");
+             shown.click("#go");
+         },
+         paints_picture},
+        {"style attribute that code of a sheet writes on the page's element",
+         [](page& shown, bool served) {
+             shown.serve(base_of(served) + "code.css", "#go { height: 10px; active-on!: $1(#pic).style = "
+                                                       "\"width:30px; height:30px; background-image:url(pic.png)\"; }");
+             load_with(shown, "<link rel=stylesheet href='" + base_of(served) + "code.css'>",
+                       "<div id=pic></div><div id=go></div>");
+             shown.click("#go");
+         },
+         paints_picture},
+        {"style attribute of a fragment beside a local element alike",
+         [](page& shown, bool served) {
+             const std::string alike = "<div style='width:30px; height:30px; background-image:url(pic.png)'></div>";
+             load_with(shown, "", "<div id=holder>" + alike + "</div><div id=pic></div>");
+             shown.view().set_element_html(shown["#holder"], alike, view::html_placement::append, {},
+                                           served ? "http://pages.example/part.htm" : "");
+         },
+         [](page& shown) {
+             shown.flush();
+             const gfx::rect holder = shown.box_of("#holder");
+             return shown.pixel(gfx::point{holder.left + 15, holder.top + 45}) == picture_color;
+         }},
         {"source that code of a sheet sets on the page's image",
          [](page& shown, bool served) {
              shown.serve(base_of(served) + "code.css", "#go { height: 10px; active-on!: $1(#pic).src = \"pic.png\"; }");
@@ -110,6 +164,37 @@ TEST(resource_origin, asks_for_what_markup_names_as_the_origin_that_gave_the_mar
             EXPECT_EQ(shown.box_of("#own").size(), picture_size) << name;
             EXPECT_EQ(shows(shown), !served) << name << (served ? ", served" : ", local");
         }
+    }
+}
+
+/// A source is asked for as the origin of the code that wrote it last, whatever wrote the element's other attributes:
+/// served code that touches a local image keeps local code from showing no local picture in it, and what served code
+/// writes in place of a local source shows nothing.
+TEST(resource_origin, asks_for_a_source_as_the_code_that_wrote_it_last) {
+    const struct {
+        const char* name;
+        std::vector<const char*> presses;
+        bool shows;
+    } cases[] = {
+        {"local source after a served title", {"#title", "#mine"}, true},
+        {"served title after a local source", {"#mine", "#title"}, true},
+        {"local source after a served one", {"#theirs", "#mine"}, true},
+        {"served source after a local one", {"#mine", "#theirs"}, false},
+    };
+    for (const auto& [name, presses, shows] : cases) {
+        page shown;
+        shown.serve("http://pages.example/code.css",
+                    "#title { height: 10px; active-on!: $1(#pic).title = \"x\"; } #theirs { height: 10px; "
+                    "active-on!: $1(#pic).src = \"" +
+                        std::string(picture_url) + "\"; }");
+        load_with(shown,
+                  "<link rel=stylesheet href='http://pages.example/code.css'><style>#mine { height: 10px; "
+                  "active-on!: $1(#pic).src = \"pic.png\"; }</style>",
+                  "<div id=title></div><div id=theirs></div><div id=mine></div><img id=pic>");
+        for (const char* press : presses)
+            shown.click(press);
+        shown.flush();
+        EXPECT_EQ(shows_picture(shown), shows) << name;
     }
 }
 

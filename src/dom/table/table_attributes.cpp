@@ -47,7 +47,7 @@ void apply_background(element& source, style& target) {
     apply_background_color(source, target);
     const tool::string url = tool::narrow_url(source.attributes.get(attr::background));
     if (view::document* document = url.empty() ? nullptr : source.document()) {
-        target.background_layer.image = document->image_ref_for(url, source.markup_source());
+        target.background_layer.image = document->image_ref_for(url, source.attribute_source(attr::background));
         target.background_layer.repeat = css::background_repeat::repeat;
     }
 }

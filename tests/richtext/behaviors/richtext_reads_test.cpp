@@ -104,4 +104,44 @@ TEST(richtext_reads, show_no_local_picture_that_a_served_caller_names_from_what_
     }
 }
 
+/// Makes a bitmap of two red pixels all that the clipboard holds.
+void offer_bitmap() {
+    const struct {
+        BITMAPINFOHEADER header = {sizeof header, 2, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        BYTE pixels[8] = {0, 0, 255, 0, 0, 255};
+    } packed;
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof packed);
+    std::memcpy(GlobalLock(block), &packed, sizeof packed);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, block);
+    CloseClipboard();
+}
+
+/// A picture that the user pastes into a local editor is the user's: a save that embeds the pasted pictures gives its
+/// bytes to local code, and none of them to served code.
+TEST(richtext_reads, embed_a_pasted_picture_only_for_local_code) {
+    for (const bool served : {true, false}) {
+        test::page shown;
+        css::install_script_runner();
+        const std::string sheet_url = served ? "http://pages.example/code.css" : "code.css";
+        shown.serve(sheet_url, "#go { height: 20px; active-on!: self.saved = $1(#e).saveHTML(\"\", "
+                               "\"emit-pasted-images\"); }");
+        shown.load("<html><head><style>" + std::string(editor_sheet) + "</style><link rel=stylesheet href='" +
+                   sheet_url +
+                   "'></head><body style='margin:0'><richtext#e allow-clipboard-images=yes><p>mine</p></richtext>"
+                   "<div id=go></div></body></html>");
+        shown.paint();
+        offer_bitmap();
+        shown.focus("#e");
+        shown.press('V', view::key_modifier::control);
+        shown.focus("#e");
+        shown.click("#go");
+        const std::string saved = shown["#go"].attributes.get_narrow(html::attribute_atom("saved")).c_str();
+        EXPECT_NE(saved.find("<img"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("text/base64") != std::string::npos, !served) << (served ? "served " : "local ") << saved;
+    }
+}
+
 } // namespace
