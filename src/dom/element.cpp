@@ -72,6 +72,9 @@ const tool::string& element::attribute_source(html::attr atom) const {
 }
 
 void element::mark_written(html::attr atom, const tool::string& source) {
+    // The element answers so already: the document's own code writing what its markup made, most often.
+    if (source == attribute_source(atom))
+        return;
     mark_markup_source(source);
     auto& written = own_extras().attribute_writers;
     const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace dom {
@@ -99,6 +100,25 @@ private:
     run_link own_;
     /// The runs that led to this one and would take some of its powers; each once.
     std::vector<run_link> led_by_;
+};
+
+/// Who changed elements of one view since their styles were last resolved (`dom::element::changed_by`), kept apart
+/// from the elements, so that those that no such code changed pay nothing for it. A record goes when its element's
+/// style is resolved (handed down to the children restyled after it), when the element leaves the view, and with the
+/// view.
+class change_records {
+public:
+    /// The record of `changed`, or null.
+    const actor* find(const dom::element& changed) const;
+    /// Keeps for `changed` the least of its record and `changer`; only `changer` where `fresh`, the element having
+    /// none.
+    void add(const dom::element& changed, const std::shared_ptr<const actor>& changer, bool fresh);
+    /// The record of `changed`, which the view keeps no more.
+    std::shared_ptr<const actor> take(const dom::element& changed);
+    std::size_t size() const { return records_.size(); }
+
+private:
+    std::unordered_map<const dom::element*, std::shared_ptr<const actor>> records_;
 };
 
 /// Where markup that is handed to an element in `receiving` now comes from, as `foreign_source` gives it: the URL of

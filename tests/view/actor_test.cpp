@@ -1,5 +1,7 @@
+#include "support/page.h"
 #include "view/actor.h"
 #include "view/document.h"
+#include "view/view.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,36 @@ TEST(actor, keeps_no_document_alive) {
     later->child_list_append(*dom::create_element(html::tag::p));
     EXPECT_FALSE(led.may_see(*later->child_at(0)));
     EXPECT_TRUE(code_of(later).may_see(*later->child_at(0)));
+}
+
+/// What served code changed is remembered by the view alone: handed down to the children restyled after it, gone once
+/// their styles follow, and gone with an element that leaves the view before they do. Local code leaves no record.
+TEST(actor, records_of_a_change_go_with_the_styles_that_follow_it_and_with_the_element) {
+    test::page shown(".on { color: red; } .on p { color: blue; }",
+                     "<div id=a><p>x</p><p>y</p></div><div id=hidden style='display: none'><p id=c>z</p></div>");
+    dom::element& changed = shown["#a"];
+    dom::element& hidden = shown["#c"];
+    const ::view::change_records& records = shown.view().changers;
+    {
+        const actor_scope local(actor(origin(), &shown.document()));
+        changed.set_attribute(html::attr::class_, L"on");
+    }
+    EXPECT_EQ(records.size(), 0u);
+    shown.flush();
+    changed.set_attribute(html::attr::class_, L"");
+    {
+        const actor_scope served(actor(origin::of_url("http://one.test/"), &shown.document(), "http://one.test/a.css"));
+        changed.set_attribute(html::attr::class_, L"on");
+        hidden.set_attribute(html::attr::class_, L"on");
+    }
+    ASSERT_NE(changed.changed_by(), nullptr);
+    EXPECT_FALSE(changed.changed_by()->may_use(capability::files));
+    EXPECT_EQ(records.size(), 2u);
+    shown.flush();
+    EXPECT_EQ(changed.changed_by(), nullptr);
+    EXPECT_EQ(changed.child_at(0)->changed_by(), nullptr);
+    dom::element::detach(&hidden);
+    EXPECT_EQ(records.size(), 0u);
 }
 
 /// A scope of code that opens while code acts is led to by it; one of nobody's, the user's input or the host's call,
