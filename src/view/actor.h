@@ -50,9 +50,9 @@ public:
     /// Who acts for both: nobody when neither is code, else the code of either, led to also by the other.
     static actor least(const actor& a, const actor& b);
 
-    bool is_code() const { return is_code_; }
+    bool is_code() const { return runs_ != nullptr; }
     /// The origin of the code's own text; none for nobody, and for code that sees no document.
-    const std::optional<origin>& asking() const { return own_.asking; }
+    const std::optional<origin>& asking() const;
     /// The origin by which what it may use is judged (`view::may_use`): the least of its own and those of every run
     /// that led to it (`origin::least`). None for nobody, and for code that sees no document or was led to by such
     /// code.
@@ -74,9 +74,6 @@ public:
     bool may_read(const origin& requested_as, std::string_view url) const;
     /// Whether it has fewer powers than local code that runs for a local document.
     bool is_narrowed() const;
-    /// Whether it is the own code of `holder` and nothing else, which has no powers but those of the document: code
-    /// of the document's origin that runs for it, led to by no other run.
-    bool is_own_code_of(const document& holder) const;
 
     friend bool operator==(const actor&, const actor&);
 
@@ -91,15 +88,20 @@ private:
         friend bool operator==(const run_link&, const run_link&) = default;
     };
 
-    void add_link(const run_link& link);
+    struct runs {
+        run_link own;
+        /// The runs that led to this one and would take some of its powers; each once.
+        std::vector<run_link> led_by;
+        /// Adds `link` where it takes some powers that these runs have; answers whether it did.
+        bool add(const run_link& link);
+    };
+
     /// Whether `judge` answers yes for its own run and every one that led to it.
     template <class Judge>
     bool all_runs(Judge judge) const;
 
-    bool is_code_ = false;
-    run_link own_;
-    /// The runs that led to this one and would take some of its powers; each once.
-    std::vector<run_link> led_by_;
+    /// Shared by every copy, so that a record costs a pointer; null for nobody.
+    std::shared_ptr<const runs> runs_;
 };
 
 /// Who changed elements of one view since their styles were last resolved (`dom::element::changed_by`), kept apart
