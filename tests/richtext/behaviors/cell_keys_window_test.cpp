@@ -18,14 +18,7 @@ const std::string figures = "<p>Costs</p><table><tr><td>Rent</td><td>120</td></t
 
 /// The figures with the cells given, row by row.
 std::string with_cells(std::initializer_list<std::initializer_list<const char*>> rows) {
-    std::string html = "<p>Costs</p><table>";
-    for (const auto& row : rows) {
-        html += "<tr>";
-        for (const char* cell : row)
-            html += std::string("<td>") + cell + "</td>";
-        html += "</tr>";
-    }
-    return html + "</table><p>after</p>";
+    return "<p>Costs</p>" + table_of(rows) + "<p>after</p>";
 }
 
 // Table paths from the root: the table is its second child.

@@ -27,6 +27,17 @@ std::string markup_of(dom::element& element) {
     return markup;
 }
 
+std::string table_of(std::initializer_list<std::initializer_list<const char*>> rows) {
+    std::string html = "<table>";
+    for (const auto& row : rows) {
+        html += "<tr>";
+        for (const char* cell : row)
+            html += std::string("<td>") + cell + "</td>";
+        html += "</tr>";
+    }
+    return html + "</table>";
+}
+
 void strike(live_window& window, const stroke& step) {
     if (step.with)
         keybd_event(static_cast<BYTE>(step.with), 0, 0, 0);

@@ -17,6 +17,9 @@ std::string value_of(dom::element& element);
 /// The value without its line breaks and indentation.
 std::string markup_of(dom::element& element);
 
+/// The markup of a table with the cells given, row by row.
+std::string table_of(std::initializer_list<std::initializer_list<const char*>> rows);
+
 /// A key that is pressed as one step of a route; `with` is held down around it.
 struct stroke {
     int key;

@@ -52,17 +52,6 @@ void open(live_window& window) {
     ASSERT_TRUE(window["#e"].has_state(dom::element_state::focus));
 }
 
-std::string table_of(std::initializer_list<std::initializer_list<const char*>> rows) {
-    std::string html = "<table>";
-    for (const auto& row : rows) {
-        html += "<tr>";
-        for (const char* cell : row)
-            html += std::string("<td>") + cell + "</td>";
-        html += "</tr>";
-    }
-    return html + "</table>";
-}
-
 // A table that the page's button inserts in a PRE splits it and stands between its parts; figures typed into its
 // cells stay there, and each goes back by one Ctrl+Z.
 TEST(richtext_blocks_window, sets_an_inserted_table_between_the_parts_of_preformatted_text) {
