@@ -40,9 +40,10 @@ bool holds(holding kind, const element& block) {
     return true;
 }
 
-/// A paragraph that takes the place of an item or a line where it goes among them.
+/// A paragraph, or an item without its list, that takes the place of an item or a line where it goes among them.
 bool is_plain_paragraph(const element& block) {
-    return block.accepts_text() && (block.tag() == tag::p || block.tag() == tag::text);
+    const bool is_stray_item = block.tag() == tag::li && !is_list(block.parent()->tag());
+    return block.accepts_text() && (block.tag() == tag::p || block.tag() == tag::text || is_stray_item);
 }
 
 /// The blocks as they go into the container. A list that goes into a list gives its items, and PRE that goes into PRE

@@ -192,6 +192,7 @@ TEST(insertion, splits_preformatted_text_for_what_it_cannot_hold) {
         {"<pre>ab|cd\nef</pre>", "<ul><li>l</li></ul>", "pre[(ab)] ul[li(l)] pre[(cd) (ef)]"},
         {"<pre>ab|cd\nef</pre>", "<blockquote><p>q</p></blockquote>", "pre[(ab)] blockquote[p(q)] pre[(cd) (ef)]"},
         {"<pre>ab|cd\nef</pre>", "<pre>l1\nl2</pre>", "pre[(ab) (l1) (l2) (cd) (ef)]"},
+        {"<pre>ab|cd\nef</pre>", "<li>l1</li><li>l2</li><li>l3</li>", "pre[(abl1) (l2) (l3cd) (ef)]"},
         {"<pre>|ab\ncd</pre>", table, "table[tr[td[(t)]]] pre[(ab) (cd)]"},
         {"<pre>ab\n|cd</pre>", table, "pre[(ab)] table[tr[td[(t)]]] pre[(cd)]"},
         {"<pre>ab\ncd|</pre><p>z</p>", table, "pre[(ab) (cd)] table[tr[td[(t)]]] p(z)"},
