@@ -323,15 +323,9 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
                 job.files = files;
                 pages = job.print_html(markup, sheet);
             }
-            // Blending may take one from a channel.
             const int scale = page_side / content_width;
             std::vector<band> shown, clear;
-            for (page& each : pages) {
-                for (std::uint32_t& pixel : each.pixels) {
-                    if (pixel >> 16 < 2 && (pixel >> 8 & 0xFF) + 2 >= 0xC0 && (pixel >> 8 & 0xFF) <= 0xC0 &&
-                        (pixel & 0xFF) < 2)
-                        pixel = green;
-                }
+            for (const page& each : pages) {
                 std::ranges::copy(bands_down(each, 10 * scale), std::back_inserter(shown));
                 std::ranges::copy(bands_down(each, 30 * scale), std::back_inserter(clear));
             }
@@ -339,6 +333,118 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
             if (std::string_view(name).starts_with("svg")) {
                 EXPECT_THAT(clear, testing::IsEmpty()) << sheet;
             }
+        }
+    }
+}
+
+TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page) {
+    constexpr std::uint32_t green = 0x00C000, blue = 0x0000C0;
+    const std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+                                "<rect width='40' height='40' fill='#00C000'/></svg>";
+    const std::map<std::string, std::string> files{{"chart.svg", drawing}, {"photo.png", plain_png(blue, false)}};
+    const std::string sheet = "<style>body { margin:0; padding:0; font-size:8px; line-height:10px }"
+                              " img { width:40px; height:40px } .left { float:left } .right { float:right }"
+                              " .gap { height:70px } .avoid { page-break-inside:avoid }"
+                              " table { border-spacing:0; width:100px } td { padding:0 }</style><body>";
+    std::string many;
+    for (int number = 0; number < 6; ++number)
+        many += std::string("<div class=gap></div><img class=") + (number % 2 ? "right" : "left") +
+                " src=" + (number % 2 ? "photo.png" : "chart.svg") + ">";
+    const std::string words = "<p>x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x "
+                              "x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x";
+    const struct {
+        const char* name;
+        std::string html;
+        int svg_pictures = 1, png_pictures = 0;
+    } cases[] = {
+        {"float-right", "<div class=gap></div><img class=right src=chart.svg>"},
+        {"float-in-a-block", "<div><div class=gap></div><img class=left src=chart.svg></div>"},
+        {"float-in-a-deep-block", "<div><div><div><div class=gap></div><img class=right src=chart.svg></div></div>"},
+        {"float-in-a-clipping-block",
+         "<div style='overflow:hidden'><div class=gap></div><img class=left src=chart.svg>"},
+        {"float-in-a-cell", "<table><tr><td><div class=gap></div><img class=left src=chart.svg></td></tr></table>"},
+        {"float-in-a-row-flow", "<div class=gap></div><div style='flow:horizontal'><img class=left src=chart.svg>"},
+        {"float-in-a-float",
+         "<div class=gap></div><div class=left style='width:60px'><img class=left src=chart.svg></div>"},
+        {"float-beside-text",
+         "<p style='margin:0'>x x x x x x x<br>x<br>x<br>x<br>x<br>x<br>x <img class=left src=chart.svg> x x x x x x"},
+        {"float-in-text", words + "<img class=left src=chart.svg>" + words},
+        {"floats-side-by-side", "<div class=gap></div><img class=left src=chart.svg><img class=right src=photo.png>", 1,
+         1},
+        {"many-floats", many, 3, 3},
+        // A break that another box moves up must not cut a picture that the page's foot did not.
+        {"floats-at-two-heights",
+         "<div style='height:50px'></div><img class=left src=chart.svg><div style='height:20px'></div>"
+         "<img class=right src=photo.png>",
+         1, 1},
+        {"float-above-a-cut-line",
+         "<div style='height:55px'></div><p style='margin:0;line-height:12px'><img class=left src=chart.svg>" + words},
+        {"float-above-a-cut-row",
+         "<div style='height:55px'></div><img class=left src=chart.svg><table style='width:50px'>"
+         "<tr><td style='height:30px'></td></tr><tr><td style='height:30px'></td></tr></table>"},
+    };
+    const library module;
+    for (const auto& [name, html, svg_pictures, png_pictures] : cases) {
+        print_job job(module);
+        job.files = files;
+        const auto pages = job.print_html(sheet + html, name);
+        // Every picture shows once, whole: as many rows of its colour as the pictures have, on one page each.
+        int green_rows = 0, blue_rows = 0;
+        for (const page& each : pages) {
+            for (int y = 0; y < page_side; ++y) {
+                bool green_here = false, blue_here = false;
+                for (int x = 0; x < page_side; ++x) {
+                    green_here |= each.at(x, y) == green;
+                    blue_here |= each.at(x, y) == blue;
+                }
+                green_rows += green_here;
+                blue_rows += blue_here;
+            }
+        }
+        EXPECT_EQ(green_rows, svg_pictures * 40) << name;
+        EXPECT_EQ(blue_rows, png_pictures * 40) << name;
+    }
+}
+
+TEST(printing, keeps_a_float_whole_that_avoids_a_break_inside) {
+    const library module;
+    print_job job(module);
+    // The float's two halves stand at 70 and 90.
+    const auto floated = [](std::string_view style) {
+        return std::string(table_sheet) +
+               "<body><div style='height:70px'></div><div style='float:" + std::string(style) +
+               "'><div style='height:20px;width:100px;background:" + css_color(row_color(0)) +
+               "'></div><div style='height:20px;width:100px;background:" + css_color(row_color(1)) + "'></div></div>";
+    };
+    expect_pages(job.print_html(floated("left"), "float-cut"), {{{0, 20}, {1, 10}}, {{1, 10}}}, "a float");
+    expect_pages(job.print_html(floated("left;page-break-inside:avoid"), "float-avoiding-a-break"),
+                 {{}, {{0, 20}, {1, 20}}}, "a float that avoids a break");
+    expect_pages(job.print_html(floated("right;page-break-inside:avoid"), "right-float-avoiding-a-break"),
+                 {{}, {{0, 20}, {1, 20}}}, "a float on the right that avoids a break");
+}
+
+TEST(printing, prints_a_drawing_in_the_colours_that_the_screen_shows) {
+    // A white square on a blue ground, beside a square of a colour whose channels are all odd and even.
+    const std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                "<rect width='20' height='20' fill='#12AB34'/>"
+                                "<rect x='20' width='20' height='20' fill='#FFFFFF'/></svg>";
+    const library module;
+    for (const bool through_metafile : {false, true}) {
+        for (const int content_width : {100, 50}) {
+            print_job job(module);
+            job.files = {{"chart.svg", drawing}};
+            job.through_metafile = through_metafile;
+            job.content_width = content_width;
+            const auto pages = job.print_html("<body style='margin:0;padding:0;background:#0000C0'>"
+                                              "<img src=chart.svg style='display:block'>",
+                                              "drawing-colours");
+            ASSERT_EQ(pages.size(), 1u);
+            const int scale = page_side / content_width;
+            const std::string label =
+                std::string(through_metafile ? "metafile" : "memory") + " at scale " + std::to_string(scale);
+            EXPECT_EQ(pages[0].at(10 * scale, 10 * scale), 0x12AB34u) << label;
+            EXPECT_EQ(pages[0].at(30 * scale, 10 * scale), white) << label;
+            EXPECT_EQ(pages[0].at(10 * scale, 30 * scale), 0x0000C0u) << label;
         }
     }
 }

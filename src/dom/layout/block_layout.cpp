@@ -80,11 +80,6 @@ int reserved_bar_height(view::view& view, block& owner) {
     return is_always_shown ? owner.scrollbars.horizontal_height(view, owner) : 0;
 }
 
-box_rows border_box_rows(const element& child, int content_top) {
-    return {content_top - child.border.top - child.padding.top,
-            content_top + child.size.height + child.padding.bottom + child.border.bottom};
-}
-
 } // namespace
 
 void block::layout(view::view& view) {
@@ -222,8 +217,8 @@ bool block::find_page_break(view::view& view, int offset, gfx::span page, gfx::s
             break;
         if (box.first > page.last || box.end <= page.first)
             continue;
-        if (const auto row =
-                declared_page_break(page_break_request::of(child->computed_style(view)), box, offset, page)) {
+        if (const auto row = declared_page_break(page_break_request::of(child->computed_style(view)), box, offset, page,
+                                                 max_height)) {
             cut.first = std::min(cut.first, *row);
             break;
         }
