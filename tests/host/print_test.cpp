@@ -449,5 +449,127 @@ TEST(printing, prints_a_drawing_in_the_colours_that_the_screen_shows) {
     }
 }
 
+// ---- The guide's printing example, as it stands there ----
+
+// Lays the loaded document out for `dc`, whose pages are `paper` device units, and draws the pages one by one,
+// each between `begin_page` and `end_page`. `margin` keeps units free around each page.
+template <class BeginPage, class EndPage>
+bool print_pages(const PrintFunctions* print, PrintHandle job, HDC dc, SIZE paper, int margin, int content_width,
+                 BeginPage begin_page, EndPage end_page) {
+    int count = 0;
+    if (print->paginate(print, job, dc, content_width, paper.cx - 2 * margin, paper.cy - 2 * margin, &count) !=
+        PrintResult::ok)
+        return false;
+    for (int page = 0; page < count; ++page) {
+        if (!begin_page())
+            return false;
+        const bool drawn = print->render_page(print, job, dc, margin, margin, page) == PrintResult::ok;
+        if (!end_page() || !drawn)
+            return false;
+    }
+    return true;
+}
+
+// On a printer: its pages are its printable area.
+bool print_on_printer(const PrintFunctions* print, PrintHandle job, HDC printer, const wchar_t* title) {
+    DOCINFOW about{.cbSize = sizeof about, .lpszDocName = title};
+    if (StartDocW(printer, &about) <= 0)
+        return false;
+    const SIZE paper{GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES)};
+    const int margin = GetDeviceCaps(printer, LOGPIXELSX) / 2; // half an inch
+    const bool printed = print_pages(
+        print, job, printer, paper, margin, 800, [&] { return StartPage(printer) > 0; },
+        [&] { return EndPage(printer) > 0; });
+    printed ? EndDoc(printer) : AbortDoc(printer);
+    return printed;
+}
+
+// As pictures: a bitmap of `paper` pixels for each page, white where the page shows nothing; the caller deletes them.
+std::vector<HBITMAP> print_as_pictures(const PrintFunctions* print, PrintHandle job, SIZE paper, int content_width) {
+    std::vector<HBITMAP> pictures;
+    const HDC screen = GetDC(nullptr), dc = CreateCompatibleDC(screen);
+    const auto begin_page = [&] {
+        pictures.push_back(CreateCompatibleBitmap(screen, paper.cx, paper.cy));
+        SelectObject(dc, pictures.back());
+        return PatBlt(dc, 0, 0, paper.cx, paper.cy, WHITENESS) != FALSE;
+    };
+    print_pages(print, job, dc, paper, 0, content_width, begin_page, [] { return true; });
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pictures;
+}
+
+// ---- Its checks ----
+
+/// The pixels of a page's picture, as 0xRRGGBB, row by row from the top.
+std::vector<std::uint32_t> pixels_of(HBITMAP picture, SIZE paper) {
+    BITMAPINFO format{{sizeof(BITMAPINFOHEADER), paper.cx, -paper.cy, 1, 32, BI_RGB}};
+    std::vector<std::uint32_t> pixels(std::size_t(paper.cx) * paper.cy);
+    const HDC screen = GetDC(nullptr);
+    GetDIBits(screen, picture, 0, paper.cy, pixels.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (std::uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+TEST(guide, prints_a_document_as_its_example_does) {
+    constexpr std::uint32_t green = 0x00C000, yellow = 0xC0C000, blue = 0x0000C0;
+    const library module;
+    const host_window window(module, "<body></body>");
+    const auto* print = reinterpret_cast<const PrintFunctions*>(
+        SendMessageW(window.handle, function_table_message, print_table_key.wparam, print_table_key.lparam));
+    PrintHandle job = nullptr;
+    ASSERT_EQ(print->create(print, &job), PrintResult::ok);
+
+    // Print media rules hold; a frame prints its document, an iframe an empty box; the rest goes on to a second page.
+    const scratch_folder folder;
+    folder.write("framed.htm", "<body style='margin:0;background:#C0C000'></body>");
+    const std::string markup = "<style>@media print { .media { background:#00C000 } }"
+                               " @media screen { .media { background:#C00000 } }"
+                               " body { margin:0; padding:0 }"
+                               " div, frame, iframe { display:block; width:100px; height:30px; border:none; margin:0 }"
+                               "</style><body><div class=media></div><frame src=framed.htm></frame>"
+                               "<iframe src=framed.htm></iframe><div style='height:100px;background:#0000C0'></div>";
+    ASSERT_EQ(print->load_url(print, job, folder.write("page.htm", markup).string().c_str()), PrintResult::ok);
+    const SIZE paper{100, 100};
+    const std::vector<HBITMAP> pictures = print_as_pictures(print, job, paper, 100);
+    ASSERT_EQ(pictures.size(), 2u);
+    std::vector<page> pages;
+    for (const HBITMAP picture : pictures) {
+        pages.push_back({pixels_of(picture, paper)});
+        DeleteObject(picture);
+    }
+    write_sheet(pages, "guide-pictures");
+    EXPECT_EQ(bands_down(pages[0], 50), (std::vector<band>{{green, 30}, {yellow, 30}, {blue, 10}}));
+    EXPECT_EQ(bands_down(pages[1], 50), (std::vector<band>{{blue, 90}}));
+
+    // With a margin, the page's 100 CSS pixels span the 80 device pixels between the margins.
+    canvas sheet(100, 100);
+    std::vector<page> framed;
+    EXPECT_TRUE(print_pages(
+        print, job, sheet.dc(), paper, 10, 100,
+        [&] { return PatBlt(sheet.dc(), 0, 0, paper.cx, paper.cy, WHITENESS) != FALSE; },
+        [&] {
+            page& shown = framed.emplace_back();
+            for (int y = 0; y < paper.cy; ++y) {
+                for (int x = 0; x < paper.cx; ++x)
+                    shown.pixels.push_back(sheet.pixel(x, y) & 0xFFFFFF);
+            }
+            return true;
+        }));
+    ASSERT_FALSE(framed.empty());
+    write_sheet(framed, "guide-margins");
+    EXPECT_EQ(bands_down(framed[0], 50), (std::vector<band>{{green, 24}, {yellow, 24}, {blue, 8}}));
+    EXPECT_EQ(framed[0].at(9, 20), white);
+    EXPECT_EQ(framed[0].at(10, 20), green);
+    EXPECT_EQ(framed[0].at(89, 20), green);
+    EXPECT_EQ(framed[0].at(90, 20), white);
+
+    // A device that is no printer starts no document.
+    EXPECT_FALSE(print_on_printer(print, job, sheet.dc(), L"Report"));
+    EXPECT_EQ(print->destroy(print, job), PrintResult::ok);
+}
+
 } // namespace
 } // namespace test

@@ -266,11 +266,19 @@ void argb_bitmap::set_alpha_rect(const rect& area, std::uint8_t alpha) {
 
 void argb_bitmap::to_premultiplied() {
     change_argb_pixels(*this, [](std::uint8_t* pixel) {
-        // Rounded, so that an opaque pixel keeps its colour and blending it gives back what the screen shows.
+        const std::uint8_t opacity = 255 - pixel[alpha_byte];
+        for (int channel = 0; channel < color_channels; ++channel)
+            pixel[channel] = move_towards(0, pixel[channel], opacity);
+        pixel[alpha_byte] = opacity;
+    });
+}
+
+void argb_bitmap::to_premultiplied_rounded() {
+    change_argb_pixels(*this, [](std::uint8_t* pixel) {
         const int opacity = 255 - pixel[alpha_byte];
         for (int channel = 0; channel < color_channels; ++channel)
             pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * opacity + 127) / 255);
-        pixel[alpha_byte] = opacity;
+        pixel[alpha_byte] = static_cast<std::uint8_t>(opacity);
     });
 }
 
