@@ -344,7 +344,7 @@ TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page
     const std::map<std::string, std::string> files{{"chart.svg", drawing}, {"photo.png", plain_png(blue, false)}};
     const std::string sheet = "<style>body { margin:0; padding:0; font-size:8px; line-height:10px }"
                               " img { width:40px; height:40px } .left { float:left } .right { float:right }"
-                              " .gap { height:70px } .avoid { page-break-inside:avoid }"
+                              " .gap { height:70px }"
                               " table { border-spacing:0; width:100px } td { padding:0 }</style><body>";
     std::string many;
     for (int number = 0; number < 6; ++number)
@@ -352,6 +352,13 @@ TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page
                 " src=" + (number % 2 ? "photo.png" : "chart.svg") + ">";
     const std::string words = "<p>x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x "
                               "x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x";
+    // Pictures in running text, over some twenty pages, whose lines and pictures stand a few rows off the pages' feet.
+    std::string report;
+    const std::string paragraph = "<p style='margin:0 0 3px'>" + words.substr(3);
+    for (int number = 0; number < 6; ++number)
+        report += paragraph + paragraph + paragraph + "<img class=" + (number % 2 ? "right" : "left") +
+                  " src=" + (number % 2 ? "photo.png" : "chart.svg") +
+                  " style='margin-top:" + std::to_string(number * 3) + "px'>" + words + words + words;
     const struct {
         const char* name;
         std::string html;
@@ -369,16 +376,29 @@ TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page
         {"float-beside-text",
          "<p style='margin:0'>x x x x x x x<br>x<br>x<br>x<br>x<br>x<br>x <img class=left src=chart.svg> x x x x x x"},
         {"float-in-text", words + "<img class=left src=chart.svg>" + words},
+        {"float-in-a-link", words + "<a href=chart.svg><img class=left src=chart.svg></a>" + words},
+        {"float-in-bold-text", "<p style='margin:0;height:70px'></p><p>x x <b>x <img class=right src=chart.svg></b> x"},
+        {"float-in-a-list-item",
+         "<div class=gap></div><ul style='margin:0;padding:0'><li>x <img class=left src=chart.svg> x</ul>"},
+        {"float-in-a-positioned-block", "<div style='position:absolute;top:0;left:0;width:100px'><div class=gap></div>"
+                                        "<img class=left src=chart.svg></div>"},
+        {"float-in-a-nested-table",
+         "<table><tr><td><table><tr><td><div class=gap></div><img class=left src=chart.svg></td></tr></table>"
+         "</td></tr></table>"},
+        {"float-past-its-block",
+         "<div style='position:relative;height:80px'><div class=gap></div><img class=left src=chart.svg></div>"},
         {"floats-side-by-side", "<div class=gap></div><img class=left src=chart.svg><img class=right src=photo.png>", 1,
          1},
         {"many-floats", many, 3, 3},
+        {"report", report, 3, 3},
         // A break that another box moves up must not cut a picture that the page's foot did not.
         {"floats-at-two-heights",
          "<div style='height:50px'></div><img class=left src=chart.svg><div style='height:20px'></div>"
          "<img class=right src=photo.png>",
          1, 1},
         {"float-above-a-cut-line",
-         "<div style='height:55px'></div><p style='margin:0;line-height:12px'><img class=left src=chart.svg>" + words},
+         "<div style='height:55px'></div><p style='margin:0'><img class=left src=chart.svg style='margin-top:5px'>" +
+             words},
         {"float-above-a-cut-row",
          "<div style='height:55px'></div><img class=left src=chart.svg><table style='width:50px'>"
          "<tr><td style='height:30px'></td></tr><tr><td style='height:30px'></td></tr></table>"},
