@@ -291,6 +291,9 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
         {"svg-at-foot", "<div style='height:70px'></div><img src=chart.svg>"},
         {"svg-block-at-foot", "<div style='height:70px'></div><img src=chart.svg style='display:block'>"},
         {"svg-float-at-foot", "<div style='height:70px'></div><img src=chart.svg style='float:left'>"},
+        {"svg-moved-to-foot",
+         "<div style='height:70px'></div><div style='position:relative;top:-70px'><div style='height:70px'></div>"
+         "<img src=chart.svg></div>"},
         {"svg-across-at-foot", "<div style='height:70px'></div><div style='flow:horizontal'><img src=chart.svg></div>"},
         {"svg-partly-hidden",
          "<div style='height:60px;overflow:hidden'><div style='height:40px'></div>"
@@ -385,6 +388,8 @@ TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page
         {"float-in-a-nested-table",
          "<table><tr><td><table><tr><td><div class=gap></div><img class=left src=chart.svg></td></tr></table>"
          "</td></tr></table>"},
+        {"float-moved-to-foot",
+         "<div style='height:100px'></div><img class=left src=chart.svg style='position:relative;top:-30px'>"},
         {"float-past-its-block",
          "<div style='position:relative;height:80px'><div class=gap></div><img class=left src=chart.svg></div>"},
         {"floats-side-by-side", "<div class=gap></div><img class=left src=chart.svg><img class=right src=photo.png>", 1,

@@ -211,10 +211,11 @@ bool block::find_page_break(view::view& view, int offset, gfx::span page, gfx::s
         const flow_role role = role_in_flow(view, *this, *child);
         if (role == flow_role::floating)
             continue;
-        const int top = offset + child->position.y;
-        const box_rows box = border_box_rows(*child, top);
-        if (box.first > page.last && role == flow_role::in_flow)
+        if (border_box_rows(*child, offset + child->position.y).first > page.last && role == flow_role::in_flow)
             break;
+        // A box moved off its place in the flow prints where it is drawn.
+        const int top = offset + child->position.y + child->relative_offset().y;
+        const box_rows box = border_box_rows(*child, top);
         if (box.first > page.last || box.end <= page.first)
             continue;
         if (const auto row = declared_page_break(page_break_request::of(child->computed_style(view)), box, offset, page,

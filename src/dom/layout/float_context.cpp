@@ -221,7 +221,7 @@ void float_context::draw(gfx::graphics& surface, view::view& view, gfx::point or
 void float_context::find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut,
                                     int max_height) const {
     for (const auto& box : shown_floats(view)) {
-        const int top = offset + box->position.y;
+        const int top = offset + box->position.y + box->relative_offset().y;
         // A float keeps itself whole as a block in the flow does; the breaks before and after it are the flow's.
         const page_break_request asked{.inside = box->computed_style(view).page_break_inside};
         if (const auto row = declared_page_break(asked, border_box_rows(*box, top), offset, page, max_height))
