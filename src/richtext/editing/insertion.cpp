@@ -112,7 +112,8 @@ bool insert_text(editor& target, std::wstring_view text) {
         const bool has_content = std::ranges::any_of(text, [](wchar_t unit) { return unit >= L' ' || unit == L'\n'; });
         if (!has_content || !in_text.is_attached() || !in_text.element->accepts_text())
             return std::optional<bookmark>();
-        return std::optional(target.document()->insert_text_at(text, in_text, snapshots));
+        const bookmark end = target.document()->insert_text_at(text, in_text, snapshots);
+        return end == in_text ? std::nullopt : std::optional(end);
     });
 }
 

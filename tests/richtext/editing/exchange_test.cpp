@@ -239,6 +239,10 @@ TEST(insertion, answers_false_and_records_nothing_when_nothing_goes_in) {
         EXPECT_FALSE(subject.has_history());
         EXPECT_EQ(subject.html(), "<table><tr><td>a</td></tr></table>");
     }
+    // A line end at the end of a list item makes no item.
+    test_editor item("<ol><li>a|</li></ol>");
+    EXPECT_FALSE(insert_text(item, L"\r\n"));
+    EXPECT_FALSE(item.has_history());
 }
 
 // With cells selected, markup and text go in at the caret among them; paste keeps to its own rule.
