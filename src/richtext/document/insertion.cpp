@@ -132,7 +132,7 @@ element* place_blocks(block_element& container, int index, const element_list& b
         second->as_container()->insert_elements(0, parted);
         beside.push_back(second);
     }
-    // A list in a list is split in its turn.
+    // A list or PRE that holds this one is split in its turn.
     place_blocks(*outer, container.index() + 1, beside, undo);
     return last;
 }

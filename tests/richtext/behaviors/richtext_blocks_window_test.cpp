@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace test::editor_window;
@@ -15,12 +17,12 @@ constexpr std::string_view sheet = "richtext { width: 300px; height: 200px; padd
 
 /// Below the editor, a button of the page that puts a table of two rows of two empty cells in at the editor's caret.
 constexpr std::string_view with_table_button =
-    "richtext { width: 300px; height: 200px; padding: 0; border: none; }"
+    "richtext { width: 300px; height: 200px; padding: 0; border: none }"
     "#table { width: 40px; height: 20px; "
     "active-on!: $1(#e).insert(\"<table><tr><td></td><td></td></tr><tr><td></td><td></td></tr></table>\"); }";
 
 /// Just right of the caret's place before a character of the text block that the path leads to from the root.
-gfx::point before_char(live_window& window, std::initializer_list<int> path, int offset) {
+gfx::point before_char(live_window& window, const std::vector<int>& path, int offset) {
     const richtext::richtext_behavior& editor = editor_of(window["#e"]);
     const richtext::element* node = editor.root();
     for (const int index : path)
@@ -33,7 +35,7 @@ gfx::point before_char(live_window& window, std::initializer_list<int> path, int
     return {caret.left + 1, caret.center().y};
 }
 
-auto click_before(std::initializer_list<int> path, int offset) {
+auto click_before(std::vector<int> path, int offset) {
     return [=](live_window& window) { window.click(before_char(window, path, offset)); };
 }
 
@@ -173,10 +175,7 @@ TEST(richtext_blocks_window, makes_pasted_paragraphs_items_of_the_list) {
                                  copy_two_lines(before + list),
                                  {"paste",
                                   [&](live_window& window) {
-                                      const gfx::point point =
-                                          item.size() == 2 ? before_char(window, {item[0], item[1]}, offset)
-                                                           : before_char(window, {item[0], item[1], item[2]}, offset);
-                                      window.click(point);
+                                      window.click(before_char(window, item, offset));
                                       strike(window, {'V', VK_CONTROL});
                                   },
                                   before + pasted},
@@ -195,7 +194,7 @@ TEST(richtext_blocks_window, joins_pasted_lines_and_cut_items_to_the_item) {
             keys(strokes)(window);
         };
     };
-    const auto paste_at = [](std::initializer_list<int> path, int offset) {
+    const auto paste_at = [](std::vector<int> path, int offset) {
         return [=](live_window& window) {
             window.click(before_char(window, path, offset));
             strike(window, {'V', VK_CONTROL});
@@ -232,7 +231,8 @@ TEST(richtext_blocks_window, joins_pasted_lines_and_cut_items_to_the_item) {
                  });
 }
 
-// A list that a paste splits for what it cannot hold numbers its second part on: the part takes no start of its own.
+// A list that a paste splits for what it cannot hold gives its second part no start of its own, so that the part does
+// not number from the first part's start again.
 TEST(richtext_blocks_window, gives_the_second_part_of_a_split_list_no_start) {
     view::clipboard::empty();
     view::clipboard::set_data(
