@@ -199,7 +199,7 @@ TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>c2x</td>"},
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}, {VK_RIGHT}}, "<td>xc3</td>"},
         {two_rows_then_text, {{VK_DOWN}, {VK_LEFT}}, "<td>c2x</td>"},
-        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "x<table>"},
+        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "<p>x</p><table>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_BACK}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc3</td>"},
@@ -619,8 +619,8 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
         window.repaint();
         window.click(box_in_window(window, {0, 0, 0}).center());
         expect_input_steps(window, {
-                                       {keys({{VK_UP}}), "<div><br/></div>" + table + "<p>end</p>"},
-                                       {keys({{VK_UP}, {'X'}}), "x" + table + "<p>end</p>"},
+                                       {keys({{VK_UP}}), "<p> </p>" + table + "<p>end</p>"},
+                                       {keys({{VK_UP}, {'X'}}), "<p>x</p>" + table + "<p>end</p>"},
                                    });
     }
     // A table that ends a quotation or a list item at the document's end: the paragraph or item goes in after it.

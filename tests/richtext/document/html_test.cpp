@@ -33,7 +33,7 @@ TEST(html_reader, builds_the_tree_of_its_dialect) {
         {"hello", "(hello)"},
         {"<html><p>a</p><P>b</html>", "p(a) p(b)"},
         {"<p> a  \t b </p><p></p><p> </p>", "p( a b) p()"},
-        {"<p>a&#9;b</p><pre>c&#9;d</pre>", "p(a b) pre[(c\td)]"},
+        {"<p>a&#9;b</p><pre>c&#9;d</pre>", "p(a\tb) pre[(c\td)]"},
         // An empty paragraph after a table is kept, so that the table does not end its container.
         {"<p></p><table><td>a</table><p></p><p></p><h1></h1>x", "table[tr[td[(a)]]] p() (x)"},
         {"<table><td><table><td>a</table><p></p></table>", "table[tr[td[table[tr[td[(a)]]] p()]]]"},
