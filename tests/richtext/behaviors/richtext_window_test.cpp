@@ -653,6 +653,45 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
     expect_input_steps(window, {{keys({{VK_END, VK_CONTROL}, {'X'}}), table + "<p>x</p>"}});
 }
 
+// A block that an edit makes for text is a paragraph: what is typed into a document that has lost all that it held
+// goes into one, whichever key took it.
+TEST(richtext_window, types_into_a_paragraph_where_a_deletion_left_nothing) {
+    const std::string rows(figures), table = "<table>" + rows + "</table>";
+    // Ctrl+A selects the cells of a document that is only a table, where Backspace merges them.
+    const std::vector<stroke> deletions[] = {{{VK_DELETE}}, {{VK_BACK}}, {{VK_DELETE, VK_SHIFT}}, {{'X', VK_CONTROL}}};
+    for (const std::vector<stroke>& deletion : deletions) {
+        for (const std::string& body : {table, "<p>Dear Sir,</p>" + table}) {
+            if (body == table && deletion.front().key == VK_BACK)
+                continue;
+            test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+            window.repaint();
+            window.click({1, 8});
+            expect_input_steps(window, {
+                                           {keys({{'A', VK_CONTROL}}), body},
+                                           {keys(deletion), "<p> </p>"},
+                                           {keys({{'X'}}), "<p>x</p>"},
+                                       });
+        }
+    }
+}
+
+// A tab that a document brings outside preformatted text stays in its text: what is read is what is written, also
+// after an edit beside it.
+TEST(richtext_window, keeps_the_tabs_that_a_document_brings_outside_preformatted_text) {
+    const std::string tabbed = "<p>Rent&#9;120</p><table><tr><td>Food&#9;80</td></tr></table>";
+    test::live_window window(sheet, "<richtext#e>" + tabbed + "</richtext>");
+    window.repaint();
+    window.click({1, 8});
+    expect_input_steps(
+        window,
+        {
+            {[](test::live_window&) {}, tabbed},
+            {keys({{VK_END}, {'X'}}), "<p>Rent&#9;120x</p><table><tr><td>Food&#9;80</td></tr></table>"},
+            {keys({{VK_DOWN}, {VK_END}, {'Y'}}), "<p>Rent&#9;120x</p><table><tr><td>Food&#9;80y</td></tr></table>"},
+        });
+    EXPECT_EQ(text_of(window["#e"]).find("Rent\t120x"), 0u) << text_of(window["#e"]);
+}
+
 TEST(richtext_window, pastes_what_a_list_cannot_hold_after_it) {
     view::clipboard::empty();
     view::clipboard::set_data(tool::as_bytes(

@@ -166,6 +166,24 @@ TEST(html_writer, keeps_the_lines_of_preformatted_text) {
     EXPECT_EQ(write_document(walker, ""), "a&lt;\r\nb\r\n");
 }
 
+// A tab that a reference brings outside preformatted text stays in the text, where it is laid out as a blank, and is
+// written as it was read; one written as it is parts words there as any blank does.
+TEST(html_writer, keeps_the_tabs_that_references_bring_outside_preformatted_text) {
+    rich_page figures("<p>a&#9;b</p><table><tr><td>12&#9;34</td></tr></table><p>c\td</p>");
+    EXPECT_EQ(figures.outline(), "p(a\tb) table[tr[td[(12\t34)]]] p(c d)");
+    EXPECT_THAT(figures.saved(), HasSubstr("<p>a&#9;b</p>"));
+    EXPECT_THAT(figures.saved(), HasSubstr("<td>12&#9;34</td>"));
+    EXPECT_EQ(rich_page(figures.saved()).outline(), figures.outline());
+
+    // As wide as a blank, and a line may break after it.
+    rich_page blank("<p>a b</p>");
+    figures.layout();
+    blank.layout();
+    const text_block &tabbed = figures.text({0}), &spaced = blank.text({0});
+    EXPECT_EQ(tabbed.caret_rect(2).left, spaced.caret_rect(2).left);
+    EXPECT_EQ(tabbed.known_min_width(), spaced.known_min_width());
+}
+
 TEST(html_writer, closes_what_a_range_cuts) {
     const rich_page page("<p>ab</p>cd<ul><li><b>ef</b></ul><table><tr><td>g<td>h<tr><td>i<td>j</table>");
     EXPECT_EQ(written({&page.at({0}), 1}, {&page.at({2, 0}), 1}), "b<div>cd</div><ul><li><b>e</b></li></ul>");
