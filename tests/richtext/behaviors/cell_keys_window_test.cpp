@@ -153,18 +153,24 @@ TEST(cell_keys_window, shift_selects_text_first_and_no_typed_key_is_lost) {
         });
 }
 
-/// The main button pressed at the end of the first paragraph, and released at the end of a cell's text: a selection
-/// that runs from the paragraph into the table. (Under the test display a click does not see Shift held.)
+/// The main button pressed at one point and released at another, and the kind of selection that this makes.
+void drag(live_window& window, gfx::point from, gfx::point to, richtext::selection_mode made) {
+    window.move_mouse(from);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    window.settle();
+    window.move_mouse(to);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    window.settle();
+    EXPECT_EQ(editor_of(window["#e"]).selection().mode(), made);
+}
+
+/// From the end of the first paragraph to the end of a cell's text: a selection that runs from the paragraph into the
+/// table. (Under the test display a click does not see Shift held.)
 auto drag_from_costs_to(int row, int column) {
     return [=](live_window& window) {
         const gfx::rect costs = box_in_window(window, {0});
-        window.move_mouse({costs.right - 4, costs.top + costs.height() / 2});
-        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-        window.settle();
-        window.move_mouse(end_of_cell_text(window, row, column));
-        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        window.settle();
-        EXPECT_EQ(editor_of(window["#e"]).selection().mode(), richtext::selection_mode::range);
+        drag(window, {costs.right - 4, costs.top + costs.height() / 2}, end_of_cell_text(window, row, column),
+             richtext::selection_mode::range);
     };
 }
 
@@ -223,16 +229,11 @@ TEST(cell_keys_window, a_double_click_selects_the_word_of_its_own_cell) {
     }
 }
 
-/// The main button pressed at the start of one cell's text and released at the end of another's: a cell selection.
+/// From the start of one cell's text to the end of another's: a cell selection.
 auto drag_cells(int from_row, int from_column, int to_row, int to_column) {
     return [=](live_window& window) {
-        window.move_mouse(start_of_cell_text(window, from_row, from_column));
-        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-        window.settle();
-        window.move_mouse(end_of_cell_text(window, to_row, to_column));
-        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        window.settle();
-        EXPECT_EQ(editor_of(window["#e"]).selection().mode(), richtext::selection_mode::cells);
+        drag(window, start_of_cell_text(window, from_row, from_column), end_of_cell_text(window, to_row, to_column),
+             richtext::selection_mode::cells);
     };
 }
 
