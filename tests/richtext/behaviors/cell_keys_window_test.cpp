@@ -18,53 +18,7 @@ const std::string figures = "<p>Costs</p><table><tr><td>Rent</td><td>120</td></t
 
 /// The figures with the cells given, row by row.
 std::string with_cells(std::initializer_list<std::initializer_list<const char*>> rows) {
-    std::string html = "<p>Costs</p><table>";
-    for (const auto& row : rows) {
-        html += "<tr>";
-        for (const char* cell : row)
-            html += std::string("<td>") + cell + "</td>";
-        html += "</tr>";
-    }
-    return html + "</table><p>after</p>";
-}
-
-/// The editor's content, as its value gives it.
-std::string content_of(live_window& window) {
-    const std::string markup = markup_of(window["#e"]);
-    const std::string start = "<!--StartFragment-->", end = "<!--EndFragment-->";
-    const std::size_t from = markup.find(start), to = markup.rfind(end);
-    if (from == std::string::npos || to == std::string::npos)
-        return markup;
-    return markup.substr(from + start.size(), to - from - start.size());
-}
-
-/// What a person does, and the content that it leaves.
-struct step {
-    const char* name;
-    std::function<void(live_window&)> act;
-    std::string content;
-};
-
-/// Takes the steps, reading the content back after each; then Ctrl+Z goes back through every content that they made,
-/// one change at a time, to the first, and Ctrl+Y forward again to the last.
-void expect_route(live_window& window, const std::vector<step>& steps) {
-    std::vector<std::string> contents = {content_of(window)};
-    for (const auto& [name, act, content] : steps) {
-        act(window);
-        EXPECT_EQ(content_of(window), content) << name;
-        if (content != contents.back())
-            contents.push_back(content);
-    }
-    for (std::size_t index = contents.size() - 1; index-- > 0;) {
-        strike(window, {'Z', VK_CONTROL});
-        EXPECT_EQ(content_of(window), contents[index]) << "undo to " << index;
-    }
-    strike(window, {'Z', VK_CONTROL});
-    EXPECT_EQ(content_of(window), contents.front()) << "nothing more to undo";
-    for (std::size_t index = 1; index < contents.size(); ++index) {
-        strike(window, {'Y', VK_CONTROL});
-        EXPECT_EQ(content_of(window), contents[index]) << "redo to " << index;
-    }
+    return "<p>Costs</p>" + table_of(rows) + "<p>after</p>";
 }
 
 // Table paths from the root: the table is its second child.
@@ -89,13 +43,6 @@ auto click_at(gfx::point (*where)(live_window&, int, int), int row, int column) 
 
 auto click_right_of_row(int row) {
     return [=](live_window& window) { window.click(right_of_row(window, row)); };
-}
-
-auto keys(std::vector<stroke> strokes) {
-    return [=](live_window& window) {
-        for (const stroke& each : strokes)
-            strike(window, each);
-    };
 }
 
 void open(live_window& window) {

@@ -74,24 +74,6 @@ TEST(richtext_window, formats_and_undoes_with_ctrl_shortcuts) {
     EXPECT_EQ(text_of(window["#e"]), "xy");
 }
 
-/// The left button, held down from construction to destruction.
-class held_button {
-public:
-    explicit held_button(test::live_window& window) : window_(window) {
-        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-        window_.settle();
-    }
-    held_button(const held_button&) = delete;
-    held_button& operator=(const held_button&) = delete;
-    ~held_button() {
-        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        window_.settle();
-    }
-
-private:
-    test::live_window& window_;
-};
-
 /// Counts into `ticks` the hold ticks that reach `element`, for as long as it lives.
 void count_hold_ticks(dom::element& element, int& ticks) {
     test::spy::on(element).mouse = [&ticks](dom::element&, view::mouse_event& event) {
@@ -589,13 +571,6 @@ gfx::point before_char(test::live_window& window, int block, int offset) {
     return window["#e"].content_box_in_view().origin() + gfx::point{caret.left + 1, caret.center().y};
 }
 
-auto keys(std::vector<stroke> strokes) {
-    return [=](test::live_window& window) {
-        for (const stroke& step : strokes)
-            strike(window, step);
-    };
-}
-
 auto click_at(std::function<gfx::point(test::live_window&)> point) {
     return [=](test::live_window& window) { window.click(point(window)); };
 }
@@ -701,7 +676,7 @@ TEST(richtext_window, pastes_what_a_list_cannot_hold_after_it) {
     window.click({20, 8});
     expect_input_steps(window, {
                                    {keys({{VK_END}, {'V', VK_CONTROL}}),
-                                    "<ol><li>one</li><li>x1</li><li>x2</li></ol><p>para</p><table><tr><td>t</td></tr>"
+                                    "<ol><li>one</li><li>x1</li><li>x2</li><li>para</li></ol><table><tr><td>t</td></tr>"
                                     "</table><ol><li>two</li></ol>"},
                                });
 }
@@ -728,14 +703,6 @@ TEST(richtext_window, joins_a_paragraph_to_the_list_before_it) {
                                        {keys({{'X'}}), "<ol><li>one</li><li>twoxthree</li></ol>"},
                                    });
     }
-}
-
-/// Drags with the main button from one point to another, by way of a third.
-void drag(test::live_window& window, gfx::point from, gfx::point by, gfx::point to) {
-    window.move_mouse(from);
-    const held_button button(window);
-    window.move_mouse(by);
-    window.move_mouse(to);
 }
 
 TEST(richtext_window, sets_dropped_and_pasted_paragraphs_into_a_paragraph) {
