@@ -366,7 +366,8 @@ void by_navigation(IAccessible& object, std::vector<seen_object>& found) {
 }
 
 /// What hit tests of `object` answer at points `step` pixels apart over a window's client area. An answer is final:
-/// asked again at the same point, it answers itself, as a client that follows hit tests down to the end finds.
+/// asked again at the same point, it answers itself, and it is what a client that asks for the object at a point of
+/// the screen is given.
 std::vector<seen_object> by_hit_tests(IAccessible& object, HWND window, int step) {
     std::vector<seen_object> found;
     RECT client{};
@@ -384,16 +385,20 @@ std::vector<seen_object> by_hit_tests(IAccessible& object, HWND window, int step
             EXPECT_EQ(hit->accHitTest(point.x, point.y, &again), S_OK);
             EXPECT_EQ(again.vt, VT_I4) << testing::PrintToString(found.back());
             VariantClear(&again);
+
+            // What the system gives for a point takes longer: it is asked at a point in nine.
+            if (x % (3 * step) != 0 || y % (3 * step) != 0)
+                continue;
+            Ref<IAccessible> under;
+            VARIANT part{};
+            EXPECT_EQ(AccessibleObjectFromPoint(point, under.Put(), &part), S_OK);
+            EXPECT_EQ(part.vt, VT_I4);
+            if (under) {
+                EXPECT_EQ(look_at(*under.Get()), found.back()) << x << "," << y;
+            }
         }
     }
     return found;
-}
-
-std::vector<std::wstring> names_in(const std::vector<seen_object>& objects) {
-    std::vector<std::wstring> names;
-    for (const seen_object& object : objects)
-        names.push_back(object.name);
-    return names;
 }
 
 // A screen reader meets one object for one element, whether a hit test under the mouse, a child id, navigation or a
@@ -440,8 +445,9 @@ TEST(guide, lets_a_screen_reader_meet_the_same_object_by_every_way) {
         for (const seen_object& object : std::set<seen_object>(hit.begin(), hit.end()))
             EXPECT_TRUE(known.contains(object)) << "a hit test answers " << testing::PrintToString(object);
 
-        const std::vector<std::wstring> names = names_in(hit);
-        const std::set<std::wstring> named(names.begin(), names.end());
+        std::set<std::wstring> named;
+        for (const seen_object& object : hit)
+            named.insert(object.name);
         const auto expected = shown == popup
                                   ? std::vector<std::wstring>{L"Cut", L"it"}
                                   : std::vector<std::wstring>{L"one", L"it",   L"cell a", L"big",      L"b",   L"Name",
