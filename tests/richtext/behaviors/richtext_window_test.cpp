@@ -199,7 +199,7 @@ TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>c2x</td>"},
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}, {VK_RIGHT}}, "<td>xc3</td>"},
         {two_rows_then_text, {{VK_DOWN}, {VK_LEFT}}, "<td>c2x</td>"},
-        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "x<table>"},
+        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "<p>x</p><table>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_BACK}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc3</td>"},
@@ -619,8 +619,8 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
         window.repaint();
         window.click(box_in_window(window, {0, 0, 0}).center());
         expect_input_steps(window, {
-                                       {keys({{VK_UP}}), "<div><br/></div>" + table + "<p>end</p>"},
-                                       {keys({{VK_UP}, {'X'}}), "x" + table + "<p>end</p>"},
+                                       {keys({{VK_UP}}), "<p> </p>" + table + "<p>end</p>"},
+                                       {keys({{VK_UP}, {'X'}}), "<p>x</p>" + table + "<p>end</p>"},
                                    });
     }
     // A table that ends a quotation or a list item at the document's end: the paragraph or item goes in after it.
@@ -651,6 +651,45 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
     window.repaint();
     window.click({1, 8});
     expect_input_steps(window, {{keys({{VK_END, VK_CONTROL}, {'X'}}), table + "<p>x</p>"}});
+}
+
+// A block that an edit makes for text is a paragraph: what is typed into a document that has lost all that it held
+// goes into one, whichever key took it.
+TEST(richtext_window, types_into_a_paragraph_where_a_deletion_left_nothing) {
+    const std::string rows(figures), table = "<table>" + rows + "</table>";
+    // Ctrl+A selects the cells of a document that is only a table, where Backspace merges them.
+    const std::vector<stroke> deletions[] = {{{VK_DELETE}}, {{VK_BACK}}, {{VK_DELETE, VK_SHIFT}}, {{'X', VK_CONTROL}}};
+    for (const std::vector<stroke>& deletion : deletions) {
+        for (const std::string& body : {table, "<p>Dear Sir,</p>" + table}) {
+            if (body == table && deletion.front().key == VK_BACK)
+                continue;
+            test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+            window.repaint();
+            window.click({1, 8});
+            expect_input_steps(window, {
+                                           {keys({{'A', VK_CONTROL}}), body},
+                                           {keys(deletion), "<p> </p>"},
+                                           {keys({{'X'}}), "<p>x</p>"},
+                                       });
+        }
+    }
+}
+
+// A tab that a document brings outside preformatted text stays in its text: what is read is what is written, also
+// after an edit beside it.
+TEST(richtext_window, keeps_the_tabs_that_a_document_brings_outside_preformatted_text) {
+    const std::string tabbed = "<p>Rent&#9;120</p><table><tr><td>Food&#9;80</td></tr></table>";
+    test::live_window window(sheet, "<richtext#e>" + tabbed + "</richtext>");
+    window.repaint();
+    window.click({1, 8});
+    expect_input_steps(
+        window,
+        {
+            {[](test::live_window&) {}, tabbed},
+            {keys({{VK_END}, {'X'}}), "<p>Rent&#9;120x</p><table><tr><td>Food&#9;80</td></tr></table>"},
+            {keys({{VK_DOWN}, {VK_END}, {'Y'}}), "<p>Rent&#9;120x</p><table><tr><td>Food&#9;80y</td></tr></table>"},
+        });
+    EXPECT_EQ(text_of(window["#e"]).find("Rent\t120x"), 0u) << text_of(window["#e"]);
 }
 
 TEST(richtext_window, pastes_what_a_list_cannot_hold_after_it) {
