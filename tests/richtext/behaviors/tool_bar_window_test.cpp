@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 
 namespace {
 
@@ -178,20 +177,11 @@ TEST(tool_bar_window, a_page_button_that_scripts_a_command_gives_the_keys_back) 
                  {
                      {"I", click_then_type("#em", false, 'X'), "<p>ab<em>x</em></p>"},
                      {"C", click_then_type("#code", false, 'Y'), "<p>ab<em>x</em><code><em>y</em></code></p>"},
-                     {"H1", click_then_type("#h1", false, 'Z'), "<h1>ab<em>x</em><code><em>yz</em></code></h1>"},
+                     {"+", click_then_type("#indent", false, 'Z'),
+                      "<blockquote>ab<em>x</em><code><em>yz</em></code></blockquote>"},
+                     {"-", click_then_type("#outdent", false, 'Q'), "<p>ab<em>x</em><code><em>yzq</em></code></p>"},
+                     {"H1", click_then_type("#h1", false, 'R'), "<h1>ab<em>x</em><code><em>yzqr</em></code></h1>"},
                  });
-    // What the indent makes of the block is its own business; the keys come back either way.
-    const auto text_of = [](std::string markup) {
-        for (std::size_t open; (open = markup.find('<')) != std::string::npos;)
-            markup.erase(open, markup.find('>', open) - open + 1);
-        return markup;
-    };
-    for (const auto& [button, key, text] :
-         {std::tuple("#indent", 'Q', "abxyzq"), std::tuple("#outdent", 'R', "abxyzqr")}) {
-        click_then_type(button, false, key)(window);
-        EXPECT_TRUE(window["#e"].has_state(dom::element_state::focus)) << button;
-        EXPECT_EQ(text_of(content_of(window)), text) << button;
-    }
 }
 
 } // namespace
