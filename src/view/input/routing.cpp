@@ -204,8 +204,11 @@ void view::note_resizer() {
 }
 
 void view::note_pointer_mover() {
-    if (actor::is_narrowed_now())
-        pointer_moved_for_ = actor::least(pointer_moved_for_, actor::now());
+    if (!actor::is_narrowed_now())
+        return;
+    // A run that changes many elements is noted once.
+    if (const actor acting = actor::now(); !(pointer_moved_for_ == acting))
+        pointer_moved_for_ = actor::least(pointer_moved_for_, acting);
 }
 
 void view::send_size_event_to(dom::element& element, gfx::size size) {
