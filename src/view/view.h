@@ -276,6 +276,8 @@ public:
     /// a scroll, a popup) may move what lies under a mouse that stays where it is. Until the mouse is next looked at,
     /// what lies there then is answered for that code as well.
     void note_pointer_mover();
+    /// The same for `mover`, which need not act now.
+    void note_pointer_mover(const actor& mover);
     bool element_data_arrived(dom::element& element, data_request& request);
 
     void attach_window_handler(behavior::event_handler& handler);

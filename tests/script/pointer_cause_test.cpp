@@ -72,4 +72,34 @@ TEST(pointer_cause, answers_what_comes_under_a_still_mouse_for_the_code_that_mov
     }
 }
 
+/// A picture arrives after the page was laid out and pushes a local element under the resting mouse. Named by a served
+/// include, it came for the server, and so does what the local element's handlers then do; named by the page's own
+/// markup, from the same server, it leaves them local powers.
+TEST(pointer_cause, answers_what_an_arriving_picture_moves_under_a_still_mouse_for_the_origin_that_asked_for_it) {
+    constexpr std::string_view picture = "http://pages.example/tall.png";
+    for (const bool by_include : {true, false}) {
+        page shown;
+        shown.view().holds_requests = true;
+        const std::string image = "<img src='" + std::string(picture) + "'>";
+        shown.serve(picture, test::plain_png({10, 60}, css::rgb(255, 0, 0)));
+        shown.serve("http://pages.example/include.htm", by_include ? image : "");
+        shown.load_body("img { display: block; width: 10px } #under { height: 40px }",
+                        "<include src='http://pages.example/include.htm'></include>" +
+                            (by_include ? std::string() : image) + "<div#under/>");
+        shown.flush();
+        std::vector<bool> entered_narrowed;
+        test::spy::on(shown["#under"]).mouse = [&](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::enter))
+                entered_narrowed.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+        shown.move_mouse({5, 75});
+        shown.view().mouse_input(mouse_code::idle, 0, 0, {5, 75});
+        ASSERT_TRUE(entered_narrowed.empty()) << by_include;
+        shown.view().release_requests();
+        shown.flush();
+        EXPECT_EQ(entered_narrowed, std::vector<bool>{by_include}) << by_include;
+    }
+}
+
 } // namespace

@@ -204,11 +204,14 @@ void view::note_resizer() {
 }
 
 void view::note_pointer_mover() {
-    if (!actor::is_narrowed_now())
-        return;
+    if (actor::is_narrowed_now())
+        note_pointer_mover(actor::now());
+}
+
+void view::note_pointer_mover(const actor& mover) {
     // A run that changes many elements is noted once.
-    if (const actor acting = actor::now(); !(pointer_moved_for_ == acting))
-        pointer_moved_for_ = actor::least(pointer_moved_for_, acting);
+    if (!(pointer_moved_for_ == mover))
+        pointer_moved_for_ = actor::least(pointer_moved_for_, mover);
 }
 
 void view::send_size_event_to(dom::element& element, gfx::size size) {
