@@ -27,9 +27,11 @@ bool print_graphics::draw_text_run(point baseline, std::wstring_view text, bool 
 void print_graphics::draw_image(const rect& area, image* picture) {
     if (!picture || picture->nothing_to_draw())
         return;
+    // A page prints exactly the rows between its breaks, which are searched so that what fits on a page is not cut.
+    // A picture that crosses the page's edge all the same (its page holds pictures that overlap it from above and
+    // below, and any break cuts one) is on no page whole: each page prints its part, so that none of it is lost.
     const rect page = page_ + origin();
-    const bool crosses_edge = area.top < page.top || area.bottom > page.bottom;
-    if (crosses_edge && area.height() <= page.height())
+    if (area.bottom < page.top || area.top > page.bottom)
         return;
 
     bitmap* pixels = picture->has_rows() ? picture->as_bitmap() : nullptr;
