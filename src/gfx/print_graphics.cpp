@@ -18,8 +18,9 @@ void print_graphics::draw_round_rect(const rect& area) {
 
 bool print_graphics::draw_text_run(point baseline, std::wstring_view text, bool right_to_left) {
     const font_metrics metrics = text_metrics();
+    // As a picture, a run that the page's edge crosses prints its part on each page.
     const int top = baseline.y - metrics.ascent;
-    if (top + 1 < 0 || top + metrics.height > page_.height())
+    if (top + metrics.height <= 0 || top >= page_.height())
         return false;
     return graphics::draw_text_run(baseline, text, right_to_left);
 }

@@ -212,8 +212,8 @@ TEST(scroll_surface, paints_a_device_bitmap_that_is_copied_back) {
     EXPECT_THAT(pixels_of(*result), ElementsAre(white, red, blue));
 }
 
-TEST(print_surface, prints_the_part_of_a_picture_that_lies_on_the_page_and_leaves_text_that_crosses_its_edge) {
-    // A page prints exactly its rows, so a picture that crosses its edge is whole on no page: each prints its part.
+TEST(print_surface, prints_the_part_of_a_picture_or_a_line_that_lies_on_the_page) {
+    // A page prints exactly its rows, so what crosses its edge is whole on no page: each prints its part.
     const auto picture = picture_of<argb_bitmap>({2, 2}, {red});
     const struct {
         span rows;
@@ -227,7 +227,10 @@ TEST(print_surface, prints_the_part_of_a_picture_that_lies_on_the_page_and_leave
             printer.set_origin({});
             printer.draw_image(rect::from_spans({0, 3}, rows), picture);
             EXPECT_TRUE(printer.draw_text_run({0, 50}, L" "));
-            EXPECT_FALSE(printer.draw_text_run({0, 101}, L" "));
+            EXPECT_TRUE(printer.draw_text_run({0, 101}, L" "));
+            EXPECT_TRUE(printer.draw_text_run({0, 0}, L" "));
+            EXPECT_FALSE(printer.draw_text_run({0, 300}, L" "));
+            EXPECT_FALSE(printer.draw_text_run({0, -100}, L" "));
         });
         EXPECT_EQ(pixel_at(*page, {1, std::min(rows.first + 1, 99)}) != white, on_page) << rows.first;
         EXPECT_EQ(pixel_at(*page, {1, std::max(rows.last - 1, 100)}) != white, below_page) << rows.first;

@@ -439,7 +439,8 @@ TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page
 
 TEST(printing, fills_pages_with_lines_of_two_heights_side_by_side) {
     // Lines of 10 and of 13 pixels share no row between them but every 130th: a break that keeps every line whole
-    // would leave pages all but empty, so a line beside the one that the foot crosses is cut instead.
+    // would leave pages all but empty, so a line beside the one that the foot crosses is cut instead, and prints its
+    // part on each page.
     std::string column;
     for (int line = 0; line < 40; ++line)
         column += "x<br>";
@@ -454,6 +455,22 @@ TEST(printing, fills_pages_with_lines_of_two_heights_side_by_side) {
     for (std::size_t number = 0; number < pages.size(); ++number)
         EXPECT_TRUE(std::ranges::any_of(pages[number].pixels, [](std::uint32_t pixel) { return pixel != white; }))
             << "page " << number;
+    // Each column's lines, counted as runs of rows with ink, over all pages: a cut line counts on both.
+    for (const int left : {0, page_side / 2}) {
+        int runs = 0, cut = 0;
+        for (const page& each : pages) {
+            const auto inked = [&](int y) {
+                if (y < 0)
+                    return false;
+                const std::uint32_t* row = each.pixels.data() + y * page_side + left;
+                return std::any_of(row, row + page_side / 2, [](std::uint32_t pixel) { return pixel != white; });
+            };
+            for (int y = 0; y < page_side; ++y)
+                runs += inked(y) && !inked(y - 1);
+            cut += inked(0);
+        }
+        EXPECT_EQ(runs - cut, 40) << "column at " << left;
+    }
 }
 
 TEST(printing, keeps_a_float_whole_that_avoids_a_break_inside) {

@@ -58,7 +58,4 @@ private:
 /// Draws the lines that a style's `text-decoration` asks for, by the metrics of the surface's font.
 void draw_text_decorations(gfx::graphics& surface, gfx::span columns, int baseline, const style& decorated);
 
-/// Whether these rows of a printed page are left to the page that holds them whole.
-bool is_cut_by_page(gfx::graphics& surface, gfx::span rows);
-
 } // namespace dom
