@@ -113,9 +113,10 @@ private:
     }
 
     void draw_line(const line_box& line) {
-        // On paper, a line that the page's edge crosses is on no page whole (the breaks move what they can): each page
-        // prints its part of it.
         const gfx::span rows{origin_.y + line.y, origin_.y + line.y + line.height - 1};
+        if (lies_off_page(surface_, rows))
+            return;
+
         // Glyphs and their decorations reach a little beyond their line; what a child holds may lie anywhere.
         const bool shows_text = visible_.rows().overlaps({rows.first - line.height, rows.last + line.height});
         if (shows_text)

@@ -106,4 +106,11 @@ void draw_text_decorations(gfx::graphics& surface, gfx::span columns, int baseli
     }
 }
 
+bool lies_off_page(gfx::graphics& surface, gfx::span rows) {
+    if (!surface.is_printer())
+        return false;
+    // The page, not the clip: a box that clips a line shows what it can of it, as on the screen.
+    return !rows.overlaps((surface.page_rect() + surface.origin()).rows());
+}
+
 } // namespace dom
