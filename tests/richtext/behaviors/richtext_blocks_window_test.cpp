@@ -231,6 +231,25 @@ TEST(richtext_blocks_window, joins_pasted_lines_and_cut_items_to_the_item) {
                  });
 }
 
+// What is cut from the middle of one item to the middle of another, and pasted back at once, gives the list as it was:
+// the part of the last item joins the text after the point.
+TEST(richtext_blocks_window, pastes_back_what_is_cut_across_items_as_it_was) {
+    const std::string list = "<ol start=\"3\"><li>one</li><li>two</li><li>three</li></ol>";
+    live_window window(sheet, "<richtext#e><p>para</p>" + list + "</richtext>");
+    open(window);
+    expect_route(window,
+                 {
+                     {"cut",
+                      [](live_window& window) {
+                          window.click(before_char(window, {1, 0}, 1));
+                          keys({{VK_DOWN, VK_SHIFT}, {VK_DOWN, VK_SHIFT}, {'X', VK_CONTROL}})(window);
+                      },
+                      "<p>para</p><ol start=\"3\"><li>ohree</li></ol>"},
+                     {"paste back", keys({{'V', VK_CONTROL}}), "<p>para</p>" + list},
+                     {"X", keys({{'X'}}), "<p>para</p><ol start=\"3\"><li>one</li><li>two</li><li>txhree</li></ol>"},
+                 });
+}
+
 // A list that a paste splits for what it cannot hold gives its second part no start of its own, so that the part does
 // not number from the first part's start again.
 TEST(richtext_blocks_window, gives_the_second_part_of_a_split_list_no_start) {

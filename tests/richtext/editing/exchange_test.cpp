@@ -115,7 +115,7 @@ TEST(insertion, splits_a_list_for_what_it_cannot_hold) {
         {"<ol><li>a|</li><li>z</li></ol>", inserts(mixed.c_str()), (items + "<ol><li>z</li></ol>").c_str()},
         {"<ol><li>a|</li></ol><p>after</p>", inserts(mixed.c_str()), (items + "<p>after</p>").c_str()},
         {"<ol><li>a|b</li></ol>", inserts("<p>p1</p><table><tr><td>t</td></tr></table><ul><li>y</li></ul>"),
-         "<ol><li>ap1</li></ol><table><tr><td>t</td></tr></table><ol><li>y</li><li>|b</li></ol>"},
+         "<ol><li>ap1</li></ol><table><tr><td>t</td></tr></table><ol><li>y|b</li></ol>"},
         {"<ul><li>|ab</li></ul>", inserts("<table><tr><td>t</td></tr></table>"),
          "<table><tr><td>t</td></tr></table><ul><li>|ab</li></ul>"},
         // A list in a list is split in its turn.
@@ -159,6 +159,9 @@ TEST(insertion, makes_paragraphs_items_of_the_list) {
          "<ol><li>firstone</li><li>two|</li></ol>"},
         {"<p>[one</p><h2>two</h2><p>]three</p>", "<ul><li>fi|rst</li></ul>",
          "<ul><li>fione</li></ul><h2>two</h2><ul><li>|rst</li></ul>"},
+        // What is copied up to the middle of an item ends in that item, which joins the text after the point.
+        {"<ol><li>o[ne</li><li>two</li><li>t]hree</li></ol>", "<ol><li>o|hree</li></ol>",
+         "<ol><li>one</li><li>two</li><li>t|hree</li></ol>"},
     };
     for (const auto& [source, target, pasted] : copies) {
         SCOPED_TRACE(std::string(source) + " into " + target);
