@@ -86,13 +86,17 @@ void insert_blocks(block_element& container, int index, const element_list& bloc
 
 /// Puts blocks, fitted to the container, into it at an index. A list or PRE that cannot hold some of them is split at
 /// the index, what it cannot hold goes between the two parts, and the blocks before and after that join the parts. A
-/// part that would be left empty is not made, and a second part of a list takes no number to start from. Answers the
+/// part that would be left empty is not made, and a second part of a list takes no number to start from. A second part
+/// goes where its first part stands: `parted_block` is one that the container takes, whatever it holds. Answers the
 /// last block placed, or null for none.
-element* place_blocks(block_element& container, int index, const element_list& blocks, node_snapshot_list& undo) {
+element* place_blocks(block_element& container, int index, const element_list& blocks, node_snapshot_list& undo,
+                      const element* parted_block = nullptr) {
     if (blocks.empty())
         return nullptr;
     const holding kind = holding_of(container);
-    const auto misfit = [kind](const tool::handle<element>& block) { return !holds(kind, *block); };
+    const auto misfit = [kind, parted_block](const tool::handle<element>& block) {
+        return block != parted_block && !holds(kind, *block);
+    };
     const auto first_misfit = std::ranges::find_if(blocks, misfit);
     block_element* outer = container.parent() ? container.parent()->as_container() : nullptr;
     if (first_misfit == blocks.end() || !outer) {
@@ -126,14 +130,15 @@ element* place_blocks(block_element& container, int index, const element_list& b
         parted.insert(parted.end(), moved.begin(), moved.end());
     }
     element_list beside = middle;
+    tool::handle<element> second;
     if (!parted.empty()) {
-        const tool::handle<element> second = container.element_copy();
+        second = container.element_copy();
         second->remove_attribute(html::attr::start);
         second->as_container()->insert_elements(0, parted);
         beside.push_back(second);
     }
     // A list or PRE that holds this one is split in its turn.
-    place_blocks(*outer, container.index() + 1, beside, undo);
+    place_blocks(*outer, container.index() + 1, beside, undo, second.get());
     return last;
 }
 

@@ -201,6 +201,11 @@ TEST(insertion, splits_preformatted_text_for_what_it_cannot_hold) {
         {"<pre>ab\ncd|</pre><p>z</p>", table, "pre[(ab) (cd)] table[tr[td[(t)]]] p(z)"},
         {"<pre>ab\n|\ncd</pre>", table, "pre[(ab)] table[tr[td[(t)]]] pre[(cd)]"},
         {"<pre>|</pre>", table, "table[tr[td[(t)]]]"},
+        // The second part stands where the first does, also in a list, which a list it can hold leaves whole.
+        {"<ol><li>a</li><pre>ab|cd</pre><li>b</li></ol>", "<ul><li>l</li></ul>",
+         "ol[li(a) pre[(ab)] ul[li(l)] pre[(cd)] li(b)]"},
+        {"<ol><li>a</li><pre>ab|cd</pre><li>b</li></ol>", table,
+         "ol[li(a) pre[(ab)]] table[tr[td[(t)]]] ol[pre[(cd)] li(b)]"},
     };
     for (const auto& [before, markup, outline] : cases) {
         SCOPED_TRACE(std::string(before) + " + " + markup);
