@@ -19,10 +19,15 @@ std::vector<const dom::element*> addresses(const dom::element_list& elements) {
     return found;
 }
 
-TEST(animated_elements, keep_the_order_of_their_starts_through_stops_and_turns) {
+std::vector<tool::handle<dom::element>> unattached_items(int count) {
     std::vector<tool::handle<dom::element>> made;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < count; ++i)
         made.push_back(tool::make_handle<dom::block>(nullptr, html::tag::i));
+    return made;
+}
+
+TEST(animated_elements, keep_the_order_of_their_starts_through_stops_and_turns) {
+    const std::vector<tool::handle<dom::element>> made = unattached_items(200);
     view::animated_elements list;
     for (const auto& element : made) {
         list.push(*element);
@@ -70,9 +75,7 @@ std::vector<int> rounds_of(view::animated_elements& list, const std::vector<tool
 }
 
 TEST(animated_elements, go_round_from_the_newest_and_resume_where_a_cut_round_stopped) {
-    std::vector<tool::handle<dom::element>> made;
-    for (int i = 0; i < 8; ++i)
-        made.push_back(tool::make_handle<dom::block>(nullptr, html::tag::i));
+    const std::vector<tool::handle<dom::element>> made = unattached_items(8);
     view::animated_elements list;
     for (int i = 0; i < 5; ++i)
         list.push(*made[i]);
@@ -99,9 +102,7 @@ TEST(animated_elements, go_round_from_the_newest_and_resume_where_a_cut_round_st
 }
 
 TEST(animated_elements, resume_where_a_cut_round_stopped_once_stops_have_closed_them_up) {
-    std::vector<tool::handle<dom::element>> made;
-    for (int i = 0; i < 300; ++i)
-        made.push_back(tool::make_handle<dom::block>(nullptr, html::tag::i));
+    const std::vector<tool::handle<dom::element>> made = unattached_items(300);
     view::animated_elements list;
     for (const auto& element : made)
         list.push(*element);
