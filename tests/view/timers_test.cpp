@@ -1,3 +1,4 @@
+#include "dom/script_runner.h"
 #include "support/page.h"
 #include "support/spy.h"
 
@@ -173,6 +174,29 @@ TEST(element_timers, of_a_frame_share_one_window_timer_whose_budget_defers_them_
     EXPECT_EQ(p.view().timer_count(), 1);
     p.advance(10);
     EXPECT_EQ(page_ticks, 3);
+}
+
+TEST(element_timers, of_a_frame_whose_scripts_spend_a_tick_of_the_shared_timer_wait_for_the_next) {
+    // Each tick of these runs to the bound of a run, past what a tick of the shared timer may spend: one a tick, and
+    // the next tick follows at once, while the page's own timer keeps its time.
+    page p;
+    p.serve("frame.htm", "<style>i { timer!: self.ticked = 1, f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)) # 1, "
+                         "f(f, 30); }</style><i></i><i></i><i></i><i></i><i></i>");
+    p.load_body("", "<div></div><frame src=frame.htm></frame>");
+    int page_ticks = 0;
+    test::spy::on(p["div"]).timer = [&](dom::element&, int) { return ++page_ticks, true; };
+    p.view().start_element_timer(p["div"], 10, 1);
+    for (const auto& item : p.all("frame i"))
+        p.view().start_element_timer(*item, 10, dom::script_timer_id);
+
+    p.view().advance(10);
+    EXPECT_EQ(p.all("frame i[ticked]").size(), 1);
+    EXPECT_EQ(page_ticks, 1);
+    for (int tick = 2; tick <= 4; ++tick) {
+        p.view().advance(1);
+        EXPECT_EQ(p.all("frame i[ticked]").size(), tick);
+    }
+    EXPECT_EQ(page_ticks, 1);
 }
 
 } // namespace
