@@ -114,4 +114,74 @@ TEST(tool_bar_window, undo_and_redo_buttons_leave_the_keys_with_the_editor) {
                          });
 }
 
+auto keys(std::vector<stroke> strokes) {
+    return [=](live_window& window) {
+        for (const stroke& each : strokes)
+            strike(window, each);
+    };
+}
+
+/// Clicks the element and takes the keys that a person would: into the menu that the click opens, for example.
+auto click_then_keys(std::string_view element, std::vector<stroke> strokes) {
+    return [=](live_window& window) {
+        window.click(window[element].border_box_in_view().center());
+        keys(strokes)(window);
+    };
+}
+
+// Every kind of button of the tool bar serves the editor: one without a command (which a page's script runs), a greyed
+// one, a check box, and a drop-down menu, whose items run their commands. None takes the keys from the editor.
+TEST(tool_bar_window, every_kind_of_button_of_the_tool_bar_leaves_the_keys_with_the_editor) {
+    const std::string bar = "<div#bar>"
+                            "<button#plain>N</button>"
+                            "<button#greyed disabled>G</button>"
+                            "<button#check type=checkbox command='richtext:strong'>B</button>"
+                            "<button#headings type=menu>H<menu.popup>"
+                            "<li command='richtext:h1'>H1</li><li command='richtext:h2'>H2</li>"
+                            "</menu></button>"
+                            "</div>";
+    live_window window(sheet, "<richtext#e toolbar='#bar'><p>ab</p></richtext>" + bar);
+    window.repaint();
+    window.click({2, 8});
+    strike(window, {VK_END});
+    ASSERT_TRUE(window["#e"].has_state(dom::element_state::focus));
+    expect_route(window, {
+                             {"a button without a command", click_then_type("#plain", false, 'X'), "<p>abx</p>"},
+                             {"a greyed one", click_then_type("#greyed", true, 'Y'), "<p>abxy</p>"},
+                             {"a check box", click_then_type("#check", false, 'Z'), "<p>abxy<strong>z</strong></p>"},
+                             {"the second item of the drop-down",
+                              click_then_keys("#headings", {{VK_DOWN}, {VK_DOWN}, {VK_RETURN}}),
+                              "<h2>abxy<strong>z</strong></h2>"},
+                             {"typed after it", keys({{'Q'}}), "<h2>abxy<strong>zq</strong></h2>"},
+                             {"the drop-down closed again", click_then_keys("#headings", {{VK_ESCAPE}, {'R'}}),
+                              "<h2>abxy<strong>zqr</strong></h2>"},
+                         });
+}
+
+// A page's own button that runs a command of the editor through a script gives the keys back to the editor, as a
+// button of its tool bar does.
+TEST(tool_bar_window, a_page_button_that_scripts_a_command_gives_the_keys_back) {
+    const std::string_view scripts = "#h1 { click!: $1(#e).setBlock(\"h1\", null); }"
+                                     "#em { click!: $1(#e).setForeSpan(\"em\", null); }"
+                                     "#code { click!: $1(#e).setBackSpan(\"code\", null); }"
+                                     "#indent { click!: $1(#e).indentPlus(true); }"
+                                     "#outdent { click!: $1(#e).indentMinus(true); }";
+    live_window window(std::string(sheet) + std::string(scripts),
+                       "<richtext#e><p>ab</p></richtext><button#h1>H1</button><button#em>I</button>"
+                       "<button#code>C</button><button#indent>+</button><button#outdent>-</button>");
+    window.repaint();
+    window.click({2, 8});
+    strike(window, {VK_END});
+    ASSERT_TRUE(window["#e"].has_state(dom::element_state::focus));
+    expect_route(window,
+                 {
+                     {"I", click_then_type("#em", false, 'X'), "<p>ab<em>x</em></p>"},
+                     {"C", click_then_type("#code", false, 'Y'), "<p>ab<em>x</em><code><em>y</em></code></p>"},
+                     {"+", click_then_type("#indent", false, 'Z'),
+                      "<blockquote>ab<em>x</em><code><em>yz</em></code></blockquote>"},
+                     {"-", click_then_type("#outdent", false, 'Q'), "<p>ab<em>x</em><code><em>yzq</em></code></p>"},
+                     {"H1", click_then_type("#h1", false, 'R'), "<h1>ab<em>x</em><code><em>yzqr</em></code></h1>"},
+                 });
+}
+
 } // namespace
