@@ -61,6 +61,7 @@ element::element(const element& source) : element(nullptr, source.tag) {
     intrinsic = source.intrinsic;
     cached_baseline = source.cached_baseline;
     mark_markup_source(source.markup_source());
+    set_flag(element_flags::source_by_write, source.has_flag(element_flags::source_by_write));
     if (!source.extras().attribute_writers.empty())
         own_extras().attribute_writers = source.extras().attribute_writers;
 }
@@ -75,6 +76,8 @@ void element::mark_written(html::attr atom, const tool::string& source) {
     // The element answers so already: the document's own code writing what its markup made, most often.
     if (source == attribute_source(atom))
         return;
+    if (!source.empty() && markup_source().empty())
+        set_flag(element_flags::source_by_write);
     mark_markup_source(source);
     auto& written = own_extras().attribute_writers;
     const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);

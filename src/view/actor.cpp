@@ -49,6 +49,15 @@ bool actor::run_link::may_see(dom::element& target) const {
     return asking && holder && ::view::may_see(*asking, running, *holder);
 }
 
+bool actor::run_link::may_act_for(dom::element& target) const {
+    if (!may_see(target))
+        return false;
+    if (holds_every_power())
+        return true;
+    const std::optional<origin> made = maker_origin(target);
+    return made && *made == *asking;
+}
+
 template <class Judge>
 bool actor::all_runs(Judge judge) const {
     return !runs_ || (judge(runs_->own) && std::ranges::all_of(runs_->led_by, judge));
@@ -140,6 +149,17 @@ actor actor::now() {
 
 bool actor::may_see(dom::element& target) const {
     return all_runs([&](const run_link& link) { return link.may_see(target); });
+}
+
+bool actor::may_act_for(dom::element& target) const {
+    return all_runs([&](const run_link& link) { return link.may_act_for(target); });
+}
+
+std::optional<origin> maker_origin(dom::element& element) {
+    const document* const holder = element.document();
+    if (!holder)
+        return std::nullopt;
+    return code_origin(*holder, element.maker_source());
 }
 
 bool actor::is_narrowed_now() {

@@ -64,6 +64,10 @@ public:
     /// Whether it may see `target`: the user and the host see everything, code what `view::may_see` lets it and
     /// every run that led to it.
     bool may_see(dom::element& target) const;
+    /// Whether it may act for `target` where the user chose for it, as by moving the focus to it or away from it. The
+    /// user and the host act for every element; code for the elements that it may see and whose markup its origin
+    /// made, as every run that led to it (`maker_origin`). Local code of a local page acts for all that it sees.
+    bool may_act_for(dom::element& target) const;
     /// Whether it may use `what`: the user and the host everything, code what every origin that led to it may.
     bool may_use(capability what) const;
     /// Whether it may ask for `url` (`view::may_request`): the user and the host anything, code what every origin
@@ -85,6 +89,7 @@ private:
         tool::string url; ///< Of the code's text: its resource's, or its document's for the document's own.
         bool holds_every_power() const;
         bool may_see(dom::element& target) const;
+        bool may_act_for(dom::element& target) const;
         friend bool operator==(const run_link&, const run_link&) = default;
     };
 
@@ -122,6 +127,10 @@ public:
 private:
     std::unordered_map<const dom::element*, std::shared_ptr<const actor>> records_;
 };
+
+/// The origin of the markup that made `element` (`dom::element::maker_source`), whatever code wrote its attributes
+/// since; none for an element in no document.
+std::optional<origin> maker_origin(dom::element& element);
 
 /// Where markup that is handed to an element in `receiving` now comes from, as `foreign_source` gives it: the URL of
 /// the code that acts, or while nobody does `otherwise` (the URL of the markup that made the element, which the engine
