@@ -138,6 +138,18 @@ def sliding(rng, count):
     return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + body)
 
 
+def restyled(rng, count):
+    """Groups of a thousand elements each, whose rule reads a state of their group, which the page's timer toggles on
+    every group at each tick, so that each tick restyles them all, beside an element that counts its timer's ticks
+    and one that counts clicks. `busy-served-restyled` is the same page under a server's address, whose own code
+    then makes each restyle."""
+    css = (BUSY_PAGE + "\ndiv.g{display:block} i{display:block;height:1px} div.g:checked i{background-color:#c01010}"
+           "\nb{assigned!:self.start-timer(20);timer!:self:checked = !self:checked,"
+           " self:checked ? ($(div.g):checked = true) # ($(div.g):checked = false);}")
+    groups = "".join('<div class="g">' + "<i></i>" * 1000 + "</div>" for _ in range(count // 1000))
+    return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + groups)
+
+
 def storing_frame(rng, children):
     """A frame whose timer stores a text of a million characters into its next element at each tick."""
     script = ('s = "x", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 20), '
@@ -230,7 +242,8 @@ def own_documents(folder):
              ("busy-storing-frames", storing_frames, 12), ("busy-quiet", quiet, 0),
              ("animation-restarts-60k", animation_restarts, 60_000),
              ("busy-animation-restarts-60k", animation_restarts_frame, 60_000),
-             ("timer-spread-50k", timer_spread, 50_000), ("busy-timer-spread-50k", timer_spread_frame, 50_000)]
+             ("timer-spread-50k", timer_spread, 50_000), ("busy-timer-spread-50k", timer_spread_frame, 50_000),
+             ("busy-local-restyled", restyled, 20_000), ("busy-served-restyled", restyled, 20_000)]
     for count in (50_000, 100_000):
         jobs += [(f"animation-starts-{count // 1000}k", animation_starts, count),
                  (f"busy-animation-starts-{count // 1000}k", animation_starts_frame, count),

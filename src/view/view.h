@@ -274,6 +274,8 @@ public:
     /// Tells the element's behaviours and its `size-changed!` script of a new size, on behalf of whoever changed what
     /// the size follows from (`note_resizer`).
     void send_size_event_to(dom::element& element, gfx::size size);
+    /// Who changed which of its elements, until their styles follow (`dom::element::changed_by`).
+    change_records changers;
     /// Remembers whoever acts now, when that is code with fewer powers than local code, as one whose changes the next
     /// paint may tell new sizes of, and which may move what lies under the mouse (`note_pointer_mover`).
     void note_resizer();
