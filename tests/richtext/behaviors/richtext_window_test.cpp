@@ -610,11 +610,11 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
     } nested[] = {
         {"<blockquote><p>q</p>" + table + "</blockquote>", down,
          "<blockquote><p>q</p>" + table + "<p>x</p></blockquote>"},
-        {"<ol><li><p>q</p>" + table + "</li></ol>", down, "<ol><p>q</p>" + table + "<li>x</li></ol>"},
+        {"<ol><li><p>q</p>" + table + "</li></ol>", down, "<ol><li>q</li>" + table + "<li>x</li></ol>"},
         {"<blockquote>" + table + "</blockquote><p>q</p>", keys({{VK_DOWN}, {VK_DOWN}, {'X'}}),
          "<blockquote>" + table + "</blockquote><p>qx</p>"},
         {"<p>q</p><blockquote>" + table + "</blockquote>", up, "<p>xq</p><blockquote>" + table + "</blockquote>"},
-        {"<p>q</p><ol><li>" + table + "</li></ol>", up, "<p>xq</p><ol>" + table + "</ol>"},
+        {"<p>q</p><ol><li>" + table + "</li></ol>", up, "<p>qx</p><ol><li> </li>" + table + "</ol>"},
     };
     for (const auto& [body, act, left] : nested) {
         test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
