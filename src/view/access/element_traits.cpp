@@ -1,9 +1,12 @@
 #include "view/access/element_traits.h"
 
+#include "dom/bookmark.h"
 #include "tool/value.h"
+#include "view/view.h"
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cwctype>
 
 namespace view {
@@ -176,6 +179,33 @@ std::vector<text_piece> text_pieces(dom::element& container) {
         }
     }
     return pieces;
+}
+
+std::optional<text_piece> text_piece_at(dom::element& container, gfx::point point) {
+    view* const shown = container.view();
+    if (!shown)
+        return {};
+    const gfx::point inside = point - container.position_in_view();
+    const dom::bookmark place = container.find_positioned_at(*shown, inside);
+    if (place.element != &container)
+        return {};
+    // The position found is the caret's nearest the point: the character under the point is before it or after it.
+    for (const int offset : {place.offset - 1, place.offset}) {
+        if (!container.is_char_position(offset))
+            continue;
+        const gfx::rect before = container.caret_rect(*shown, {&container, offset});
+        const gfx::rect after = container.caret_rect(*shown, {&container, offset + 1});
+        const bool is_over = before.top == after.top && inside.y >= before.top && inside.y < before.bottom &&
+                             inside.x >= std::min(before.left, after.left) &&
+                             inside.x < std::max(before.left, after.left);
+        if (!is_over)
+            continue;
+        for (const text_piece& piece : text_pieces(container)) {
+            if (!piece.element && piece.positions.first <= offset && offset <= piece.positions.last)
+                return piece;
+        }
+    }
+    return {};
 }
 
 tool::ustring text_at(const dom::element& container, gfx::span positions) {

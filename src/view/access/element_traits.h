@@ -30,6 +30,9 @@ struct text_piece {
 /// Hidden elements are left out, and do not end a run of text.
 std::vector<text_piece> text_pieces(dom::element& container);
 
+/// The piece of text (not an element) whose characters lie under a point of the view.
+std::optional<text_piece> text_piece_at(dom::element& container, gfx::point point);
+
 /// The characters at these positions, without white space at their end.
 tool::ustring text_at(const dom::element& container, gfx::span positions);
 
