@@ -46,9 +46,10 @@ private:
     gfx::span positions_;
 };
 
-/// The run of a text block's text that lies under a point of the view, as the block's object numbers its children.
+/// The run of a text block's text that lies under a point of the view, as the block's object numbers its children. A
+/// control's text is a part of the control: the control answers for it.
 IAccessible* run_at(dom::element& container, gfx::point point) {
-    if (container.children.empty())
+    if (container.children.empty() || !is_plain_element(container))
         return nullptr;
     const std::optional<text_piece> piece = text_piece_at(container, point);
     return piece ? new text_run_object(container, piece->positions) : nullptr;

@@ -350,6 +350,15 @@ TEST(accessibility, answers_a_hit_test_over_text_with_its_run) {
     const seen world(found.pdispVal);
     EXPECT_EQ(answer(world, after), std::pair(long{CHILDID_SELF}, std::wstring(L"-")));
     EXPECT_EQ(names_of(block.children()), (std::vector<std::wstring>{L"Hello", L"big", L"world"}));
+
+    // A control is one thing, whatever its text holds: a link answers for its words.
+    window.load_body("p { margin: 0; }", "<p><a id=link href=#x>go there <b>now</b></a></p>");
+    POINT link = {window["#link"].border_box_in_view().left + 3, window["#link"].border_box_in_view().center().y};
+    ClientToScreen(window.handle(), &link);
+    const seen reloaded(*window.view().root_element());
+    ASSERT_EQ(reloaded->accHitTest(link.x, link.y, &found), S_OK);
+    ASSERT_EQ(found.vt, VT_DISPATCH);
+    EXPECT_EQ(seen(found.pdispVal).role(), ROLE_SYSTEM_LINK);
 }
 
 } // namespace
