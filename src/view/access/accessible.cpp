@@ -42,6 +42,7 @@ private:
     HRESULT child(long, IDispatch*&) override { return E_INVALIDARG; }
     std::optional<tool::ustring> name() override { return text_at(element(), positions_); }
     long role() override { return ROLE_SYSTEM_STATICTEXT; }
+    gfx::rect box_in_view(long, dom::element&) override { return text_box_in_view(element(), positions_); }
 
     gfx::span positions_;
 };
@@ -81,6 +82,13 @@ private:
         if (!piece)
             return std::nullopt;
         return tool::handle<dom::element>(piece->element ? piece->element : &element());
+    }
+
+    /// A run of text is shown where its letters are.
+    gfx::rect box_in_view(long number, dom::element& addressed) override {
+        const std::optional<text_piece> piece = number == CHILDID_SELF ? std::nullopt : piece_at(number);
+        return piece && !piece->element ? text_box_in_view(element(), piece->positions)
+                                        : addressed.border_box_in_view();
     }
 
     long number_of(const dom::element& child) override {

@@ -224,7 +224,7 @@ HRESULT accessible_object::accLocation(LONG* left, LONG* top, LONG* width, LONG*
         const HWND window = window_if_visible(addressed);
         if (!window)
             return S_FALSE;
-        const gfx::rect box = addressed.border_box_in_view() + map_point(window, nullptr, {});
+        const gfx::rect box = box_in_view(child_number(id), addressed) + map_point(window, nullptr, {});
         *left = box.left;
         *top = box.top;
         *width = box.width();

@@ -78,6 +78,8 @@ protected:
     virtual long number_in(accessible_object& parent);
     /// The child id (from 1) that this object gives the object of `child`; 0 when it numbers none.
     virtual long number_of(const dom::element& child);
+    /// Where the object (child id 0) or its child `number` is shown in the view; `addressed` answers for it.
+    virtual gfx::rect box_in_view(long /*number*/, dom::element& addressed) { return addressed.border_box_in_view(); }
     /// A new object for the child of this object's own element that lies under a point of the view and has no
     /// element of its own, such as a run of text; null where there is none.
     virtual IAccessible* part_at(gfx::point) { return nullptr; }

@@ -349,6 +349,14 @@ TEST(accessibility, answers_a_hit_test_over_text_with_its_run) {
     ASSERT_EQ(found.vt, VT_DISPATCH);
     const seen world(found.pdispVal);
     EXPECT_EQ(answer(world, after), std::pair(long{CHILDID_SELF}, std::wstring(L"-")));
+    // Its box is that of its letters.
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(world->accLocation(&left, &top, &width, &height, child_id()), S_OK);
+    EXPECT_GT(left, screen(bold.right).x);
+    EXPECT_LE(left, screen(after).x);
+    EXPECT_GT(left + width, screen(after).x);
+    EXPECT_LT(width, 60);
+    EXPECT_EQ(top, screen(0).y - bold.center().y + bold.top);
     EXPECT_EQ(names_of(block.children()), (std::vector<std::wstring>{L"Hello", L"big", L"world"}));
 
     // A control is one thing, whatever its text holds: a link answers for its words.
