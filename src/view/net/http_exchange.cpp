@@ -21,6 +21,9 @@ using view::data_request;
 constexpr DWORD posting_flags =
     INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_FORMS_SUBMIT;
 
+/// How long an exchange that has ended waits for its thread, which ends at once unless Windows keeps it from running.
+constexpr std::chrono::milliseconds ending_patience{1000};
+
 constexpr std::string_view form_type = "Content-Type: application/x-www-form-urlencoded;charset=utf-8";
 constexpr std::string_view json_type = "Content-Type: application/json;charset=utf-8";
 
@@ -214,8 +217,9 @@ void http_exchange::run(data_request& request, mode how) {
         wire_ = performed;
     }
 
-    const bool started = performed->wake() && platform::start_module_thread([performed] { performed->run(); });
-    if (started) {
+    const tool::kernel_handle thread =
+        performed->wake() ? platform::start_module_thread([performed] { performed->run(); }) : nullptr;
+    if (thread) {
         auto wait = performed->limits().whole();
         if (request.wait_until) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*request.wait_until -
@@ -240,6 +244,8 @@ void http_exchange::run(data_request& request, mode how) {
         request.status = cancelled ? ERROR_INTERNET_OPERATION_CANCELLED : ERROR_INTERNET_TIMEOUT;
         return;
     }
+    // Its thread has only to end, and is waited for, as whoever reads the answer may end the process next.
+    platform::wait_for_threads({&thread, 1}, std::chrono::steady_clock::now() + ending_patience);
     data_request& answer = performed->request();
     request.data = std::move(answer.data);
     request.status = answer.status;
