@@ -221,10 +221,10 @@ int image_element::baseline(view::view& view) {
     return height != 0 ? height : outer_edges().top + size.height;
 }
 
-bool image_element::find_page_break(view::view&, int offset, gfx::span page, gfx::span& cut, int) {
+bool image_element::find_page_break(view::view&, int offset, gfx::span page, gfx::span& cut, int max_height) {
     const gfx::span rows = ink_box().rows();
     const box_rows box{offset + rows.first, offset + rows.last + 1};
-    if (box.crosses_foot(page) && box.fits(page))
+    if (box.crosses_foot(page) && box.fits(max_height))
         cut.first = std::min(cut.first, box.first);
     return true;
 }

@@ -182,7 +182,7 @@ bool graphics::alpha_blend_image(const rect& destination, bitmap& picture, const
         if (!premultiplied.valid())
             return false;
         premultiplied.copy_at({}, picture, picture.bounds());
-        premultiplied.to_premultiplied();
+        premultiplied.to_premultiplied_rounded();
 
         const memory_dc from(premultiplied.hbitmap(), dc_);
         if (alpha_blend(dc_, destination.left, destination.top, destination.width(), destination.height(), from.get(),

@@ -6,6 +6,7 @@
 #include "css/parse/sheet_imports.h"
 #include "css/parse/sheet_loader.h"
 #include "dom/bookmark.h"
+#include "dom/layout/page_breaks.h"
 #include "gfx/codecs/codecs.h"
 #include "gfx/theme/theme_image.h"
 #include "view/view.h"
@@ -322,11 +323,7 @@ std::vector<page_range> document::paginate(::view::view& view,
         if (!height || *height <= 0)
             break;
         const gfx::span page{y, y + *height};
-        gfx::span cut{page.last, page.last};
-        body->find_page_break(view, body->position.y, page, cut, *height);
-
-        // A break at the top of the page would repeat for ever.
-        ranges.push_back({y, cut.first > y ? cut.first : page.last});
+        ranges.push_back({y, dom::settled_page_break(view, *body, body->position.y, page, *height)});
     }
     if (ranges.empty())
         ranges.emplace_back();

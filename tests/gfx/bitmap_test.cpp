@@ -35,6 +35,14 @@ TEST(bitmaps, convert_to_and_from_premultiplied_opacity) {
     picture->to_premultiplied();
     EXPECT_THAT(pixels_of(*picture), ElementsAre(with_alpha(rgb(49, 99, 199), 255), 0));
 
+    // Rounded, opaque pixels keep their colours.
+    const auto printed =
+        picture_of<argb_bitmap>({4, 1}, {rgb(50, 100, 200), with_alpha(white, 255),
+                                         with_alpha(rgb(0x12, 0xAB, 0xFE), 127), with_alpha(rgb(255, 1, 0), 1)});
+    printed->to_premultiplied_rounded();
+    EXPECT_THAT(pixels_of(*printed), ElementsAre(with_alpha(rgb(50, 100, 200), 255), 0,
+                                                 with_alpha(rgb(9, 86, 127), 128), with_alpha(rgb(254, 1, 0), 254)));
+
     const auto themed = picture_of<argb_bitmap>({2, 1}, {with_alpha(rgb(0, 32, 64), 128), rgb(10, 10, 10)});
     themed->unpremultiply();
     EXPECT_THAT(pixels_of(*themed), ElementsAre(with_alpha(rgb(0, 64, 128), 128), 0));

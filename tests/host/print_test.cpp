@@ -291,6 +291,9 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
         {"svg-at-foot", "<div style='height:70px'></div><img src=chart.svg>"},
         {"svg-block-at-foot", "<div style='height:70px'></div><img src=chart.svg style='display:block'>"},
         {"svg-float-at-foot", "<div style='height:70px'></div><img src=chart.svg style='float:left'>"},
+        {"svg-moved-to-foot",
+         "<div style='height:70px'></div><div style='position:relative;top:-70px'><div style='height:70px'></div>"
+         "<img src=chart.svg></div>"},
         {"svg-across-at-foot", "<div style='height:70px'></div><div style='flow:horizontal'><img src=chart.svg></div>"},
         {"svg-partly-hidden",
          "<div style='height:60px;overflow:hidden'><div style='height:40px'></div>"
@@ -323,15 +326,9 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
                 job.files = files;
                 pages = job.print_html(markup, sheet);
             }
-            // Blending may take one from a channel.
             const int scale = page_side / content_width;
             std::vector<band> shown, clear;
-            for (page& each : pages) {
-                for (std::uint32_t& pixel : each.pixels) {
-                    if (pixel >> 16 < 2 && (pixel >> 8 & 0xFF) + 2 >= 0xC0 && (pixel >> 8 & 0xFF) <= 0xC0 &&
-                        (pixel & 0xFF) < 2)
-                        pixel = green;
-                }
+            for (const page& each : pages) {
                 std::ranges::copy(bands_down(each, 10 * scale), std::back_inserter(shown));
                 std::ranges::copy(bands_down(each, 30 * scale), std::back_inserter(clear));
             }
@@ -341,6 +338,262 @@ TEST(printing, prints_every_kind_of_picture_that_the_screen_shows) {
             }
         }
     }
+}
+
+TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page) {
+    constexpr std::uint32_t green = 0x00C000, blue = 0x0000C0;
+    const std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+                                "<rect width='40' height='40' fill='#00C000'/></svg>";
+    const std::map<std::string, std::string> files{{"chart.svg", drawing}, {"photo.png", plain_png(blue, false)}};
+    const std::string sheet = "<style>body { margin:0; padding:0; font-size:8px; line-height:10px }"
+                              " img { width:40px; height:40px } .left { float:left } .right { float:right }"
+                              " .gap { height:70px }"
+                              " table { border-spacing:0; width:100px } td { padding:0 }</style><body>";
+    std::string many;
+    for (int number = 0; number < 6; ++number)
+        many += std::string("<div class=gap></div><img class=") + (number % 2 ? "right" : "left") +
+                " src=" + (number % 2 ? "photo.png" : "chart.svg") + ">";
+    const std::string words = "<p>x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x "
+                              "x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x";
+    // Pictures in running text, over some twenty pages, whose lines and pictures stand a few rows off the pages' feet.
+    std::string report;
+    const std::string paragraph = "<p style='margin:0 0 3px'>" + words.substr(3);
+    for (int number = 0; number < 6; ++number)
+        report += paragraph + paragraph + paragraph + "<img class=" + (number % 2 ? "right" : "left") +
+                  " src=" + (number % 2 ? "photo.png" : "chart.svg") +
+                  " style='margin-top:" + std::to_string(number * 3) + "px'>" + words + words + words;
+    const struct {
+        const char* name;
+        std::string html;
+        int svg_pictures = 1, png_pictures = 0;
+    } cases[] = {
+        {"float-right", "<div class=gap></div><img class=right src=chart.svg>"},
+        {"float-in-a-block", "<div><div class=gap></div><img class=left src=chart.svg></div>"},
+        {"float-in-a-deep-block", "<div><div><div><div class=gap></div><img class=right src=chart.svg></div></div>"},
+        {"float-in-a-clipping-block",
+         "<div style='overflow:hidden'><div class=gap></div><img class=left src=chart.svg>"},
+        {"float-in-a-cell", "<table><tr><td><div class=gap></div><img class=left src=chart.svg></td></tr></table>"},
+        {"float-in-a-row-flow", "<div class=gap></div><div style='flow:horizontal'><img class=left src=chart.svg>"},
+        {"float-in-a-float",
+         "<div class=gap></div><div class=left style='width:60px'><img class=left src=chart.svg></div>"},
+        {"float-beside-text",
+         "<p style='margin:0'>x x x x x x x<br>x<br>x<br>x<br>x<br>x<br>x <img class=left src=chart.svg> x x x x x x"},
+        {"float-in-text", words + "<img class=left src=chart.svg>" + words},
+        {"float-in-a-link", words + "<a href=chart.svg><img class=left src=chart.svg></a>" + words},
+        {"float-in-bold-text", "<p style='margin:0;height:70px'></p><p>x x <b>x <img class=right src=chart.svg></b> x"},
+        {"float-in-a-list-item",
+         "<div class=gap></div><ul style='margin:0;padding:0'><li>x <img class=left src=chart.svg> x</ul>"},
+        {"float-in-a-positioned-block", "<div style='position:absolute;top:0;left:0;width:100px'><div class=gap></div>"
+                                        "<img class=left src=chart.svg></div>"},
+        {"float-in-a-nested-table",
+         "<table><tr><td><table><tr><td><div class=gap></div><img class=left src=chart.svg></td></tr></table>"
+         "</td></tr></table>"},
+        {"float-moved-to-foot",
+         "<div style='height:100px'></div><img class=left src=chart.svg style='position:relative;top:-30px'>"},
+        {"float-past-its-block",
+         "<div style='position:relative;height:80px'><div class=gap></div><img class=left src=chart.svg></div>"},
+        {"floats-side-by-side", "<div class=gap></div><img class=left src=chart.svg><img class=right src=photo.png>", 1,
+         1},
+        {"many-floats", many, 3, 3},
+        {"report", report, 3, 3},
+        // A break that another box moves up must not cut a picture that the page's foot did not.
+        {"floats-at-two-heights",
+         "<div style='height:50px'></div><img class=left src=chart.svg><div style='height:20px'></div>"
+         "<img class=right src=photo.png>",
+         1, 1},
+        {"float-above-a-cut-line",
+         "<div style='height:55px'></div><p style='margin:0'><img class=left src=chart.svg style='margin-top:5px'>" +
+             words},
+        {"float-above-a-cut-row",
+         "<div style='height:55px'></div><img class=left src=chart.svg><table style='width:50px'>"
+         "<tr><td style='height:30px'></td></tr><tr><td style='height:30px'></td></tr></table>"},
+    };
+    const library module;
+    for (const auto& [name, html, svg_pictures, png_pictures] : cases) {
+        print_job job(module);
+        job.files = files;
+        const auto pages = job.print_html(sheet + html, name);
+        // Every picture shows once, whole: as many rows of its colour as the pictures have, on one page each.
+        int green_rows = 0, blue_rows = 0;
+        for (const page& each : pages) {
+            for (int y = 0; y < page_side; ++y) {
+                bool green_here = false, blue_here = false;
+                for (int x = 0; x < page_side; ++x) {
+                    green_here |= each.at(x, y) == green;
+                    blue_here |= each.at(x, y) == blue;
+                }
+                green_rows += green_here;
+                blue_rows += blue_here;
+            }
+        }
+        EXPECT_EQ(green_rows, svg_pictures * 40) << name;
+        EXPECT_EQ(blue_rows, png_pictures * 40) << name;
+    }
+}
+
+TEST(printing, keeps_a_float_whole_that_avoids_a_break_inside) {
+    const library module;
+    print_job job(module);
+    // The float's two halves stand at 70 and 90.
+    const auto floated = [](std::string_view style) {
+        return std::string(table_sheet) +
+               "<body><div style='height:70px'></div><div style='float:" + std::string(style) +
+               "'><div style='height:20px;width:100px;background:" + css_color(row_color(0)) +
+               "'></div><div style='height:20px;width:100px;background:" + css_color(row_color(1)) + "'></div></div>";
+    };
+    expect_pages(job.print_html(floated("left"), "float-cut"), {{{0, 20}, {1, 10}}, {{1, 10}}}, "a float");
+    expect_pages(job.print_html(floated("left;page-break-inside:avoid"), "float-avoiding-a-break"),
+                 {{}, {{0, 20}, {1, 20}}}, "a float that avoids a break");
+    expect_pages(job.print_html(floated("right;page-break-inside:avoid"), "right-float-avoiding-a-break"),
+                 {{}, {{0, 20}, {1, 20}}}, "a float on the right that avoids a break");
+}
+
+TEST(printing, prints_a_drawing_in_the_colours_that_the_screen_shows) {
+    // A white square on a blue ground, beside a square of a colour whose channels are all odd and even.
+    const std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                "<rect width='20' height='20' fill='#12AB34'/>"
+                                "<rect x='20' width='20' height='20' fill='#FFFFFF'/></svg>";
+    const library module;
+    for (const bool through_metafile : {false, true}) {
+        for (const int content_width : {100, 50}) {
+            print_job job(module);
+            job.files = {{"chart.svg", drawing}};
+            job.through_metafile = through_metafile;
+            job.content_width = content_width;
+            const auto pages = job.print_html("<body style='margin:0;padding:0;background:#0000C0'>"
+                                              "<img src=chart.svg style='display:block'>",
+                                              "drawing-colours");
+            ASSERT_EQ(pages.size(), 1u);
+            const int scale = page_side / content_width;
+            const std::string label =
+                std::string(through_metafile ? "metafile" : "memory") + " at scale " + std::to_string(scale);
+            EXPECT_EQ(pages[0].at(10 * scale, 10 * scale), 0x12AB34u) << label;
+            EXPECT_EQ(pages[0].at(30 * scale, 10 * scale), white) << label;
+            EXPECT_EQ(pages[0].at(10 * scale, 30 * scale), 0x0000C0u) << label;
+        }
+    }
+}
+
+// ---- The guide's printing example, as it stands there ----
+
+// Lays the loaded document out for `dc`, whose pages are `paper` device units, and draws the pages one by one,
+// each between `begin_page` and `end_page`. `margin` keeps units free around each page.
+template <class BeginPage, class EndPage>
+bool print_pages(const PrintFunctions* print, PrintHandle job, HDC dc, SIZE paper, int margin, int content_width,
+                 BeginPage begin_page, EndPage end_page) {
+    int count = 0;
+    if (print->paginate(print, job, dc, content_width, paper.cx - 2 * margin, paper.cy - 2 * margin, &count) !=
+        PrintResult::ok)
+        return false;
+    for (int page = 0; page < count; ++page) {
+        if (!begin_page())
+            return false;
+        const bool drawn = print->render_page(print, job, dc, margin, margin, page) == PrintResult::ok;
+        if (!end_page() || !drawn)
+            return false;
+    }
+    return true;
+}
+
+// On a printer: its pages are its printable area.
+bool print_on_printer(const PrintFunctions* print, PrintHandle job, HDC printer, const wchar_t* title) {
+    DOCINFOW about{.cbSize = sizeof about, .lpszDocName = title};
+    if (StartDocW(printer, &about) <= 0)
+        return false;
+    const SIZE paper{GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES)};
+    const int margin = GetDeviceCaps(printer, LOGPIXELSX) / 2; // half an inch
+    const bool printed = print_pages(
+        print, job, printer, paper, margin, 800, [&] { return StartPage(printer) > 0; },
+        [&] { return EndPage(printer) > 0; });
+    printed ? EndDoc(printer) : AbortDoc(printer);
+    return printed;
+}
+
+// As pictures: a bitmap of `paper` pixels for each page, white where the page shows nothing; the caller deletes them.
+std::vector<HBITMAP> print_as_pictures(const PrintFunctions* print, PrintHandle job, SIZE paper, int content_width) {
+    std::vector<HBITMAP> pictures;
+    const HDC screen = GetDC(nullptr), dc = CreateCompatibleDC(screen);
+    const auto begin_page = [&] {
+        pictures.push_back(CreateCompatibleBitmap(screen, paper.cx, paper.cy));
+        SelectObject(dc, pictures.back());
+        return PatBlt(dc, 0, 0, paper.cx, paper.cy, WHITENESS) != FALSE;
+    };
+    print_pages(print, job, dc, paper, 0, content_width, begin_page, [] { return true; });
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pictures;
+}
+
+// ---- Its checks ----
+
+/// The pixels of a page's picture, as 0xRRGGBB, row by row from the top.
+std::vector<std::uint32_t> pixels_of(HBITMAP picture, SIZE paper) {
+    BITMAPINFO format{{sizeof(BITMAPINFOHEADER), paper.cx, -paper.cy, 1, 32, BI_RGB}};
+    std::vector<std::uint32_t> pixels(std::size_t(paper.cx) * paper.cy);
+    const HDC screen = GetDC(nullptr);
+    GetDIBits(screen, picture, 0, paper.cy, pixels.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (std::uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+TEST(guide, prints_a_document_as_its_example_does) {
+    constexpr std::uint32_t green = 0x00C000, yellow = 0xC0C000, blue = 0x0000C0;
+    const library module;
+    const host_window window(module, "<body></body>");
+    const auto* print = reinterpret_cast<const PrintFunctions*>(
+        SendMessageW(window.handle, function_table_message, print_table_key.wparam, print_table_key.lparam));
+    PrintHandle job = nullptr;
+    ASSERT_EQ(print->create(print, &job), PrintResult::ok);
+
+    // Print media rules hold; a frame prints its document, an iframe an empty box; the rest goes on to a second page.
+    const scratch_folder folder;
+    folder.write("framed.htm", "<body style='margin:0;background:#C0C000'></body>");
+    const std::string markup = "<style>@media print { .media { background:#00C000 } }"
+                               " @media screen { .media { background:#C00000 } }"
+                               " body { margin:0; padding:0 }"
+                               " div, frame, iframe { display:block; width:100px; height:30px; border:none; margin:0 }"
+                               "</style><body><div class=media></div><frame src=framed.htm></frame>"
+                               "<iframe src=framed.htm></iframe><div style='height:100px;background:#0000C0'></div>";
+    ASSERT_EQ(print->load_url(print, job, folder.write("page.htm", markup).string().c_str()), PrintResult::ok);
+    const SIZE paper{100, 100};
+    const std::vector<HBITMAP> pictures = print_as_pictures(print, job, paper, 100);
+    ASSERT_EQ(pictures.size(), 2u);
+    std::vector<page> pages;
+    for (const HBITMAP picture : pictures) {
+        pages.push_back({pixels_of(picture, paper)});
+        DeleteObject(picture);
+    }
+    write_sheet(pages, "guide-pictures");
+    EXPECT_EQ(bands_down(pages[0], 50), (std::vector<band>{{green, 30}, {yellow, 30}, {blue, 10}}));
+    EXPECT_EQ(bands_down(pages[1], 50), (std::vector<band>{{blue, 90}}));
+
+    // With a margin, the page's 100 CSS pixels span the 80 device pixels between the margins.
+    canvas sheet(100, 100);
+    std::vector<page> framed;
+    EXPECT_TRUE(print_pages(
+        print, job, sheet.dc(), paper, 10, 100,
+        [&] { return PatBlt(sheet.dc(), 0, 0, paper.cx, paper.cy, WHITENESS) != FALSE; },
+        [&] {
+            page& shown = framed.emplace_back();
+            for (int y = 0; y < paper.cy; ++y) {
+                for (int x = 0; x < paper.cx; ++x)
+                    shown.pixels.push_back(sheet.pixel(x, y) & 0xFFFFFF);
+            }
+            return true;
+        }));
+    ASSERT_FALSE(framed.empty());
+    write_sheet(framed, "guide-margins");
+    EXPECT_EQ(bands_down(framed[0], 50), (std::vector<band>{{green, 24}, {yellow, 24}, {blue, 8}}));
+    EXPECT_EQ(framed[0].at(9, 20), white);
+    EXPECT_EQ(framed[0].at(10, 20), green);
+    EXPECT_EQ(framed[0].at(89, 20), green);
+    EXPECT_EQ(framed[0].at(90, 20), white);
+
+    // A device that is no printer starts no document.
+    EXPECT_FALSE(print_on_printer(print, job, sheet.dc(), L"Report"));
+    EXPECT_EQ(print->destroy(print, job), PrintResult::ok);
 }
 
 } // namespace

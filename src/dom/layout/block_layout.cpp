@@ -80,11 +80,6 @@ int reserved_bar_height(view::view& view, block& owner) {
     return is_always_shown ? owner.scrollbars.horizontal_height(view, owner) : 0;
 }
 
-box_rows border_box_rows(const element& child, int content_top) {
-    return {content_top - child.border.top - child.padding.top,
-            content_top + child.size.height + child.padding.bottom + child.border.bottom};
-}
-
 } // namespace
 
 void block::layout(view::view& view) {
@@ -216,14 +211,15 @@ bool block::find_page_break(view::view& view, int offset, gfx::span page, gfx::s
         const flow_role role = role_in_flow(view, *this, *child);
         if (role == flow_role::floating)
             continue;
-        const int top = offset + child->position.y;
-        const box_rows box = border_box_rows(*child, top);
-        if (box.first > page.last && role == flow_role::in_flow)
+        if (border_box_rows(*child, offset + child->position.y).first > page.last && role == flow_role::in_flow)
             break;
+        // A box moved off its place in the flow prints where it is drawn.
+        const int top = offset + child->position.y + child->relative_offset().y;
+        const box_rows box = border_box_rows(*child, top);
         if (box.first > page.last || box.end <= page.first)
             continue;
-        if (const auto row =
-                declared_page_break(page_break_request::of(child->computed_style(view)), box, offset, page)) {
+        if (const auto row = declared_page_break(page_break_request::of(child->computed_style(view)), box, offset, page,
+                                                 max_height)) {
             cut.first = std::min(cut.first, *row);
             break;
         }

@@ -1,6 +1,7 @@
 #include "dom/layout/float_context.h"
 
 #include "dom/bookmark.h"
+#include "dom/layout/page_breaks.h"
 
 namespace dom {
 namespace {
@@ -219,8 +220,15 @@ void float_context::draw(gfx::graphics& surface, view::view& view, gfx::point or
 
 void float_context::find_page_break(view::view& view, int offset, gfx::span page, gfx::span& cut,
                                     int max_height) const {
-    for (const auto& box : shown_floats(view))
-        box->find_page_break(view, offset + box->position.y, page, cut, max_height);
+    for (const auto& box : shown_floats(view)) {
+        const int top = offset + box->position.y + box->relative_offset().y;
+        // A float keeps itself whole as a block in the flow does; the breaks before and after it are the flow's.
+        const page_break_request asked{.inside = box->computed_style(view).page_break_inside};
+        if (const auto row = declared_page_break(asked, border_box_rows(*box, top), offset, page, max_height))
+            cut.first = std::min(cut.first, *row);
+        else
+            box->find_page_break(view, top, page, cut, max_height);
+    }
 }
 
 bookmark float_context::element_at(view::view& view, gfx::point point) const {

@@ -18,8 +18,14 @@ void page_break_request::join(const page_break_request& other) {
     inside = std::max(inside, other.inside);
 }
 
-std::optional<int> declared_page_break(const page_break_request& asked, box_rows box, int offset, gfx::span page) {
-    const int page_height = std::max(page.length(), 0);
+box_rows border_box_rows(const element& child, int content_top) {
+    return {content_top - child.border.top - child.padding.top,
+            content_top + child.size.height + child.padding.bottom + child.border.bottom};
+}
+
+std::optional<int> declared_page_break(const page_break_request& asked, box_rows box, int offset, gfx::span page,
+                                       int page_height) {
+    page_height = std::max(page_height, 0);
     const auto breaks_at = [&](int row, int percentage) {
         return percentage >= 0 && row - page.first > std::int64_t{page_height} * percentage / 100;
     };
@@ -27,9 +33,24 @@ std::optional<int> declared_page_break(const page_break_request& asked, box_rows
         return box.first;
     if (box.end <= page.last && breaks_at(box.end, asked.after))
         return box.end;
-    if (box.crosses_foot(page) && box.fits(page) && asked.inside == css::page_break_avoid)
+    if (box.crosses_foot(page) && box.fits(page_height) && asked.inside == css::page_break_avoid)
         return box.first;
     return {};
+}
+
+int settled_page_break(view::view& view, element& root, int offset, gfx::span page, int page_height) {
+    int foot = page.last;
+    // Each search moves the break up, never down; a chain of boxes that each cross the last break is rarely long.
+    constexpr int max_searches = 32;
+    for (int search = 0; search < max_searches; ++search) {
+        gfx::span cut{foot, foot};
+        root.find_page_break(view, offset, {page.first, foot}, cut, page_height);
+        // A break at the page's top would repeat for ever: what crosses the last break is cut there instead.
+        if (cut.first >= foot || cut.first <= page.first)
+            break;
+        foot = cut.first;
+    }
+    return foot;
 }
 
 } // namespace dom

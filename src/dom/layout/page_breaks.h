@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dom/element.h"
 #include "dom/style.h"
 #include "gfx/geometry.h"
 
@@ -13,11 +14,14 @@ struct box_rows {
     int first = 0;
     int end = 0;
 
-    /// Whether the box is no taller than the page window, whose last row is where the next page begins.
-    bool fits(gfx::span page) const { return end - first <= page.last - page.first; }
-    /// Whether the box starts below the page's top and goes on onto the next page.
+    /// Whether the box is no taller than a page.
+    bool fits(int page_height) const { return end - first <= page_height; }
+    /// Whether the box starts below the page's top and goes on past the row where the next page would begin.
     bool crosses_foot(gfx::span page) const { return first > page.first && end > page.last; }
 };
+
+/// The rows of a child's border box, whose content starts at `content_top`.
+box_rows border_box_rows(const element& child, int content_top);
 
 /// What a box asks of the pages around and inside it: for each, the percentage of the page that must be filled
 /// before the break is taken, "always" 0 and "avoid" 100; a negative value asks for nothing.
@@ -34,7 +38,14 @@ struct page_break_request {
     void join(const page_break_request& other);
 };
 
-/// The row at which a box's own request breaks the page, if it does. `offset` is where its parent's content starts.
-std::optional<int> declared_page_break(const page_break_request& asked, box_rows box, int offset, gfx::span page);
+/// The row at which a box's own request breaks the page, if it does. `offset` is where its parent's content starts;
+/// percentages are of `page_height`.
+std::optional<int> declared_page_break(const page_break_request& asked, box_rows box, int offset, gfx::span page,
+                                       int page_height);
+
+/// Where the page that starts at `page.first` and holds `page_height` rows ends, for `root`, whose content starts at
+/// `offset`: the row that the next page begins with, `page.last` when nothing asks for another. The break is searched
+/// again above each row that something moved it to, until no picture, line or box that fits on a page crosses it.
+int settled_page_break(view::view& view, element& root, int offset, gfx::span page, int page_height);
 
 } // namespace dom

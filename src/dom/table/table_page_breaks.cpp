@@ -68,11 +68,11 @@ bool table::find_page_break(view::view& view, int offset, gfx::span page, gfx::s
             [&](table_row& row) {
                 const box_rows rows = rows_of(row, offset);
                 if (!declared && row.takes_part(view) && rows.first <= page.last && rows.end > page.first)
-                    declared = declared_page_break(requested_by(view, row), rows, offset, page);
+                    declared = declared_page_break(requested_by(view, row), rows, offset, page, max_height);
             },
             shown);
         // A group that fits on a page is never cut: the page breaks above it instead.
-        if (group.crosses_foot(page) && group.fits(page))
+        if (group.crosses_foot(page) && group.fits(max_height))
             declared = std::min(declared.value_or(group.first), group.first);
         if (declared) {
             cut.first = std::min(cut.first, *declared);

@@ -273,6 +273,15 @@ void argb_bitmap::to_premultiplied() {
     });
 }
 
+void argb_bitmap::to_premultiplied_rounded() {
+    change_argb_pixels(*this, [](std::uint8_t* pixel) {
+        const int opacity = 255 - pixel[alpha_byte];
+        for (int channel = 0; channel < color_channels; ++channel)
+            pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * opacity + 127) / 255);
+        pixel[alpha_byte] = static_cast<std::uint8_t>(opacity);
+    });
+}
+
 void argb_bitmap::unpremultiply() {
     change_argb_pixels(*this, [](std::uint8_t* pixel) {
         const int opacity = pixel[alpha_byte];

@@ -230,6 +230,9 @@ public:
     void set_alpha_rect(const rect& area, std::uint8_t alpha);
     /// Converts to what AlphaBlend and UpdateLayeredWindow expect: opacity, and colours multiplied by it.
     void to_premultiplied();
+    /// As `to_premultiplied`, rounded to the nearest: opaque pixels keep their colours, so that what a device blends
+    /// from them is what the screen shows.
+    void to_premultiplied_rounded();
     /// Divides the colours by the fourth byte, read as opacity.
     void unpremultiply();
 

@@ -187,15 +187,23 @@ bool richtext_behavior::on_scroll(view::view&, dom::element&, view::scroll_event
     return true;
 }
 
-bool richtext_behavior::on_focus(view::view& view, dom::element&, view::focus_event& event) {
+bool richtext_behavior::on_focus(view::view& view, dom::element& element, view::focus_event& event) {
     if (event.is_bubbling(view::focus_code::got)) {
         attach_toolbar(view);
         event.wants_input_method = true;
         return richtext::on_focus(*this, true, false);
     }
-    if (event.is_bubbling(view::focus_code::lost))
-        return richtext::on_focus(*this, false, false);
-    return false;
+    if (!event.is_bubbling(view::focus_code::lost))
+        return false;
+    // A button of the tool bar that is pressed serves the editor, which keeps the keys and its caret. The element has
+    // given up its focus state by now.
+    if (event.reason == view::focus_reason::mouse && toolbar_ && toolbar_->owner() == this &&
+        toolbar_->holds_command_element(event.target) && view.focus_element() == &element) {
+        event.cancel = true;
+        element.set_focus_state(view, false);
+        return true;
+    }
+    return richtext::on_focus(*this, false, false);
 }
 
 bool richtext_behavior::on_key(view::view&, dom::element& element, view::key_event& event) {

@@ -178,6 +178,25 @@ bool tools_behavior::on_behavior_event(view::view& view, dom::element&, dom::beh
     return event.is(behavior::event_code::press) && event.heir() && on_press(view, *event.heir());
 }
 
+bool tools_behavior::holds_command_element(const dom::element* hit) const {
+    if (!toolbar_ || !hit || !hit->is_descendant_of(toolbar_, false))
+        return false;
+    for (; hit && hit != toolbar_; hit = hit->parent) {
+        if (!hit->attributes.get(html::attr::command).empty())
+            return true;
+    }
+    return false;
+}
+
+bool tools_behavior::on_mouse(view::view& view, dom::element&, view::mouse_event& event) {
+    // A greyed element takes no event, and the press comes to the tool bar as its own; the point tells what was hit.
+    // The focus that it would then give the tool bar's nearest focusable container stays where it is.
+    if ((event.is(view::mouse_code::down) || event.is(view::mouse_code::double_click)) &&
+        holds_command_element(view.element_at_point(event.document_position)))
+        view.focus_moved = true;
+    return false;
+}
+
 bool tools_behavior::on_press(view::view& view, dom::element& pressed) {
     if (!owner_ || !owner_->host_element())
         return false;

@@ -94,10 +94,10 @@ int block_element::insert_elements(int index, element_list elements) {
     return index + static_cast<int>(elements.size());
 }
 
-element* block_element::ensure_text_block() {
+element* block_element::ensure_text_block(richtext::tag id) {
     if (!children_.empty())
         return nullptr;
-    insert_child(0, tool::make_handle<text_block>());
+    insert_child(0, tool::make_handle<text_block>(id));
     return children_.front();
 }
 

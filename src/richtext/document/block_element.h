@@ -24,8 +24,8 @@ public:
     int insert_range(int offset, element& source, int from, int to) override;
     /// Moves elements from wherever they are to `index`, and answers the index after them.
     int insert_elements(int index, element_list elements);
-    /// Gives an empty container an empty text block, and answers that block; else null.
-    element* ensure_text_block();
+    /// Gives an empty container an empty text block of the tag, and answers that block; else null.
+    element* ensure_text_block(richtext::tag id = richtext::tag::text);
 
     int last_index() const override { return child_count() - 1; }
     bool is_caret_stop(int offset) const override;

@@ -18,16 +18,50 @@ element_list whole_elements(const range_cover& cover) {
     return elements;
 }
 
-/// The blocks as they go into the container: the items of a list that goes into another list join that one.
+/// What a container can hold of the blocks that come into it.
+enum class holding {
+    blocks, ///< Any block.
+    items,  ///< A list: items and lists.
+    lines,  ///< PRE: the lines of its text.
+};
+
+holding holding_of(const element& container) {
+    if (is_list(container.tag()))
+        return holding::items;
+    return is_preformatted(container.tag()) ? holding::lines : holding::blocks;
+}
+
+bool holds(holding kind, const element& block) {
+    switch (kind) {
+    case holding::items: return block.tag() == tag::li || is_list(block.tag());
+    case holding::lines: return block.accepts_text() && block.tag() == tag::text;
+    case holding::blocks: return true;
+    }
+    return true;
+}
+
+/// A paragraph, or an item without its list, that takes the place of an item or a line where it goes among them.
+bool is_plain_paragraph(const element& block) {
+    const bool is_stray_item = block.tag() == tag::li && !is_list(block.parent()->tag());
+    return block.accepts_text() && (block.tag() == tag::p || block.tag() == tag::text || is_stray_item);
+}
+
+/// The blocks as they go into the container. A list that goes into a list gives its items, and PRE that goes into PRE
+/// its lines; a paragraph becomes an item of a list, or a line of PRE.
 element_list fitted_to(const block_element& container, const element_list& blocks) {
-    if (!is_list(container.tag()))
+    const holding kind = holding_of(container);
+    if (kind == holding::blocks)
         return blocks;
+    const tag own = kind == holding::items ? tag::li : tag::text;
     element_list fitted;
     for (const tool::handle<element>& block : blocks) {
-        if (is_list(block->tag()))
+        if (kind == holding::items ? is_list(block->tag()) : is_preformatted(block->tag())) {
             fitted.insert(fitted.end(), block->children().begin(), block->children().end());
-        else
-            fitted.push_back(block);
+            continue;
+        }
+        if (is_plain_paragraph(*block))
+            block->as<text_block>()->set_tag(own);
+        fitted.push_back(block);
     }
     std::erase(fitted, nullptr);
     return fitted;
@@ -50,20 +84,18 @@ void insert_blocks(block_element& container, int index, const element_list& bloc
     }
 }
 
-bool fits_list(const element& block) {
-    return block.tag() == tag::li || is_list(block.tag());
-}
-
-/// Puts blocks, fitted to the container, into it at an index. A list holds items and lists only: it is split at the
-/// index, what it cannot hold goes between the two parts, and the items before and after that join the parts. A part
-/// that would be left without items is not made. Answers the last block placed, or null for none.
+/// Puts blocks, fitted to the container, into it at an index. A list or PRE that cannot hold some of them is split at
+/// the index, what it cannot hold goes between the two parts, and the blocks before and after that join the parts. A
+/// part that would be left empty is not made, and a second part of a list takes no number to start from. Answers the
+/// last block placed, or null for none.
 element* place_blocks(block_element& container, int index, const element_list& blocks, node_snapshot_list& undo) {
     if (blocks.empty())
         return nullptr;
-    const auto misfit = [](const tool::handle<element>& block) { return !fits_list(*block); };
+    const holding kind = holding_of(container);
+    const auto misfit = [kind](const tool::handle<element>& block) { return !holds(kind, *block); };
     const auto first_misfit = std::ranges::find_if(blocks, misfit);
     block_element* outer = container.parent() ? container.parent()->as_container() : nullptr;
-    if (!is_list(container.tag()) || first_misfit == blocks.end() || !outer) {
+    if (first_misfit == blocks.end() || !outer) {
         insert_blocks(container, index, blocks, undo);
         return blocks.back();
     }
@@ -75,11 +107,11 @@ element* place_blocks(block_element& container, int index, const element_list& b
     insert_blocks(container, index, leading, undo);
     index += static_cast<int>(leading.size());
     if (index == 0) {
-        // Nothing stands before the point: the list stays whole after what it cannot hold, if it holds anything.
+        // Nothing stands before the point: the container stays whole after what it cannot hold, if it holds anything.
         insert_blocks(container, 0, trailing, undo);
         place_blocks(*outer, container.index(), middle, undo);
         // Once what goes before them stands there, so that no cell or root is left empty meanwhile.
-        for (element* list = &container; is_list(list->tag()) && list->children().empty();) {
+        for (element* list = &container; holding_of(*list) != holding::blocks && list->children().empty();) {
             element* above = list->parent();
             undo.detach(*list);
             list = above;
@@ -96,10 +128,11 @@ element* place_blocks(block_element& container, int index, const element_list& b
     element_list beside = middle;
     if (!parted.empty()) {
         const tool::handle<element> second = container.element_copy();
+        second->remove_attribute(html::attr::start);
         second->as_container()->insert_elements(0, parted);
         beside.push_back(second);
     }
-    // A list in a list is split in its turn.
+    // A list or PRE that holds this one is split in its turn.
     place_blocks(*outer, container.index() + 1, beside, undo);
     return last;
 }
@@ -129,10 +162,33 @@ struct joined_part {
     int to = 0;
 };
 
+/// The empty paragraph, or empty last item of a list, that ends a fragment where a copy ends with a paragraph break,
+/// taken out of the fragment; null where the fragment ends otherwise.
+tool::handle<text_block> take_closing_break(element_list& blocks) {
+    if (blocks.empty())
+        return nullptr;
+    element* last = blocks.back();
+    while (is_list(last->tag()) && last->child_count() > 0)
+        last = last->children().back();
+    const tool::handle<text_block> found = last->as<text_block>();
+    if (!found || !found->is_empty())
+        return nullptr;
+    for (element* node = found; node != blocks.back();) {
+        element* list = node->parent();
+        list->remove_child_raw(node->index());
+        if (!list->children().empty())
+            return found;
+        node = list;
+    }
+    blocks.pop_back();
+    return found;
+}
+
 /// A fragment of several paragraphs set into a paragraph: its first paragraph joins the text before the point and its
 /// last the text after it, and the blocks in between go between the two. A partial paragraph at an end of the range
-/// always joins, which for an empty one brings only its paragraph break; a whole one joins where there is text to join,
-/// and goes in as it is where there is none.
+/// always joins, which for an empty one brings only its paragraph break; so does the empty paragraph or item that
+/// ends a fragment after such a break. A whole one joins where there is text to join, and goes in as it is where there
+/// is none. In a list, a paragraph break with nothing after the point makes no item.
 bookmark insert_into_text(const range_cover& source, text_block& block, int offset, node_snapshot_list& undo) {
     undo.prepend(block);
     if (source.head && source.head == source.tail)
@@ -143,6 +199,7 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
         text_block& text = *paragraph.as<text_block>();
         return joined_part{&text, 0, text.length()};
     };
+    const tool::handle<text_block> closing_break = source.tail ? nullptr : take_closing_break(blocks);
     std::optional<joined_part> first, last;
     if (source.head) {
         first = joined_part{source.head, source.head_offset, source.head->length()};
@@ -152,8 +209,13 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
     }
     if (first)
         offset = block.insert_range(offset, *first->block, first->from, first->to);
+    block_element& container = *block.parent()->as_container();
+    const holding kind = holding_of(container);
     if (source.tail) {
         last = joined_part{source.tail, 0, source.tail_offset};
+    } else if (closing_break) {
+        if (kind != holding::items || offset < block.length())
+            last = joined_part{closing_break, 0, 0};
     } else if (offset < block.length() && !blocks.empty() && joins_text(*blocks.back())) {
         last = whole_part(*blocks.back());
         blocks.pop_back();
@@ -162,13 +224,12 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
         return {&block, offset};
 
     // Where nothing stands on one side of the point, no empty paragraph is left there; but after a table or the like
-    // the caret needs one, unless that would be an empty list item. An empty paragraph that nothing joins goes: out
-    // of a list before the list is split, elsewhere once the blocks stand beside it, so that no filling takes its
+    // the caret needs one, unless that would be an empty item or line. An empty paragraph that nothing joins goes: out
+    // of a list or PRE before that is split, elsewhere once the blocks stand beside it, so that no filling takes its
     // place.
-    block_element& container = *block.parent()->as_container();
-    const bool in_list = is_list(container.tag());
     const bool has_before = offset > 0;
-    const bool has_after = last || offset < block.length() || (!in_list && !blocks.back()->accepts_text());
+    const bool has_after =
+        last || offset < block.length() || (kind == holding::blocks && !blocks.back()->accepts_text());
     tool::handle<text_block> rest;
     int index = block.index() + 1;
     if (has_before && has_after) {
@@ -178,11 +239,11 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
         index = block.index();
         if (has_after)
             rest = &block;
-        else if (in_list)
+        else if (kind != holding::blocks)
             undo.detach(block);
     }
     element* placed = place_blocks(container, index, fitted_to(container, blocks), undo);
-    if (!has_before && !has_after && !in_list)
+    if (!has_before && !has_after && kind == holding::blocks)
         undo.detach(block);
     if (!rest)
         return placed ? end_of(*placed) : bookmark{&block, offset};
@@ -234,6 +295,10 @@ bookmark document::insert_text_at(std::wstring_view text, const bookmark& positi
         else if (unit >= L' ' || (unit == tab_char && keeps_tabs))
             lines.back() += unit;
     }
+    // In a list, a line end with nothing after the point makes no item.
+    const bool at_item_end = position.offset >= first.length() && holding_of(*first.parent()) == holding::items;
+    if (lines.size() > 1 && lines.back().empty() && at_item_end)
+        lines.pop_back();
     const int offset = first.insert_text(position.offset, lines.front());
     if (lines.size() == 1)
         return {&first, offset};

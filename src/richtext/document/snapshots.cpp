@@ -135,8 +135,10 @@ bookmark node_snapshot_list::detach(element& removed) {
 
 void node_snapshot_list::detach_children(element& parent, int from, int to) {
     entries_.push_front({parent.uid(), 0, parent.take_children(from, to), from});
+    // A cell's text stands in it bare; what an edit leaves for text in an emptied body is a paragraph.
     if (parent.kind() == element_kind::cell || parent.kind() == element_kind::body) {
-        if (const element* filler = parent.as_container()->ensure_text_block())
+        const tag filling = parent.kind() == element_kind::body ? tag::p : tag::text;
+        if (const element* filler = parent.as_container()->ensure_text_block(filling))
             note_inserted(*filler);
     }
 }

@@ -39,15 +39,16 @@ tool::string html_format_text(const editor& source) {
     return make_html_format(write_document(walker, source.generator_name()));
 }
 
-bool paste_html_format(editor& target, std::string_view text) {
+bool paste_html_format(editor& target, std::string_view text, prior_edit prior) {
     const std::optional<html_format_parts> parts = parse_html_format(text);
     if (!parts || !target.is_editable())
-        return false;
+        return record_alone(target, std::move(prior));
     const auto& [source_url, context, fragment] = *parts;
     if (context.empty())
-        return insert_html_source(target, source_url, fragment);
+        return insert_html_source(target, source_url, fragment, std::move(prior));
     const bool is_whole = fragment.size() == context.size();
-    return insert_html(target, source_url, context, fragment.data() - context.data(), is_whole ? 0 : fragment.size());
+    return insert_html(target, source_url, context, fragment.data() - context.data(), is_whole ? 0 : fragment.size(),
+                       std::move(prior));
 }
 
 void copy(const editor& source) {

@@ -32,14 +32,17 @@ bool takes_content(const editor& target) {
 }
 
 /// `insert` is given the position and the action's snapshots, and answers the position after the new content, or
-/// nothing when nothing goes in. That is no edit unless a selection was replaced, and answers false.
+/// nothing when nothing goes in. That is no edit unless a selection was replaced or an edit came before, and answers
+/// false.
 template <class Insert>
-bool replace_selection(editor& target, Insert insert) {
+bool replace_selection(editor& target, prior_edit prior, Insert insert) {
     remove_composition(target);
     std::unique_ptr<edit_action> removal = delete_replaced_range(target);
+    if (removal)
+        removal->chained = std::move(prior);
     const bookmark position = insertion_point(target.selection());
     auto action = std::make_unique<snapshot_action>(target, L"insert chars");
-    action->chained = std::move(removal);
+    action->chained = removal ? std::move(removal) : std::move(prior);
 
     target.selection().drop();
     const std::optional<bookmark> inserted = insert(position, action->snapshots);
@@ -64,18 +67,24 @@ void note_source(editor& target, const tool::string& source_url, const document&
 
 } // namespace
 
+bool record_alone(editor& target, prior_edit prior) {
+    if (prior && target.history())
+        target.history()->push(std::move(prior));
+    return false;
+}
+
 bool insert_html(editor& target, const tool::string& source_url, std::string_view html, std::size_t offset,
-                 std::size_t length) {
+                 std::size_t length, prior_edit prior) {
     if (!takes_content(target))
-        return false;
+        return record_alone(target, std::move(prior));
     document& whole = *target.document();
     const auto fragment = tool::make_handle<fragment_document>(whole, source_url, target.handed_markup_source());
     const std::optional<marked_range> content = parse_fragment(*fragment, html, offset, length);
     if (!content)
-        return false;
+        return record_alone(target, std::move(prior));
 
     note_source(target, source_url, *fragment);
-    return replace_selection(target, [&](const bookmark& position, node_snapshot_list& snapshots) {
+    return replace_selection(target, std::move(prior), [&](const bookmark& position, node_snapshot_list& snapshots) {
         caret_walker source;
         source.set_range(content->start, content->end);
         // Only rows go in between rows; other content goes into the nearest cell.
@@ -89,21 +98,22 @@ bool insert_html(editor& target, const tool::string& source_url, std::string_vie
     });
 }
 
-bool insert_html_source(editor& target, const tool::string& source_url, std::string_view markup) {
+bool insert_html_source(editor& target, const tool::string& source_url, std::string_view markup, prior_edit prior) {
     const tool::string opening = tool::string::concat("<HTML><BODY>", start_fragment_marker);
     const tool::string html = opening + markup + end_fragment_marker + " </BODY></HTML>";
-    return insert_html(target, source_url, html, opening.length(), markup.size());
+    return insert_html(target, source_url, html, opening.length(), markup.size(), std::move(prior));
 }
 
 bool insert_text(editor& target, std::wstring_view text) {
     if (!takes_content(target))
         return false;
-    return replace_selection(target, [&](const bookmark& position, node_snapshot_list& snapshots) {
+    return replace_selection(target, nullptr, [&](const bookmark& position, node_snapshot_list& snapshots) {
         const bookmark in_text = text_stop_near(position, caret_lean::nearest);
         const bool has_content = std::ranges::any_of(text, [](wchar_t unit) { return unit >= L' ' || unit == L'\n'; });
         if (!has_content || !in_text.is_attached() || !in_text.element->accepts_text())
             return std::optional<bookmark>();
-        return std::optional(target.document()->insert_text_at(text, in_text, snapshots));
+        const bookmark end = target.document()->insert_text_at(text, in_text, snapshots);
+        return end == in_text ? std::nullopt : std::optional(end);
     });
 }
 

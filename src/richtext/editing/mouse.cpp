@@ -237,14 +237,18 @@ void drop_selection(editor& target, bool move) {
     std::optional<selection::ends> kept = current.release_kept();
     current.clear();
     current.set_caret(drop);
+    // A move is one edit: the removal goes into the history with the insertion.
+    std::unique_ptr<edit_action> removal;
     if (move) {
         // The drop point is named so that the deletion before or after it leaves it where it was.
         const int index = position_index(*target.document(), start, drop);
         select_between(target, kept->anchor, kept->caret);
-        delete_selection(target);
+        removal = delete_replaced_range(target);
+        if (!removal)
+            delete_selection(target);
         current.set_caret(position_at_index(*target.document(), index));
     }
-    paste_html_format(target, html);
+    paste_html_format(target, html, std::move(removal));
     target.mouse.may_drag = false;
 }
 

@@ -1,8 +1,11 @@
 #include "richtext/editing/table_editing.h"
 
 #include "richtext/editing/caret_context.h"
+#include "richtext/editing/deletion.h"
 #include "richtext/editing/movement.h"
 #include "richtext/editing/typing.h"
+
+#include <algorithm>
 
 namespace richtext {
 namespace {
@@ -62,16 +65,23 @@ void drop_selection(editor& target) {
     target.selection().drop();
 }
 
-void select_whole_column(editor& target, table_element& table, int column) {
-    target.document_changed();
-    column = std::min(column, table.column_count() - 1);
-    select_cells(target, table, {0, column}, {table.row_count() - 1, column});
-}
-
-void select_whole_row(editor& target, table_element& table, int row) {
-    target.document_changed();
-    row = std::min(row, table.row_count() - 1);
-    select_cells(target, table, {row, 0}, {row, table.column_count() - 1});
+/// What an edit of the grid leaves: the caret at the start, or the end, of the text of the cell that covers a place of
+/// the grid (the nearest one that the grid still has), and nothing selected, so that the next key takes no figure.
+/// Cells stay selected only where the user selected them.
+void caret_into_cell(editor& target, table_element& table, grid_place place, bool at_end) {
+    target.relayout();
+    target.refresh();
+    const int row = std::clamp(place.row, 0, std::max(table.row_count() - 1, 0));
+    const int column = std::clamp(place.column, 0, std::max(table.column_count() - 1, 0));
+    const std::vector<cell_element*> cells = table.cells();
+    // A slot that a span covers belongs to the cell that spans it.
+    const auto covers = [&](const cell_element* cell) {
+        return cell->rows().contains(row) && cell->columns().contains(column);
+    };
+    const auto found = std::ranges::find_if(cells, covers);
+    element& holder = found != cells.end() ? static_cast<element&>(**found) : static_cast<element&>(table);
+    const bookmark edge = at_end ? holder.end_position() : holder.start_position();
+    advance_caret(target, text_stop_near(edge, at_end ? caret_lean::backward : caret_lean::forward));
 }
 
 /// A ruler drag, which has been made already. The element is found by uid, which undo and redo of other edits keep.
@@ -128,7 +138,7 @@ bool insert_column(editor& target, bool after) {
     grid_edit edit(target, table, L"change char style");
     drop_selection(target);
     const int index = table.insert_column(after ? found->columns.last : found->columns.first, after);
-    select_whole_column(target, table, index);
+    caret_into_cell(target, table, {found->rows.first, index}, false);
     return edit.record();
 }
 
@@ -159,28 +169,31 @@ bool merge_cells(editor& target, bool keep_content) {
     if (table->merge_cells(rows, columns, keep_content) == 0)
         return false;
     drop_selection(target);
-    target.document_changed();
-    select_cells(target, *table, {rows.first, columns.first}, {rows.last, columns.last});
+    caret_into_cell(target, *table, {rows.first, columns.first}, true);
     return edit.record();
 }
 
 namespace {
 
-/// Removes the columns or the rows that the cell selection spans, as one step of the history, and selects the whole
-/// line that takes the place of the first.
-template <typename Lines, typename Remove, typename Select>
-bool remove_lines(editor& target, const wchar_t* action_name, Lines lines_of, Remove remove, Select select) {
+/// Removes the columns or the rows that the cell selection spans, as one step of the history, and puts the caret into
+/// the cell that takes the place of the first one removed in the first row or column that the selection touched. A
+/// removal of every row or column takes the table.
+template <typename Lines, typename Remove>
+bool remove_lines(editor& target, const wchar_t* action_name, Lines lines_of, Remove remove) {
     if (!can_edit(target))
         return false;
     const tool::handle<table_element> table = target.selection().cell_range_table();
     if (!table)
         return false;
 
+    const selection& current = target.selection();
+    const grid_place first = {current.row_range().first, current.column_range().first};
+    const auto [lines, count] = lines_of(current, *table);
+    if (lines.first <= 0 && lines.last >= count - 1)
+        return remove_element(target, *table, true);
     grid_edit edit(target, *table, action_name);
-    const gfx::span lines = lines_of(target.selection());
     drop_selection(target);
-    remove(*table, lines);
-    select(target, *table, lines.first);
+    caret_into_cell(target, *table, remove(*table, lines, first), false);
     return edit.record();
 }
 
@@ -188,14 +201,26 @@ bool remove_lines(editor& target, const wchar_t* action_name, Lines lines_of, Re
 
 bool remove_columns(editor& target) {
     return remove_lines(
-        target, L"remove column(s)", [](const auto& selection) { return selection.column_range(); },
-        [](table_element& table, gfx::span columns) { table.remove_columns(columns); }, select_whole_column);
+        target, L"remove column(s)",
+        [](const selection& current, const table_element& table) {
+            return std::pair(current.column_range(), table.column_count());
+        },
+        [](table_element& table, gfx::span columns, grid_place first) {
+            table.remove_columns(columns);
+            return grid_place{first.row, columns.first};
+        });
 }
 
 bool remove_rows(editor& target) {
     return remove_lines(
-        target, L"remove row(s)", [](const auto& selection) { return selection.row_range(); },
-        [](table_element& table, gfx::span rows) { table.remove_rows(rows); }, select_whole_row);
+        target, L"remove row(s)",
+        [](const selection& current, const table_element& table) {
+            return std::pair(current.row_range(), table.row_count());
+        },
+        [](table_element& table, gfx::span rows, grid_place first) {
+            table.remove_rows(rows);
+            return grid_place{rows.first, first.column};
+        });
 }
 
 bool record_grid_sizes(editor& target, size_record before) {

@@ -92,7 +92,8 @@ element* split_at(const bookmark& position, node_snapshot_list& snapshots) {
         added = block->split_at(position.offset);
     } else {
         const int index = neighbour.index() + (position.at_end() ? 1 : 0);
-        added = tool::make_handle<text_block>(is_list(container->tag()) ? tag::li : index == 0 ? tag::text : tag::p);
+        // A block made for text is a paragraph, at a container's start as at its end.
+        added = tool::make_handle<text_block>(is_list(container->tag()) ? tag::li : tag::p);
         container->insert_child(index, added);
     }
     snapshots.note_inserted(*added);

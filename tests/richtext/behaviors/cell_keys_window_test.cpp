@@ -18,53 +18,7 @@ const std::string figures = "<p>Costs</p><table><tr><td>Rent</td><td>120</td></t
 
 /// The figures with the cells given, row by row.
 std::string with_cells(std::initializer_list<std::initializer_list<const char*>> rows) {
-    std::string html = "<p>Costs</p><table>";
-    for (const auto& row : rows) {
-        html += "<tr>";
-        for (const char* cell : row)
-            html += std::string("<td>") + cell + "</td>";
-        html += "</tr>";
-    }
-    return html + "</table><p>after</p>";
-}
-
-/// The editor's content, as its value gives it.
-std::string content_of(live_window& window) {
-    const std::string markup = markup_of(window["#e"]);
-    const std::string start = "<!--StartFragment-->", end = "<!--EndFragment-->";
-    const std::size_t from = markup.find(start), to = markup.rfind(end);
-    if (from == std::string::npos || to == std::string::npos)
-        return markup;
-    return markup.substr(from + start.size(), to - from - start.size());
-}
-
-/// What a person does, and the content that it leaves.
-struct step {
-    const char* name;
-    std::function<void(live_window&)> act;
-    std::string content;
-};
-
-/// Takes the steps, reading the content back after each; then Ctrl+Z goes back through every content that they made,
-/// one change at a time, to the first, and Ctrl+Y forward again to the last.
-void expect_route(live_window& window, const std::vector<step>& steps) {
-    std::vector<std::string> contents = {content_of(window)};
-    for (const auto& [name, act, content] : steps) {
-        act(window);
-        EXPECT_EQ(content_of(window), content) << name;
-        if (content != contents.back())
-            contents.push_back(content);
-    }
-    for (std::size_t index = contents.size() - 1; index-- > 0;) {
-        strike(window, {'Z', VK_CONTROL});
-        EXPECT_EQ(content_of(window), contents[index]) << "undo to " << index;
-    }
-    strike(window, {'Z', VK_CONTROL});
-    EXPECT_EQ(content_of(window), contents.front()) << "nothing more to undo";
-    for (std::size_t index = 1; index < contents.size(); ++index) {
-        strike(window, {'Y', VK_CONTROL});
-        EXPECT_EQ(content_of(window), contents[index]) << "redo to " << index;
-    }
+    return "<p>Costs</p>" + table_of(rows) + "<p>after</p>";
 }
 
 // Table paths from the root: the table is its second child.
@@ -89,13 +43,6 @@ auto click_at(gfx::point (*where)(live_window&, int, int), int row, int column) 
 
 auto click_right_of_row(int row) {
     return [=](live_window& window) { window.click(right_of_row(window, row)); };
-}
-
-auto keys(std::vector<stroke> strokes) {
-    return [=](live_window& window) {
-        for (const stroke& each : strokes)
-            strike(window, each);
-    };
 }
 
 void open(live_window& window) {
@@ -153,18 +100,24 @@ TEST(cell_keys_window, shift_selects_text_first_and_no_typed_key_is_lost) {
         });
 }
 
-/// The main button pressed at the end of the first paragraph, and released at the end of a cell's text: a selection
-/// that runs from the paragraph into the table. (Under the test display a click does not see Shift held.)
+/// The main button pressed at one point and released at another, and the kind of selection that this makes.
+void drag(live_window& window, gfx::point from, gfx::point to, richtext::selection_mode made) {
+    window.move_mouse(from);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    window.settle();
+    window.move_mouse(to);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    window.settle();
+    EXPECT_EQ(editor_of(window["#e"]).selection().mode(), made);
+}
+
+/// From the end of the first paragraph to the end of a cell's text: a selection that runs from the paragraph into the
+/// table. (Under the test display a click does not see Shift held.)
 auto drag_from_costs_to(int row, int column) {
     return [=](live_window& window) {
         const gfx::rect costs = box_in_window(window, {0});
-        window.move_mouse({costs.right - 4, costs.top + costs.height() / 2});
-        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-        window.settle();
-        window.move_mouse(end_of_cell_text(window, row, column));
-        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        window.settle();
-        EXPECT_EQ(editor_of(window["#e"]).selection().mode(), richtext::selection_mode::range);
+        drag(window, {costs.right - 4, costs.top + costs.height() / 2}, end_of_cell_text(window, row, column),
+             richtext::selection_mode::range);
     };
 }
 
@@ -221,6 +174,93 @@ TEST(cell_keys_window, a_double_click_selects_the_word_of_its_own_cell) {
             expect_route(window, steps);
         }
     }
+}
+
+/// From the start of one cell's text to the end of another's: a cell selection.
+auto drag_cells(int from_row, int from_column, int to_row, int to_column) {
+    return [=](live_window& window) {
+        drag(window, start_of_cell_text(window, from_row, from_column), end_of_cell_text(window, to_row, to_column),
+             richtext::selection_mode::cells);
+    };
+}
+
+// Every key that deletes selected cells, and every edit of the grid, leaves the caret in one cell with nothing
+// selected: the cell that follows what was removed, the end of what was merged, the column that was made. The key
+// typed next takes no figure.
+TEST(cell_keys_window, an_edit_of_cells_leaves_nothing_selected_that_the_next_key_would_take) {
+    const std::string sums = with_cells({{"Item", "Jan", "Feb"}, {"Rent", "120", "130"}, {"Food", "70", "80"}});
+    const stroke cut_keys[] = {{VK_DELETE}, {VK_DELETE, VK_SHIFT}, {'X', VK_CONTROL}};
+    const struct {
+        const char* name;
+        std::function<void(live_window&)> select;
+        std::string left, typed;
+    } cases[] = {
+        {"the Rent row", drag_cells(1, 0, 1, 2), with_cells({{"Item", "Jan", "Feb"}, {"Food", "70", "80"}}),
+         with_cells({{"Item", "Jan", "Feb"}, {"5Food", "70", "80"}})},
+        {"the last row", drag_cells(2, 0, 2, 2), with_cells({{"Item", "Jan", "Feb"}, {"Rent", "120", "130"}}),
+         with_cells({{"Item", "Jan", "Feb"}, {"5Rent", "120", "130"}})},
+        {"the Jan column", drag_cells(0, 1, 2, 1), with_cells({{"Item", "Feb"}, {"Rent", "130"}, {"Food", "80"}}),
+         with_cells({{"Item", "5Feb"}, {"Rent", "130"}, {"Food", "80"}})},
+        {"four figures", drag_cells(1, 1, 2, 2),
+         "<p>Costs</p><table><tr><td>Item</td><td>Jan</td><td>Feb</td></tr><tr><td>Rent</td>"
+         "<td rowspan=\"2\" colspan=\"2\"></td></tr><tr><td>Food</td></tr></table><p>after</p>",
+         "<p>Costs</p><table><tr><td>Item</td><td>Jan</td><td>Feb</td></tr><tr><td>Rent</td>"
+         "<td rowspan=\"2\" colspan=\"2\">5</td></tr><tr><td>Food</td></tr></table><p>after</p>"},
+    };
+    for (const auto& [name, select, left, typed] : cases) {
+        for (const stroke& key : cut_keys) {
+            SCOPED_TRACE(std::string(name) + " with key " + std::to_string(key.key) + "+" + std::to_string(key.with));
+            live_window window(sheet, "<richtext#e>" + sums + "</richtext>");
+            open(window);
+            expect_route(window, {
+                                     {name, select, sums},
+                                     {"the key", keys({key}), left},
+                                     {"5", keys({{'5'}}), typed},
+                                 });
+            EXPECT_EQ(editor_of(window["#e"]).selection().mode(), richtext::selection_mode::none);
+        }
+    }
+
+    // Backspace merges the figures with their content; the caret stands at their end.
+    const std::string merged = "<p>Costs</p><table><tr><td>Item</td><td>Jan</td><td>Feb</td></tr><tr><td>Rent</td>"
+                               "<td rowspan=\"2\" colspan=\"2\">120<div>130</div>70<div>80";
+    live_window window(sheet, "<richtext#e>" + sums + "</richtext>");
+    open(window);
+    expect_route(window,
+                 {
+                     {"four figures", drag_cells(1, 1, 2, 2), sums},
+                     {"Backspace", keys({{VK_BACK}}),
+                      merged + "</div></td></tr><tr><td>Food</td></tr>"
+                               "</table><p>after</p>"},
+                     {"5", keys({{'5'}}), merged + "5</div></td></tr><tr><td>Food</td></tr></table><p>after</p>"},
+                 });
+}
+
+// The commands of the grid leave the caret in a cell too: a new column takes its heading, and a split leaves what the
+// user selected selected.
+TEST(cell_keys_window, a_new_column_takes_what_is_typed_next_and_keeps_the_figures) {
+    const std::string sums = with_cells({{"Item", "Jan"}, {"Rent", "120"}, {"Food", "70"}});
+    live_window window(sheet, "<richtext#e>" + sums + "</richtext>");
+    open(window);
+    expect_route(window,
+                 {
+                     {"the Jan column", drag_cells(0, 1, 2, 1), sums},
+                     {"Ctrl+4", keys({{'4', VK_CONTROL}}),
+                      with_cells({{"Item", "Jan", ""}, {"Rent", "120", ""}, {"Food", "70", ""}})},
+                     {"Feb", keys({{'F'}, {'E'}, {'B'}}),
+                      with_cells({{"Item", "Jan", "feb"}, {"Rent", "120", ""}, {"Food", "70", ""}})},
+                     {"Down and 130", keys({{VK_DOWN}, {'1'}, {'3'}, {'0'}}),
+                      with_cells({{"Item", "Jan", "feb"}, {"Rent", "120", "130"}, {"Food", "70", ""}})},
+                     {"Ctrl+3 in the first column",
+                      [](live_window& w) {
+                          w.click(end_of_cell_text(w, 2, 0));
+                          strike(w, {'3', VK_CONTROL});
+                      },
+                      with_cells({{"", "Item", "Jan", "feb"}, {"", "Rent", "120", "130"}, {"", "Food", "70", ""}})},
+                     {"a number", keys({{'3'}}),
+                      with_cells({{"", "Item", "Jan", "feb"}, {"", "Rent", "120", "130"}, {"3", "Food", "70", ""}})},
+                 });
+    EXPECT_EQ(editor_of(window["#e"]).selection().mode(), richtext::selection_mode::none);
 }
 
 } // namespace

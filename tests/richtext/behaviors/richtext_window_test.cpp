@@ -74,24 +74,6 @@ TEST(richtext_window, formats_and_undoes_with_ctrl_shortcuts) {
     EXPECT_EQ(text_of(window["#e"]), "xy");
 }
 
-/// The left button, held down from construction to destruction.
-class held_button {
-public:
-    explicit held_button(test::live_window& window) : window_(window) {
-        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-        window_.settle();
-    }
-    held_button(const held_button&) = delete;
-    held_button& operator=(const held_button&) = delete;
-    ~held_button() {
-        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        window_.settle();
-    }
-
-private:
-    test::live_window& window_;
-};
-
 /// Counts into `ticks` the hold ticks that reach `element`, for as long as it lives.
 void count_hold_ticks(dom::element& element, int& ticks) {
     test::spy::on(element).mouse = [&ticks](dom::element&, view::mouse_event& event) {
@@ -199,7 +181,7 @@ TEST(richtext_window, moves_the_caret_only_to_where_text_goes_in) {
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}}, "<td>c2x</td>"},
         {two_rows_then_text, {{VK_END}, {VK_RIGHT}, {VK_END}, {VK_RIGHT}, {VK_RIGHT}}, "<td>xc3</td>"},
         {two_rows_then_text, {{VK_DOWN}, {VK_LEFT}}, "<td>c2x</td>"},
-        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "x<table>"},
+        {two_rows_then_text, {{VK_HOME, VK_CONTROL}, {VK_LEFT}}, "<p>x</p><table>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_BACK}}, "<td>c4x</td>"},
         {two_rows_then_text, {{VK_END, VK_CONTROL}, {VK_HOME}, {VK_UP}}, "<td>xc3</td>"},
@@ -589,13 +571,6 @@ gfx::point before_char(test::live_window& window, int block, int offset) {
     return window["#e"].content_box_in_view().origin() + gfx::point{caret.left + 1, caret.center().y};
 }
 
-auto keys(std::vector<stroke> strokes) {
-    return [=](test::live_window& window) {
-        for (const stroke& step : strokes)
-            strike(window, step);
-    };
-}
-
 auto click_at(std::function<gfx::point(test::live_window&)> point) {
     return [=](test::live_window& window) { window.click(point(window)); };
 }
@@ -619,8 +594,8 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
         window.repaint();
         window.click(box_in_window(window, {0, 0, 0}).center());
         expect_input_steps(window, {
-                                       {keys({{VK_UP}}), "<div><br/></div>" + table + "<p>end</p>"},
-                                       {keys({{VK_UP}, {'X'}}), "x" + table + "<p>end</p>"},
+                                       {keys({{VK_UP}}), "<p> </p>" + table + "<p>end</p>"},
+                                       {keys({{VK_UP}, {'X'}}), "<p>x</p>" + table + "<p>end</p>"},
                                    });
     }
     // A table that ends a quotation or a list item at the document's end: the paragraph or item goes in after it.
@@ -653,6 +628,45 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
     expect_input_steps(window, {{keys({{VK_END, VK_CONTROL}, {'X'}}), table + "<p>x</p>"}});
 }
 
+// A block that an edit makes for text is a paragraph: what is typed into a document that has lost all that it held
+// goes into one, whichever key took it.
+TEST(richtext_window, types_into_a_paragraph_where_a_deletion_left_nothing) {
+    const std::string rows(figures), table = "<table>" + rows + "</table>";
+    // Ctrl+A selects the cells of a document that is only a table, where Backspace merges them.
+    const std::vector<stroke> deletions[] = {{{VK_DELETE}}, {{VK_BACK}}, {{VK_DELETE, VK_SHIFT}}, {{'X', VK_CONTROL}}};
+    for (const std::vector<stroke>& deletion : deletions) {
+        for (const std::string& body : {table, "<p>Dear Sir,</p>" + table}) {
+            if (body == table && deletion.front().key == VK_BACK)
+                continue;
+            test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+            window.repaint();
+            window.click({1, 8});
+            expect_input_steps(window, {
+                                           {keys({{'A', VK_CONTROL}}), body},
+                                           {keys(deletion), "<p> </p>"},
+                                           {keys({{'X'}}), "<p>x</p>"},
+                                       });
+        }
+    }
+}
+
+// A tab that a document brings outside preformatted text stays in its text: what is read is what is written, also
+// after an edit beside it.
+TEST(richtext_window, keeps_the_tabs_that_a_document_brings_outside_preformatted_text) {
+    const std::string tabbed = "<p>Rent&#9;120</p><table><tr><td>Food&#9;80</td></tr></table>";
+    test::live_window window(sheet, "<richtext#e>" + tabbed + "</richtext>");
+    window.repaint();
+    window.click({1, 8});
+    expect_input_steps(
+        window,
+        {
+            {[](test::live_window&) {}, tabbed},
+            {keys({{VK_END}, {'X'}}), "<p>Rent&#9;120x</p><table><tr><td>Food&#9;80</td></tr></table>"},
+            {keys({{VK_DOWN}, {VK_END}, {'Y'}}), "<p>Rent&#9;120x</p><table><tr><td>Food&#9;80y</td></tr></table>"},
+        });
+    EXPECT_EQ(text_of(window["#e"]).find("Rent\t120x"), 0u) << text_of(window["#e"]);
+}
+
 TEST(richtext_window, pastes_what_a_list_cannot_hold_after_it) {
     view::clipboard::empty();
     view::clipboard::set_data(tool::as_bytes(
@@ -662,7 +676,7 @@ TEST(richtext_window, pastes_what_a_list_cannot_hold_after_it) {
     window.click({20, 8});
     expect_input_steps(window, {
                                    {keys({{VK_END}, {'V', VK_CONTROL}}),
-                                    "<ol><li>one</li><li>x1</li><li>x2</li></ol><p>para</p><table><tr><td>t</td></tr>"
+                                    "<ol><li>one</li><li>x1</li><li>x2</li><li>para</li></ol><table><tr><td>t</td></tr>"
                                     "</table><ol><li>two</li></ol>"},
                                });
 }
@@ -689,14 +703,6 @@ TEST(richtext_window, joins_a_paragraph_to_the_list_before_it) {
                                        {keys({{'X'}}), "<ol><li>one</li><li>twoxthree</li></ol>"},
                                    });
     }
-}
-
-/// Drags with the main button from one point to another, by way of a third.
-void drag(test::live_window& window, gfx::point from, gfx::point by, gfx::point to) {
-    window.move_mouse(from);
-    const held_button button(window);
-    window.move_mouse(by);
-    window.move_mouse(to);
 }
 
 TEST(richtext_window, sets_dropped_and_pasted_paragraphs_into_a_paragraph) {

@@ -103,7 +103,7 @@ TEST(rich_deletion, removes_what_the_range_holds) {
         {"<p>a<ul><li>b</ul><p>c", 1, 2, "p(ab) p(c)", 1},
         {"<table><td>a</table><p>b", 5, 6, "table[tr[td[(a)]]] p(b)", 5},
         {"<table><td>a</table><p>bc", 0, 7, "p(c)", 0},
-        {"<table><td>a</table>", 0, 5, "()", 0},
+        {"<table><td>a</table>", 0, 5, "p()", 0},
         {"<p>ab<table><td>c<tr><td>d</table>", 1, 7, "p(a) table[tr[td[(d)]]]", 1},
     };
     for (const auto& [html, from, to, expected, caret] : cases) {

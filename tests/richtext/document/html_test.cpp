@@ -33,7 +33,7 @@ TEST(html_reader, builds_the_tree_of_its_dialect) {
         {"hello", "(hello)"},
         {"<html><p>a</p><P>b</html>", "p(a) p(b)"},
         {"<p> a  \t b </p><p></p><p> </p>", "p( a b) p()"},
-        {"<p>a&#9;b</p><pre>c&#9;d</pre>", "p(a b) pre[(c\td)]"},
+        {"<p>a&#9;b</p><pre>c&#9;d</pre>", "p(a\tb) pre[(c\td)]"},
         // An empty paragraph after a table is kept, so that the table does not end its container.
         {"<p></p><table><td>a</table><p></p><p></p><h1></h1>x", "table[tr[td[(a)]]] p() (x)"},
         {"<table><td><table><td>a</table><p></p></table>", "table[tr[td[table[tr[td[(a)]]] p()]]]"},
@@ -164,6 +164,24 @@ TEST(html_writer, keeps_the_lines_of_preformatted_text) {
     caret_walker walker;
     walker.walk_marked_fragment(*plain, {}, {});
     EXPECT_EQ(write_document(walker, ""), "a&lt;\r\nb\r\n");
+}
+
+// A tab that a reference brings outside preformatted text stays in the text, where it is laid out as a blank, and is
+// written as it was read; one written as it is parts words there as any blank does.
+TEST(html_writer, keeps_the_tabs_that_references_bring_outside_preformatted_text) {
+    rich_page figures("<p>a&#9;b</p><table><tr><td>12&#9;34</td></tr></table><p>c\td</p>");
+    EXPECT_EQ(figures.outline(), "p(a\tb) table[tr[td[(12\t34)]]] p(c d)");
+    EXPECT_THAT(figures.saved(), HasSubstr("<p>a&#9;b</p>"));
+    EXPECT_THAT(figures.saved(), HasSubstr("<td>12&#9;34</td>"));
+    EXPECT_EQ(rich_page(figures.saved()).outline(), figures.outline());
+
+    // As wide as a blank, and a line may break after it.
+    rich_page blank("<p>a b</p>");
+    figures.layout();
+    blank.layout();
+    const text_block &tabbed = figures.text({0}), &spaced = blank.text({0});
+    EXPECT_EQ(tabbed.caret_rect(2).left, spaced.caret_rect(2).left);
+    EXPECT_EQ(tabbed.known_min_width(), spaced.known_min_width());
 }
 
 TEST(html_writer, closes_what_a_range_cuts) {

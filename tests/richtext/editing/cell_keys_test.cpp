@@ -275,19 +275,17 @@ TEST(cell_keys, typing_over_selected_cells_empties_them_into_the_first) {
     EXPECT_EQ(composed.marked(), "<table><tr><td>ab|</td><td>120</td></tr><tr><td></td><td>80</td></tr></table>");
     composed.expect_reversible();
 
-    // The column that Ctrl+4 inserts stays selected, and its heading goes into its first cell, one step to undo.
+    // Ctrl+4 puts the caret into the new column's cell, and the heading goes in there, one step to undo.
     test_editor subject("<table><tr><td>Rent|</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr></table>");
     press(subject, {{'4', modifier::control}});
-    ASSERT_EQ(subject.selection().mode(), selection_mode::cells);
+    ASSERT_EQ(subject.selection().mode(), selection_mode::none);
     for (const wchar_t unit : std::wstring_view(L"Jan"))
         type_char(subject, unit);
     EXPECT_EQ(subject.marked(), "<table><tr><td>Rent</td><td>Jan|</td><td>120</td></tr><tr><td>Food</td><td></td>"
                                 "<td>80</td></tr></table>");
     ASSERT_TRUE(subject.history()->undo());
-    EXPECT_EQ(subject.html(), "<table><tr><td>Rent</td><td></td><td>120</td></tr><tr><td>Food</td><td></td><td>80</td>"
-                              "</tr></table>");
-    EXPECT_EQ(subject.selection().mode(), selection_mode::cells);
-    EXPECT_EQ(subject.selection().selected_cells().size(), 2u);
+    EXPECT_EQ(subject.marked(), "<table><tr><td>Rent</td><td>|</td><td>120</td></tr><tr><td>Food</td><td></td>"
+                                "<td>80</td></tr></table>");
     subject.history()->redo();
     subject.expect_reversible();
 }

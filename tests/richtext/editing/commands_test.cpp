@@ -104,14 +104,14 @@ TEST(keyboard, cuts_and_pastes_with_shift_and_copies_with_ctrl_only_when_editabl
 TEST(keyboard, edits_tables) {
     const char* table = "<table><tr><td>a|</td><td>b</td></tr></table>";
     expect_edits({
-        {table, presses({{'4', ctrl}}), "<table><tr><td>a</td><td></td><td>b</td></tr></table>"},
-        {table, presses({{'3', ctrl}}), "<table><tr><td></td><td>a</td><td>b</td></tr></table>"},
+        {table, presses({{'4', ctrl}}), "<table><tr><td>a</td><td>|</td><td>b</td></tr></table>"},
+        {table, presses({{'3', ctrl}}), "<table><tr><td>|</td><td>a</td><td>b</td></tr></table>"},
         {table,
          [](test_editor& subject) {
              select_cells(subject, subject.table(), {0, 0}, {0, 1});
              on_key(subject, view::key_code::down, VK_BACK, 0);
          },
-         "<table><tr><td>a<div>b</div></td></tr></table>"},
+         "<table><tr><td>a<div>b|</div></td></tr></table>"},
     });
 }
 
@@ -160,8 +160,8 @@ TEST(executor, formats_blocks_and_edits_tables) {
     };
     expect_edits({
         {"<p>a|</p>", runs(anonymous_paragraph), "a|"},
-        {table, cells_then(remove_row), "<table><tr><td>c</td><td>d</td></tr></table>"},
-        {table, cells_then(remove_columns), "<table><tr><td>b</td></tr><tr><td>d</td></tr></table>"},
+        {table, cells_then(remove_row), "<table><tr><td>|c</td><td>d</td></tr></table>"},
+        {table, cells_then(remove_columns), "<table><tr><td>|b</td></tr><tr><td>d</td></tr></table>"},
     });
 }
 

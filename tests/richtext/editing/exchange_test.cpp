@@ -105,15 +105,15 @@ TEST(insertion, sets_a_fragment_into_a_paragraph) {
     }
 }
 
-// What a list cannot hold goes after it, and the list is split at the point; no item is left empty.
+// What a list cannot hold goes after it, and the list is split at the point; paragraphs become its items, and no item
+// is left empty.
 TEST(insertion, splits_a_list_for_what_it_cannot_hold) {
     const std::string mixed = "<ol><li>x1</li><li>x2</li></ol><p>para</p><table><tr><td>t</td></tr></table>";
-    const std::string tail = "<p>para</p><table><tr><td>t</td></tr></table>";
+    const std::string items =
+        "<ol><li>a</li><li>x1</li><li>x2</li><li>para</li></ol><table><tr><td>t</td></tr></table>";
     expect_edits({
-        {"<ol><li>a|</li><li>z</li></ol>", inserts(mixed.c_str()),
-         ("<ol><li>a</li><li>x1</li><li>x2</li></ol>" + tail + "<ol><li>z</li></ol>").c_str()},
-        {"<ol><li>a|</li></ol><p>after</p>", inserts(mixed.c_str()),
-         ("<ol><li>a</li><li>x1</li><li>x2</li></ol>" + tail + "<p>after</p>").c_str()},
+        {"<ol><li>a|</li><li>z</li></ol>", inserts(mixed.c_str()), (items + "<ol><li>z</li></ol>").c_str()},
+        {"<ol><li>a|</li></ol><p>after</p>", inserts(mixed.c_str()), (items + "<p>after</p>").c_str()},
         {"<ol><li>a|b</li></ol>", inserts("<p>p1</p><table><tr><td>t</td></tr></table><ul><li>y</li></ul>"),
          "<ol><li>ap1</li></ol><table><tr><td>t</td></tr></table><ol><li>y</li><li>|b</li></ol>"},
         {"<ul><li>|ab</li></ul>", inserts("<table><tr><td>t</td></tr></table>"),
@@ -124,9 +124,9 @@ TEST(insertion, splits_a_list_for_what_it_cannot_hold) {
          "</ul>"},
         // An empty item that nothing joins goes, and so does a list left without items.
         {"<ol><li>a</li><li> |</li><li>z</li></ol>", inserts("<p>p</p><table><tr><td>t</td></tr></table>"),
-         "<ol><li>a</li></ol><p>p</p><table><tr><td>t</td></tr></table><ol><li>z</li></ol>"},
+         "<ol><li>a</li><li>p</li></ol><table><tr><td>t</td></tr></table><ol><li>z</li></ol>"},
         {"<ol><li> |</li></ol>", inserts("<p>p</p><table><tr><td>t</td></tr></table>"),
-         "<p>p</p><table><tr><td>t</td></tr></table>"},
+         "<ol><li>p</li></ol><table><tr><td>t</td></tr></table>"},
         {"<ol><li>a</li><li> |</li></ol>", inserts("<ol><li>x</li><li>y</li></ol>"),
          "<ol><li>a</li><li>x</li><li>y|</li></ol>"},
         {"<p>a</p><p> |</p>", inserts("<p>c</p><p>d</p>"), "<p>a</p><p>c</p><p>d|</p>"},
@@ -137,8 +137,76 @@ TEST(insertion, splits_a_list_for_what_it_cannot_hold) {
     test_editor target("<ol><li>a|</li><li>z</li></ol>");
     paste_html_format(target, html_format_text(source));
     EXPECT_EQ(target.html(),
-              "<ol><li>ane</li><li>two</li></ol><p>para</p><table><tr><td>t</td></tr></table><ol><li>z</li></ol>");
+              "<ol><li>ane</li><li>two</li><li>para</li></ol><table><tr><td>t</td></tr></table><ol><li>z</li></ol>");
     target.expect_reversible();
+}
+
+// Paragraphs that come into a list item become items of its list; the ends join the item's text, and a paragraph
+// break at the end of what comes makes no empty item, whether it comes as markup or as text.
+TEST(insertion, makes_paragraphs_items_of_the_list) {
+    const char* two_lines = "<p>[Dear Sam,</p><p>Thank you.</p><p>]z</p>";
+    const struct {
+        const char* source;
+        const char* target;
+        const char* pasted;
+    } copies[] = {
+        {two_lines, "<ol><li>fi|rst</li></ol>", "<ol><li>fiDear Sam,</li><li>Thank you.</li><li>|rst</li></ol>"},
+        {two_lines, "<ol><li>a</li><li> |</li><li>z</li></ol>",
+         "<ol><li>a</li><li>Dear Sam,</li><li>Thank you.|</li><li>z</li></ol>"},
+        {"<ol><li>[one</li><li>two</li><li>]three</li></ol>", "<ol><li>fi|rst</li></ol>",
+         "<ol><li>fione</li><li>two</li><li>|rst</li></ol>"},
+        {"<ol><li>[one</li><li>two</li><li>]three</li></ol>", "<ol><li>first|</li></ol>",
+         "<ol><li>firstone</li><li>two|</li></ol>"},
+        {"<p>[one</p><h2>two</h2><p>]three</p>", "<ul><li>fi|rst</li></ul>",
+         "<ul><li>fione</li></ul><h2>two</h2><ul><li>|rst</li></ul>"},
+    };
+    for (const auto& [source, target, pasted] : copies) {
+        SCOPED_TRACE(std::string(source) + " into " + target);
+        test_editor subject(target);
+        paste_html_format(subject, html_format_text(test_editor(source)));
+        EXPECT_EQ(subject.marked(), pasted);
+        subject.expect_reversible();
+    }
+    const auto types = [](const wchar_t* text) { return [=](test_editor& subject) { insert_text(subject, text); }; };
+    expect_edits({
+        {"<ol><li>first|</li><li>second</li></ol>", types(L"Dear Sam,\r\nThank you.\r\n"),
+         "<ol><li>firstDear Sam,</li><li>Thank you.|</li><li>second</li></ol>"},
+        {"<ol><li>fi|rst</li></ol>", types(L"Dear Sam,\r\nThank you.\r\n"),
+         "<ol><li>fiDear Sam,</li><li>Thank you.</li><li>|rst</li></ol>"},
+        {"<p>first|</p>", types(L"Dear Sam,\r\n"), "<p>firstDear Sam,</p><p>| </p>"},
+    });
+}
+
+// PRE holds lines: what it cannot hold splits it and stands between its parts, as in a paragraph, and paragraphs become
+// its lines. What is saved reads back as it stands.
+TEST(insertion, splits_preformatted_text_for_what_it_cannot_hold) {
+    const std::string table = "<table><tr><td>t</td></tr></table>";
+    const struct {
+        const char* before;
+        std::string markup;
+        const char* outline;
+    } cases[] = {
+        {"<pre>ab|cd\nef</pre>", table, "pre[(ab)] table[tr[td[(t)]]] pre[(cd) (ef)]"},
+        {"<pre>ab|cd\nef</pre>", "<p>p1</p><p>p2</p>", "pre[(abp1) (p2cd) (ef)]"},
+        {"<pre>ab|cd\nef</pre>", "<p>x</p><h1>m</h1><p>y</p>", "pre[(abx)] h1(m) pre[(ycd) (ef)]"},
+        {"<pre>ab|cd\nef</pre>", "<ul><li>l</li></ul>", "pre[(ab)] ul[li(l)] pre[(cd) (ef)]"},
+        {"<pre>ab|cd\nef</pre>", "<blockquote><p>q</p></blockquote>", "pre[(ab)] blockquote[p(q)] pre[(cd) (ef)]"},
+        {"<pre>ab|cd\nef</pre>", "<pre>l1\nl2</pre>", "pre[(ab) (l1) (l2) (cd) (ef)]"},
+        {"<pre>ab|cd\nef</pre>", "<li>l1</li><li>l2</li><li>l3</li>", "pre[(abl1) (l2) (l3cd) (ef)]"},
+        {"<pre>|ab\ncd</pre>", table, "table[tr[td[(t)]]] pre[(ab) (cd)]"},
+        {"<pre>ab\n|cd</pre>", table, "pre[(ab)] table[tr[td[(t)]]] pre[(cd)]"},
+        {"<pre>ab\ncd|</pre><p>z</p>", table, "pre[(ab) (cd)] table[tr[td[(t)]]] p(z)"},
+        {"<pre>ab\n|\ncd</pre>", table, "pre[(ab)] table[tr[td[(t)]]] pre[(cd)]"},
+        {"<pre>|</pre>", table, "table[tr[td[(t)]]]"},
+    };
+    for (const auto& [before, markup, outline] : cases) {
+        SCOPED_TRACE(std::string(before) + " + " + markup);
+        test_editor subject(before);
+        EXPECT_TRUE(insert_html_source(subject, {}, markup));
+        EXPECT_EQ(subject.outline(), outline);
+        EXPECT_EQ(rich_page(document_html(subject).view()).outline(), outline);
+        subject.expect_reversible();
+    }
 }
 
 // Between two rows only rows go in: other markup and text go into the cell beside the caret.
@@ -171,6 +239,10 @@ TEST(insertion, answers_false_and_records_nothing_when_nothing_goes_in) {
         EXPECT_FALSE(subject.has_history());
         EXPECT_EQ(subject.html(), "<table><tr><td>a</td></tr></table>");
     }
+    // A line end at the end of a list item makes no item.
+    test_editor item("<ol><li>a|</li></ol>");
+    EXPECT_FALSE(insert_text(item, L"\r\n"));
+    EXPECT_FALSE(item.has_history());
 }
 
 // With cells selected, markup and text go in at the caret among them; paste keeps to its own rule.

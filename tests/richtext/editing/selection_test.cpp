@@ -120,14 +120,14 @@ TEST(caret, leaves_a_table_at_the_edge_of_the_document) {
         {"<table><tr><td><p>a|</p><p>b</p></td></tr></table>", then_types(line_down, line_down),
          "<table><tr><td><p>a</p><p>b</p></td></tr></table><p>x|</p>"},
         {"<table><tr><td>a</td></tr><tr><td>b|</td></tr></table><p>z</p>", then_types(line_up, line_up),
-         "x|<table><tr><td>a</td></tr><tr><td>b</td></tr></table><p>z</p>"},
+         "<p>x|</p><table><tr><td>a</td></tr><tr><td>b</td></tr></table><p>z</p>"},
         {"<table><tr><td>a|</td></tr></table>", then_types(right, line_down),
          "<table><tr><td>a</td></tr></table><p>x|</p>"},
         // So does a step along the text past the document's end or start.
         {"<table><tr><td>a|</td></tr></table>", then_types(right, right),
          "<table><tr><td>a</td></tr></table><p>x|</p>"},
         {"<table><tr><td>|a</td></tr></table><p>z</p>", then_types(left),
-         "x|<table><tr><td>a</td></tr></table><p>z</p>"},
+         "<p>x|</p><table><tr><td>a</td></tr></table><p>z</p>"},
         // One step makes one paragraph, and only where there is none.
         {"<table><tr><td>a|</td></tr></table>", then_types(line_down, line_down, line_up, line_down),
          "<table><tr><td>a</td></tr></table><p>x|</p>"},

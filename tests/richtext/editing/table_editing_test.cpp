@@ -74,43 +74,51 @@ TEST(table_editing, types_at_a_row_end_into_the_last_cell) {
     subject.expect_reversible();
 }
 
-TEST(table_editing, insert_a_column_and_select_it) {
-    const char* table = "<table><tr><td>a</td><td>b</td><td>c</td></tr></table>";
+// Inserting a column puts the caret into the new column, in the caret's row, with nothing selected.
+TEST(table_editing, insert_a_column_and_put_the_caret_into_it) {
+    const char* table = "<table><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td>e</td><td>f</td></tr></table>";
     for (const bool after : {true, false}) {
         test_editor subject(table);
-        caret_in_cell(subject, 0, 1);
+        caret_in_cell(subject, 1, 1);
         ASSERT_TRUE(insert_column(subject, after));
-        EXPECT_EQ(subject.html(), after ? "<table><tr><td>a</td><td>b</td><td></td><td>c</td></tr></table>"
-                                        : "<table><tr><td>a</td><td></td><td>b</td><td>c</td></tr></table>");
-        const int added = after ? 2 : 1;
-        EXPECT_EQ(selected_area(subject), gfx::rect(added, 0, added, 0));
+        EXPECT_EQ(subject.marked(), after ? "<table><tr><td>a</td><td>b</td><td></td><td>c</td></tr><tr><td>d</td>"
+                                            "<td>e</td><td>|</td><td>f</td></tr></table>"
+                                          : "<table><tr><td>a</td><td></td><td>b</td><td>c</td></tr><tr><td>d</td>"
+                                            "<td>|</td><td>e</td><td>f</td></tr></table>");
+        EXPECT_EQ(subject.selection().mode(), selection_mode::none);
         subject.expect_reversible();
     }
 }
 
+// A merge leaves the caret at the end of the merged cell's text, with nothing selected, so the next key takes nothing.
 TEST(table_editing, merge_cells_with_or_without_their_content) {
     test_editor subject(three_by_three);
     select_cells(subject, subject.table(), {0, 0}, {0, 1});
     ASSERT_TRUE(merge_cells(subject, true));
-    EXPECT_EQ(subject.html(), "<table><tr><td colspan=\"2\">a<div>b</div></td><td>c</td></tr><tr><td>d</td><td>e</td>"
-                              "<td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table>");
-    EXPECT_EQ(selected_area(subject), gfx::rect(0, 0, 1, 0));
+    EXPECT_EQ(subject.marked(), "<table><tr><td colspan=\"2\">a<div>b|</div></td><td>c</td></tr><tr><td>d</td>"
+                                "<td>e</td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table>");
+    EXPECT_EQ(subject.selection().mode(), selection_mode::none);
     subject.expect_reversible();
-
-    EXPECT_FALSE(merge_cells(subject, true));
+    // Undo selects again what the user had selected.
+    ASSERT_TRUE(subject.history()->undo());
     EXPECT_EQ(selected_area(subject), gfx::rect(0, 0, 1, 0));
+    ASSERT_TRUE(subject.history()->redo());
+
+    // The caret alone merges nothing.
+    EXPECT_FALSE(merge_cells(subject, true));
 
     expect_edits({
         {three_by_three, cells({1, 1}, {1, 2}, [](test_editor& s) { return merge_cells(s, false); }),
-         "<table><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td colspan=\"2\"></td></tr>"
+         "<table><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td colspan=\"2\">|</td></tr>"
          "<tr><td>g</td><td>h</td><td>i</td></tr></table>"},
         {three_by_three,
          [](test_editor& s) {
-             select_cells(s, s.table(), {1, 1}, {1, 2});
-             s.type(L"\x7F");
+             select_cells(s, s.table(), {1, 1}, {2, 2});
+             s.type(L"\x7F"
+                    L"5");
          },
-         "<table><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td colspan=\"2\"></td></tr>"
-         "<tr><td>g</td><td>h</td><td>i</td></tr></table>"},
+         "<table><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td rowspan=\"2\" colspan=\"2\">5|</td></tr>"
+         "<tr><td>g</td></tr></table>"},
     });
 }
 
@@ -125,37 +133,36 @@ TEST(table_editing, split_cells_by_rows_and_columns) {
     });
 }
 
-TEST(table_editing, remove_what_the_selection_touches_and_select_a_neighbour) {
+// A removal puts the caret at the start of the cell that takes the place of the first one removed, in the first row or
+// column that the selection touched, and selects nothing: what is typed next goes in there, and takes no figure.
+TEST(table_editing, remove_what_the_selection_touches_and_put_the_caret_after_it) {
     const struct {
         grid_place anchor, caret;
         bool rows;
-        const char* html;
-        gfx::rect selected;
+        const char* typed;
     } cases[] = {
         {{0, 0},
          {0, 1},
          true,
-         "<table><tr><td>d</td><td>e</td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table>",
-         {0, 0, 2, 0}},
-        {{2, 1}, {1, 2}, true, "<table><tr><td>a</td><td>b</td><td>c</td></tr></table>", {0, 0, 2, 0}},
-        {{0, 0},
-         {0, 1},
-         false,
-         "<table><tr><td>c</td></tr><tr><td>f</td></tr><tr><td>i</td></tr></table>",
-         {0, 0, 0, 2}},
+         "<table><tr><td>5|d</td><td>e</td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table>"},
+        {{2, 1}, {1, 2}, true, "<table><tr><td>a</td><td>5|b</td><td>c</td></tr></table>"},
+        {{0, 0}, {0, 1}, false, "<table><tr><td>5|c</td></tr><tr><td>f</td></tr><tr><td>i</td></tr></table>"},
         {{1, 2},
          {1, 2},
          false,
-         "<table><tr><td>a</td><td>b</td></tr><tr><td>d</td><td>e</td></tr><tr><td>g</td><td>h</td></tr></table>",
-         {1, 0, 1, 2}},
+         "<table><tr><td>a</td><td>b</td></tr><tr><td>d</td><td>5|e</td></tr><tr><td>g</td><td>h</td></tr></table>"},
+        // Every row, or every column, takes the table.
+        {{0, 1}, {2, 1}, true, "<p>5|</p>"},
+        {{1, 0}, {1, 2}, false, "<p>5|</p>"},
     };
-    for (const auto& [anchor, caret, rows, html, selected] : cases) {
-        SCOPED_TRACE(html);
+    for (const auto& [anchor, caret, rows, typed] : cases) {
+        SCOPED_TRACE(typed);
         test_editor subject(three_by_three);
         select_cells(subject, subject.table(), anchor, caret);
         ASSERT_TRUE(rows ? remove_rows(subject) : remove_columns(subject));
-        EXPECT_EQ(subject.html(), html);
-        EXPECT_EQ(selected_area(subject), selected);
+        EXPECT_EQ(subject.selection().mode(), selection_mode::none);
+        subject.type(L"5");
+        EXPECT_EQ(subject.marked(), typed);
         subject.expect_reversible();
     }
 }
@@ -233,6 +240,7 @@ TEST(table_editing, names_in_the_history) {
     EXPECT_EQ(subject.history()->last_done()->name(), L"change char style");
     split_cells(subject, true);
     EXPECT_EQ(subject.history()->last_done()->name(), L"split cells");
+    select_table_row(subject, subject.table(), 0, false);
     remove_rows(subject);
     EXPECT_EQ(subject.history()->last_done()->name(), L"remove row(s)");
 }

@@ -44,7 +44,7 @@ TEST(typing, deletes_characters_breaks_and_empty_blocks) {
         {"<p>a</p><p>b|</p><p>c</p>", keys(L"\b\x7F"), "<p>a</p><p>|c</p>"},
         {"<p>a</p><ul><li>b|</li></ul>", keys(L"\b\b"), "<p>a|</p>"},
         {"<p>a</p><hr><p>|b</p>", keys(L"\b\b"), "<p>a|</p><p>b</p>"},
-        {"<p>a|</p>", keys(L"\b\bb"), "b|"},
+        {"<p>a|</p>", keys(L"\b\bb"), "<p>b|</p>"},
         {"<p>a[b</p><ul><li>c</li><li>d]e</li></ul>", keys(L"\b"), "<p>a|e</p>"},
     });
 }
@@ -114,7 +114,7 @@ TEST(typing, deletes_a_selection_to_or_from_a_row_end_as_one_that_ends_at_its_te
 TEST(typing, deletes_a_table_that_is_selected_whole) {
     test_editor subject("<table><tr><td>[a</td><td>b]</td></tr></table>");
     EXPECT_TRUE(delete_char(subject, true));
-    EXPECT_EQ(subject.outline(), "()");
+    EXPECT_EQ(subject.outline(), "p()");
     subject.expect_reversible();
     subject.history()->undo();
     EXPECT_EQ(subject.selection().selected_cells().size(), 2u);

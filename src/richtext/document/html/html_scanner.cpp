@@ -165,11 +165,11 @@ html_token html_scanner::scan_run(bool of_spaces) {
             cursor_ = before;
             break;
         }
-        if (!of_spaces) {
-            const char32_t unit = c == U'&' && mode_ != scan_mode::raw ? read_reference() : c;
-            // Only preformatted text holds tabs; elsewhere the tab that a reference brings is a blank.
-            tool::utf16_put(unit == U'\t' && !keeps_spaces ? U' ' : unit, text_);
-        } else if (keeps_spaces && c != U'\r')
+        // A tab that a reference brings stays in the text, also outside preformatted text, where it is laid out as a
+        // blank; a tab written as it is parts words there as any blank does.
+        if (!of_spaces)
+            tool::utf16_put(c == U'&' && mode_ != scan_mode::raw ? read_reference() : c, text_);
+        else if (keeps_spaces && c != U'\r')
             text_ += c == U'\t' ? L'\t' : L' ';
     }
     return of_spaces ? html_token::space : html_token::text;

@@ -392,6 +392,9 @@ private:
             return put(mode == text_mode::preformatted ? line_end : "");
 
         space_count_ = 0;
+        // Outside preformatted text only a reference keeps a tab when it is read.
+        if (unit == tab_char && mode == text_mode::flowing)
+            return put("&#9;");
         if (const element* object = block.element_at(offset))
             start_tag(*object, "/>");
         else if (unit == line_break_char)

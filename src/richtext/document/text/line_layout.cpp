@@ -52,8 +52,9 @@ private:
             text_run& run = runs_[taken.end];
             const wchar_t unit = block_.char_at(run.start);
             // A tab's natural width is the distance between two stops, which count from the line's start.
-            run.width = unit == tab_char ? run.natural_width - taken.content_width % std::max(run.natural_width, 1)
-                                         : run.natural_width;
+            run.width = unit == tab_char && !wraps_
+                            ? run.natural_width - taken.content_width % std::max(run.natural_width, 1)
+                            : run.natural_width;
 
             if (run.is_float()) {
                 if (taken.content_width == 0) {

@@ -103,6 +103,8 @@ private:
     void adopt_object(inline_object& object, int offset);
     void release_objects();
     text_run measure_run(gfx::graphics& surface, richtext::document& owner, int start);
+    /// Where lines don't wrap, a tab reaches to the next stop; elsewhere it is a blank.
+    bool has_tab_stops() const { return computed_style().white_space == css::white_space::pre; }
     /// The run that holds the offset, else the last one. There have to be runs.
     const text_run& run_at(int offset) const;
     gfx::rect char_rect_in(const text_run& run, int offset) const;

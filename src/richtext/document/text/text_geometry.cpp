@@ -27,7 +27,8 @@ bool is_line_blank(wchar_t unit) {
 }
 
 bool allows_break_after(wchar_t unit) {
-    constexpr std::wstring_view breakers = L" \u200B\r\n\u00AD-)/\\!?";
+    // A tab is a blank where lines wrap; where they don't, no line breaks after it anyway.
+    constexpr std::wstring_view breakers = L" \t\u200B\r\n\u00AD-)/\\!?";
     return unit >= first_ideograph || breakers.find(unit) != breakers.npos;
 }
 
@@ -77,8 +78,9 @@ text_run text_block::measure_run(gfx::graphics& surface, richtext::document& own
     } else if (text_[start] == L'\n') {
         run.natural_width = start == 0 ? 1 : 0;
     } else if (text_[start] == tab_char) {
-        // As wide as it can be; the line gives it the part up to the next stop.
-        run.natural_width = spaces_per_tab_stop * surface.text_width(L" ");
+        // In preformatted text as wide as it can be, and the line gives it the part up to the next stop; elsewhere a
+        // blank.
+        run.natural_width = (has_tab_stops() ? spaces_per_tab_stop : 1) * surface.text_width(L" ");
     } else if (text_[start] != line_break_char) {
         run.natural_width = surface.text_width(text_of(run));
     }

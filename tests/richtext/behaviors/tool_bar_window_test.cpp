@@ -1,0 +1,117 @@
+#include "editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using namespace test::editor_window;
+using test::live_window;
+
+constexpr std::string_view sheet = "richtext { width: 300px; height: 150px; padding: 0; border: none }"
+                                   "button { width: 40px; height: 20px }";
+
+constexpr std::string_view toolbar = "<div#bar>"
+                                     "<button#undo command='richtext:undo'>U</button>"
+                                     "<button#redo command='richtext:redo'>R</button>"
+                                     "<button#p command='richtext:p'>P</button>"
+                                     "<button#strong command='richtext:strong'>B</button>"
+                                     "<button#rulers command='richtext:show-rulers'>S</button>"
+                                     "</div>";
+
+std::string content_of(live_window& window) {
+    const std::string markup = markup_of(window["#e"]);
+    const std::string start = "<!--StartFragment-->", end = "<!--EndFragment-->";
+    const std::size_t from = markup.find(start), to = markup.rfind(end);
+    return from == std::string::npos || to == std::string::npos
+               ? markup
+               : markup.substr(from + start.size(), to - from - start.size());
+}
+
+struct step {
+    const char* name;
+    std::function<void(live_window&)> act;
+    std::string content;
+};
+
+/// Takes the steps, reading the content back after each and expecting the editor to keep the focus; then Ctrl+Z goes
+/// back to the first content, and Ctrl+Y forward again through the same contents to the last. (A word typed in a row
+/// is one step of the history.)
+void expect_route(live_window& window, const std::vector<step>& steps) {
+    const std::string first = content_of(window);
+    for (const auto& [name, act, content] : steps) {
+        act(window);
+        EXPECT_EQ(content_of(window), content) << name;
+        EXPECT_TRUE(window["#e"].has_state(dom::element_state::focus)) << name;
+    }
+    const richtext::undo_stack& history = *editor_of(window["#e"]).history();
+    std::vector<std::string> undone = {content_of(window)};
+    for (int count = 0; count < 50 && history.can_undo(); ++count) {
+        strike(window, {'Z', VK_CONTROL});
+        undone.push_back(content_of(window));
+    }
+    EXPECT_EQ(undone.back(), first);
+    std::vector<std::string> redone = {undone.back()};
+    while (redone.size() < undone.size()) {
+        strike(window, {'Y', VK_CONTROL});
+        redone.push_back(content_of(window));
+    }
+    EXPECT_TRUE(std::equal(redone.begin(), redone.end(), undone.rbegin(), undone.rend()));
+}
+
+/// Clicks the button, which is greyed or not as given, and types a key.
+auto click_then_type(std::string_view button, bool greyed, int key) {
+    return [=](live_window& window) {
+        EXPECT_EQ(window[button].has_state(dom::element_state::disabled), greyed) << button;
+        window.click(window[button].border_box_in_view().center());
+        strike(window, {key});
+    };
+}
+
+auto keys_down_end() {
+    return [](live_window& window) {
+        strike(window, {VK_DOWN});
+        strike(window, {VK_END});
+    };
+}
+
+// A click on a button of the tool bar, greyed or not, leaves the keys with the editor and the caret where it was: what
+// is typed next goes in there.
+TEST(tool_bar_window, a_click_on_a_button_leaves_the_keys_with_the_editor) {
+    live_window window(sheet, std::string(toolbar) + "<richtext#e toolbar='#bar'><pre>ab</pre><p>cd</p></richtext>");
+    window.repaint();
+    const gfx::rect editor = window["#e"].border_box_in_view();
+    window.click({editor.left + 2, editor.top + 8});
+    strike(window, {VK_END});
+    ASSERT_TRUE(window["#e"].has_state(dom::element_state::focus));
+    expect_route(
+        window,
+        {
+            {"P, greyed in a pre", click_then_type("#p", true, 'X'), "<pre>abx</pre><p>cd</p>"},
+            {"Redo, greyed", click_then_type("#redo", true, 'Y'), "<pre>abxy</pre><p>cd</p>"},
+            {"the rulers", click_then_type("#rulers", false, 'Z'), "<pre>abxyz</pre><p>cd</p>"},
+            {"to the paragraph's end", keys_down_end(), "<pre>abxyz</pre><p>cd</p>"},
+            {"B", click_then_type("#strong", false, 'Q'), "<pre>abxyz</pre><p>cd<strong>q</strong></p>"},
+            {"P, in a paragraph", click_then_type("#p", false, 'R'), "<pre>abxyz</pre><p>cd<strong>qr</strong></p>"},
+        });
+}
+
+// The buttons of the history take a step back and forth, and what is typed then goes on where the caret was.
+TEST(tool_bar_window, undo_and_redo_buttons_leave_the_keys_with_the_editor) {
+    live_window window(sheet, std::string(toolbar) + "<richtext#e toolbar='#bar'><p>ab</p></richtext>");
+    window.repaint();
+    const gfx::rect editor = window["#e"].border_box_in_view();
+    window.click({editor.left + 2, editor.top + 8});
+    strike(window, {VK_END});
+    expect_route(window, {
+                             {"Redo, greyed", click_then_type("#redo", true, 'X'), "<p>abx</p>"},
+                             {"Undo", click_then_type("#undo", false, 'Y'), "<p>aby</p>"},
+                             {"Undo again", click_then_type("#undo", false, VK_END), "<p>ab</p>"},
+                             {"Redo", click_then_type("#redo", false, 'Z'), "<p>abyz</p>"},
+                             {"Undo of the word", click_then_type("#undo", false, VK_HOME), "<p>ab</p>"},
+                         });
+}
+
+} // namespace
