@@ -155,7 +155,7 @@ behavior::control_type element::control_type() {
     behavior::control_type type = none;
     if (behaviors().ask([&](behavior::event_handler& handler) { return (type = handler.control_type()) != none; }))
         return type;
-    if (has_state(element_state::popup) && tool::equals_ignore_case(attributes.get(html::attr::role).view(), "tooltip"))
+    if (has_state(element_state::popup) && is_role(attributes.get(html::attr::role).view(), "tooltip"))
         return tooltip;
     if ((tag == html::tag::input || tag == html::tag::widget) &&
         tool::equals_ignore_case(attributes.get(html::attr::type).view(), "hidden"))

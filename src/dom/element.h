@@ -11,6 +11,7 @@
 #include "dom/style.h"
 #include "gfx/geometry.h"
 #include "platform/win32.h"
+#include "tool/chars.h"
 #include "tool/object.h"
 
 #include <climits>
@@ -978,6 +979,13 @@ tool::handle<element> create_element(html::tag tag, element* parent = nullptr);
 /// Whether an element of the tag that holds nothing but text holds it as its own, as a paragraph does, where it would
 /// otherwise keep it in a child: a list item, a definition, a caption, an option. Markup and code make it alike.
 bool holds_lone_text_itself(html::tag tag);
+
+/// Whether a role (a "role" attribute, or the `role` of a style) is `name`. Roles, like the types that bind controls,
+/// compare ignoring the case of their letters wherever they are read: in the master sheet's bindings, in the controls
+/// and in what accessibility clients are told.
+inline bool is_role(std::wstring_view role, std::string_view name) {
+    return tool::equals_ignore_case(role, name);
+}
 
 /// An element of the tag with `text` in it, made as markup that holds that text alone makes it.
 tool::handle<element> create_element_with_text(html::tag tag, std::wstring_view text);

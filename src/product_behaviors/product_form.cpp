@@ -269,7 +269,7 @@ bool behavior_form::on_key(element_handle handle, element_handle, std::uint32_t 
     if (command != api::key_code::down || key != VK_RETURN)
         return false;
     const element form(handle);
-    const element button = select_first_fmt(form, "[default],[role=\"default-button\"]");
+    const element button = select_first_fmt(form, "[default],[role==\"default-button\"]");
     if (!button)
         return false;
     form.post_event(api::behavior_code::button_click, button.handle(), 1);

@@ -60,8 +60,8 @@ bool behavior_select_buddy::on_behavior_event(element_handle handle, element_han
     if (found == std::end(actions))
         return false;
     const element container(handle);
-    const element source = select_first_fmt(container, "[role='source']");
-    const element destination = select_first_fmt(container, "[role='destination']");
+    const element source = select_first_fmt(container, "[role=='source']");
+    const element destination = select_first_fmt(container, "[role=='destination']");
     switch (found->chosen) {
     case action::select_all:
         if (source)
@@ -69,7 +69,7 @@ bool behavior_select_buddy::on_behavior_event(element_handle handle, element_han
         return bool(source);
     case action::clear_all:
         if (source)
-            set_checked_of(source, "option:checked,[role='option']:checked", false);
+            set_checked_of(source, "option:checked,[role=='option']:checked", false);
         return bool(source);
     default: break;
     }

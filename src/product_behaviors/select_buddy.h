@@ -4,7 +4,7 @@
 
 namespace product {
 
-/// Moves options between the two lists inside the element, "[role='source']" and "[role='destination']", when a
+/// Moves options between the two lists inside the element, "[role=='source']" and "[role=='destination']", when a
 /// button whose "action" names the move is clicked. An option that leaves the source keeps its index there in
 /// "-srcindex", and goes back to it.
 class behavior_select_buddy final : public custom_behavior {

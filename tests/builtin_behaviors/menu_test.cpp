@@ -40,6 +40,19 @@ TEST(menu, is_worked_by_keys) {
     EXPECT_EQ(shown.view().focus_element(), &shown["#b"]);
 }
 
+// An element is a menu item by its role whatever the role's case.
+TEST(menu, takes_items_by_their_role) {
+    page shown("", "<button#b type=menu>Go<menu.popup#top><div#x role=menu-item>x</div><div#y role=Menu-Item>y</div>"
+                   "<div#z role=MENU-ITEM>z</div></menu></button>");
+    shown.focus("#b");
+    std::string visited;
+    for (int step = 0; step < 3; ++step) {
+        shown.press(VK_DOWN);
+        visited += names_of(shown, "menu:popup > :current");
+    }
+    EXPECT_EQ(visited, "xyz");
+}
+
 TEST(menu, gives_the_pointer_time_to_reach_a_submenu) {
     page shown("", menu_button);
     shown.click("#b");

@@ -50,6 +50,22 @@ TEST(select, moves_a_single_selection_by_keys_and_letters) {
     EXPECT_EQ(names_of(shown, "option:checked"), "b");
 }
 
+// An item is an option by its role whatever the role's case, as the master sheet styles it and a screen reader is
+// told of it.
+TEST(select, moves_among_items_that_are_options_by_their_role) {
+    page shown("", "<select#s size=3><div#a role=option>a</div><div#b role=Option>b</div><div#c role=OPTION>c</div>"
+                   "</select>");
+    shown.focus("#s");
+    shown.press(VK_HOME);
+    std::string visited = names_of(shown, ":current");
+    for (int step = 0; step < 2; ++step) {
+        shown.press(VK_DOWN);
+        visited += names_of(shown, ":current");
+    }
+    EXPECT_EQ(visited, "abc");
+    EXPECT_EQ(shown.value_of("#s"), tool::value(L"c"));
+}
+
 TEST(select, takes_toggles_and_ranges_in_a_multiple_list) {
     page shown("", five_options("multiple"));
     shown.click("#a");

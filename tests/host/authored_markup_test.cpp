@@ -97,5 +97,36 @@ TEST(authored_markup, shares_heights_within_the_bounds_that_rows_and_blocks_give
     EXPECT_EQ(height_of(*window.find("#share")), 60);
 }
 
+// The author's reference: an option holds what follows it up to its end tag, other options included.
+TEST(authored_markup, nests_an_option_that_is_not_closed_in_the_one_before_it) {
+    const library module;
+    const host_window unclosed(module, "<select id=s type=select size=4><option>One<option>Two<option>Three</select>"),
+        closed(module, "<select id=s type=select size=4><option>One</option><option>Two</option>"
+                       "<option>Three</option></select>");
+    int items = 0;
+    ASSERT_EQ(unclosed.find("#s")->GetChildrenCount(&items), S_OK);
+    EXPECT_EQ(items, 1);
+    EXPECT_EQ(unclosed.find("#s > option > option > option")->IsElementVisible(), S_FALSE);
+    ASSERT_EQ(closed.find("#s")->GetChildrenCount(&items), S_OK);
+    EXPECT_EQ(items, 3);
+    EXPECT_EQ(closed.find("#s > option:nth-child(3)")->IsElementVisible(), S_OK);
+}
+
+// The author's reference: an author's attribute test keeps the case of its value, unless it says otherwise.
+TEST(authored_markup, matches_attribute_values_as_written_unless_told_to_ignore_case) {
+    const library module;
+    const host_window window(module, "<html><head><style>input { display: block; margin: 0; }"
+                                     "#a[type=text], #b[type==text], #d[type=text] { margin-left: 20px; }"
+                                     "#c[type=text i] { margin-left: 20px; }</style></head><body style='margin:0'>"
+                                     "<input id=a type=Text><input id=b type=Text><input id=c type=Text>"
+                                     "<input id=d type=text></body></html>");
+    const struct {
+        const char* id;
+        LONG left;
+    } cases[] = {{"#a", 0}, {"#b", 20}, {"#c", 0}, {"#d", 20}};
+    for (const auto& [id, left] : cases)
+        EXPECT_EQ(box_of(*window.find(id))[0], left) << id;
+}
+
 } // namespace
 } // namespace test

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace test {
 namespace {
@@ -285,6 +286,183 @@ TEST(guide, lets_a_screen_reader_navigate_past_an_iframe) {
         EXPECT_EQ(back, counted);
     }
     CoUninitialize();
+}
+
+/// What a client learns of one object: role, name, child count and box on the screen.
+struct seen_object {
+    long role = 0;
+    std::wstring name;
+    long children = 0;
+    std::array<long, 4> box{};
+
+    auto operator<=>(const seen_object&) const = default;
+};
+
+std::wostream& operator<<(std::wostream& out, const seen_object& object) {
+    return out << object.role << L" '" << object.name << L"' " << object.children << L" at " << object.box[0] << L','
+               << object.box[1];
+}
+
+void PrintTo(const seen_object& object, std::ostream* out) {
+    std::wostringstream text;
+    text << object;
+    for (const wchar_t unit : text.str())
+        *out << (unit < 128 ? static_cast<char>(unit) : '?');
+}
+
+Ref<IAccessible> adopt(IDispatch* object) {
+    Ref<IAccessible> accessible;
+    if (object) {
+        object->QueryInterface(__uuidof(IAccessible), accessible.PutVoid());
+        object->Release();
+    }
+    return accessible;
+}
+
+seen_object look_at(IAccessible& object) {
+    seen_object seen;
+    VARIANT role{};
+    object.get_accRole(child(CHILDID_SELF), &role);
+    seen.role = role.lVal;
+    BSTR name = nullptr;
+    if (object.get_accName(child(CHILDID_SELF), &name) == S_OK && name)
+        seen.name = name;
+    SysFreeString(name);
+    object.get_accChildCount(&seen.children);
+    auto& [left, top, width, height] = seen.box;
+    object.accLocation(&left, &top, &width, &height, child(CHILDID_SELF));
+    return seen;
+}
+
+/// Every object below `object`, depth first, as the child ids reach them; each object's parent is checked on the way.
+void by_child_ids(IAccessible& object, std::vector<seen_object>& found) {
+    const seen_object self = look_at(object);
+    found.push_back(self);
+    for (long id = 1; id <= self.children && found.size() < 2'000; ++id) {
+        IDispatch* reached = nullptr;
+        if (object.get_accChild(child(id), &reached) != S_OK || !reached)
+            continue;
+        const Ref<IAccessible> next = adopt(reached);
+        IDispatch* parent = nullptr;
+        EXPECT_EQ(next->get_accParent(&parent), S_OK);
+        if (const Ref<IAccessible> outer = adopt(parent)) {
+            EXPECT_EQ(look_at(*outer.Get()), self) << "the parent of " << testing::PrintToString(look_at(*next.Get()));
+        }
+        by_child_ids(*next.Get(), found);
+    }
+}
+
+/// The same, as navigation to the first child and on to the next reaches them.
+void by_navigation(IAccessible& object, std::vector<seen_object>& found) {
+    found.push_back(look_at(object));
+    VARIANT at{};
+    for (HRESULT step = object.accNavigate(NAVDIR_FIRSTCHILD, child(CHILDID_SELF), &at);
+         step == S_OK && found.size() < 2'000;) {
+        const Ref<IAccessible> current = adopt(at.pdispVal);
+        by_navigation(*current.Get(), found);
+        at = {};
+        step = current->accNavigate(NAVDIR_NEXT, child(CHILDID_SELF), &at);
+    }
+}
+
+/// What hit tests of `object` answer at points `step` pixels apart over a window's client area. An answer is final:
+/// asked again at the same point, it answers itself, and it is what a client that asks for the object at a point of
+/// the screen is given.
+std::vector<seen_object> by_hit_tests(IAccessible& object, HWND window, int step) {
+    std::vector<seen_object> found;
+    RECT client{};
+    GetClientRect(window, &client);
+    for (int y = 0; y < client.bottom; y += step) {
+        for (int x = 0; x < client.right; x += step) {
+            POINT point{x, y};
+            ClientToScreen(window, &point);
+            VARIANT answer{};
+            if (object.accHitTest(point.x, point.y, &answer) != S_OK || answer.vt != VT_DISPATCH)
+                continue;
+            const Ref<IAccessible> hit = adopt(answer.pdispVal);
+            found.push_back(look_at(*hit.Get()));
+            VARIANT again{};
+            EXPECT_EQ(hit->accHitTest(point.x, point.y, &again), S_OK);
+            EXPECT_EQ(again.vt, VT_I4) << testing::PrintToString(found.back());
+            VariantClear(&again);
+
+            // What the system gives for a point takes longer: it is asked at a point in nine.
+            if (x % (3 * step) != 0 || y % (3 * step) != 0)
+                continue;
+            Ref<IAccessible> under;
+            VARIANT part{};
+            EXPECT_EQ(AccessibleObjectFromPoint(point, under.Put(), &part), S_OK);
+            EXPECT_EQ(part.vt, VT_I4);
+            if (under) {
+                EXPECT_EQ(look_at(*under.Get()), found.back()) << x << "," << y;
+            }
+        }
+    }
+    return found;
+}
+
+// A screen reader meets one object for one element, whether a hit test under the mouse, a child id, navigation or a
+// parent reaches it: the same name, role and children, in a frame, an iframe and a popup too.
+TEST(guide, lets_a_screen_reader_meet_the_same_object_by_every_way) {
+    const library module;
+    const folder files;
+    files.write("page.htm",
+                "<html><head><style>body { margin: 0; flow: horizontal; } div { width: 150px; } p, ul, menu, table "
+                "{ margin: 0; } frame, iframe { width: 140px; height: 24px; }</style></head><body>"
+                "<div><p>Hello <b>big</b> wide world</p><ul><li>one</li><li>two <i>it</i></li></ul>"
+                "<table><tr><td>cell a</td><td>cell <b>b</b></td></tr></table>"
+                "<form><label>Name</label> <input name=who value=Ann style='width:50px'><button>Send</button></form>"
+                "</div><div><menu><li>Open</li><li>Save <b>all</b></li></menu>"
+                "<select type=select size=2><option>One</option><option>Two</option></select>"
+                "<p><a href=#x>go</a> <span role=Option>odd</span></p>"
+                "<frame src=framed.htm></frame><iframe src=inner.htm></iframe></div>"
+                "<popup id=pop style='width:80px'><li>Cut</li><li>Copy <b>it</b></li></popup></body></html>");
+    files.write("framed.htm", "<p>in <b>frame</b></p>");
+    files.write("inner.htm", "<p id=in>inside <i>this</i></p>");
+    const Ref<Page> page(new Page(files.url("page.htm")));
+    const host_window window(module, page.Get());
+    ASSERT_TRUE(pump_until([&] { return page->inner && find_in(*page->inner.Get(), "#in"); }));
+    SetForegroundWindow(window.frame);
+    ASSERT_EQ(window.find("#pop")->ShowPopup(window.find("button").Get(), popup_placement::below), S_OK);
+    HWND popup = nullptr;
+    window.find("#pop")->GetElementHwnd(&popup, FALSE);
+    ASSERT_NE(popup, window.handle);
+    window->UpdateWindow();
+
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    for (const HWND shown : {window.handle, popup}) {
+        Ref<IAccessible> root;
+        ASSERT_EQ(
+            AccessibleObjectFromWindow(shown, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), root.PutVoid()),
+            S_OK);
+        std::vector<seen_object> counted, walked;
+        by_child_ids(*root.Get(), counted);
+        by_navigation(*root.Get(), walked);
+        EXPECT_EQ(walked, counted);
+
+        const std::set<seen_object> known(counted.begin(), counted.end());
+        const std::vector<seen_object> hit = by_hit_tests(*root.Get(), shown, 3);
+        for (const seen_object& object : std::set<seen_object>(hit.begin(), hit.end()))
+            EXPECT_TRUE(known.contains(object)) << "a hit test answers " << testing::PrintToString(object);
+
+        std::set<std::wstring> named;
+        for (const seen_object& object : hit)
+            named.insert(object.name);
+        const auto expected = shown == popup
+                                  ? std::vector<std::wstring>{L"Cut", L"it"}
+                                  : std::vector<std::wstring>{L"one", L"it",   L"cell a", L"big",      L"b",   L"Name",
+                                                              L"Ann", L"Send", L"Open",   L"Save all", L"all", L"One",
+                                                              L"Two", L"go",   L"odd",    L"frame",    L"this"};
+        for (const std::wstring& name : expected)
+            EXPECT_TRUE(named.contains(name)) << "no hit test answers " << std::string(name.begin(), name.end());
+        // A role is read whatever its case, as the master sheet and the option code read it.
+        const auto is_odd_option = [](const seen_object& object) {
+            return object.name == L"odd" && object.role == ROLE_SYSTEM_LISTITEM;
+        };
+        EXPECT_EQ(std::ranges::any_of(hit, is_odd_option), shown == window.handle);
+    }
+    CoUninitialize();
+    EXPECT_EQ(window.find("#pop")->HidePopup(), S_OK);
 }
 
 } // namespace

@@ -61,6 +61,16 @@ TEST(select_buddy, moves_the_selected_options_across_and_back_to_their_places) {
         EXPECT_TRUE(page[option].has_state(dom::element_state::checked)) << option;
 }
 
+TEST(select_buddy, finds_its_lists_by_their_roles_whatever_their_case) {
+    std::string body(buddy_body);
+    body.replace(body.find("role=\"source\""), 13, "role=\"Source\"");
+    body.replace(body.find("role=\"destination\""), 18, "role=\"DESTINATION\"");
+    test::product_page page(buddy_sheet, body);
+    set_checked(page["#b"]);
+    page.click("#move");
+    EXPECT_EQ(children_of(page["#destination"]), (names{"b", "z"}));
+}
+
 TEST(select_buddy, changes_nothing_without_a_destination) {
     test::product_page page(buddy_sheet, R"(<div id="buddy"><div id="source" role="source"><option id="a">a</option>
         </div><button id="move" action="move-all">m</button></div>)");

@@ -23,7 +23,7 @@ dom::element_list items_of(dom::element& menu) {
 
 bool has_menu_item_form(dom::element& element) {
     return element.tag == html::tag::li || (element.tag == html::tag::option && is_menu(element.parent)) ||
-           element_role(element) == L"menu-item";
+           dom::is_role(element_role(element).view(), "menu-item");
 }
 
 bool is_menu_item(dom::element& element) {

@@ -13,8 +13,7 @@ constexpr dom::element_state expansion = expanded | collapsed;
 
 /// Only markup says which options have values; a role that a style gives does not.
 bool is_valued_option(dom::element& element) {
-    return element.tag == html::tag::option ||
-           tool::equals_ignore_case(element.attributes.get(html::attr::role).view(), "option");
+    return element.tag == html::tag::option || dom::is_role(element.attributes.get(html::attr::role).view(), "option");
 }
 
 /// The values that a list is given. A string also names the option whose value is written so.

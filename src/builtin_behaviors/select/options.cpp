@@ -18,7 +18,7 @@ bool is_on_foreground_image(view::view& view, dom::element& item, gfx::point poi
 
 bool is_option(dom::element& element) {
     return element.tag == html::tag::option ||
-           (element.tag != html::tag::options && element_role(element) == L"option");
+           (element.tag != html::tag::options && dom::is_role(element_role(element).view(), "option"));
 }
 
 bool is_option_item(dom::element& element) {
@@ -37,7 +37,7 @@ bool is_option_group(dom::element& element) {
     const auto has_option_tag = [](const dom::element* node) { return node && node->tag == html::tag::option; };
     const bool is_branch = element.tag == html::tag::options ||
                            (has_option_tag(&element) && std::ranges::any_of(element.children, has_option_tag)) ||
-                           element_role(element) == L"options";
+                           dom::is_role(element_role(element).view(), "options");
     return is_branch && !element.is_disabled();
 }
 

@@ -69,10 +69,23 @@ HWND window_if_visible(dom::element& element) {
     return owner && IsWindow(owner->window_handle()) && element.is_chain_visible() ? owner->window_handle() : nullptr;
 }
 
-dom::element& nearest_control(dom::element& hit) {
+/// Whether a control's children are items that a client takes one by one (a form's fields and labels, a list's
+/// options, a menu's items, a frame's document) rather than parts of one thing that the control is.
+bool holds_items(behavior::control_type type) {
+    using enum behavior::control_type;
+    return type == form || type == select || type == list || type == menu || type == menu_bar || type == tool_bar ||
+           type == frame || type == frame_set;
+}
+
+/// What a client takes for the thing at a point: the control that the hit element is part of, or else that element.
+/// A popup is a thing of its own: a list that drops down from a combo box shows its options.
+dom::element& thing_at(dom::element& hit) {
     for (dom::element* node = &hit; node; node = node->parent) {
-        if (node->control_type() != behavior::control_type::no_control)
+        const behavior::control_type type = node->control_type();
+        if (type != behavior::control_type::no_control && !holds_items(type))
             return *node;
+        if (node->has_state(dom::element_state::popup))
+            break;
     }
     return hit;
 }
@@ -273,15 +286,17 @@ HRESULT accessible_object::accHitTest(LONG x, LONG y, VARIANT* out) {
         if (!window)
             return S_FALSE;
         dom::element* const hit = element_->view()->element_at_point(map_point(nullptr, window, {x, y}));
-        if (!hit || !nearest_control(*hit).is_descendant_of(element_, false))
+        if (!hit || !thing_at(*hit).is_descendant_of(element_, false))
             return give_number(CHILDID_SELF, *out);
 
-        const tool::handle<dom::element> found = &nearest_control(*hit);
+        const tool::handle<dom::element> found = &thing_at(*hit);
         if (found->own_window() && !found->has_state(dom::element_state::popup)) {
             if (const HRESULT result = hit_test_window(found->own_window(), x, y, *out); SUCCEEDED(result))
                 return result;
         }
-        return give_object(new accessible_object(*found), *out);
+        // The object that the child ids give for the element, text runs and all: a point over a run answers the
+        // text block that holds it.
+        return give_object(accessible_for(*found), *out);
     });
 }
 

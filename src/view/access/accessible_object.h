@@ -12,10 +12,11 @@ namespace view {
 /// The IAccessible of one element. Each method holds the lock of the element's view while it reads the tree, and lets
 /// no exception out. Objects for text differ in the protected operations. Each counts among the module's live objects,
 /// since screen readers and hosts hold it.
+///
+/// Only `accessible_for` makes the object of an element, so that a client meets one kind of object for one element
+/// however it reaches it: by a hit test, a child id, navigation or a parent.
 class accessible_object : api::live_object, public IAccessible {
 public:
-    /// The creator has the one reference.
-    explicit accessible_object(dom::element& element) : element_(&element) {}
     accessible_object(const accessible_object&) = delete;
     accessible_object& operator=(const accessible_object&) = delete;
 
@@ -54,6 +55,8 @@ public:
     HRESULT WINAPI put_accValue(VARIANT, BSTR) override { return DISP_E_MEMBERNOTFOUND; }
 
 protected:
+    /// The creator has the one reference.
+    explicit accessible_object(dom::element& element) : element_(&element) {}
     virtual ~accessible_object() = default;
 
     dom::element& element() const { return *element_; }
@@ -94,9 +97,11 @@ private:
 
     tool::handle<dom::element> element_;
     std::atomic<ULONG> references_ = 1;
+
+    friend IAccessible* accessible_for(dom::element& element);
 };
 
-/// A new object of the kind that suits the element.
+/// A new object of the kind that suits the element. Every object that stands for an element is made here.
 IAccessible* accessible_for(dom::element& element);
 
 /// The child id of the first current element below an object's own.

@@ -33,16 +33,10 @@ constexpr role_of<control_type> control_roles[] = {
     {control_type::tooltip, ROLE_SYSTEM_TOOLTIP},
 };
 
-constexpr role_of<std::wstring_view> attribute_roles[] = {
-    {L"option", ROLE_SYSTEM_LISTITEM},
-    {L"statusbar", ROLE_SYSTEM_STATUSBAR},
-    {L"toolbar", ROLE_SYSTEM_TOOLBAR},
-    {L"panel", ROLE_SYSTEM_PANE},
-    {L"group", ROLE_SYSTEM_GROUPING},
-    {L"menu-item", ROLE_SYSTEM_MENUITEM},
-    {L"dialog", ROLE_SYSTEM_DIALOG},
-    {L"page-tab", ROLE_SYSTEM_PAGETAB},
-    {L"page-tab-list", ROLE_SYSTEM_PAGETABLIST},
+constexpr role_of<std::string_view> attribute_roles[] = {
+    {"option", ROLE_SYSTEM_LISTITEM}, {"statusbar", ROLE_SYSTEM_STATUSBAR}, {"toolbar", ROLE_SYSTEM_TOOLBAR},
+    {"panel", ROLE_SYSTEM_PANE},      {"group", ROLE_SYSTEM_GROUPING},      {"menu-item", ROLE_SYSTEM_MENUITEM},
+    {"dialog", ROLE_SYSTEM_DIALOG},   {"page-tab", ROLE_SYSTEM_PAGETAB},    {"page-tab-list", ROLE_SYSTEM_PAGETABLIST},
 };
 
 constexpr role_of<html::tag> tag_roles[] = {
@@ -73,6 +67,13 @@ std::optional<long> find_role(const role_of<Key> (&table)[Count], std::type_iden
     return found == std::end(table) ? std::nullopt : std::optional(found->role);
 }
 
+/// The "role" attribute is read as the master sheet and the controls read it.
+std::optional<long> find_role(const tool::ustring& role) {
+    const auto found =
+        std::ranges::find_if(attribute_roles, [&](const auto& entry) { return dom::is_role(role.view(), entry.key); });
+    return found == std::end(attribute_roles) ? std::nullopt : std::optional(found->role);
+}
+
 std::optional<tool::ustring> value_text(dom::element& element) {
     tool::value value;
     if (is_secret(element) || !element.get_value(value))
@@ -101,7 +102,7 @@ long accessible_role(dom::element& element) {
         return ROLE_SYSTEM_LINK;
     if (list && list->control_type() == control_type::menu)
         return ROLE_SYSTEM_MENUITEM;
-    if (const std::optional<long> role = find_role(attribute_roles, element.attributes.get(html::attr::role)))
+    if (const std::optional<long> role = find_role(element.attributes.get(html::attr::role)))
         return *role;
     if (element.has_state(element_state::popup))
         return ROLE_SYSTEM_MENUPOPUP;

@@ -11,8 +11,8 @@
 namespace view {
 namespace {
 
-constexpr std::wstring_view default_button = L"[role='default-button']";
-constexpr std::wstring_view cancel_button = L"[role='cancel-button']";
+constexpr std::wstring_view default_button = L"[role=='default-button']";
+constexpr std::wstring_view cancel_button = L"[role=='cancel-button']";
 
 bool is_hidden(dom::element& element) {
     return !element.has_state(dom::element_state::popup) && !element.is_visible();

@@ -63,7 +63,11 @@ TEST(accessibility, gives_roles_and_names) {
         {"<button id=x>OK</button>", ROLE_SYSTEM_PUSHBUTTON, L"OK"},
         {"<p><a id=x href=#>go</a></p>", ROLE_SYSTEM_LINK, L"go"},
         {"<div id=x role=toolbar title=Tools><p>a</p></div>", ROLE_SYSTEM_TOOLBAR, L"Tools"},
-        {"<div id=x role=Toolbar><p>a</p></div>", ROLE_SYSTEM_PANE, L"-"},
+        // Roles compare ignoring case, as the master sheet and the controls compare them.
+        {"<div id=x role=Toolbar><p>a</p></div>", ROLE_SYSTEM_TOOLBAR, L"-"},
+        {"<div id=x role=PAGE-TAB><p>a</p></div>", ROLE_SYSTEM_PAGETAB, L"-"},
+        {"<div id=x role=tool-bar><p>a</p></div>", ROLE_SYSTEM_PANE, L"-"},
+        {"<div id=x role=Menu-Item>Open <b>all</b></div>", ROLE_SYSTEM_MENUITEM, L"Open all"},
         {"<menu><li id=x>Open <b>all</b></li></menu>", ROLE_SYSTEM_MENUITEM, L"Open all"},
         {"<img id=x alt=Logo>", ROLE_SYSTEM_GRAPHIC, L"Logo"},
         {"<p id=x>words</p>", ROLE_SYSTEM_STATICTEXT, L"words"},
@@ -225,6 +229,37 @@ TEST(accessibility, answers_a_client_through_the_window) {
     window.load_body("", "");
     EXPECT_EQ(parts[0].name(), L"box");
     EXPECT_EQ(parts[0]->accLocation(&left, &top, &width, &height, child_id()), S_FALSE);
+}
+
+// A hit test answers the object that the child ids give for what lies under the point: a control as a whole, and
+// within a form, a list or a popup the item itself.
+TEST(accessibility, answers_a_hit_test_with_the_thing_under_the_point) {
+    test::live_window window("label, input, button, select { display: block; }",
+                             "<form><label id=label>Name</label><input id=edit value=Ann><button id=button>OK</button>"
+                             "<select id=list type=select size=2><option id=option>One</option><option>Two</option>"
+                             "</select><select id=drop><option>Three</option><option id=dropped>Four</option></select>"
+                             "</form>");
+    const seen root(*window.view().root_element());
+    const auto thing_at = [&](const char* selector) {
+        POINT point = {window[selector].border_box_in_view().center().x,
+                       window[selector].border_box_in_view().center().y};
+        ClientToScreen(window.handle(), &point);
+        VARIANT found{};
+        EXPECT_EQ(root->accHitTest(point.x, point.y, &found), S_OK) << selector;
+        if (found.vt != VT_DISPATCH)
+            return std::pair(0L, std::wstring(L"-"));
+        const seen object(found.pdispVal);
+        return std::pair(object.role(), object.name());
+    };
+    EXPECT_EQ(thing_at("#label"), std::pair(long{ROLE_SYSTEM_STATICTEXT}, std::wstring(L"Name")));
+    EXPECT_EQ(thing_at("#edit"), std::pair(long{ROLE_SYSTEM_TEXT}, std::wstring(L"Ann")));
+    EXPECT_EQ(thing_at("#button"), std::pair(long{ROLE_SYSTEM_PUSHBUTTON}, std::wstring(L"OK")));
+    EXPECT_EQ(thing_at("#option"), std::pair(long{ROLE_SYSTEM_LISTITEM}, std::wstring(L"One")));
+    EXPECT_EQ(thing_at("#drop").first, ROLE_SYSTEM_COMBOBOX);
+
+    window.click(window["#drop"].border_box_in_view().center());
+    ASSERT_TRUE(window.settle_until([&] { return window["#dropped"].is_chain_visible(); }));
+    EXPECT_EQ(thing_at("#dropped"), std::pair(long{ROLE_SYSTEM_LISTITEM}, std::wstring(L"Four")));
 }
 
 } // namespace

@@ -52,14 +52,25 @@ TEST(tab_order, enters_a_view_again_at_the_element_that_it_left) {
 }
 
 TEST(dialog_keys, click_the_default_and_the_cancel_button) {
-    page p("", "<p#ok role=default-button></p>");
-    int clicks = 0;
-    spy::on(p["#ok"]).method = [&](dom::element&, behavior::method_call& call) {
-        return (clicks += call.kind == behavior::method_kind::click) > 0;
+    // A role is read whatever its case, as the master sheet reads it to give the button its look.
+    const struct {
+        const char* role;
+        int key, other_key;
+    } cases[] = {
+        {"default-button", VK_RETURN, VK_ESCAPE},
+        {"Default-Button", VK_RETURN, VK_ESCAPE},
+        {"CANCEL-BUTTON", VK_ESCAPE, VK_RETURN},
     };
-    EXPECT_TRUE(p.press(VK_RETURN));
-    EXPECT_FALSE(p.press(VK_ESCAPE));
-    EXPECT_EQ(clicks, 1);
+    for (const auto& [role, key, other_key] : cases) {
+        page p("", "<p#it role=" + std::string(role) + "></p>");
+        int clicks = 0;
+        spy::on(p["#it"]).method = [&](dom::element&, behavior::method_call& call) {
+            return (clicks += call.kind == behavior::method_kind::click) > 0;
+        };
+        EXPECT_TRUE(p.press(key)) << role;
+        EXPECT_FALSE(p.press(other_key)) << role;
+        EXPECT_EQ(clicks, 1) << role;
+    }
 }
 
 /// Enter in a served frame that nothing there takes presses no local default button; in a local frame it does.
