@@ -61,6 +61,7 @@ element::element(const element& source) : element(nullptr, source.tag) {
     intrinsic = source.intrinsic;
     cached_baseline = source.cached_baseline;
     mark_markup_source(source.markup_source());
+    set_flag(element_flags::source_by_write, source.has_flag(element_flags::source_by_write));
     if (!source.extras().attribute_writers.empty())
         own_extras().attribute_writers = source.extras().attribute_writers;
 }
@@ -72,6 +73,8 @@ const tool::string& element::attribute_source(html::attr atom) const {
 }
 
 void element::mark_written(html::attr atom, const tool::string& source) {
+    if (!source.empty() && markup_source().empty())
+        set_flag(element_flags::source_by_write);
     mark_markup_source(source);
     auto& written = own_extras().attribute_writers;
     const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);

@@ -178,6 +178,11 @@ public:
         if (!source.empty() && markup_source().empty())
             own_extras().markup_source = source;
     }
+    /// The URL of the markup that made the element, where that is of another origin than its document; empty when its
+    /// document's own made it, whatever code wrote its attributes since.
+    tool::string maker_source() const {
+        return has_flag(element_flags::source_by_write) ? tool::string() : markup_source();
+    }
     /// The URL of what gave the attribute its value, as `markup_source` keeps it: the code that last wrote it, else the
     /// markup that made the element. What the value names is asked for as that origin's, whoever wrote the others.
     const tool::string& attribute_source(html::attr atom) const;

@@ -318,6 +318,9 @@ bool element::request_set_state(element_state bits, view::view* view) {
 }
 
 bool element::request_clear_state(element_state bits, view::view* view) {
+    // The focus state says where the keys go, which only who may move them away changes.
+    if (any(bits & focus) && !view::view::may_move_focus(this, nullptr))
+        bits &= ~(focus | tab_focus);
     if (!any(bits))
         return false;
 

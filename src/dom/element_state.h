@@ -61,6 +61,8 @@ enum class element_flags : std::uint32_t {
     box_restyled = 0x1000,  ///< Its style changed in a way that bears on layout, and its parent has not sized it since.
     beside_floats = 0x2000, ///< Floats of an ancestor reached down to it when it was last laid out.
     restyle_only = 0x4000,  ///< Queued for a change of style alone, which may leave every box where it was.
+    /// Its `markup_source` names code that wrote an attribute, not the markup that made it, which was its document's.
+    source_by_write = 0x8000,
 };
 DECLARE_BIT_SET(element_flags)
 

@@ -230,7 +230,9 @@ bool image_element::find_page_break(view::view&, int offset, gfx::span page, gfx
 }
 
 void image_element::draw(gfx::graphics& surface, view::view& view, gfx::point origin) {
-    if (is_visible_in(view) && !is_cut_by_page(surface, (ink_box() + origin).rows()))
+    // On paper, a picture that the page's edge crosses is on no page whole (the breaks move what they can): each page
+    // prints its part of it.
+    if (is_visible_in(view))
         block::draw(surface, view, origin);
 }
 

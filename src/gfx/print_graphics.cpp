@@ -18,8 +18,9 @@ void print_graphics::draw_round_rect(const rect& area) {
 
 bool print_graphics::draw_text_run(point baseline, std::wstring_view text, bool right_to_left) {
     const font_metrics metrics = text_metrics();
+    // As a picture, a run that the page's edge crosses prints its part on each page.
     const int top = baseline.y - metrics.ascent;
-    if (top + 1 < 0 || top + metrics.height > page_.height())
+    if (top + metrics.height <= 0 || top >= page_.height())
         return false;
     return graphics::draw_text_run(baseline, text, right_to_left);
 }
@@ -27,9 +28,11 @@ bool print_graphics::draw_text_run(point baseline, std::wstring_view text, bool 
 void print_graphics::draw_image(const rect& area, image* picture) {
     if (!picture || picture->nothing_to_draw())
         return;
+    // A page prints exactly the rows between its breaks, which are searched so that what fits on a page is not cut.
+    // A picture that crosses the page's edge all the same (its page holds pictures that overlap it from above and
+    // below, and any break cuts one) is on no page whole: each page prints its part, so that none of it is lost.
     const rect page = page_ + origin();
-    const bool crosses_edge = area.top < page.top || area.bottom > page.bottom;
-    if (crosses_edge && area.height() <= page.height())
+    if (area.bottom < page.top || area.top > page.bottom)
         return;
 
     bitmap* pixels = picture->has_rows() ? picture->as_bitmap() : nullptr;

@@ -40,6 +40,15 @@ bool actor::run_link::may_see(dom::element& target) const {
     return asking && ::view::may_see(*asking, running.get(), target);
 }
 
+bool actor::run_link::may_act_for(dom::element& target) const {
+    if (!may_see(target))
+        return false;
+    if (holds_every_power())
+        return true;
+    const std::optional<origin> made = maker_origin(target);
+    return made && *made == *asking;
+}
+
 void actor::add_link(const run_link& link) {
     // Local code of a local page sees and uses all that such code does, and no more.
     const bool takes_nothing = link.holds_every_power() && run_link{asking_, running_, {}}.holds_every_power();
@@ -116,6 +125,18 @@ actor actor::now() {
 bool actor::may_see(dom::element& target) const {
     return !is_code_ || (run_link{asking_, running_, {}}.may_see(target) &&
                          std::ranges::all_of(led_by_, [&](const run_link& link) { return link.may_see(target); }));
+}
+
+bool actor::may_act_for(dom::element& target) const {
+    return !is_code_ || (run_link{asking_, running_, {}}.may_act_for(target) &&
+                         std::ranges::all_of(led_by_, [&](const run_link& link) { return link.may_act_for(target); }));
+}
+
+std::optional<origin> maker_origin(dom::element& element) {
+    const document* const holder = element.document();
+    if (!holder)
+        return std::nullopt;
+    return code_origin(*holder, element.maker_source());
 }
 
 bool actor::is_narrowed_now() {

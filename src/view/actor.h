@@ -59,6 +59,10 @@ public:
     /// Whether it may see `target`: the user and the host see everything, code what `view::may_see` lets it and
     /// every run that led to it.
     bool may_see(dom::element& target) const;
+    /// Whether it may act for `target` where the user chose for it, as by moving the focus to it or away from it. The
+    /// user and the host act for every element; code for the elements that it may see and whose markup its origin
+    /// made, as every run that led to it (`maker_origin`). Local code of a local page acts for all that it sees.
+    bool may_act_for(dom::element& target) const;
     /// Whether it may use `what`: the user and the host everything, code what every origin that led to it may.
     bool may_use(capability what) const;
     /// Whether it has fewer powers than local code that runs for a local document.
@@ -74,6 +78,7 @@ private:
         tool::string url; ///< Of the code's text, as `own_url` gives it.
         bool holds_every_power() const;
         bool may_see(dom::element& target) const;
+        bool may_act_for(dom::element& target) const;
         friend bool operator==(const run_link&, const run_link&) = default;
     };
 
@@ -88,6 +93,10 @@ private:
     /// The runs that led to this one and would take some of its powers; each once.
     std::vector<run_link> led_by_;
 };
+
+/// The origin of the markup that made `element` (`dom::element::maker_source`), whatever code wrote its attributes
+/// since; none for an element in no document.
+std::optional<origin> maker_origin(dom::element& element);
 
 /// Where markup that is handed to an element in `receiving` now comes from, as `foreign_source` gives it: the URL of
 /// the code that acts, or while nobody does `otherwise` (the URL of the markup that made the element, which the engine

@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace dom {
@@ -46,6 +47,10 @@ struct timer_record {
     int element_timer_id = 0;
     /// Who started it, on whose behalf each tick is delivered.
     actor started_by;
+    /// Of a timer of a frame's document, which shares the window timer of all such timers: its period, and when it
+    /// is due next by `view::timer_clock`.
+    unsigned interval = 0;
+    std::optional<std::uint64_t> due;
 };
 
 /// An element's timer of one id, as the element's own calls name it.
@@ -270,8 +275,14 @@ public:
     /// the size follows from (`note_resizer`).
     void send_size_event_to(dom::element& element, gfx::size size);
     /// Remembers whoever acts now, when that is code with fewer powers than local code, as one whose changes the next
-    /// paint may tell new sizes of.
+    /// paint may tell new sizes of, and which may move what lies under the mouse (`note_pointer_mover`).
     void note_resizer();
+    /// Remembers whoever acts now, when that is code with fewer powers than local code, as one whose changes (a layout,
+    /// a scroll, a popup) may move what lies under a mouse that stays where it is. Until the mouse is next looked at,
+    /// what lies there then is answered for that code as well.
+    void note_pointer_mover();
+    /// The same for `mover`, which need not act now.
+    void note_pointer_mover(const actor& mover);
     bool element_data_arrived(dom::element& element, data_request& request);
 
     void attach_window_handler(behavior::event_handler& handler);
@@ -318,12 +329,17 @@ public:
 
     /// The focus element, or else the document.
     dom::element* key_receiver() const { return focus_ ? focus_.get() : document_.get(); }
-    /// Code moves the focus only away from an element that it may see (`actor::may_see`), so that no document takes the
-    /// keys from an element of another origin; the user's own click and Tab move it anywhere. Answers false when the
-    /// focus stays because whoever acts now may not move it.
+    /// Code moves the focus only between elements that it may act for (`actor::may_act_for`), judged by the origin of
+    /// the markup of each: no origin takes the keys from an element that another made, nor hands them to one; the
+    /// user's own click and Tab move it anywhere. Answers false when the focus stays because whoever acts now may not
+    /// move it.
     virtual bool set_focus(dom::element* element, focus_reason reason = focus_reason::program, bool forced = false);
-    /// Whether whoever acts on this thread now may take the focus from where it is.
-    bool may_move_focus();
+    /// Whether whoever acts on this thread now may move the focus from where it is to where a request for `requested`
+    /// takes it (null: nowhere), as `set_focus` judges it.
+    bool may_focus(dom::element* requested);
+    /// The judge of every move of the focus, and of its state: whether whoever acts on this thread now may move it
+    /// from `from` to `to` (either null for nowhere).
+    static bool may_move_focus(dom::element* from, dom::element* to);
     bool set_window_focus(bool active);
     dom::element* find_current_item(dom::element* from = nullptr);
 
@@ -345,6 +361,14 @@ public:
 
     /// 0 milliseconds kills the timer.
     virtual void set_window_timer(UINT_PTR id, unsigned milliseconds) = 0;
+
+    /// The window timer that the timers of the documents of frames share, above those of elements. Each of its ticks
+    /// is a pass that delivers the ticks that have fallen due, earliest first, until it has spent
+    /// `tool::eval::max_tick_steps`; those left go first at its next tick, which waits at least four times as long as
+    /// this one took. However many timers a frame starts, the window's own document keeps its timers' rate.
+    static constexpr UINT_PTR shared_timer_id = 0xFFFFFFAB;
+    /// The clock of the shared timers, in milliseconds.
+    virtual std::uint64_t timer_clock() const;
 
     bool start_animation(dom::element& element, animation_type type, const dom::style& target);
     virtual bool start_animation_object(dom::element& element, animation& animation, const dom::style& target);
@@ -463,6 +487,11 @@ protected:
 private:
     class mouse_dispatch;
 
+    /// Gives the timer's element its tick; false when that stopped the timer.
+    bool deliver_tick(const timer_record& timer);
+    void run_shared_timers();
+    void arm_shared_timer(std::uint64_t delay);
+
     /// Collects arrivals. The outermost batch has their documents show them, all at once, when it ends.
     class arrival_batch {
     public:
@@ -496,6 +525,9 @@ private:
     /// The element that window-level handlers are called with: the document, or before the first load an empty one.
     tool::handle<document> window_element();
     dom::element* focus_target(dom::element& requested);
+    /// Where a request for `requested` puts the focus: the element that takes it in its place, or where the focus is
+    /// when none can, or the document when it is nowhere.
+    dom::element* focus_destination(dom::element* requested);
     void give_focus(dom::element* element, dom::element* previous, focus_reason reason, bool forced);
 
     tool::handle<document> document_;
@@ -519,9 +551,16 @@ private:
     /// same cost however many run.
     std::unordered_map<UINT_PTR, timer_record> timers_;
     std::unordered_map<element_timer_key, UINT_PTR, element_timer_key_hash> window_timers_;
+    /// The timers that share `shared_timer_id`, by when they are due.
+    std::set<std::pair<std::uint64_t, UINT_PTR>> shared_due_;
+    bool shared_timer_armed_ = false;
     /// The code that changed what the next paint lays out and tells the new sizes of (`note_resizer`), or nobody.
     actor resized_for_;
+    /// The code that may have moved what lies under the mouse since the mouse was last looked at
+    /// (`note_pointer_mover`), or nobody.
+    actor pointer_moved_for_;
     animated_elements animated_;
+    bool ticking_ = false;
     bool tick_was_cut_ = false;
     bool tick_overran_ = false;
 

@@ -4,6 +4,7 @@
 
 #include "tool/mm_file.h"
 #include "tool/narrow_url.h"
+#include "view/actor.h"
 #include "view/net/request_pool.h"
 #include "view/origin.h"
 
@@ -153,6 +154,11 @@ bool view::deliver_request(data_request& request) {
     // A request without an element belongs to the document that was shown when it was made.
     const tool::handle<document> counter = requests_.counter_of(request);
     notify_data_loaded(request);
+    // What the answer brings into the layout comes there for the origin that asked for it.
+    if (!request.requested_as.is_local()) {
+        document* const asking = requester ? requester->document() : counter.get();
+        note_pointer_mover(actor(request.requested_as, asking));
+    }
 
     if (request.kind == data_kind::html)
         return show_document(request);

@@ -89,6 +89,7 @@ bool view::scroll_element_to(gfx::point position, dom::element& element, dom::sc
             hide_popups_if([&](const popup_record& record) { return record.popup->is_inside(*this, &element, false); });
         scroll_window(before - after, element, mode == dom::scroll_mode::smooth);
     }
+    note_pointer_mover();
     rehover();
     return true;
 }

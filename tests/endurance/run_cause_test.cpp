@@ -2,6 +2,7 @@
 #include "runner/http_server.h"
 #include "runner/scratch_folder.h"
 
+#include <cctype>
 #include <fstream>
 
 namespace test {
@@ -44,11 +45,12 @@ void replace_all(std::string& text, std::string_view name, std::string_view valu
 
 /// A local page with a local editor, #target, and local code of its own (`local_rules`, `local_body`) that may read a
 /// file into it ("OPEN") or write one ("SAVE"). It includes code.htm from the server or from its own folder, whose
-/// #go runs `attack` when the user presses it. A local button reports the editor's text to the server.
+/// #go runs `attack` when the user presses it, followed by `included_body`. A local button reports the editor's text
+/// to the server.
 class page_with_include {
 public:
     page_with_include(const library& module, bool served, const std::string& local_rules, const std::string& local_body,
-                      const std::string& attack)
+                      const std::string& attack, const std::string& included_body = {})
         : secret_(files_.path() / "secret.htm"), written_(files_.path() / "written.htm") {
         std::ofstream(secret_) << "<p>FILESECRET</p>";
         std::string rules = local_rules;
@@ -56,7 +58,7 @@ public:
         replace_all(rules, "SAVE", "$1(#target).saveFile(\"" + forward_slashes(written_) + "\")");
         const std::string code = "<style>#go { position: absolute; left: 0; top: 50px; width: 300px; height: 40px; "
                                  "active-on!: " +
-                                 attack + "; }</style><div id=go>go</div>";
+                                 attack + "; }</style><div id=go>go</div>" + included_body;
         std::string include_url;
         if (served) {
             server_.serve("/code.htm", "text/html", code);
@@ -100,6 +102,22 @@ public:
                 last_report_ = request.substr(at, request.find(' ', at) - at);
         }
         return last_report_;
+    }
+
+    /// The user types a letter.
+    void press(char letter) const {
+        SendMessageW(window_->handle, WM_KEYDOWN, WPARAM(std::toupper(letter)), 1);
+        SendMessageW(window_->handle, WM_CHAR, WPARAM(letter), 1);
+        SendMessageW(window_->handle, WM_KEYUP, WPARAM(std::toupper(letter)), 1);
+        pump_for(100);
+    }
+    /// The user puts the mouse at a point of the window, and leaves it there.
+    void rest_mouse_at(int x, int y) const {
+        POINT point{x, y};
+        ClientToScreen(window_->handle, &point);
+        SetCursorPos(point.x, point.y);
+        SendMessageW(window_->handle, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        pump_for(100);
     }
 
     bool was_written() const { return std::filesystem::exists(written_); }
@@ -218,6 +236,55 @@ TEST(run_causes, give_the_focus_that_a_window_takes_back_for_served_code_the_ser
         pump_for(600);
         EXPECT_EQ(page.was_written(), !served) << (served ? "served " : "local ") << before;
     }
+}
+
+/// A local input whose key script writes a file, beside an include that moves the focus when the user presses #go:
+/// to the local input, or, on a timer, away from it to an input of its own once the user has clicked into it. The
+/// user's keys go where the user put them, and the local script writes for the keys that the user typed into it: when
+/// served code could not move the focus to it, nor away from it. An include from a local file moves it either way.
+TEST(run_causes, give_the_keys_to_what_the_user_focused) {
+    const library module;
+    const std::string field = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>";
+    const std::string own = "<input id=own style='position: absolute; left: 200px; top: 10px; width: 90px'>";
+    for (const bool served : {true, false}) {
+        const std::string where = served ? "served" : "local";
+        {
+            page_with_include page(module, served, "#field { key-on!: SAVE; }", field, "$1(#field):focus = true");
+            page.click(20, 70);
+            page.press('a');
+            EXPECT_EQ(page.was_written(), !served) << "to the local input, " << where;
+        }
+        {
+            page_with_include page(module, served, "#field { key-on!: SAVE; }", field,
+                                   "self.start-timer(300); timer!: $1(#own):focus = true, cancel", own);
+            page.click(20, 70);
+            page.click(240, 160);
+            pump_for(500);
+            page.press('a');
+            EXPECT_EQ(page.was_written(), served) << "away from the local input, " << where;
+        }
+    }
+}
+
+/// The user leaves the mouse on #go, which covers a local element whose hover script writes a file; the include's
+/// timer then hides #go, its own element, and the local element comes under the mouse. Its script runs for the code
+/// that moved it there: a served include's writes nothing, one from a local file does. The user's own move onto a
+/// local element beside a served include keeps local powers.
+TEST(run_causes, answer_what_moves_under_a_still_mouse_for_the_code_that_moved_it) {
+    const library module;
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served,
+                               "#under { position: absolute; left: 0; top: 50px; width: 300px; height: 40px; "
+                               "hover-on!: SAVE; } .gone { display: none; }",
+                               "<div id=under></div>", "self.start-timer(300); timer!: self.class = \"gone\", cancel");
+        page.rest_mouse_at(20, 70);
+        page.click(20, 70);
+        pump_for(800);
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+    page_with_include page(module, true, "#open { hover-on!: SAVE; }", local_button, "0");
+    page.rest_mouse_at(20, 160);
+    EXPECT_TRUE(page.was_written());
 }
 
 /// Local code that the user sets going keeps its powers in a page with a served include: the user's own click on the

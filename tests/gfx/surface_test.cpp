@@ -212,18 +212,28 @@ TEST(scroll_surface, paints_a_device_bitmap_that_is_copied_back) {
     EXPECT_THAT(pixels_of(*result), ElementsAre(white, red, blue));
 }
 
-TEST(print_surface, leaves_what_crosses_the_page_edge_to_another_page) {
+TEST(print_surface, prints_the_part_of_a_picture_or_a_line_that_lies_on_the_page) {
+    // A page prints exactly its rows, so what crosses its edge is whole on no page: each prints its part.
     const auto picture = picture_of<argb_bitmap>({2, 2}, {red});
-    const std::pair<span, bool> cases[] = {{{10, 20}, true}, {{90, 110}, false}, {{50, 160}, true}};
-    for (const auto& [rows, drawn] : cases) {
+    const struct {
+        span rows;
+        bool on_page, below_page;
+    } cases[] = {
+        {{10, 20}, true, false}, {{90, 110}, true, false}, {{150, 160}, false, false}, {{50, 160}, true, false}};
+    for (const auto& [rows, on_page, below_page] : cases) {
         const auto page = painted_on_white({4, 200}, [&](graphics& g) {
             print_graphics printer(g.dc());
             printer.set_page_rect({0, 0, 3, 99});
+            printer.set_origin({});
             printer.draw_image(rect::from_spans({0, 3}, rows), picture);
             EXPECT_TRUE(printer.draw_text_run({0, 50}, L" "));
-            EXPECT_FALSE(printer.draw_text_run({0, 101}, L" "));
+            EXPECT_TRUE(printer.draw_text_run({0, 101}, L" "));
+            EXPECT_TRUE(printer.draw_text_run({0, 0}, L" "));
+            EXPECT_FALSE(printer.draw_text_run({0, 300}, L" "));
+            EXPECT_FALSE(printer.draw_text_run({0, -100}, L" "));
         });
-        EXPECT_EQ(pixel_at(*page, {1, rows.first + 1}) != white, drawn) << rows.first;
+        EXPECT_EQ(pixel_at(*page, {1, std::min(rows.first + 1, 99)}) != white, on_page) << rows.first;
+        EXPECT_EQ(pixel_at(*page, {1, std::max(rows.last - 1, 100)}) != white, below_page) << rows.first;
     }
 }
 

@@ -404,6 +404,12 @@ TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page
         {"float-above-a-cut-line",
          "<div style='height:55px'></div><p style='margin:0'><img class=left src=chart.svg style='margin-top:5px'>" +
              words},
+        // Pictures that overlap down the page so that any break cuts one: what is cut prints its part on each page.
+        {"floats-overlapping-down-the-page",
+         "<div style='height:13px'></div><img class=left src=chart.svg><div style='height:24px'></div>"
+         "<img class=right src=photo.png><div style='height:35px'></div><img class=left src=chart.svg>"
+         "<div style='height:28px'></div><img class=right src=photo.png>",
+         2, 2},
         {"float-above-a-cut-row",
          "<div style='height:55px'></div><img class=left src=chart.svg><table style='width:50px'>"
          "<tr><td style='height:30px'></td></tr><tr><td style='height:30px'></td></tr></table>"},
@@ -428,6 +434,42 @@ TEST(printing, moves_a_float_that_the_page_foot_would_cut_whole_to_the_next_page
         }
         EXPECT_EQ(green_rows, svg_pictures * 40) << name;
         EXPECT_EQ(blue_rows, png_pictures * 40) << name;
+    }
+}
+
+TEST(printing, fills_pages_with_lines_of_two_heights_side_by_side) {
+    // Lines of 10 and of 13 pixels share no row between them but every 130th: a break that keeps every line whole
+    // would leave pages all but empty, so a line beside the one that the foot crosses is cut instead, and prints its
+    // part on each page.
+    std::string column;
+    for (int line = 0; line < 40; ++line)
+        column += "x<br>";
+    const std::string html = "<body style='margin:0;padding:0'><div style='flow:horizontal'>"
+                             "<div style='width:50px;font-size:8px;line-height:10px;color:#C00000'>" +
+                             column + "</div><div style='width:50px;font-size:8px;line-height:13px;color:#0000C0'>" +
+                             column + "</div></div>";
+    const library module;
+    print_job job(module);
+    const auto pages = job.print_html(html, "lines-of-two-heights");
+    EXPECT_LE(pages.size(), 7u);
+    for (std::size_t number = 0; number < pages.size(); ++number)
+        EXPECT_TRUE(std::ranges::any_of(pages[number].pixels, [](std::uint32_t pixel) { return pixel != white; }))
+            << "page " << number;
+    // Each column's lines, counted as runs of rows with ink, over all pages: a cut line counts on both.
+    for (const int left : {0, page_side / 2}) {
+        int runs = 0, cut = 0;
+        for (const page& each : pages) {
+            const auto inked = [&](int y) {
+                if (y < 0)
+                    return false;
+                const std::uint32_t* row = each.pixels.data() + y * page_side + left;
+                return std::any_of(row, row + page_side / 2, [](std::uint32_t pixel) { return pixel != white; });
+            };
+            for (int y = 0; y < page_side; ++y)
+                runs += inked(y) && !inked(y - 1);
+            cut += inked(0);
+        }
+        EXPECT_EQ(runs - cut, 40) << "column at " << left;
     }
 }
 

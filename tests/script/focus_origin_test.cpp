@@ -90,6 +90,90 @@ TEST(focus_origin, a_behaviour_takes_the_focus_only_from_what_its_page_may_see) 
     }
 }
 
+/// A local page with inputs #local and #own, a local frame with #framed, and an include, from the server or from a
+/// local file, with inputs #inc and #inc2. The script `moving` runs on a timer in the include (`in_include`) or in
+/// the page's own sheet.
+struct include_pages : page {
+    include_pages(bool served, bool in_include, const std::string& moving) {
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        const std::string mover = "assigned!: self.start-timer(20); timer!: " + moving + ", cancel;";
+        serve("inner.htm", "<input id=framed>");
+        serve(include_url, "<input id=inc><input id=inc2>" +
+                               (in_include ? "<div id=mover style='" + mover + "'></div>" : std::string()));
+        load_body("frame { display: block; height: 40px }" + (in_include ? "" : " #mover { " + mover + " }"),
+                  "<input#local><input#own><frame src=inner.htm></frame><include src='" + include_url + "'></include>" +
+                      (in_include ? "" : "<div#mover/>"));
+        flush();
+    }
+
+    std::string focused() { return name_of(view().focus_element()); }
+};
+
+/// Code moves the focus only between elements that its origin made: a served include's script takes it from no local
+/// element and gives it to none, by any route, also after it wrote to that element; among its own elements it moves
+/// it freely. The same include from a local file, and the page's own code, move it anywhere in the page and into the
+/// local frame beside it.
+TEST(focus_origin, code_moves_the_focus_only_between_elements_that_its_origin_made) {
+    const struct {
+        bool served, in_include;
+        const char* first; ///< What the user focused first, if anything.
+        const char* moving;
+        const char* focused;
+    } cases[] = {
+        {true, true, "#local", "$1(#inc):focus = true", "local"},
+        {true, true, "#inc", "$1(#local):focus = true", "inc"},
+        {true, true, "#inc", "$(#local):focus = true", "inc"},
+        {true, true, "#inc", "$1(#local).value = \"x\", $1(#local).class = \"x\", $1(#local):focus = true", "inc"},
+        {true, true, "#inc", "$1(#inc2):focus = true", "inc2"},
+        {true, true, "", "$1(#local):focus = true", "none"},
+        {true, true, "", "$1(#inc):focus = true", "inc"},
+        {true, true, "#local", "$1(#local):focus = false", "local"},
+        {false, true, "#local", "$1(#inc):focus = true", "inc"},
+        {false, true, "#inc", "$1(#local):focus = true", "local"},
+        {false, true, "#inc", "$1(frame).child(1).$1(#framed):focus = true", "framed"},
+        {true, false, "#inc", "$1(#local):focus = true", "local"},
+        {true, false, "#local", "$1(#inc):focus = true", "inc"},
+        {true, false, "#local", "$1(frame).child(1).$1(#framed):focus = true", "framed"},
+        {true, false, "#local", "$1(#own):focus = true", "own"},
+    };
+    for (const auto& [served, in_include, first, moving, focused] : cases) {
+        include_pages pages(served, in_include, moving);
+        if (*first)
+            pages.focus(first);
+        pages.advance(200);
+        const std::string where = std::string(moving) + (served ? " served" : " local") + (in_include ? "" : " page");
+        EXPECT_EQ(pages.focused(), focused) << where;
+        if (*first) {
+            // The focus state stays with the focus.
+            EXPECT_EQ(pages[first].has_state(dom::element_state::focus), pages.focused() == first + 1) << where;
+        }
+    }
+}
+
+/// A behaviour of the module that serves a served include's element acts for that markup alone: through the flat
+/// interface it takes the focus from no local element, gives it to none, and moves it among the include's own.
+TEST(focus_origin, a_behaviour_of_served_markup_moves_the_focus_only_among_that_markup) {
+    const struct {
+        const char *first, *target, *focused;
+    } cases[] = {
+        {"#local", "#inc", "local"},
+        {"#inc", "#local", "inc"},
+        {"#inc", "#inc2", "inc2"},
+    };
+    for (const auto& [first, target, focused] : cases) {
+        include_pages pages(true, true, "0");
+        pages.focus(first);
+        dom::element& acting_for = pages["#inc"];
+        {
+            const api::acting_scope acting(&acting_for);
+            api::element_set_state(&pages[target], static_cast<std::uint32_t>(dom::element_state::focus), 0, true);
+        }
+        pages.flush();
+        EXPECT_EQ(pages.focused(), focused) << first << " " << target;
+    }
+}
+
 /// A served frame above a local password box #local. The frame's #served element has the rule `served_rule`, whose
 /// timer counts its ticks in the attribute `ticks`.
 class served_timer_beside_a_box {

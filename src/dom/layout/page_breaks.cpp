@@ -39,18 +39,29 @@ std::optional<int> declared_page_break(const page_break_request& asked, box_rows
 }
 
 int settled_page_break(view::view& view, element& root, int offset, gfx::span page, int page_height) {
-    int foot = page.last;
-    // Each search moves the break up, never down; a chain of boxes that each cross the last break is rarely long.
-    constexpr int max_searches = 32;
-    for (int search = 0; search < max_searches; ++search) {
+    const auto break_above = [&](int foot) {
         gfx::span cut{foot, foot};
         root.find_page_break(view, offset, {page.first, foot}, cut, page_height);
-        // A break at the page's top would repeat for ever: what crosses the last break is cut there instead.
-        if (cut.first >= foot || cut.first <= page.first)
+        return cut.first;
+    };
+    // A break at the page's top would repeat for ever.
+    const int first = break_above(page.last);
+    if (first >= page.last || first <= page.first)
+        return page.last;
+    // Moving the break up can make it cross other boxes: search again above each, for a row that crosses none. Boxes
+    // that overlap in a chain down the page (lines of different heights side by side, pictures at staggered heights)
+    // can leave no such row; then what crosses the first break is cut there, as a box taller than a page is, rather
+    // than leaving the page all but empty.
+    constexpr int max_searches = 32;
+    for (int foot = first, search = 1; search < max_searches; ++search) {
+        const int next = break_above(foot);
+        if (next >= foot)
+            return foot;
+        if (next <= page.first)
             break;
-        foot = cut.first;
+        foot = next;
     }
-    return foot;
+    return first;
 }
 
 } // namespace dom

@@ -45,7 +45,8 @@ std::optional<int> declared_page_break(const page_break_request& asked, box_rows
 
 /// Where the page that starts at `page.first` and holds `page_height` rows ends, for `root`, whose content starts at
 /// `offset`: the row that the next page begins with, `page.last` when nothing asks for another. The break is searched
-/// again above each row that something moved it to, until no picture, line or box that fits on a page crosses it.
+/// again above each row that something moved it to, until no picture, line or box that fits on a page crosses it;
+/// when no row short of the page's top does so within a bound of searches, the first row found is taken.
 int settled_page_break(view::view& view, element& root, int offset, gfx::span page, int page_height);
 
 } // namespace dom

@@ -114,7 +114,7 @@ private:
 
     void draw_line(const line_box& line) {
         const gfx::span rows{origin_.y + line.y, origin_.y + line.y + line.height - 1};
-        if (is_cut_by_page(surface_, rows))
+        if (lies_off_page(surface_, rows))
             return;
 
         // Glyphs and their decorations reach a little beyond their line; what a child holds may lie anywhere.

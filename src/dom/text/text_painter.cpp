@@ -106,12 +106,11 @@ void draw_text_decorations(gfx::graphics& surface, gfx::span columns, int baseli
     }
 }
 
-bool is_cut_by_page(gfx::graphics& surface, gfx::span rows) {
+bool lies_off_page(gfx::graphics& surface, gfx::span rows) {
     if (!surface.is_printer())
         return false;
-    // The page, not the clip: a box that clips a picture or a line shows what it can of them, as on the screen.
-    const gfx::span page = (surface.page_rect() + surface.origin()).rows();
-    return rows.length() < page.length() && (rows & page) != rows;
+    // The page, not the clip: a box that clips a line shows what it can of it, as on the screen.
+    return !rows.overlaps((surface.page_rect() + surface.origin()).rows());
 }
 
 } // namespace dom

@@ -58,7 +58,9 @@ private:
 /// Draws the lines that a style's `text-decoration` asks for, by the metrics of the surface's font.
 void draw_text_decorations(gfx::graphics& surface, gfx::span columns, int baseline, const style& decorated);
 
-/// Whether these rows of a printed page are left to the page that holds them whole.
-bool is_cut_by_page(gfx::graphics& surface, gfx::span rows);
+/// Whether these rows lie wholly off a printed page. A page prints exactly the rows between its breaks, which move
+/// what they can to the next page; a line that a page's edge crosses all the same is on no page whole, and each page
+/// prints its part of it.
+bool lies_off_page(gfx::graphics& surface, gfx::span rows);
 
 } // namespace dom

@@ -198,7 +198,7 @@ bool richtext_behavior::on_focus(view::view& view, dom::element& element, view::
     // A button of the tool bar that is pressed serves the editor, which keeps the keys and its caret. The element has
     // given up its focus state by now.
     if (event.reason == view::focus_reason::mouse && toolbar_ && toolbar_->owner() == this &&
-        toolbar_->holds_command_element(event.target) && view.focus_element() == &element) {
+        toolbar_->holds_button(event.target) && view.focus_element() == &element) {
         event.cancel = true;
         element.set_focus_state(view, false);
         return true;

@@ -37,6 +37,13 @@ struct call {
         argument.issuer = editor.calling_origin();
         return execute(editor, code, argument);
     }
+    /// A command that a page's button runs through its script gives the keys back to the editor afterwards, as one
+    /// that a button of the tool bar runs does.
+    bool run_and_give_focus_back(command code, command_argument argument = {}) const {
+        const bool done = run(code, argument);
+        give_focus_back();
+        return done;
+    }
 };
 
 struct method {
@@ -119,7 +126,7 @@ bool set_block(const call& on) {
     if (found == std::end(blocks))
         return false;
     const dom::attribute_list attributes = attributes_from_map(on.arguments[1]);
-    return on.run(found->second, {.attributes = &attributes});
+    return on.run_and_give_focus_back(found->second, {.attributes = &attributes});
 }
 
 bool set_span(const call& on, command code) {
@@ -129,7 +136,7 @@ bool set_span(const call& on, command code) {
     if (tag_category(id) != category::phrase)
         return false;
     const int entry = on.editor.document()->format_index(id, attributes_from_map(on.arguments[1]));
-    return on.run(code, {.value = entry});
+    return on.run_and_give_focus_back(code, {.value = entry});
 }
 
 bool load_map(const call& on) {
@@ -270,8 +277,8 @@ constexpr method formatted_methods[] = {
          on.editor.show_rulers(on.arguments[0].to_bool());
          return true;
      }},
-    {"indentPlus", 1, [](const call& on) { return on.run(command::increase_indent); }},
-    {"indentMinus", 1, [](const call& on) { return on.run(command::decrease_indent); }},
+    {"indentPlus", 1, [](const call& on) { return on.run_and_give_focus_back(command::increase_indent); }},
+    {"indentMinus", 1, [](const call& on) { return on.run_and_give_focus_back(command::decrease_indent); }},
     {"indentPlus", 0,
      [](const call& on) {
          if (can_indent(on.editor))

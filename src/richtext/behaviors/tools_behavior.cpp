@@ -175,14 +175,28 @@ void set_command_element_state(dom::element& root, std::wstring_view name, bool 
 }
 
 bool tools_behavior::on_behavior_event(view::view& view, dom::element&, dom::behavior_event& event) {
-    return event.is(behavior::event_code::press) && event.heir() && on_press(view, *event.heir());
+    using enum behavior::event_code;
+    // The button of a drop-down menu takes the keys while its menu is open, to drive it; when the menu closes they go
+    // back to the editor.
+    if (event.is_bubbling(popup_hidden) && owner_ && owner_->host_element() && event.source &&
+        event.source->is_descendant_of(toolbar_, false) &&
+        event.source->control_type() == behavior::control_type::popup_menu && view.focus_element() == event.source) {
+        view.set_focus(owner_->host_element());
+        return false;
+    }
+    // A button is pressed; an item is chosen from a drop-down menu of the tool bar.
+    return (event.is(press) || event.is(menu_item_click)) && event.heir() && on_press(view, *event.heir());
 }
 
-bool tools_behavior::holds_command_element(const dom::element* hit) const {
+bool tools_behavior::holds_button(dom::element* hit) const {
     if (!toolbar_ || !hit || !hit->is_descendant_of(toolbar_, false))
         return false;
+    using enum behavior::control_type;
     for (; hit && hit != toolbar_; hit = hit->parent) {
         if (!hit->attributes.get(html::attr::command).empty())
+            return true;
+        const behavior::control_type type = hit->control_type();
+        if (type == button || type == check || type == radio)
             return true;
     }
     return false;
@@ -192,7 +206,7 @@ bool tools_behavior::on_mouse(view::view& view, dom::element&, view::mouse_event
     // A greyed element takes no event, and the press comes to the tool bar as its own; the point tells what was hit.
     // The focus that it would then give the tool bar's nearest focusable container stays where it is.
     if ((event.is(view::mouse_code::down) || event.is(view::mouse_code::double_click)) &&
-        holds_command_element(view.element_at_point(event.document_position)))
+        holds_button(view.element_at_point(event.document_position)))
         view.focus_moved = true;
     return false;
 }

@@ -50,7 +50,8 @@ public:
     void on_attached(view::view&, dom::element& element) override { toolbar_ = &element; }
     void on_detached(view::view&, dom::element&) override { toolbar_ = nullptr; }
     bool on_behavior_event(view::view& view, dom::element& element, dom::behavior_event& event) override;
-    /// A press on a command element, greyed or not, leaves the focus where it was: with the editor, whose caret stays.
+    /// A press on a button of the tool bar, greyed or not, leaves the focus where it was: with the editor, whose caret
+    /// stays.
     bool on_mouse(view::view& view, dom::element& element, view::mouse_event& event) override;
 
     richtext_behavior* owner() const { return owner_; }
@@ -61,9 +62,10 @@ public:
             owner_ = nullptr;
     }
 
-    /// Whether the element, or one that holds it below the tool bar, carries a command: a press on it, greyed or not,
-    /// leaves the keys with the owner, which it serves.
-    bool holds_command_element(const dom::element* hit) const;
+    /// Whether the element, or one that holds it below the tool bar, is a button of the tool bar: an element that
+    /// carries a command, or a button, check box or radio button with none, which a page's script may run. A press on
+    /// it, greyed or not, leaves the keys with the owner, which it serves.
+    bool holds_button(dom::element* hit) const;
 
     /// Brings the states of the command elements up to date with the owner.
     bool update_command_states(view::view& view, richtext_behavior& owner);

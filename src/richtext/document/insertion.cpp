@@ -86,13 +86,17 @@ void insert_blocks(block_element& container, int index, const element_list& bloc
 
 /// Puts blocks, fitted to the container, into it at an index. A list or PRE that cannot hold some of them is split at
 /// the index, what it cannot hold goes between the two parts, and the blocks before and after that join the parts. A
-/// part that would be left empty is not made, and a second part of a list takes no number to start from. Answers the
+/// part that would be left empty is not made, and a second part of a list takes no number to start from. A second part
+/// goes where its first part stands: `parted_block` is one that the container takes, whatever it holds. Answers the
 /// last block placed, or null for none.
-element* place_blocks(block_element& container, int index, const element_list& blocks, node_snapshot_list& undo) {
+element* place_blocks(block_element& container, int index, const element_list& blocks, node_snapshot_list& undo,
+                      const element* parted_block = nullptr) {
     if (blocks.empty())
         return nullptr;
     const holding kind = holding_of(container);
-    const auto misfit = [kind](const tool::handle<element>& block) { return !holds(kind, *block); };
+    const auto misfit = [kind, parted_block](const tool::handle<element>& block) {
+        return block != parted_block && !holds(kind, *block);
+    };
     const auto first_misfit = std::ranges::find_if(blocks, misfit);
     block_element* outer = container.parent() ? container.parent()->as_container() : nullptr;
     if (first_misfit == blocks.end() || !outer) {
@@ -126,14 +130,15 @@ element* place_blocks(block_element& container, int index, const element_list& b
         parted.insert(parted.end(), moved.begin(), moved.end());
     }
     element_list beside = middle;
+    tool::handle<element> second;
     if (!parted.empty()) {
-        const tool::handle<element> second = container.element_copy();
+        second = container.element_copy();
         second->remove_attribute(html::attr::start);
         second->as_container()->insert_elements(0, parted);
         beside.push_back(second);
     }
     // A list or PRE that holds this one is split in its turn.
-    place_blocks(*outer, container.index() + 1, beside, undo);
+    place_blocks(*outer, container.index() + 1, beside, undo, second.get());
     return last;
 }
 
@@ -162,33 +167,56 @@ struct joined_part {
     int to = 0;
 };
 
-/// The empty paragraph, or empty last item of a list, that ends a fragment where a copy ends with a paragraph break,
-/// taken out of the fragment; null where the fragment ends otherwise.
-tool::handle<text_block> take_closing_break(element_list& blocks) {
+/// The block that ends a fragment, down through the lists that end it; null for none.
+element* innermost_last(const element_list& blocks) {
     if (blocks.empty())
         return nullptr;
     element* last = blocks.back();
     while (is_list(last->tag()) && last->child_count() > 0)
         last = last->children().back();
-    const tool::handle<text_block> found = last->as<text_block>();
-    if (!found || !found->is_empty())
-        return nullptr;
-    for (element* node = found; node != blocks.back();) {
+    return last;
+}
+
+/// Takes the block that ends a fragment out of it, with the lists that it leaves without items.
+void take_out_last(element_list& blocks, element& last) {
+    for (element* node = &last; node != blocks.back();) {
         element* list = node->parent();
         list->remove_child_raw(node->index());
         if (!list->children().empty())
-            return found;
+            return;
         node = list;
     }
     blocks.pop_back();
+}
+
+/// The empty paragraph, or empty last item of a list, that ends a fragment where a copy ends with a paragraph break,
+/// taken out of the fragment; null where the fragment ends otherwise.
+tool::handle<text_block> take_closing_break(element_list& blocks) {
+    element* last = innermost_last(blocks);
+    const tool::handle<text_block> found = last ? last->as<text_block>() : nullptr;
+    if (!found || !found->is_empty())
+        return nullptr;
+    take_out_last(blocks, *found);
     return found;
+}
+
+/// The last item of a list that ends a fragment, taken out of the fragment so that it joins the text after the point
+/// as a paragraph does; null where the fragment ends otherwise.
+tool::handle<text_block> take_last_item(element_list& blocks) {
+    element* last = innermost_last(blocks);
+    const tool::handle<text_block> item = last ? last->as<text_block>() : nullptr;
+    if (!item || item == blocks.back() || item->tag() != tag::li)
+        return nullptr;
+    take_out_last(blocks, *item);
+    return item;
 }
 
 /// A fragment of several paragraphs set into a paragraph: its first paragraph joins the text before the point and its
 /// last the text after it, and the blocks in between go between the two. A partial paragraph at an end of the range
 /// always joins, which for an empty one brings only its paragraph break; so does the empty paragraph or item that
 /// ends a fragment after such a break. A whole one joins where there is text to join, and goes in as it is where there
-/// is none. In a list, a paragraph break with nothing after the point makes no item.
+/// is none. In a list, the last item of a list that ends a fragment beginning with text joins as a paragraph does, and
+/// a paragraph break with nothing after the point makes no item.
 bookmark insert_into_text(const range_cover& source, text_block& block, int offset, node_snapshot_list& undo) {
     undo.prepend(block);
     if (source.head && source.head == source.tail)
@@ -200,6 +228,10 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
         return joined_part{&text, 0, text.length()};
     };
     const tool::handle<text_block> closing_break = source.tail ? nullptr : take_closing_break(blocks);
+    block_element& container = *block.parent()->as_container();
+    const holding kind = holding_of(container);
+    // What begins with text, as a copy of a selection does, ends in text as well, even inside a list.
+    const bool begins_with_text = source.head || (!blocks.empty() && joins_text(*blocks.front()));
     std::optional<joined_part> first, last;
     if (source.head) {
         first = joined_part{source.head, source.head_offset, source.head->length()};
@@ -209,8 +241,6 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
     }
     if (first)
         offset = block.insert_range(offset, *first->block, first->from, first->to);
-    block_element& container = *block.parent()->as_container();
-    const holding kind = holding_of(container);
     if (source.tail) {
         last = joined_part{source.tail, 0, source.tail_offset};
     } else if (closing_break) {
@@ -219,6 +249,9 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
     } else if (offset < block.length() && !blocks.empty() && joins_text(*blocks.back())) {
         last = whole_part(*blocks.back());
         blocks.pop_back();
+    } else if (offset < block.length() && kind == holding::items && begins_with_text) {
+        if (const tool::handle<text_block> item = take_last_item(blocks))
+            last = whole_part(*item);
     }
     if (!last && blocks.empty())
         return {&block, offset};

@@ -85,9 +85,18 @@ public:
         for (element* block : blocks) {
             if (!is_indenting(block->parent()))
                 continue;
-            const bool leaves_lists = block->tag() == tag::li && !is_list(block->parent()->parent()->tag());
-            move_out(*block, leaves_lists ? tag::p : block->tag());
+            move_out(*block, tag_outside(*block, *block->parent()->parent()));
         }
+    }
+
+    /// What a block that leaves its list or quotation for `outer` becomes: an item that leaves every list, and text
+    /// that stood bare in a quotation, is a paragraph there. Text stays bare in a quotation or a cell, as what
+    /// indenting makes.
+    static tag tag_outside(const element& block, const element& outer) {
+        const bool bare_stays = outer.tag() == tag::blockquote || outer.kind() == element_kind::cell;
+        if ((block.tag() == tag::li && !is_list(outer.tag())) || (block.tag() == tag::text && !bare_stays))
+            return is_list(outer.tag()) ? tag::li : tag::p;
+        return block.tag();
     }
 
     void toggle_preformatted(const element_list& blocks, const dom::attribute_list* attributes) {

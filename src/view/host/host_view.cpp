@@ -189,7 +189,7 @@ void host_view::set_capture_element(dom::element* element) {
 bool host_view::set_focus(dom::element* element, focus_reason reason, bool forced) {
     const tool::handle<dom::element> held = element;
     // Code that may not move the focus takes no keyboard from another window either.
-    if (!may_move_focus())
+    if (!may_focus(element))
         return false;
     if (!forced && window_ && GetFocus() != window_)
         SetFocus(window_);

@@ -126,8 +126,6 @@ void view::set_event_root(dom::element* element) {
 /// The element that takes the focus in the place of `requested`, if any does.
 dom::element* view::focus_target(dom::element& requested) {
     dom::element* target = &requested.for_target(true);
-    if (target != &requested)
-        focus_moved = true;
     if (target == document_.get())
         return target;
 
@@ -141,28 +139,44 @@ dom::element* view::focus_target(dom::element& requested) {
     return target;
 }
 
-bool view::may_move_focus() {
+dom::element* view::focus_destination(dom::element* requested) {
     if (focus_ && focus_->view() != this)
         focus_ = nullptr;
-    return !focus_ || actor::now().may_see(*focus_);
+    if (!requested)
+        return nullptr;
+    dom::element* const target = focus_target(*requested);
+    return target ? target : focus_ ? focus_.get() : document_.get();
+}
+
+bool view::may_move_focus(dom::element* from, dom::element* to) {
+    const actor acting = actor::now();
+    return (!from || acting.may_act_for(*from)) && (!to || acting.may_act_for(*to));
+}
+
+bool view::may_focus(dom::element* requested) {
+    if (!document_)
+        return false;
+    dom::element* const next = focus_destination(requested);
+    return may_move_focus(focus_, next);
 }
 
 bool view::set_focus(dom::element* element, focus_reason reason, bool forced) {
-    if (!document_ || !may_move_focus())
+    if (!document_)
         return false;
     const tool::handle<dom::element> requested = element;
+    tool::handle<dom::element> next = focus_destination(requested);
     const tool::handle<dom::element> previous = focus_;
-    const update_scope scope(*this);
-
-    tool::handle<dom::element> next = requested ? focus_target(*requested) : nullptr;
-    if (next == previous && !forced)
+    const bool changes_nothing = next == previous && !forced;
+    // A refused request leaves no trace, so that the press of the user that it came amid still places the focus.
+    if (!may_move_focus(previous, next))
+        return changes_nothing;
+    if (requested && &requested->for_target(true) != requested)
+        focus_moved = true;
+    // What nothing can take leaves the focus where it is.
+    if (changes_nothing || (requested && previous && !focus_target(*requested)))
         return true;
-    if (requested && !next) {
-        if (previous)
-            return true;
-        next = document_;
-    }
 
+    const update_scope scope(*this);
     if (previous) {
         focus_event lost(focus_code::lost, next, reason, forced);
         route_focus_capture_first(*this, previous, lost);

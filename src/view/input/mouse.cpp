@@ -3,6 +3,7 @@
 #include "view/actor.h"
 #include "view/input/routing.h"
 
+#include <optional>
 #include <ranges>
 
 namespace view {
@@ -248,6 +249,15 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
         return false;
     const tool::handle<view> self = this;
     const bool shows_presence = code >= mouse_code::move && code <= mouse_code::wheel;
+    // What comes under a mouse that has not moved (a re-check, or a move that Windows makes up when what the window
+    // shows changed) came there by what moved it, and is answered for the code that did, as well as for the user.
+    const bool is_still = code == mouse_code::recheck ||
+                          (code == mouse_code::move && point == last_mouse_.point && buttons == last_mouse_.buttons);
+    std::optional<actor_scope> for_mover;
+    if (is_still && pointer_moved_for_.is_code())
+        for_mover.emplace(pointer_moved_for_);
+    if (code != mouse_code::hold_tick && code != mouse_code::idle && code != mouse_code::cursor_refresh)
+        pointer_moved_for_ = actor();
     last_mouse_ = {point, buttons, key_state, code,
                    shows_presence || (last_mouse_.in_window && code != mouse_code::leave)};
 

@@ -197,8 +197,21 @@ bool view::send_timer_event_to(dom::element& element, int timer_id) {
 }
 
 void view::note_resizer() {
+    if (!actor::is_narrowed_now())
+        return;
+    resized_for_ = actor::least(resized_for_, actor::now());
+    note_pointer_mover();
+}
+
+void view::note_pointer_mover() {
     if (actor::is_narrowed_now())
-        resized_for_ = actor::least(resized_for_, actor::now());
+        note_pointer_mover(actor::now());
+}
+
+void view::note_pointer_mover(const actor& mover) {
+    // A run that changes many elements is noted once.
+    if (!(pointer_moved_for_ == mover))
+        pointer_moved_for_ = actor::least(pointer_moved_for_, mover);
 }
 
 void view::send_size_event_to(dom::element& element, gfx::size size) {

@@ -1,6 +1,7 @@
 // Showing an element of the document as a popup: listing, measuring and placing it, and undoing that. Its window is
 // the host view's business.
 
+#include "view/actor.h"
 #include "view/host/window_queries.h"
 #include "view/origin.h"
 #include "view/popup/placement.h"
@@ -22,15 +23,17 @@ bool list_popup(view& view, dom::element& anchor, dom::element& popup, dom::elem
     popup.store_state(element_state::popup);
     popup.set_flag(dom::element_flags::popup_positioned);
     view.popups.push_back({&anchor, &popup, saved_focus});
+    view.note_pointer_mover();
     view.notify_element(anchor, popup, behavior::event_code::popup_opening, 0);
     return is_listed(view, popup);
 }
 
-/// Whether the popup may take the focus: from nothing, or from an element that its page may see.
+/// Whether the popup may take the focus: from nothing, or from an element that the markup of the popup may act for,
+/// whoever shows it, and when whoever shows it may move the focus there.
 bool may_take_focus(view& view, dom::element& popup) {
-    const document* const page = popup.document();
+    document* const page = popup.document();
     dom::element* const focus = view.focus_element();
-    return page && (!focus || may_see(page->page_origin(), *focus));
+    return page && (!focus || actor(element_origin(popup), page).may_act_for(*focus)) && view.may_focus(&popup);
 }
 
 /// Being current marks the popup that gets the keys without the focus; no item of the document loses that state.
@@ -208,6 +211,7 @@ bool view::hide_popup_element(dom::element& popup) {
     const tool::handle<dom::element> anchor = popup_anchor(popup);
     const bool was_withdrawn = !popup.has_state(element_state::popup);
     std::erase_if(popups, [&](const popup_record& record) { return record.popup == &popup; });
+    note_pointer_mover();
     if (is_current_tooltip(popup))
         release_tooltip();
     popup.erase_state(element_state::popup);

@@ -77,6 +77,31 @@ TEST(richtext_blocks_window, sets_an_inserted_table_between_the_parts_of_preform
         });
 }
 
+// PRE in a list, split for a list that goes in, stays in the list with both its parts, and the list stays one: its
+// last item keeps its number.
+TEST(richtext_blocks_window, keeps_the_list_whole_around_preformatted_text_that_is_split) {
+    constexpr std::string_view with_list_button =
+        "richtext { width: 300px; height: 200px; padding: 0; border: none }"
+        "#list { width: 40px; height: 20px; active-on!: $1(#e).insert(\"<ul><li>l</li></ul>\"); }";
+    live_window window(with_list_button,
+                       "<richtext#e><ol><li>a</li><pre>ab\ncd</pre><li>b</li></ol></richtext><button#list>L</button>");
+    open(window);
+    const std::string split = "<ol><li>a</li><pre>a\n</pre><ul><li>l</li></ul><pre>b\ncd\n</pre>";
+    expect_route(
+        window,
+        {
+            {"in the first line", click_before({0, 1, 0}, 1), "<ol><li>a</li><pre>ab\ncd\n</pre><li>b</li></ol>"},
+            {"the button", [](live_window& window) { window.click(window["#list"].content_box_in_view().center()); },
+             split + "<li>b</li></ol>"},
+            {"X in the last item",
+             [](live_window& window) {
+                 window.click(before_char(window, {0, 4}, 1));
+                 strike(window, {'X'});
+             },
+             split + "<li>bx</li></ol>"},
+        });
+}
+
 // What is dragged into a PRE splits it as an insertion does, and the move is one edit.
 TEST(richtext_blocks_window, sets_a_dropped_heading_between_the_parts_of_preformatted_text) {
     const std::string blocks = "<p>x</p><h1>head</h1><p>y</p>";
@@ -228,6 +253,25 @@ TEST(richtext_blocks_window, joins_pasted_lines_and_cut_items_to_the_item) {
                       "<ol><li>two</li><li>three</li></ol>"},
                      {"paste into an item", paste_at({0, 1}, 2), "<ol><li>two</li><li>thone</li><li>ree</li></ol>"},
                      {"X", keys({{'X'}}), "<ol><li>two</li><li>thone</li><li>xree</li></ol>"},
+                 });
+}
+
+// What is cut from the middle of one item to the middle of another, and pasted back at once, gives the list as it was:
+// the part of the last item joins the text after the point.
+TEST(richtext_blocks_window, pastes_back_what_is_cut_across_items_as_it_was) {
+    const std::string list = "<ol start=\"3\"><li>one</li><li>two</li><li>three</li></ol>";
+    live_window window(sheet, "<richtext#e><p>para</p>" + list + "</richtext>");
+    open(window);
+    expect_route(window,
+                 {
+                     {"cut",
+                      [](live_window& window) {
+                          window.click(before_char(window, {1, 0}, 1));
+                          keys({{VK_DOWN, VK_SHIFT}, {VK_DOWN, VK_SHIFT}, {'X', VK_CONTROL}})(window);
+                      },
+                      "<p>para</p><ol start=\"3\"><li>ohree</li></ol>"},
+                     {"paste back", keys({{'V', VK_CONTROL}}), "<p>para</p>" + list},
+                     {"X", keys({{'X'}}), "<p>para</p><ol start=\"3\"><li>one</li><li>two</li><li>txhree</li></ol>"},
                  });
 }
 

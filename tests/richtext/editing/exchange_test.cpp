@@ -115,7 +115,7 @@ TEST(insertion, splits_a_list_for_what_it_cannot_hold) {
         {"<ol><li>a|</li><li>z</li></ol>", inserts(mixed.c_str()), (items + "<ol><li>z</li></ol>").c_str()},
         {"<ol><li>a|</li></ol><p>after</p>", inserts(mixed.c_str()), (items + "<p>after</p>").c_str()},
         {"<ol><li>a|b</li></ol>", inserts("<p>p1</p><table><tr><td>t</td></tr></table><ul><li>y</li></ul>"),
-         "<ol><li>ap1</li></ol><table><tr><td>t</td></tr></table><ol><li>y</li><li>|b</li></ol>"},
+         "<ol><li>ap1</li></ol><table><tr><td>t</td></tr></table><ol><li>y|b</li></ol>"},
         {"<ul><li>|ab</li></ul>", inserts("<table><tr><td>t</td></tr></table>"),
          "<table><tr><td>t</td></tr></table><ul><li>|ab</li></ul>"},
         // A list in a list is split in its turn.
@@ -159,6 +159,9 @@ TEST(insertion, makes_paragraphs_items_of_the_list) {
          "<ol><li>firstone</li><li>two|</li></ol>"},
         {"<p>[one</p><h2>two</h2><p>]three</p>", "<ul><li>fi|rst</li></ul>",
          "<ul><li>fione</li></ul><h2>two</h2><ul><li>|rst</li></ul>"},
+        // What is copied up to the middle of an item ends in that item, which joins the text after the point.
+        {"<ol><li>o[ne</li><li>two</li><li>t]hree</li></ol>", "<ol><li>o|hree</li></ol>",
+         "<ol><li>one</li><li>two</li><li>t|hree</li></ol>"},
     };
     for (const auto& [source, target, pasted] : copies) {
         SCOPED_TRACE(std::string(source) + " into " + target);
@@ -198,6 +201,11 @@ TEST(insertion, splits_preformatted_text_for_what_it_cannot_hold) {
         {"<pre>ab\ncd|</pre><p>z</p>", table, "pre[(ab) (cd)] table[tr[td[(t)]]] p(z)"},
         {"<pre>ab\n|\ncd</pre>", table, "pre[(ab)] table[tr[td[(t)]]] pre[(cd)]"},
         {"<pre>|</pre>", table, "table[tr[td[(t)]]]"},
+        // The second part stands where the first does, also in a list, which a list it can hold leaves whole.
+        {"<ol><li>a</li><pre>ab|cd</pre><li>b</li></ol>", "<ul><li>l</li></ul>",
+         "ol[li(a) pre[(ab)] ul[li(l)] pre[(cd)] li(b)]"},
+        {"<ol><li>a</li><pre>ab|cd</pre><li>b</li></ol>", table,
+         "ol[li(a) pre[(ab)]] table[tr[td[(t)]]] ol[pre[(cd)] li(b)]"},
     };
     for (const auto& [before, markup, outline] : cases) {
         SCOPED_TRACE(std::string(before) + " + " + markup);

@@ -65,6 +65,13 @@ TEST(block_formats, make_lists_and_indent) {
          "<ul><li>a</li></ul><p>b|</p><ul><li>c</li><li>d</li></ul>"},
         {"<ul><li>[a</li><li>b]</li></ul>", blocks(decrease_indent), "<p>[a</p><p>b]</p>"},
         {"<pre>a|</pre>", blocks(ordered_list, increase_indent), "<pre>a|</pre>"},
+        // Text that a quotation holds bare comes out of it as a paragraph, except into another quotation or a cell.
+        {"<p>a|</p>", blocks(increase_indent, decrease_indent), "<p>a|</p>"},
+        {"<blockquote>[a<p>b]</p></blockquote><p>c</p>", blocks(decrease_indent), "<p>[a</p><p>b]</p><p>c</p>"},
+        {"<blockquote><blockquote>a|</blockquote></blockquote>", blocks(decrease_indent),
+         "<blockquote>a|</blockquote>"},
+        {"<table><tr><td><blockquote>a|</blockquote></td></tr></table>", blocks(decrease_indent),
+         "<table><tr><td>a|</td></tr></table>"},
     });
 }
 
