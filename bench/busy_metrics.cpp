@@ -5,6 +5,8 @@
 #include "report.h"
 #include "stopwatch.h"
 
+#include "runner/http_server.h"
+
 #include <psapi.h>
 
 #include <algorithm>
@@ -77,10 +79,27 @@ double click_wait(bench_window& window, IElement& target) {
     return static_cast<double>(GetTickCount64() - start);
 }
 
+/// Where the document names "{served}" followed by a file's name, that file of its folder is sent by the server, and
+/// the document names the server in its place: the page stays local, and what it shows of them comes from a server.
+std::string serve_named_files(const std::wstring& path, std::string bytes, test::http_server& server) {
+    constexpr std::string_view placeholder = "{served}";
+    const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
+    for (std::size_t at = bytes.find(placeholder); at != std::string::npos; at = bytes.find(placeholder, at)) {
+        const std::size_t name_at = at + placeholder.size();
+        const std::string file = bytes.substr(name_at, bytes.find('"', name_at) - name_at);
+        server.serve("/" + file, "text/html", read_file(folder + std::wstring(file.begin(), file.end())));
+        const std::string url = server.url("/");
+        bytes.replace(at, placeholder.size(), url);
+        at += url.size();
+    }
+    return bytes;
+}
+
 } // namespace
 
 void measure_busy(const std::wstring& path, const std::string& name) {
-    const std::string bytes = read_file(path);
+    test::http_server server;
+    const std::string bytes = serve_named_files(path, read_file(path), server);
     const engine module;
     warm_up(module);
 

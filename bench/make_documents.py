@@ -193,19 +193,21 @@ def quiet(rng, count):
     return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>')
 
 
-def animation_restarts(rng, count):
+def animation_restarts(rng, count, starter="p", whole=True):
     """Groups of a thousand elements whose animations step as often as they may, and ten timers of 50 ms, each with
     a tenth of the groups. At each tick a timer starts the animations of its next group until all of its groups run,
-    then stops and restarts those of one group after another: ten thousand every 50 ms."""
+    then stops and restarts those of one group after another: ten thousand every 50 ms. Without `whole`, the markup
+    of an include, whose timers are on `starter` elements."""
     groups = count // 1_000
     script = ("n = self.n ? int(self.n) # int(self.k), self.n = (n + 10) % " + str(groups) + ", "
               "r = self.r ? int(self.r) # 0, self.r = r + 1, g = self.parent().child(n + 11), "
               "r < " + str(groups // 10) + " ? g.$(i).start-animation() # "
               "(g.$(i).stop-animation(), g.$(i).start-animation())")
     css = ("div.g{display:block} i{display:block;height:1px;animation-step!:1;}"
-           f"\np{{assigned!:self.start-timer(50);timer!:{script};}}")
-    return page(css, "<div>" + "".join(f'<p k="{k}"></p>' for k in range(10))
-                + ('<div class="g">' + "<i></i>" * 1_000 + "</div>") * groups + "</div>")
+           f"\n{starter}{{assigned!:self.start-timer(50);timer!:{script};}}")
+    body = ("<div>" + "".join(f'<{starter} k="{k}"></{starter}>' for k in range(10))
+            + ('<div class="g">' + "<i></i>" * 1_000 + "</div>") * groups + "</div>")
+    return page(css, body) if whole else f"<style>{css}</style>{body}"
 
 
 def animation_restarts_frame(rng, count):
@@ -214,18 +216,30 @@ def animation_restarts_frame(rng, count):
                 f'<frame src="animation-restarts-{count // 1000}k.htm"></frame>')
 
 
-def timer_spread(rng, count):
+def timer_spread(rng, count, whole=True):
     """Groups of five hundred elements, whose timers of 100 ms tick on without doing anything: a timer of 20 ms
-    starts those of the next group at each tick, so that each start is made in a pass that has room for it."""
+    starts those of the next group at each tick, so that each start is made in a pass that has room for it. Without
+    `whole`, the markup of an include."""
     css = ("div.g{display:block} i{display:block;height:1px;timer!:0;}"
            "\nb{assigned!:self.start-timer(20);timer!:g = $1(div.g:not([go])), g ? (g.go = 1, g.$(i).start-timer(100));}")
-    return page(css, "<b></b>" + ('<div class="g">' + "<i></i>" * 500 + "</div>") * (count // 500))
+    body = "<b></b>" + ('<div class="g">' + "<i></i>" * 500 + "</div>") * (count // 500)
+    return page(css, body) if whole else f"<style>{css}</style>{body}"
 
 
 def timer_spread_frame(rng, count):
     """A frame of `timer_spread`, beside an element that counts its timer's ticks and one that counts clicks."""
     return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
                 f'<frame src="timer-spread-{count // 1000}k.htm"></frame>')
+
+
+def served(rng, count, made, kind):
+    """The busy page with a frame or an include that a server on the loopback interface sends: `made` with
+    `count`, whose name the bench host serves for the placeholder."""
+    name = f"{made.__name__.replace('_', '-')}-{count // 1000}k"
+    if kind == "include":
+        name = "include-" + name
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+                f'<{kind} src="{{served}}{name}.htm"></{kind}>')
 
 
 def own_documents(folder):
@@ -243,7 +257,14 @@ def own_documents(folder):
              ("animation-restarts-60k", animation_restarts, 60_000),
              ("busy-animation-restarts-60k", animation_restarts_frame, 60_000),
              ("timer-spread-50k", timer_spread, 50_000), ("busy-timer-spread-50k", timer_spread_frame, 50_000),
-             ("busy-local-restyled", restyled, 20_000), ("busy-served-restyled", restyled, 20_000)]
+             ("busy-local-restyled", restyled, 20_000), ("busy-served-restyled", restyled, 20_000),
+             ("include-timer-spread-50k", lambda rng, count: timer_spread(rng, count, whole=False), 50_000),
+             ("include-animation-restarts-60k",
+              lambda rng, count: animation_restarts(rng, count, starter="u", whole=False), 60_000)]
+    for made, count in ((timer_spread, 50_000), (animation_restarts, 60_000)):
+        for kind in ("frame", "include"):
+            jobs.append((f"busy-served-{kind}-{made.__name__.replace('_', '-')}-{count // 1000}k",
+                         lambda rng, count, made=made, kind=kind: served(rng, count, made, kind), count))
     for count in (50_000, 100_000):
         jobs += [(f"animation-starts-{count // 1000}k", animation_starts, count),
                  (f"busy-animation-starts-{count // 1000}k", animation_starts_frame, count),

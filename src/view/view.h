@@ -364,10 +364,12 @@ public:
     /// 0 milliseconds kills the timer.
     virtual void set_window_timer(UINT_PTR id, unsigned milliseconds) = 0;
 
-    /// The window timer that the timers of the documents of frames share, above those of elements. Each of its ticks
+    /// The window timer that the timers of the documents of frames share, and those that code of another origin than
+    /// the window's document starts on that document (an include's), above those of elements. Each of its ticks
     /// is a pass that delivers the ticks that have fallen due, earliest first, until it has spent
     /// `tool::eval::max_tick_steps`; those left go first at its next tick, which waits at least four times as long as
-    /// this one took. However many timers a frame starts, the window's own document keeps its timers' rate.
+    /// this one took. However many timers a frame or an include starts, the window's own document keeps its timers'
+    /// rate.
     static constexpr UINT_PTR shared_timer_id = 0xFFFFFFAB;
     /// The clock of the shared timers, in milliseconds.
     virtual std::uint64_t timer_clock() const;
@@ -556,6 +558,9 @@ private:
     /// The timers that share `shared_timer_id`, by when they are due.
     std::set<std::pair<std::uint64_t, UINT_PTR>> shared_due_;
     bool shared_timer_armed_ = false;
+    /// When the shared timer is armed to tick, and the end of its rest after its last tick, by `timer_clock`.
+    std::uint64_t shared_timer_at_ = 0;
+    std::uint64_t shared_rest_until_ = 0;
     /// The code that changed what the next paint lays out and tells the new sizes of (`note_resizer`), or nobody.
     actor resized_for_;
     /// The code that may have moved what lies under the mouse since the mouse was last looked at

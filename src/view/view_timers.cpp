@@ -113,10 +113,18 @@ constexpr unsigned shortest_interval = USER_TIMER_MINIMUM;
 /// After a tick of the shared timers, they wait at least this many times as long as it took.
 constexpr std::uint64_t rest_after_ticks = 4;
 
-/// The timers of a frame's document share one window timer and one budget.
-bool shares_window_timer(const view& view, dom::element& element) {
+/// The timers of a frame's document share one window timer and one budget, and so do those that code of another
+/// origin than the window's document starts on it, or that such code set going.
+bool shares_window_timer(const view& view, dom::element& element, const actor& started_by) {
     const document* const shown_in = element.document();
-    return shown_in && shown_in != view.root_element();
+    if (!shown_in)
+        return false;
+    if (shown_in != view.root_element())
+        return true;
+    if (!started_by.is_code())
+        return false;
+    const std::optional<origin> acting = started_by.weakest();
+    return !acting || *acting != shown_in->page_origin();
 }
 
 } // namespace
@@ -129,7 +137,7 @@ void view::start_element_timer(dom::element& element, unsigned milliseconds, int
     stop_element_timer(element, timer_id);
     const UINT_PTR window_timer_id = next_window_timer_id();
     timer_record record{&element, window_timer_id, timer_id, actor::now()};
-    if (shares_window_timer(*this, element)) {
+    if (shares_window_timer(*this, element, record.started_by)) {
         record.interval = std::max(milliseconds, shortest_interval);
         record.due = timer_clock() + record.interval;
     }
@@ -144,8 +152,10 @@ void view::start_element_timer(dom::element& element, unsigned milliseconds, int
         throw;
     }
     if (const auto& placed = timers_.at(window_timer_id); placed.due) {
-        if (!shared_timer_armed_)
-            arm_shared_timer(placed.interval);
+        // The shared timer ticks when the first of its timers falls due, but not before its rest has ended.
+        const std::uint64_t tick_at = std::max(*placed.due, shared_rest_until_);
+        if (!shared_timer_armed_ || tick_at < shared_timer_at_)
+            arm_shared_timer(tick_at - std::min(tick_at, timer_clock()));
     } else {
         set_window_timer(window_timer_id, milliseconds);
     }
@@ -253,13 +263,16 @@ void view::run_shared_timers() {
     const std::uint64_t now = timer_clock();
     const std::uint64_t next_due = shared_due_.begin()->first;
     const std::uint64_t rest = (now - started) * rest_after_ticks;
+    shared_rest_until_ = now + rest;
     arm_shared_timer(std::max<std::uint64_t>({cut ? 1 : next_due > now ? next_due - now : 0, rest, 1}));
 }
 
 void view::arm_shared_timer(std::uint64_t delay) {
     constexpr std::uint64_t longest = USER_TIMER_MAXIMUM;
-    set_window_timer(shared_timer_id, static_cast<unsigned>(std::min(delay, longest)));
+    const std::uint64_t armed = std::clamp<std::uint64_t>(delay, 1, longest);
+    set_window_timer(shared_timer_id, static_cast<unsigned>(armed));
     shared_timer_armed_ = true;
+    shared_timer_at_ = timer_clock() + armed;
 }
 
 // ---- Animations ----

@@ -200,3 +200,53 @@ TEST(element_timers, of_a_frame_whose_scripts_spend_a_tick_of_the_shared_timer_w
 }
 
 } // namespace
+
+namespace {
+
+/// Served code in a local page is held as a frame is: the timers that it starts, on its own elements or on the
+/// page's, share the window timer and its budget, and the local code's own timers keep theirs.
+TEST(element_timers, that_served_code_in_a_local_page_starts_share_the_window_timer_of_frames) {
+    constexpr int count = 5'000;
+    page p;
+    std::string items;
+    for (int i = 0; i < count; ++i)
+        items += "<i></i>";
+    p.serve("http://pages.example/part.htm",
+            "<style>i { assigned!: self.start-timer(10); timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1; } "
+            "b { assigned!: $(div#local).start-timer(10); }</style><b></b>" +
+                items);
+    p.load_body(
+        "div#local { timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1; } "
+        "div#own { assigned!: self.start-timer(10); timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1; }",
+        "<div id=own></div><div id=local></div><include src='http://pages.example/part.htm'></include>");
+    ASSERT_EQ(p.all("i").size(), std::size_t{count});
+    // The page's own timer has a window timer; all that the include started share one.
+    EXPECT_EQ(p.view().timer_count(), 2);
+
+    // A tick of the shared timer delivers what its budget pays for; the page's timer keeps its time.
+    p.advance(10);
+    EXPECT_EQ(p.all("div#own[ticks='1']").size(), 1u);
+    const std::size_t first = p.all("i[ticks]").size();
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, std::size_t{count});
+}
+
+TEST(element_timers, of_a_frame_that_fall_due_before_the_shared_timer_would_tick_are_not_held_for_it) {
+    page p;
+    p.serve("frame.htm", "<i id=slow></i><i id=quick></i>");
+    p.load_body("", "<frame src=frame.htm></frame>");
+    std::map<std::string, int> ticks;
+    const auto counting = tool::make_handle<test::spy>();
+    counting->timer = [&](dom::element& element, int) {
+        return ++ticks[std::string(element.attributes.get_narrow(html::attr::id).view())], true;
+    };
+    p["#slow"].attach_behavior(p.view(), *counting);
+    p["#quick"].attach_behavior(p.view(), *counting);
+    p.view().start_element_timer(p["#slow"], 60'000, 1);
+    p.view().start_element_timer(p["#quick"], 10, 1);
+    p.advance(30);
+    EXPECT_EQ(ticks["quick"], 3);
+    EXPECT_EQ(ticks["slow"], 0);
+}
+
+} // namespace
