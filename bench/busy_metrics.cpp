@@ -108,8 +108,9 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     bench_window window(module, bench_width, bench_height);
     // The load, frames included, holds the thread from the start: what its passes set going must leave room for
     // the user from the first moment.
-    // A page named as served is given the address of a server, so that its own code is a server's.
-    const std::wstring url = name.starts_with("busy-served-")
+    // The served restyle is given the address of a server, so that the page's own code is a server's; the other
+    // served pages are local, with a frame or an include that the server sends.
+    const std::wstring url = name == "busy-served-restyled"
                                  ? L"http://served.test/" + std::filesystem::path(path).filename().wstring()
                                  : url_of(path);
     report(name, "busy-load-ms", time_of([&] { window.load(url, bytes); }));
