@@ -174,6 +174,27 @@ TEST(focus_origin, a_behaviour_of_served_markup_moves_the_focus_only_among_that_
     }
 }
 
+/// Holding the mouse is the user's choice too: a behaviour that serves a served include's element takes it for the
+/// include's own elements alone, so that the user's next press on the include reaches no local element; the user's
+/// own press, and a behaviour of local markup, take it for a local one as before.
+TEST(focus_origin, a_behaviour_of_served_markup_holds_the_mouse_only_for_that_markup) {
+    const struct {
+        const char *acting_for, *held, *holds;
+    } cases[] = {
+        {"#inc", "#local", "none"},
+        {"#inc", "#inc2", "inc2"},
+        {"#local", "#own", "own"},
+    };
+    for (const auto& [acting_for, held, holds] : cases) {
+        include_pages pages(true, true, "0");
+        {
+            const api::acting_scope acting(&pages[acting_for]);
+            api::element_capture_mouse(&pages[held]);
+        }
+        EXPECT_EQ(name_of(pages.view().capture_element()), holds) << acting_for << " " << held;
+    }
+}
+
 /// A served frame above a local password box #local. The frame's #served element has the rule `served_rule`, whose
 /// timer counts its ticks in the attribute `ticks`.
 class served_timer_beside_a_box {
