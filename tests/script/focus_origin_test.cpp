@@ -153,6 +153,32 @@ TEST(focus_origin, code_moves_the_focus_only_between_elements_that_its_origin_ma
     }
 }
 
+/// The scripts of a served sheet that a local page links act for no element of that page: they take the focus from
+/// none of them and give it to none. The same sheet from a local file moves it as the page's own code does.
+TEST(focus_origin, a_served_sheet_moves_the_focus_of_no_local_element) {
+    const struct {
+        bool served;
+        const char* first;
+        const char* focused;
+    } cases[] = {
+        {true, "#a", "a"},
+        {true, "", "none"},
+        {false, "#a", "b"},
+    };
+    for (const auto& [served, first, focused] : cases) {
+        page pages;
+        css::install_script_runner();
+        const std::string sheet_url = served ? "http://pages.example/sheet.css" : "sheet.css";
+        pages.serve(sheet_url, "#b { assigned!: self.start-timer(20); timer!: self:focus = true, cancel; }");
+        pages.load_body("", "<link rel=stylesheet href='" + sheet_url + "'><input#a><input#b>");
+        pages.flush();
+        if (*first)
+            pages.focus(first);
+        pages.advance(200);
+        EXPECT_EQ(name_of(pages.view().focus_element()), focused) << served << " " << first;
+    }
+}
+
 /// A behaviour of the module that serves a served include's element acts for that markup alone: through the flat
 /// interface it takes the focus from no local element, gives it to none, and moves it among the include's own.
 TEST(focus_origin, a_behaviour_of_served_markup_moves_the_focus_only_among_that_markup) {
