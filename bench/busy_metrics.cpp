@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <vector>
 
 using namespace pelorid;
@@ -88,7 +89,11 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     bench_window window(module, bench_width, bench_height);
     // The load, frames included, holds the thread from the start: what its passes set going must leave room for
     // the user from the first moment.
-    report(name, "busy-load-ms", time_of([&] { window.load(url_of(path), bytes); }));
+    // A page named as served is given the address of a server, so that its own code is a server's.
+    const std::wstring url = name.starts_with("busy-served-")
+                                 ? L"http://served.test/" + std::filesystem::path(path).filename().wstring()
+                                 : url_of(path);
+    report(name, "busy-load-ms", time_of([&] { window.load(url, bytes); }));
     if (const Ref<IElement> target = element_by_id(window, "target"))
         report(name, "busy-first-click-ms", click_wait(window, *target));
     pump_until(busy_milliseconds, [&] { return peak = std::max(peak, working_set_megabytes()), false; });

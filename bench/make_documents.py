@@ -138,6 +138,18 @@ def sliding(rng, count):
     return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + body)
 
 
+def restyled(rng, count):
+    """Groups of a thousand elements each, whose rule reads a state of their group, which the page's timer toggles on
+    every group at each tick, so that each tick restyles them all, beside an element that counts its timer's ticks
+    and one that counts clicks. `busy-served-restyled` is the same page under a server's address, whose own code
+    then makes each restyle."""
+    css = (BUSY_PAGE + "\ndiv.g{display:block} i{display:block;height:1px} div.g:checked i{background-color:#c01010}"
+           "\nb{assigned!:self.start-timer(20);timer!:self:checked = !self:checked,"
+           " self:checked ? ($(div.g):checked = true) # ($(div.g):checked = false);}")
+    groups = "".join('<div class="g">' + "<i></i>" * 1000 + "</div>" for _ in range(count // 1000))
+    return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + groups)
+
+
 def storing_frame(rng, children):
     """A frame whose timer stores a text of a million characters into its next element at each tick."""
     script = ('s = "x", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 20), '
@@ -176,6 +188,46 @@ def timer_starts_frame(rng, count):
                 f'<frame src="timer-starts-{count // 1000}k.htm"></frame>')
 
 
+def quiet(rng, count):
+    """The page of the busy documents alone: the rate of its timer and its clicks when nothing else runs."""
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>')
+
+
+def animation_restarts(rng, count):
+    """Groups of a thousand elements whose animations step as often as they may, and ten timers of 50 ms, each with
+    a tenth of the groups. At each tick a timer starts the animations of its next group until all of its groups run,
+    then stops and restarts those of one group after another: ten thousand every 50 ms."""
+    groups = count // 1_000
+    script = ("n = self.n ? int(self.n) # int(self.k), self.n = (n + 10) % " + str(groups) + ", "
+              "r = self.r ? int(self.r) # 0, self.r = r + 1, g = self.parent().child(n + 11), "
+              "r < " + str(groups // 10) + " ? g.$(i).start-animation() # "
+              "(g.$(i).stop-animation(), g.$(i).start-animation())")
+    css = ("div.g{display:block} i{display:block;height:1px;animation-step!:1;}"
+           f"\np{{assigned!:self.start-timer(50);timer!:{script};}}")
+    return page(css, "<div>" + "".join(f'<p k="{k}"></p>' for k in range(10))
+                + ('<div class="g">' + "<i></i>" * 1_000 + "</div>") * groups + "</div>")
+
+
+def animation_restarts_frame(rng, count):
+    """A frame of `animation_restarts`, beside an element that counts its timer's ticks and one that counts clicks."""
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+                f'<frame src="animation-restarts-{count // 1000}k.htm"></frame>')
+
+
+def timer_spread(rng, count):
+    """Groups of five hundred elements, whose timers of 100 ms tick on without doing anything: a timer of 20 ms
+    starts those of the next group at each tick, so that each start is made in a pass that has room for it."""
+    css = ("div.g{display:block} i{display:block;height:1px;timer!:0;}"
+           "\nb{assigned!:self.start-timer(20);timer!:g = $1(div.g:not([go])), g ? (g.go = 1, g.$(i).start-timer(100));}")
+    return page(css, "<b></b>" + ('<div class="g">' + "<i></i>" * 500 + "</div>") * (count // 500))
+
+
+def timer_spread_frame(rng, count):
+    """A frame of `timer_spread`, beside an element that counts its timer's ticks and one that counts clicks."""
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+                f'<frame src="timer-spread-{count // 1000}k.htm"></frame>')
+
+
 def own_documents(folder):
     folder.mkdir(parents=True, exist_ok=True)
     jobs = [("paragraph", article, 1)]
@@ -187,7 +239,11 @@ def own_documents(folder):
              ("busy-animated-layout-10k", animated_layout, 10_000),
              ("busy-animated-layout-100k", animated_layout, 100_000), ("busy-animated-groups", animated_groups, 10),
              ("busy-sliding", sliding, 2_000), ("storing-frame", storing_frame, 200),
-             ("busy-storing-frames", storing_frames, 12)]
+             ("busy-storing-frames", storing_frames, 12), ("busy-quiet", quiet, 0),
+             ("animation-restarts-60k", animation_restarts, 60_000),
+             ("busy-animation-restarts-60k", animation_restarts_frame, 60_000),
+             ("timer-spread-50k", timer_spread, 50_000), ("busy-timer-spread-50k", timer_spread_frame, 50_000),
+             ("busy-local-restyled", restyled, 20_000), ("busy-served-restyled", restyled, 20_000)]
     for count in (50_000, 100_000):
         jobs += [(f"animation-starts-{count // 1000}k", animation_starts, count),
                  (f"busy-animation-starts-{count // 1000}k", animation_starts_frame, count),

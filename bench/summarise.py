@@ -56,6 +56,9 @@ def targets(figures):
         yield target(f"busy {name}: load, frames included (ms)", figure(name, "busy-load-ms"), 1000)
         yield target(f"busy {name}: wait for a click at once after the load (ms)", figure(name, "busy-first-click-ms"),
                      1000)
+        quiet, ticks = figure("busy-quiet", "busy-timer-ticks"), figure(name, "busy-timer-ticks")
+        slowed = None if quiet is None or ticks is None else quiet / ticks if ticks else float("inf")
+        yield target(f"busy {name}: page's timer rate alone / beside the busy scripts", slowed, 2)
     for name in sorted({name for name, metric in figures if metric == "idle-timers"}):
         yield target(f"idle {name}: timer messages in a second", figure(name, "idle-timers"), 0)
 

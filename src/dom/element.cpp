@@ -73,6 +73,9 @@ const tool::string& element::attribute_source(html::attr atom) const {
 }
 
 void element::mark_written(html::attr atom, const tool::string& source) {
+    // The element answers so already: the document's own code writing what its markup made, most often.
+    if (source == attribute_source(atom))
+        return;
     if (!source.empty() && markup_source().empty())
         set_flag(element_flags::source_by_write);
     mark_markup_source(source);

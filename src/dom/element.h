@@ -187,7 +187,7 @@ public:
     /// markup that made the element. What the value names is asked for as that origin's, whoever wrote the others.
     const tool::string& attribute_source(html::attr atom) const;
     /// Records that code of `source` (empty for the document's own) wrote the attribute, and marks the element as
-    /// `mark_markup_source` does.
+    /// `mark_markup_source` does; nothing where `attribute_source` answers `source` already.
     void mark_written(html::attr atom, const tool::string& source);
     /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
     bool has_markup_sources_of(const element& other) const {
@@ -200,8 +200,10 @@ public:
     /// Code with fewer powers than local code (`view::actor::is_narrowed`) that changed the element, or what its style
     /// follows from, since that style was last resolved; null when no such code did. What the new style sets going
     /// is done on its behalf as well.
-    const view::actor* changed_by() const { return extras().changed_by.get(); }
-    /// Remembers whoever acts now as one who changed the element, when that is such code.
+    /// Its view keeps the record (`view::change_records`).
+    const view::actor* changed_by();
+    /// Remembers whoever acts now as one who changed the element, when that is such code and the element is in a
+    /// view.
     void note_changer();
 
     /// The bytes of what scripts have stored into the element and it still holds (`css::charge_stored`).
@@ -935,6 +937,8 @@ private:
 
     /// Passes `changed_by` on to the children whose styles wait to be resolved after this one, and forgets it.
     void hand_down_changer();
+    /// Forgets `changed_by`, as the element leaves `view`.
+    void drop_changer(view::view& view);
 
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);
@@ -951,7 +955,6 @@ private:
         out_of_flow_list out_of_flow;
         std::unique_ptr<float_context> floats;
         tool::string markup_source;
-        std::shared_ptr<const view::actor> changed_by;
         /// The attributes that code wrote, with the `markup_source` of that code.
         std::vector<std::pair<html::attr, tool::string>> attribute_writers;
         std::int64_t script_stored_bytes = 0;

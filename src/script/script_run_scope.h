@@ -50,12 +50,17 @@ public:
     /// not see, which to the script lies beyond the end of its tree.
     dom::element* seen(dom::element* target) const { return target && acting_.may_see(*target) ? target : nullptr; }
 
-    /// Marks an element whose attribute `atom` the script writes as written by the script's resource, or by that of
-    /// the run of another origin that led to it (`view::actor::code_url`): the scripts of those attributes keep its
-    /// origin, and what that attribute names is asked for as it.
+    /// Where what the script writes into `target` (an attribute, a style property) comes from, as `foreign_source`
+    /// gives it: the script's resource, or that of the run of another origin that led to it (`view::actor::code_url`).
+    /// The scripts of what it wrote keep that origin, and what that names is asked for as it.
+    tool::string written_source(dom::element& target) const {
+        const ::view::document* const holder = target.document();
+        return holder ? ::view::foreign_source(*holder, acting_.code_url()) : source;
+    }
+    /// Marks an element whose attribute `atom` the script writes as written from `written_source`.
     void mark_written(dom::element& target, html::attr atom) const {
-        if (const ::view::document* holder = target.document())
-            target.mark_written(atom, ::view::foreign_source(*holder, acting_.code_url()));
+        if (target.document())
+            target.mark_written(atom, written_source(target));
     }
     /// The parent of `child` as the script sees it: none at the root of what it may see.
     dom::element* seen_parent(const dom::element& child) const { return seen(child.parent); }

@@ -21,23 +21,32 @@ void set_innermost(const actor_scope* scope) {
 } // namespace
 
 actor::actor() = default;
-actor::actor(std::optional<origin> asking, document* running, std::string_view source)
-    : is_code_(true), asking_(std::move(asking)), running_(running), source_(source) {}
+actor::actor(std::optional<origin> asking, const document* running, std::string_view source)
+    : runs_(
+          std::make_shared<const runs>(runs{{std::move(asking), run_place::of(running),
+                                             source.empty() && running ? running->location.text : tool::string(source)},
+                                            {}})) {}
 actor::actor(const actor&) = default;
 actor& actor::operator=(const actor&) = default;
 actor::~actor() = default;
 
 bool operator==(const actor& a, const actor& b) {
-    return a.is_code_ == b.is_code_ && a.asking_ == b.asking_ && a.running_ == b.running_ && a.source_ == b.source_ &&
-           a.led_by_ == b.led_by_;
+    return a.runs_ == b.runs_ ||
+           (a.runs_ && b.runs_ && a.runs_->own == b.runs_->own && a.runs_->led_by == b.runs_->led_by);
+}
+
+const std::optional<origin>& actor::asking() const {
+    static const std::optional<origin> none;
+    return runs_ ? runs_->own.asking : none;
 }
 
 bool actor::run_link::holds_every_power() const {
-    return asking && asking->is_local() && running && running->page_origin().is_local();
+    return asking && asking->is_local() && running.serial != 0 && running.page.is_local();
 }
 
 bool actor::run_link::may_see(dom::element& target) const {
-    return asking && ::view::may_see(*asking, running.get(), target);
+    const document* const holder = target.document();
+    return asking && holder && ::view::may_see(*asking, running, *holder);
 }
 
 bool actor::run_link::may_act_for(dom::element& target) const {
@@ -49,56 +58,72 @@ bool actor::run_link::may_act_for(dom::element& target) const {
     return made && *made == *asking;
 }
 
-void actor::add_link(const run_link& link) {
+template <class Judge>
+bool actor::all_runs(Judge judge) const {
+    return !runs_ || (judge(runs_->own) && std::ranges::all_of(runs_->led_by, judge));
+}
+
+bool actor::runs::add(const run_link& link) {
     // Local code of a local page sees and uses all that such code does, and no more.
-    const bool takes_nothing = link.holds_every_power() && run_link{asking_, running_, {}}.holds_every_power();
-    if (!takes_nothing && std::ranges::find(led_by_, link) == led_by_.end())
-        led_by_.push_back(link);
+    const bool takes_nothing = link.holds_every_power() && own.holds_every_power();
+    if (takes_nothing || link == own || std::ranges::find(led_by, link) != led_by.end())
+        return false;
+    led_by.push_back(link);
+    return true;
 }
 
 actor actor::least(const actor& a, const actor& b) {
-    if (!b.is_code_)
+    if (!b.runs_ || a.runs_ == b.runs_)
         return a;
-    if (!a.is_code_)
+    if (!a.runs_)
         return b;
-    actor both = a;
-    both.add_link({b.asking_, b.running_, b.own_url()});
-    for (const run_link& link : b.led_by_)
-        both.add_link(link);
-    return both;
+    runs both = *a.runs_;
+    bool added = both.add(b.runs_->own);
+    for (const run_link& link : b.runs_->led_by)
+        added = both.add(link) || added;
+    if (!added)
+        return a;
+    actor result;
+    result.runs_ = std::make_shared<const runs>(std::move(both));
+    return result;
 }
 
 std::optional<origin> actor::weakest() const {
-    if (!is_code_)
+    if (!runs_ || !runs_->own.asking)
         return std::nullopt;
-    for (const run_link& link : led_by_) {
-        if (!link.asking || !link.asking->is_local())
-            return link.asking;
+    origin least = *runs_->own.asking;
+    for (const run_link& link : runs_->led_by) {
+        if (!link.asking)
+            return std::nullopt;
+        least = origin::least(least, *link.asking);
     }
-    return asking_;
+    return least;
 }
 
 bool actor::is_narrowed() const {
-    return is_code_ && !(run_link{asking_, running_, {}}.holds_every_power() && led_by_.empty());
+    return runs_ && !(runs_->own.holds_every_power() && runs_->led_by.empty());
 }
 
 bool actor::may_use(capability what) const {
-    if (!is_code_)
-        return true;
-    const std::optional<origin> judged = weakest();
-    return judged && ::view::may_use(&*judged, what);
+    return all_runs([&](const run_link& link) { return link.asking && ::view::may_use(&*link.asking, what); });
 }
 
-tool::string actor::own_url() const {
-    if (!source_.empty() || !running_)
-        return source_;
-    return running_->location.text;
+bool actor::may_request(std::string_view url) const {
+    return all_runs([&](const run_link& link) { return link.asking && ::view::may_request(*link.asking, url); });
+}
+
+bool actor::may_read(const origin& requested_as, std::string_view url) const {
+    return all_runs(
+        [&](const run_link& link) { return link.asking && ::view::may_read(&*link.asking, requested_as, url); });
 }
 
 tool::string actor::code_url() const {
-    const auto weaker = std::ranges::find_if(
-        led_by_, [](const run_link& link) { return link.asking && !link.asking->is_local() && !link.url.empty(); });
-    return weaker != led_by_.end() ? weaker->url : own_url();
+    if (!runs_)
+        return {};
+    const auto weaker = std::ranges::find_if(runs_->led_by, [](const run_link& link) {
+        return link.asking && !link.asking->is_local() && !link.url.empty();
+    });
+    return weaker != runs_->led_by.end() ? weaker->url : runs_->own.url;
 }
 
 tool::string handed_source(const document& receiving, std::string_view otherwise) {
@@ -123,13 +148,11 @@ actor actor::now() {
 }
 
 bool actor::may_see(dom::element& target) const {
-    return !is_code_ || (run_link{asking_, running_, {}}.may_see(target) &&
-                         std::ranges::all_of(led_by_, [&](const run_link& link) { return link.may_see(target); }));
+    return all_runs([&](const run_link& link) { return link.may_see(target); });
 }
 
 bool actor::may_act_for(dom::element& target) const {
-    return !is_code_ || (run_link{asking_, running_, {}}.may_act_for(target) &&
-                         std::ranges::all_of(led_by_, [&](const run_link& link) { return link.may_act_for(target); }));
+    return all_runs([&](const run_link& link) { return link.may_act_for(target); });
 }
 
 std::optional<origin> maker_origin(dom::element& element) {
@@ -146,7 +169,7 @@ bool actor::is_narrowed_now() {
 
 std::shared_ptr<const actor> actor::shared_now() {
     const actor_scope* const scope = innermost.get();
-    if (!scope || !scope->acting_.is_code_)
+    if (!scope || !scope->acting_.is_code())
         return nullptr;
     if (!scope->shared_)
         scope->shared_ = std::make_shared<const actor>(scope->acting_);

@@ -4,12 +4,12 @@
 // who act for themselves. Code that other code sets going acts for both: it has the least powers of every origin that
 // led to it.
 
-#include "tool/object.h"
 #include "tool/string.h"
 #include "view/origin.h"
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace dom {
@@ -20,17 +20,21 @@ namespace view {
 
 class document;
 
-/// Who asks for what is done: code that runs for a document (a script, with the origin of its text; a behaviour of the
-/// module, with that of what made its element), or nobody, which stands for the user's own input and for the host.
-/// Code also answers for the runs of code that led to it (a script that called it, fired its event, or changed what it
-/// runs for): it sees, and may use, only what each of them may as well.
+/// Who asks for what is done, and with what powers: code that runs for a document (a script, with the origin of its
+/// text; a behaviour of the module, with that of what made its element), or nobody, which stands for the user's own
+/// input and for the host. Code also answers for the runs of code that led to it (a script that called it, fired its
+/// event, or changed what it runs for): it sees, uses, requests and reads only what each of them may as well.
+///
+/// It is a value that every record of the cause of later work keeps (what changed an element, who started a timer or
+/// an animation, who posted an event, what changed the sizes that the next paint tells), and it keeps nothing alive:
+/// the documents that code ran for are named by number and origin, never held.
 class actor {
 public:
     /// The user or the host.
     actor();
     /// Code of `asking` that runs for `running`. Without an origin it is code that sees no document at all. `source`
     /// is where the code's text came from, as `code_origin` takes it: empty for the document's own.
-    actor(std::optional<origin> asking, document* running, std::string_view source = {});
+    actor(std::optional<origin> asking, const document* running, std::string_view source = {});
     actor(const actor&);
     actor& operator=(const actor&);
     ~actor();
@@ -46,11 +50,12 @@ public:
     /// Who acts for both: nobody when neither is code, else the code of either, led to also by the other.
     static actor least(const actor& a, const actor& b);
 
-    bool is_code() const { return is_code_; }
+    bool is_code() const { return runs_ != nullptr; }
     /// The origin of the code's own text; none for nobody, and for code that sees no document.
-    const std::optional<origin>& asking() const { return asking_; }
-    /// The origin by which what it may use is judged (`view::may_use`): its own, unless a run of another origin led
-    /// to it, whose it is then. None for nobody, and for code that sees no document or was led to by such code.
+    const std::optional<origin>& asking() const;
+    /// The origin by which what it may use is judged (`view::may_use`): the least of its own and those of every run
+    /// that led to it (`origin::least`). None for nobody, and for code that sees no document or was led to by such
+    /// code.
     std::optional<origin> weakest() const;
     /// The URL of the code's text: of its resource, or of its document for the document's own; where a run of
     /// another origin led to it, that run's, so that what it hands on is of that origin. Empty for nobody.
@@ -65,6 +70,12 @@ public:
     bool may_act_for(dom::element& target) const;
     /// Whether it may use `what`: the user and the host everything, code what every origin that led to it may.
     bool may_use(capability what) const;
+    /// Whether it may ask for `url` (`view::may_request`): the user and the host anything, code what every origin
+    /// that led to it may.
+    bool may_request(std::string_view url) const;
+    /// Whether it may have what was had from `url` as `requested_as` (`view::may_read`): the user and the host
+    /// everything, code what every origin that led to it may.
+    bool may_read(const origin& requested_as, std::string_view url) const;
     /// Whether it has fewer powers than local code that runs for a local document.
     bool is_narrowed() const;
 
@@ -74,24 +85,47 @@ private:
     /// Code of one origin for one document, whose powers a run keeps within.
     struct run_link {
         std::optional<origin> asking;
-        tool::handle<document> running;
-        tool::string url; ///< Of the code's text, as `own_url` gives it.
+        run_place running;
+        tool::string url; ///< Of the code's text: its resource's, or its document's for the document's own.
         bool holds_every_power() const;
         bool may_see(dom::element& target) const;
         bool may_act_for(dom::element& target) const;
         friend bool operator==(const run_link&, const run_link&) = default;
     };
 
-    void add_link(const run_link& link);
-    /// The URL of its own text.
-    tool::string own_url() const;
+    struct runs {
+        run_link own;
+        /// The runs that led to this one and would take some of its powers; each once.
+        std::vector<run_link> led_by;
+        /// Adds `link` where it takes some powers that these runs have; answers whether it did.
+        bool add(const run_link& link);
+    };
 
-    bool is_code_ = false;
-    std::optional<origin> asking_;
-    tool::handle<document> running_;
-    tool::string source_;
-    /// The runs that led to this one and would take some of its powers; each once.
-    std::vector<run_link> led_by_;
+    /// Whether `judge` answers yes for its own run and every one that led to it.
+    template <class Judge>
+    bool all_runs(Judge judge) const;
+
+    /// Shared by every copy, so that a record costs a pointer; null for nobody.
+    std::shared_ptr<const runs> runs_;
+};
+
+/// Who changed elements of one view since their styles were last resolved (`dom::element::changed_by`), kept apart
+/// from the elements, so that those that no such code changed pay nothing for it. A record goes when its element's
+/// style is resolved (handed down to the children restyled after it), when the element leaves the view, and with the
+/// view.
+class change_records {
+public:
+    /// The record of `changed`, or null.
+    const actor* find(const dom::element& changed) const;
+    /// Keeps for `changed` the least of its record and `changer`; only `changer` where `fresh`, the element having
+    /// none.
+    void add(const dom::element& changed, const std::shared_ptr<const actor>& changer, bool fresh);
+    /// The record of `changed`, which the view keeps no more.
+    std::shared_ptr<const actor> take(const dom::element& changed);
+    std::size_t size() const { return records_.size(); }
+
+private:
+    std::unordered_map<const dom::element*, std::shared_ptr<const actor>> records_;
 };
 
 /// The origin of the markup that made `element` (`dom::element::maker_source`), whatever code wrote its attributes

@@ -12,6 +12,7 @@
 #include "view/view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace view {
@@ -31,6 +32,8 @@ constexpr attr geometric_attributes[] = {
 };
 constexpr attr painting_attributes[] = {attr::id, attr::background, attr::bgcolor, attr::bordercolor, attr::color};
 
+std::atomic<std::uint64_t> documents_made = 0;
+
 } // namespace
 
 dom::element_list windowed_descendants(dom::element& root) {
@@ -45,6 +48,7 @@ dom::element_list windowed_descendants(dom::element& root) {
 
 document::document(std::string_view url)
     : block(nullptr, html::tag::html), location(url), origin_(origin::of_url(url)),
+      serial_(documents_made.fetch_add(1, std::memory_order_relaxed) + 1),
       style_sheet_(tool::make_handle<css::style_sheet>()) {
     resources_.set({}, tool::make_handle<gfx::image>());
 }

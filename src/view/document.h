@@ -41,6 +41,9 @@ public:
     tool::url location;
     /// Where the page came from, as its location said when it was made; what its scripts may reach depends on it.
     const ::view::origin& page_origin() const { return origin_; }
+    /// A number that no other document of the process has had: what a record of code that ran for the document names
+    /// it by, without keeping it.
+    std::uint64_t serial() const { return serial_; }
     ::view::view* owner_view = nullptr; ///< Not counted; null for a document that no view shows directly.
     bool holds_master_sheet = false;
     int pending_requests = 0; ///< Images, sheets, cursors and scripts that are on their way.
@@ -143,6 +146,7 @@ private:
     gfx::rect window_client_rect() const;
 
     ::view::origin origin_;
+    std::uint64_t serial_;
     document_claim held_;
     tool::handle<css::style_sheet> style_sheet_;
     std::unique_ptr<css::sheet_imports> sheet_imports_;

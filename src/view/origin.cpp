@@ -18,6 +18,16 @@ origin origin::of_url(std::string_view url) {
     return result;
 }
 
+origin origin::least(const origin& a, const origin& b) {
+    if (a.is_local() || a == b)
+        return b;
+    if (b.is_local())
+        return a;
+    origin neither;
+    neither.scheme_ = "*";
+    return neither;
+}
+
 origin code_origin(const document& running, std::string_view source) {
     return source.empty() ? running.page_origin() : origin::of_url(source);
 }
@@ -75,8 +85,17 @@ bool may_read(const origin* reading, const origin& requested_as, std::string_vie
     return *reading == requested_as || (net::is_server_url(url) && *reading == origin::of_url(url));
 }
 
+run_place run_place::of(const document* running) {
+    return running ? run_place{running->serial(), running->page_origin()} : run_place();
+}
+
+bool may_see(const origin& asking, const run_place& running, const document& holder) {
+    return (running.serial != 0 && holder.serial() == running.serial) ||
+           (holder.page_origin() == asking && (running.serial == 0 || running.page == asking));
+}
+
 bool may_see(const origin& asking, const document* running, const document& holder) {
-    return &holder == running || (holder.page_origin() == asking && (!running || running->page_origin() == asking));
+    return may_see(asking, run_place::of(running), holder);
 }
 
 bool may_see(const origin& asking, const document* running, dom::element& target) {

@@ -4,6 +4,7 @@
 
 #include "tool/string.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace dom {
@@ -23,11 +24,16 @@ public:
     /// The origin of a document loaded from `url`.
     static origin of_url(std::string_view url);
 
+    /// Of two origins that both take part in asking for something, the one with the powers of neither beyond the
+    /// other's: either where they are the same or one is local, else (two servers) the origin of no URL, which is no
+    /// document's, so that what it sees and reads is what both may.
+    static origin least(const origin& a, const origin& b);
+
     bool is_local() const { return scheme_.empty(); }
     friend bool operator==(const origin&, const origin&) = default;
 
 private:
-    tool::string scheme_; ///< Empty for the local origin.
+    tool::string scheme_; ///< Empty for the local origin; "*", which no URL has, for the origin of no URL.
     tool::string host_;
     int port_ = 0;
 };
@@ -46,12 +52,6 @@ bool may_use(const origin* asking, capability what);
 /// The origin as which what `named_by` names for a document in `holder` is requested: that of the URL of the markup,
 /// sheet or code that names it where that is a server's, else the document's own.
 origin requester_origin(const document& holder, std::string_view named_by);
-
-/// Of two origins that both take part in asking for something, the one with the fewer powers: the one that is not the
-/// local origin, where either is not.
-inline const origin& narrower(const origin& a, const origin& b) {
-    return a.is_local() ? b : a;
-}
 
 /// Whether a resource at `url` may be requested as `asking`: another origin than the local one names no file, and no
 /// module path outside the program's folder.
@@ -80,10 +80,22 @@ std::optional<origin> behavior_origin(dom::element& element, std::string_view na
 /// document that gets the text, else empty.
 tool::string foreign_source(const document& receiving, std::string_view source);
 
+/// The document that code runs for, as what remembers the code keeps it: by its number (`document::serial`), which
+/// keeps the document in nothing, and by its origin. Code of no document (serial 0) is code of that origin in a
+/// document of its own, as a null document is below.
+struct run_place {
+    std::uint64_t serial = 0; ///< Of the document; 0 for none.
+    origin page;
+
+    static run_place of(const document* running);
+    friend bool operator==(const run_place&, const run_place&) = default;
+};
+
 /// Whether code of `asking` that runs for the document `running` may see `target`. It sees every element of its own
 /// document; beyond it only documents of an origin that both the code and its document have, so that code from
 /// elsewhere gains the sight of neither. An element in no document is seen by nobody. A null `running` stands for
 /// code of that origin in a document of its own.
+bool may_see(const origin& asking, const run_place& running, const document& holder);
 bool may_see(const origin& asking, const document* running, dom::element& target);
 /// The same for every element of `holder`.
 bool may_see(const origin& asking, const document* running, const document& holder);

@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace dom {
@@ -46,6 +47,10 @@ struct timer_record {
     int element_timer_id = 0;
     /// Who started it, on whose behalf each tick is delivered.
     actor started_by;
+    /// Of a timer of a frame's document, which shares the window timer of all such timers: its period, and when it
+    /// is due next by `view::timer_clock`.
+    unsigned interval = 0;
+    std::optional<std::uint64_t> due;
 };
 
 /// An element's timer of one id, as the element's own calls name it.
@@ -269,6 +274,8 @@ public:
     /// Tells the element's behaviours and its `size-changed!` script of a new size, on behalf of whoever changed what
     /// the size follows from (`note_resizer`).
     void send_size_event_to(dom::element& element, gfx::size size);
+    /// Who changed which of its elements, until their styles follow (`dom::element::changed_by`).
+    change_records changers;
     /// Remembers whoever acts now, when that is code with fewer powers than local code, as one whose changes the next
     /// paint may tell new sizes of, and which may move what lies under the mouse (`note_pointer_mover`).
     void note_resizer();
@@ -358,6 +365,14 @@ public:
 
     /// 0 milliseconds kills the timer.
     virtual void set_window_timer(UINT_PTR id, unsigned milliseconds) = 0;
+
+    /// The window timer that the timers of the documents of frames share, above those of elements. Each of its ticks
+    /// is a pass that delivers the ticks that have fallen due, earliest first, until it has spent
+    /// `tool::eval::max_tick_steps`; those left go first at its next tick, which waits at least four times as long as
+    /// this one took. However many timers a frame starts, the window's own document keeps its timers' rate.
+    static constexpr UINT_PTR shared_timer_id = 0xFFFFFFAB;
+    /// The clock of the shared timers, in milliseconds.
+    virtual std::uint64_t timer_clock() const;
 
     bool start_animation(dom::element& element, animation_type type, const dom::style& target);
     virtual bool start_animation_object(dom::element& element, animation& animation, const dom::style& target);
@@ -476,6 +491,11 @@ protected:
 private:
     class mouse_dispatch;
 
+    /// Gives the timer's element its tick; false when that stopped the timer.
+    bool deliver_tick(const timer_record& timer);
+    void run_shared_timers();
+    void arm_shared_timer(std::uint64_t delay);
+
     /// Collects arrivals. The outermost batch has their documents show them, all at once, when it ends.
     class arrival_batch {
     public:
@@ -535,6 +555,9 @@ private:
     /// same cost however many run.
     std::unordered_map<UINT_PTR, timer_record> timers_;
     std::unordered_map<element_timer_key, UINT_PTR, element_timer_key_hash> window_timers_;
+    /// The timers that share `shared_timer_id`, by when they are due.
+    std::set<std::pair<std::uint64_t, UINT_PTR>> shared_due_;
+    bool shared_timer_armed_ = false;
     /// The code that changed what the next paint lays out and tells the new sizes of (`note_resizer`), or nobody.
     actor resized_for_;
     /// The code that may have moved what lies under the mouse since the mouse was last looked at
@@ -543,6 +566,7 @@ private:
     /// The code that moved the hover element under a mouse that had not moved, until the user next moves it, or nobody.
     actor hover_placed_for_;
     animated_elements animated_;
+    bool ticking_ = false;
     bool tick_was_cut_ = false;
     bool tick_overran_ = false;
 

@@ -15,7 +15,7 @@ constexpr dom::element_state waiting_states = dom::element_state::busy | dom::el
 
 void narrow_to_element(origin& named, dom::element* element) {
     if (const std::optional<origin> markup = element ? element_origin(*element) : std::nullopt)
-        named = narrower(named, *markup);
+        named = origin::least(named, *markup);
 }
 
 /// The origin that a request is made as: the least of that of what named its URL (the referrer) and those of the

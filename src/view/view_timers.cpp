@@ -2,9 +2,10 @@
 
 #include "view/view.h"
 
+#include "tool/scoped_value.h"
+
 #include <algorithm>
 #include <ranges>
-#include <span>
 
 namespace view {
 namespace {
@@ -29,8 +30,8 @@ void end_animation(view& view, dom::element& element) {
         view.refresh_element_area(element);
 }
 
-/// Counts what starting or stepping the element's animation cost besides its scripts' own steps, to its document as
-/// those are.
+/// Counts what starting, stopping or stepping the element's animation cost besides its scripts' own steps, with the
+/// styles that it resolved or left stale and its repaint, to its document as those are.
 void charge_step(view& view, dom::element& element, std::int64_t restyles) {
     const std::int64_t steps = tool::eval::animation_step_steps + restyles * tool::eval::restyle_steps;
     if (document* const shown_in = element.document()) {
@@ -40,6 +41,26 @@ void charge_step(view& view, dom::element& element, std::int64_t restyles) {
         static_cast<void>(tool::eval::take_pass_steps(steps));
     }
 }
+
+/// The styles that a start or a stop resolves, and those that it leaves for the next update to resolve. Within a tick
+/// the tick counts those left stale itself.
+class restyle_count {
+public:
+    restyle_count(const view& view, bool counts_stale)
+        : view_(view), resolved_(view.styles_resolved),
+          forgotten_(counts_stale ? dom::element::styles_forgotten() : no_count) {}
+
+    std::int64_t made() const {
+        const std::int64_t stale = forgotten_ == no_count ? 0 : dom::element::styles_forgotten() - forgotten_;
+        return view_.styles_resolved - resolved_ + std::max<std::int64_t>(0, stale);
+    }
+
+private:
+    static constexpr std::int64_t no_count = -1;
+    const view& view_;
+    std::int64_t resolved_;
+    std::int64_t forgotten_;
+};
 
 /// What a tick has spent, with what its steps have left for the update that ends it.
 class tick_ledger {
@@ -85,17 +106,49 @@ private:
 
 // ---- Timers ----
 
+namespace {
+
+/// Where the system's timers can go no faster, the shared ones do not either.
+constexpr unsigned shortest_interval = USER_TIMER_MINIMUM;
+/// After a tick of the shared timers, they wait at least this many times as long as it took.
+constexpr std::uint64_t rest_after_ticks = 4;
+
+/// The timers of a frame's document share one window timer and one budget.
+bool shares_window_timer(const view& view, dom::element& element) {
+    const document* const shown_in = element.document();
+    return shown_in && shown_in != view.root_element();
+}
+
+} // namespace
+
+std::uint64_t view::timer_clock() const {
+    return GetTickCount64();
+}
+
 void view::start_element_timer(dom::element& element, unsigned milliseconds, int timer_id) {
     stop_element_timer(element, timer_id);
     const UINT_PTR window_timer_id = next_window_timer_id();
+    timer_record record{&element, window_timer_id, timer_id, actor::now()};
+    if (shares_window_timer(*this, element)) {
+        record.interval = std::max(milliseconds, shortest_interval);
+        record.due = timer_clock() + record.interval;
+    }
     window_timers_.emplace(element_timer_key{&element, timer_id}, window_timer_id);
     try {
-        timers_.emplace(window_timer_id, timer_record{&element, window_timer_id, timer_id, actor::now()});
+        const auto [placed, added] = timers_.emplace(window_timer_id, std::move(record));
+        if (placed->second.due)
+            shared_due_.emplace(*placed->second.due, window_timer_id);
     } catch (...) {
         window_timers_.erase(element_timer_key{&element, timer_id});
+        timers_.erase(window_timer_id);
         throw;
     }
-    set_window_timer(window_timer_id, milliseconds);
+    if (const auto& placed = timers_.at(window_timer_id); placed.due) {
+        if (!shared_timer_armed_)
+            arm_shared_timer(placed.interval);
+    } else {
+        set_window_timer(window_timer_id, milliseconds);
+    }
 }
 
 void view::stop_element_timer(dom::element& element, int timer_id) {
@@ -104,38 +157,109 @@ void view::stop_element_timer(dom::element& element, int timer_id) {
         return;
     const UINT_PTR window_timer_id = found->second;
     window_timers_.erase(found);
-    set_window_timer(window_timer_id, 0);
     // The record holds the element, which goes last.
     const auto record = timers_.find(window_timer_id);
-    if (record != timers_.end()) {
-        const timer_record stopped = std::move(record->second);
-        timers_.erase(record);
+    if (record == timers_.end()) {
+        set_window_timer(window_timer_id, 0);
+        return;
     }
+    const timer_record stopped = std::move(record->second);
+    timers_.erase(record);
+    if (!stopped.due) {
+        set_window_timer(window_timer_id, 0);
+        return;
+    }
+    shared_due_.erase({*stopped.due, window_timer_id});
+    if (shared_due_.empty() && std::exchange(shared_timer_armed_, false))
+        set_window_timer(shared_timer_id, 0);
 }
 
 void view::kill_all_timers() {
     window_timers_.clear();
+    shared_due_.clear();
     const auto killed = std::exchange(timers_, {});
-    for (const auto& [window_timer_id, timer] : killed)
-        set_window_timer(window_timer_id, 0);
+    for (const auto& [window_timer_id, timer] : killed) {
+        if (!timer.due)
+            set_window_timer(window_timer_id, 0);
+    }
+    if (std::exchange(shared_timer_armed_, false))
+        set_window_timer(shared_timer_id, 0);
 }
 
 bool view::on_timer(UINT_PTR window_timer_id) {
     if (!document_ || window_timer_id < first_timer_id)
         return false;
+    if (window_timer_id == shared_timer_id) {
+        run_shared_timers();
+        return true;
+    }
     const update_scope scope(*this);
     const auto found = timers_.find(window_timer_id);
     if (found == timers_.end()) {
         set_window_timer(window_timer_id, 0);
         return false;
     }
+    return deliver_tick(timer_record(found->second));
+}
 
-    const timer_record timer = found->second;
+bool view::deliver_tick(const timer_record& timer) {
     const actor_scope acting(actor::least(actor::now(), timer.started_by));
     if (timer.element->view() == this && timer.element->on_timer(*this, timer.element_timer_id))
         return true;
     stop_element_timer(*timer.element, timer.element_timer_id);
     return false;
+}
+
+void view::run_shared_timers() {
+    shared_timer_armed_ = false;
+    const tool::handle<view> self = this;
+    const tool::eval::script_pass pass;
+    const std::uint64_t started = timer_clock();
+    const std::int64_t first_step = tool::eval::script_pass::steps_taken();
+    bool cut = false;
+    {
+        const update_scope scope(*this);
+        while (!shared_due_.empty() && shared_due_.begin()->first <= started) {
+            if (tool::eval::script_pass::steps_taken() - first_step >= tool::eval::max_tick_steps) {
+                cut = true;
+                break;
+            }
+            const UINT_PTR window_timer_id = shared_due_.begin()->second;
+            shared_due_.erase(shared_due_.begin());
+            const auto found = timers_.find(window_timer_id);
+            if (found == timers_.end())
+                continue;
+            timer_record& record = found->second;
+            record.due = started + record.interval;
+            shared_due_.emplace(*record.due, window_timer_id);
+
+            const timer_record timer = record;
+            if (document* const shown_in = timer.element->document()) {
+                const tool::eval::charged_account account(shown_in->script_steps, shown_in != root_element());
+                static_cast<void>(tool::eval::take_pass_steps(tool::eval::timer_tick_steps));
+                deliver_tick(timer);
+            } else {
+                static_cast<void>(tool::eval::take_pass_steps(tool::eval::timer_tick_steps));
+                deliver_tick(timer);
+            }
+        }
+    }
+    if (shared_due_.empty() || !document_) {
+        set_window_timer(shared_timer_id, 0);
+        return;
+    }
+    // However little each tick costs by its count, the shared timers rest long enough after each of theirs to take
+    // a fifth of the thread at most.
+    const std::uint64_t now = timer_clock();
+    const std::uint64_t next_due = shared_due_.begin()->first;
+    const std::uint64_t rest = (now - started) * rest_after_ticks;
+    arm_shared_timer(std::max<std::uint64_t>({cut ? 1 : next_due > now ? next_due - now : 0, rest, 1}));
+}
+
+void view::arm_shared_timer(std::uint64_t delay) {
+    constexpr std::uint64_t longest = USER_TIMER_MAXIMUM;
+    set_window_timer(shared_timer_id, static_cast<unsigned>(std::min(delay, longest)));
+    shared_timer_armed_ = true;
 }
 
 // ---- Animations ----
@@ -157,19 +281,23 @@ bool view::start_animation_object(dom::element& element, animation& animation, c
     const tool::handle<dom::element> held_element = &element;
     const tool::handle<::view::animation> held_animation = &animation;
     const dom::style_handle held_target = &target;
-    const std::int64_t resolved_before = styles_resolved;
     stop_animation(element);
+    const restyle_count restyles(*this, !ticking_);
     animation.start(*this, element, target);
     if (element.animation())
         animated_.push(element);
-    charge_step(*this, element, styles_resolved - resolved_before);
+    charge_step(*this, element, restyles.made());
     return true;
 }
 
 void view::stop_animation(dom::element& element) {
     const tool::handle<dom::element> held = &element;
-    animated_.remove(element);
+    const bool listed = animated_.remove(element);
+    if (!listed && !element.animation())
+        return;
+    const restyle_count restyles(*this, !ticking_);
     end_animation(*this, element);
+    charge_step(*this, element, restyles.made());
 }
 
 void view::stop_all_animations() {
@@ -196,25 +324,29 @@ unsigned view::animation_tick(unsigned now) {
     // A step may start and stop any animation, its own included.
     constexpr unsigned soonest = 1;
     std::optional<unsigned> next_step;
-    const dom::element_list running = animated_.snapshot();
-    int waiting = running.size();
-    for (; waiting > 0 && ledger.has_room(); --waiting) {
-        const tool::handle<dom::element> element = running[waiting - 1];
-        const tool::handle<animation> stepped = element->animation();
-        const std::int64_t resolved_before = styles_resolved;
-        unsigned delay = stepped && element->view() == this ? stepped->step(*this, *element, now) : 0;
-        charge_step(*this, *element, styles_resolved - resolved_before);
-        if (element->animation() && element->animation() != stepped)
-            delay = soonest;
-        if (delay == 0)
-            stop_animation(*element);
-        else
-            next_step = std::min(next_step.value_or(delay), delay);
-    }
-    if (waiting > 0) {
-        tick_was_cut_ = true;
-        animated_.move_to_end(std::span(running.begin(), running.begin() + waiting));
-        next_step = soonest;
+    {
+        const tool::scoped_value ticking(ticking_, true);
+        animated_.begin_round();
+        while (ledger.has_room()) {
+            const tool::handle<dom::element> element = animated_.next_in_round();
+            if (!element)
+                break;
+            const tool::handle<animation> stepped = element->animation();
+            const std::int64_t resolved_before = styles_resolved;
+            unsigned delay = stepped && element->view() == this ? stepped->step(*this, *element, now) : 0;
+            charge_step(*this, *element, styles_resolved - resolved_before);
+            if (element->animation() && element->animation() != stepped)
+                delay = soonest;
+            if (delay == 0)
+                stop_animation(*element);
+            else
+                next_step = std::min(next_step.value_or(delay), delay);
+        }
+        if (!animated_.round_done()) {
+            tick_was_cut_ = true;
+            next_step = soonest;
+        }
+        animated_.end_round();
     }
 
     ledger.update();

@@ -49,6 +49,24 @@ TEST(attributes, are_found_by_id_in_document_order_below_the_start) {
     EXPECT_EQ(outer.find_by_id(L"", false), outer.child_at(0));
 }
 
+/// An element remembers who wrote an attribute only where that differs from what it answers anyway: the document's
+/// own code writing over its own markup leaves the element as markup made it.
+TEST(attributes, remember_only_writers_that_differ_from_the_markup) {
+    const tool::string served = "http://one.test/code.htm";
+    const auto made = create_element(tag::div), own = create_element(tag::div), foreign = create_element(tag::div);
+    own->mark_written(attr::src, {});
+    EXPECT_TRUE(own->has_markup_sources_of(*made));
+    EXPECT_EQ(own->attribute_source(attr::src), "");
+
+    foreign->mark_written(attr::src, served);
+    EXPECT_EQ(foreign->attribute_source(attr::src), served);
+    EXPECT_EQ(foreign->markup_source(), served);
+    // The document's own code then writes over what served code wrote, which the element would not answer.
+    foreign->mark_written(attr::src, {});
+    EXPECT_EQ(foreign->attribute_source(attr::src), "");
+    EXPECT_EQ(foreign->attribute_source(attr::href), served);
+}
+
 TEST(element_factory, makes_the_class_of_the_tag) {
     page page("", "<p>a</p>");
     const auto row = create_element(tag::tr, &page["p"]);

@@ -48,6 +48,7 @@ public:
     // The clock.
 
     unsigned now() const { return now_; }
+    std::uint64_t timer_clock() const override { return now_; }
     void advance(unsigned milliseconds);
     int timer_count() const { return static_cast<int>(timers_.size()); }
 

@@ -1,5 +1,7 @@
+#include "support/page.h"
 #include "view/actor.h"
 #include "view/document.h"
+#include "view/view.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,82 @@ TEST(actor, acts_with_the_least_powers_of_the_code_that_led_to_it) {
     // What a led run hands on is of the origin that led to it.
     EXPECT_EQ(actor::least(local, included).code_url(), "http://one.test/code.htm");
     EXPECT_EQ(*actor::least(local, included).weakest(), origin::of_url("http://one.test/"));
+}
+
+/// The least of two servers' origins is the same whichever comes first, and has the powers of neither beyond the
+/// other's: code that both led to sees neither page, and reads what was had for neither.
+TEST(actor, takes_between_two_servers_what_both_may) {
+    const origin one = origin::of_url("http://one.test/"), two = origin::of_url("http://two.test/"), local;
+    EXPECT_EQ(origin::least(local, one), one);
+    EXPECT_EQ(origin::least(one, local), one);
+    EXPECT_EQ(origin::least(one, one), one);
+    const origin both = origin::least(one, two);
+    EXPECT_EQ(both, origin::least(two, one));
+    for (const origin& other : {one, two, local})
+        EXPECT_FALSE(both == other);
+    EXPECT_FALSE(both.is_local());
+
+    const documents pages;
+    const actor first = code_of(pages.served), second = code_of(pages.elsewhere);
+    for (const actor& acting : {actor::least(first, second), actor::least(second, first)}) {
+        EXPECT_EQ(*acting.weakest(), both);
+        EXPECT_FALSE(acting.may_see(pages.paragraph(pages.served)));
+        EXPECT_FALSE(acting.may_see(pages.paragraph(pages.elsewhere)));
+        EXPECT_FALSE(acting.may_read(one, "http://one.test/data.txt"));
+        EXPECT_FALSE(acting.may_read(two, "http://two.test/data.txt"));
+        EXPECT_FALSE(acting.may_request("file:///C:/secret.txt"));
+        EXPECT_TRUE(acting.may_request("http://one.test/data.txt"));
+        EXPECT_FALSE(acting.may_use(capability::host_methods));
+    }
+    EXPECT_TRUE(first.may_read(one, "http://one.test/data.txt"));
+    EXPECT_TRUE(actor().may_read(one, "file:///C:/secret.txt"));
+}
+
+/// What remembers a run keeps no document that the run was for: the document goes when its last holder lets it go,
+/// and a page made later is not taken for it.
+TEST(actor, keeps_no_document_alive) {
+    tool::handle<document> page = tool::make_handle<document>("file:///C:/page.htm");
+    const int held = page->ref_count();
+    const actor included = code_of(page, "http://one.test/code.htm");
+    const actor led = actor::least(code_of(page), included);
+    EXPECT_EQ(page->ref_count(), held);
+    page->child_list_append(*dom::create_element(html::tag::p));
+    EXPECT_TRUE(led.may_see(*page->child_at(0)));
+    page = nullptr;
+    const tool::handle<document> later = tool::make_handle<document>("file:///C:/page.htm");
+    later->child_list_append(*dom::create_element(html::tag::p));
+    EXPECT_FALSE(led.may_see(*later->child_at(0)));
+    EXPECT_TRUE(code_of(later).may_see(*later->child_at(0)));
+}
+
+/// What served code changed is remembered by the view alone: handed down to the children restyled after it, gone once
+/// their styles follow, and gone with an element that leaves the view before they do. Local code leaves no record.
+TEST(actor, records_of_a_change_go_with_the_styles_that_follow_it_and_with_the_element) {
+    test::page shown(".on { color: red; } .on p { color: blue; }",
+                     "<div id=a><p>x</p><p>y</p></div><div id=hidden style='display: none'><p id=c>z</p></div>");
+    dom::element& changed = shown["#a"];
+    dom::element& hidden = shown["#c"];
+    const ::view::change_records& records = shown.view().changers;
+    {
+        const actor_scope local(actor(origin(), &shown.document()));
+        changed.set_attribute(html::attr::class_, L"on");
+    }
+    EXPECT_EQ(records.size(), 0u);
+    shown.flush();
+    changed.set_attribute(html::attr::class_, L"");
+    {
+        const actor_scope served(actor(origin::of_url("http://one.test/"), &shown.document(), "http://one.test/a.css"));
+        changed.set_attribute(html::attr::class_, L"on");
+        hidden.set_attribute(html::attr::class_, L"on");
+    }
+    ASSERT_NE(changed.changed_by(), nullptr);
+    EXPECT_FALSE(changed.changed_by()->may_use(capability::files));
+    EXPECT_EQ(records.size(), 2u);
+    shown.flush();
+    EXPECT_EQ(changed.changed_by(), nullptr);
+    EXPECT_EQ(changed.child_at(0)->changed_by(), nullptr);
+    dom::element::detach(&hidden);
+    EXPECT_EQ(records.size(), 0u);
 }
 
 /// A scope of code that opens while code acts is led to by it; one of nobody's, the user's input or the host's call,

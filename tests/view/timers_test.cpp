@@ -1,7 +1,10 @@
+#include "dom/script_runner.h"
 #include "support/page.h"
 #include "support/spy.h"
 
 #include <gmock/gmock.h>
+
+#include <map>
 
 namespace {
 
@@ -124,6 +127,76 @@ TEST(element_timers, count_their_starts_in_the_budget_of_the_pass_that_makes_the
     EXPECT_GT(running, 0);
     EXPECT_LE(running, tool::eval::max_document_steps / tool::eval::timer_start_steps + 1);
     EXPECT_LT(spent, tool::eval::max_document_steps + tool::eval::max_run_steps);
+}
+
+} // namespace
+
+namespace {
+
+TEST(element_timers, of_a_frame_share_one_window_timer_whose_budget_defers_them_and_not_the_page) {
+    constexpr int count = 20'000;
+    page p;
+    std::string items;
+    for (int i = 0; i < count; ++i)
+        items += "<i></i>";
+    p.serve("frame.htm", items);
+    p.load_body("", "<div></div><frame src=frame.htm></frame>");
+    int page_ticks = 0;
+    test::spy::on(p["div"]).timer = [&](dom::element&, int) { return ++page_ticks, true; };
+    p.view().start_element_timer(p["div"], 10, 1);
+
+    std::map<const dom::element*, int> ticks;
+    const auto counting = tool::make_handle<test::spy>();
+    counting->timer = [&](dom::element& element, int) { return ++ticks[&element], true; };
+    const dom::element_list framed = p.all("frame i");
+    ASSERT_EQ(framed.size(), count);
+    for (const auto& item : framed) {
+        item->attach_behavior(p.view(), *counting);
+        p.view().start_element_timer(*item, 10, 1);
+    }
+    // The page's timer has a window timer of its own; the frame's share one.
+    EXPECT_EQ(p.view().timer_count(), 2);
+
+    // A tick of the shared timer delivers what its budget pays for; the rest go first at the next ones.
+    p.advance(10);
+    EXPECT_EQ(page_ticks, 1);
+    EXPECT_GT(ticks.size(), 0u);
+    EXPECT_LE(ticks.size(), std::size_t{tool::eval::max_tick_steps / tool::eval::timer_tick_steps + 1});
+    p.advance(3);
+    EXPECT_EQ(ticks.size(), std::size_t{count});
+    EXPECT_TRUE(std::ranges::all_of(ticks, [](const auto& entry) { return entry.second == 1; }));
+    p.advance(7);
+    EXPECT_EQ(page_ticks, 2);
+
+    // The shared window timer goes with the last of the timers that share it.
+    for (const auto& item : framed)
+        p.view().stop_element_timer(*item, 1);
+    EXPECT_EQ(p.view().timer_count(), 1);
+    p.advance(10);
+    EXPECT_EQ(page_ticks, 3);
+}
+
+TEST(element_timers, of_a_frame_whose_scripts_spend_a_tick_of_the_shared_timer_wait_for_the_next) {
+    // Each tick of these runs to the bound of a run, past what a tick of the shared timer may spend: one a tick, and
+    // the next tick follows at once, while the page's own timer keeps its time.
+    page p;
+    p.serve("frame.htm", "<style>i { timer!: self.ticked = 1, f = @(g, n) n ? (g(g, n - 1), g(g, n - 1)) # 1, "
+                         "f(f, 30); }</style><i></i><i></i><i></i><i></i><i></i>");
+    p.load_body("", "<div></div><frame src=frame.htm></frame>");
+    int page_ticks = 0;
+    test::spy::on(p["div"]).timer = [&](dom::element&, int) { return ++page_ticks, true; };
+    p.view().start_element_timer(p["div"], 10, 1);
+    for (const auto& item : p.all("frame i"))
+        p.view().start_element_timer(*item, 10, dom::script_timer_id);
+
+    p.view().advance(10);
+    EXPECT_EQ(p.all("frame i[ticked]").size(), 1);
+    EXPECT_EQ(page_ticks, 1);
+    for (int tick = 2; tick <= 4; ++tick) {
+        p.view().advance(1);
+        EXPECT_EQ(p.all("frame i[ticked]").size(), tick);
+    }
+    EXPECT_EQ(page_ticks, 1);
 }
 
 } // namespace

@@ -413,7 +413,7 @@ std::optional<view::origin> richtext_behavior::content_origin(const tool::string
     const std::optional<view::origin> made = element_ ? view::element_origin(*element_) : std::nullopt;
     if (!page || !made)
         return std::nullopt;
-    return view::narrower(view::requester_origin(*page, markup_source.empty() ? named_by : markup_source), *made);
+    return view::origin::least(view::requester_origin(*page, markup_source.empty() ? named_by : markup_source), *made);
 }
 
 bool richtext_behavior::may_name_image(const tool::string& url, const tool::string& given_by) const {
@@ -422,17 +422,13 @@ bool richtext_behavior::may_name_image(const tool::string& url, const tool::stri
 }
 
 bool richtext_behavior::may_give_image(const tool::string& url) const {
+    // A script's call is judged by the origin that it carries; other code by every run that led to it.
+    const view::origin* const caller = calling_origin();
     const view::actor acting = view::actor::now();
-    const view::origin* reading = calling_origin();
-    if (!reading && acting.is_code()) {
-        if (!acting.asking())
-            return false;
-        reading = &*acting.asking();
-    }
-    if (!reading)
+    if (!caller && !acting.is_code())
         return true;
     const std::optional<view::origin> given = content_origin(document() ? document()->image_source(url) : "");
-    return given && view::may_read(reading, *given, url);
+    return given && (caller ? view::may_read(caller, *given, url) : acting.may_read(*given, url));
 }
 
 bool richtext_behavior::request_resource(const tool::string& url, view::data_kind kind,

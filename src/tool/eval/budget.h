@@ -50,6 +50,10 @@ inline constexpr int object_operation_steps = 256;
 /// starts thousands of timers ends within its budget's time as one of instructions does.
 inline constexpr int timer_start_steps = 2'048;
 
+/// Of a tick of an element's timer, besides what its scripts take: its message, the run's set-up and the update
+/// after it cost some microseconds even where the script does nothing.
+inline constexpr int timer_tick_steps = 256;
+
 /// One piece of work of the thread: a message, a style pass, a load. Passes within each other are one pass, whose
 /// script runs share one budget; a run that starts with none open is a pass of its own.
 class [[nodiscard]] script_pass {

@@ -2,6 +2,8 @@
 
 #include "dom/element.h"
 
+#include <algorithm>
+
 namespace view {
 namespace {
 
@@ -22,10 +24,9 @@ bool animated_elements::remove(const dom::element& element) {
     // The element is let go after the list is whole again, so that what its release sets going finds it so.
     const tool::handle<dom::element> leaving = std::move(slots_[found->second]);
     places_.erase(found);
-    if (slots_.size() > few_slots && places_.size() * 2 < slots_.size())
-        close_up();
-    else if (places_.empty())
-        slots_.clear();
+    // A round keeps its places until it ends.
+    if (!in_round_)
+        close_up_if_sparse();
     return true;
 }
 
@@ -43,24 +44,62 @@ dom::element_list animated_elements::take() {
     dom::element_list elements = snapshot();
     slots_.clear();
     places_.clear();
+    resume_at_ = 0;
+    round_slots_ = round_at_ = round_left_ = 0;
     return elements;
 }
 
-void animated_elements::move_to_end(std::span<const tool::handle<dom::element>> elements) {
-    for (const auto& element : elements) {
-        if (element && remove(*element))
-            push(*element);
+void animated_elements::begin_round() {
+    in_round_ = true;
+    round_slots_ = slots_.size();
+    round_at_ = resume_at_ > 0 && resume_at_ <= round_slots_ ? resume_at_ : round_slots_;
+    round_left_ = round_slots_;
+}
+
+tool::handle<dom::element> animated_elements::next_in_round() {
+    // What a step took out of the list shortens the round.
+    round_slots_ = std::min(round_slots_, slots_.size());
+    round_at_ = std::min(round_at_, round_slots_);
+    round_left_ = std::min(round_left_, round_slots_);
+    while (round_left_ > 0) {
+        --round_left_;
+        if (round_at_ == 0)
+            round_at_ = round_slots_;
+        if (tool::handle<dom::element>& element = slots_[--round_at_])
+            return element;
+    }
+    return nullptr;
+}
+
+void animated_elements::end_round() {
+    in_round_ = false;
+    resume_at_ = round_left_ > 0 ? round_at_ : 0;
+    round_slots_ = round_at_ = round_left_ = 0;
+    close_up_if_sparse();
+}
+
+void animated_elements::close_up_if_sparse() {
+    if (places_.empty()) {
+        slots_.clear();
+        resume_at_ = 0;
+    } else if (slots_.size() > few_slots && places_.size() * 2 < slots_.size()) {
+        close_up();
     }
 }
 
 void animated_elements::close_up() {
     std::size_t kept = 0;
-    for (auto& element : slots_) {
+    std::size_t resume_at = 0;
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        if (slot == resume_at_)
+            resume_at = kept;
+        tool::handle<dom::element>& element = slots_[slot];
         if (!element)
             continue;
         places_[element.get()] = kept;
         slots_[kept++] = std::move(element);
     }
+    resume_at_ = resume_at_ > 0 && resume_at_ < slots_.size() ? resume_at : 0;
     slots_.resize(kept);
 }
 
