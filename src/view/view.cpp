@@ -54,7 +54,7 @@ void view::close() {
 
 void view::release_input_elements() {
     hover_ = capture_ = focus_ = last_focus_ = event_root_ = pressed_ = nullptr;
-    pointer_moved_for_ = actor();
+    pointer_moved_for_ = hover_placed_for_ = actor();
 }
 
 tool::handle<document> view::take_document() {

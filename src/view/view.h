@@ -306,6 +306,8 @@ public:
     dom::element* element_at_point(gfx::point point);
     dom::element* hover_element() const { return hover_.get(); }
     dom::element* capture_element() const { return capture_.get(); }
+    /// Holds the mouse for `element` (null: for none). Code holds it only for an element that it may act for
+    /// (`actor::may_act_for`); a refused request leaves the mouse as it was held.
     virtual void set_capture_element(dom::element* element);
 
     /// All input goes to the element itself, even over its descendants.
@@ -566,6 +568,8 @@ private:
     /// The code that may have moved what lies under the mouse since the mouse was last looked at
     /// (`note_pointer_mover`), or nobody.
     actor pointer_moved_for_;
+    /// The code that moved the hover element under a mouse that had not moved, until the user next moves it, or nobody.
+    actor hover_placed_for_;
     animated_elements animated_;
     bool ticking_ = false;
     bool tick_was_cut_ = false;

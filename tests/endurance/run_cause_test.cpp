@@ -289,6 +289,28 @@ TEST(run_causes, answer_what_moves_under_a_still_mouse_for_the_code_that_moved_i
     EXPECT_TRUE(page.was_written());
 }
 
+/// The user leaves the mouse on the include's #cover, which covers a local element whose hover script writes a file;
+/// the include's timer collapses #cover, whose slide uncovers the local element step by step. Its script runs for the
+/// code that started the slide: a served include's writes nothing, one from a local file does.
+TEST(run_causes, answer_what_a_slide_moves_under_a_still_mouse_for_the_code_that_started_it) {
+    const library module;
+    const std::string cover = "<style>#cover { position: absolute; left: 0; top: 160px; width: 300px; transition: "
+                              "slide; } #cover > p { margin: 0; height: 30px; } #cover:collapsed > p { display: none; "
+                              "}</style><div id=cover><p>cover</p></div>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served,
+                               "#under { position: absolute; left: 0; top: 160px; width: 300px; height: 30px; "
+                               "hover-on!: SAVE; }",
+                               "<div id=under></div>",
+                               "self.start-timer(300); timer!: $1(#cover):collapsed = true, cancel", cover);
+        page.rest_mouse_at(20, 180);
+        page.click(20, 70);
+        page.click(20, 180);
+        pump_for(1500);
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+}
+
 /// Local code that the user sets going keeps its powers in a page with a served include: the user's own click on the
 /// local button, and a local class that the user's click sets.
 TEST(run_causes, leave_local_code_that_the_user_sets_going_its_powers) {

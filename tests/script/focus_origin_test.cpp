@@ -129,8 +129,10 @@ TEST(focus_origin, code_moves_the_focus_only_between_elements_that_its_origin_ma
         {true, true, "", "$1(#local):focus = true", "none"},
         {true, true, "", "$1(#inc):focus = true", "inc"},
         {true, true, "#local", "$1(#local):focus = false", "local"},
+        {true, true, "#local", "$1(#inc2).show-popup($1(#inc), 2, 2)", "local"},
         {false, true, "#local", "$1(#inc):focus = true", "inc"},
         {false, true, "#inc", "$1(#local):focus = true", "local"},
+        {false, true, "#local", "$1(#inc2).show-popup($1(#inc), 2, 2)", "inc"},
         {false, true, "#inc", "$1(frame).child(1).$1(#framed):focus = true", "framed"},
         {true, false, "#inc", "$1(#local):focus = true", "local"},
         {true, false, "#local", "$1(#inc):focus = true", "inc"},
@@ -148,6 +150,32 @@ TEST(focus_origin, code_moves_the_focus_only_between_elements_that_its_origin_ma
             // The focus state stays with the focus.
             EXPECT_EQ(pages[first].has_state(dom::element_state::focus), pages.focused() == first + 1) << where;
         }
+    }
+}
+
+/// The scripts of a served sheet that a local page links act for no element of that page: they take the focus from
+/// none of them and give it to none. The same sheet from a local file moves it as the page's own code does.
+TEST(focus_origin, a_served_sheet_moves_the_focus_of_no_local_element) {
+    const struct {
+        bool served;
+        const char* first;
+        const char* focused;
+    } cases[] = {
+        {true, "#a", "a"},
+        {true, "", "none"},
+        {false, "#a", "b"},
+    };
+    for (const auto& [served, first, focused] : cases) {
+        page pages;
+        css::install_script_runner();
+        const std::string sheet_url = served ? "http://pages.example/sheet.css" : "sheet.css";
+        pages.serve(sheet_url, "#b { assigned!: self.start-timer(20); timer!: self:focus = true, cancel; }");
+        pages.load_body("", "<link rel=stylesheet href='" + sheet_url + "'><input#a><input#b>");
+        pages.flush();
+        if (*first)
+            pages.focus(first);
+        pages.advance(200);
+        EXPECT_EQ(name_of(pages.view().focus_element()), focused) << served << " " << first;
     }
 }
 
@@ -171,6 +199,27 @@ TEST(focus_origin, a_behaviour_of_served_markup_moves_the_focus_only_among_that_
         }
         pages.flush();
         EXPECT_EQ(pages.focused(), focused) << first << " " << target;
+    }
+}
+
+/// Holding the mouse is the user's choice too: a behaviour that serves a served include's element takes it for the
+/// include's own elements alone, so that the user's next press on the include reaches no local element; the user's
+/// own press, and a behaviour of local markup, take it for a local one as before.
+TEST(focus_origin, a_behaviour_of_served_markup_holds_the_mouse_only_for_that_markup) {
+    const struct {
+        const char *acting_for, *held, *holds;
+    } cases[] = {
+        {"#inc", "#local", "none"},
+        {"#inc", "#inc2", "inc2"},
+        {"#local", "#own", "own"},
+    };
+    for (const auto& [acting_for, held, holds] : cases) {
+        include_pages pages(true, true, "0");
+        {
+            const api::acting_scope acting(&pages[acting_for]);
+            api::element_capture_mouse(&pages[held]);
+        }
+        EXPECT_EQ(name_of(pages.view().capture_element()), holds) << acting_for << " " << held;
     }
 }
 

@@ -102,4 +102,68 @@ TEST(pointer_cause, answers_what_an_arriving_picture_moves_under_a_still_mouse_f
     }
 }
 
+/// A local page whose #under comes under the resting mouse only while #grow, in an include from the server or from a
+/// local file, is expanded: the include's timer expands it, and its slide brings #under there step by step, after the
+/// layout that the timer's change asked for has been looked at. What comes there during the slide comes for the code
+/// that started it.
+TEST(pointer_cause, answers_what_a_transition_moves_under_a_still_mouse_for_the_code_that_started_it) {
+    for (const bool served : {true, false}) {
+        page shown;
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<div id=grow style='assigned!: self.start-timer(300); timer!: self:expanded = true, "
+                                 "cancel;'><p>x</p></div>");
+        shown.load_body("#grow { transition: slide; } p { margin: 0; height: 100px; } #grow:collapsed > p { display: "
+                        "none; } #under { height: 40px }",
+                        "<include src='" + include_url + "'></include><div#under/>");
+        shown["#grow"].set_state(shown.view(), dom::element_state::collapsed);
+        shown.flush();
+        shown.advance(100);
+        ASSERT_EQ(shown.box_of("#under").top, 0);
+        std::vector<bool> entered_narrowed;
+        test::spy::on(shown["#under"]).mouse = [&](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::enter))
+                entered_narrowed.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+        // The mouse rests where #under is once the slide is about half done.
+        shown.move_mouse({10, 60});
+        shown.view().mouse_input(mouse_code::idle, 0, 0, {10, 60});
+        shown.advance(2000);
+        EXPECT_EQ(entered_narrowed, std::vector<bool>{served}) << served;
+    }
+}
+
+/// While the user holds the main button still, served code moves a local element under the mouse: the ticks of the
+/// held button that then reach it come for that code too. Those that reach an element that the user moved onto after
+/// the change stay the user's, and so do all once the user moves.
+TEST(pointer_cause, answers_held_button_ticks_on_what_a_served_change_placed_for_that_change) {
+    for (const bool user_moves_first : {true, false}) {
+        growing_page shown(true, true);
+        std::vector<bool> ticked_narrowed;
+        test::spy::on(shown["#under"]).mouse = [&](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::hold_tick))
+                ticked_narrowed.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+        const gfx::point rest = growing_page::point;
+        if (!user_moves_first)
+            shown.advance(200);
+        shown.move_mouse(rest);
+        shown.view().mouse_input(mouse_code::down, view::mouse_button::main, 0, rest);
+        if (user_moves_first)
+            shown.advance(200);
+        shown.view().mouse_input(mouse_code::hold_tick, view::mouse_button::main, 0, rest);
+        shown.view().mouse_input(mouse_code::idle, view::mouse_button::main, 0, rest);
+        shown.view().mouse_input(mouse_code::hold_tick, view::mouse_button::main, 0, rest);
+        EXPECT_EQ(ticked_narrowed, std::vector<bool>(2, user_moves_first)) << user_moves_first;
+
+        const gfx::point moved = rest + gfx::point{2, 0};
+        shown.view().mouse_input(mouse_code::move, view::mouse_button::main, 0, moved);
+        shown.view().mouse_input(mouse_code::hold_tick, view::mouse_button::main, 0, moved);
+        ASSERT_EQ(ticked_narrowed.size(), 3u);
+        EXPECT_FALSE(ticked_narrowed.back()) << user_moves_first;
+    }
+}
+
 } // namespace

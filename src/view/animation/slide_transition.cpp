@@ -1,5 +1,6 @@
 #include "gfx/graphics.h"
 #include "tool/eval/budget.h"
+#include "view/actor.h"
 #include "view/animation/kinds.h"
 #include "view/view.h"
 
@@ -74,6 +75,7 @@ private:
 class slide_transition final : public animation {
 public:
     void start(view& view, dom::element& element, const dom::style& target) override {
+        started_by_ = actor::now();
         element.set_held_style(target);
 
         // Computing one style may compute those below it, so all the old ones are noted first.
@@ -95,7 +97,9 @@ public:
         attach(view, element);
     }
 
+    /// What a step moves, under the mouse too, it moves for whoever started the slide.
     unsigned step(view& view, dom::element& element, unsigned now) override {
+        const actor_scope acting(actor::least(actor::now(), started_by_));
         unsigned delay = 0;
         std::erase_if(parts_, [&](const moving_part& part) {
             // Each part is a step of its own, which the tick's budget counts as it counts those of the view's list.
@@ -111,6 +115,7 @@ public:
     }
 
     void end(view& view, dom::element& element) override {
+        const actor_scope acting(actor::least(actor::now(), started_by_));
         for (const moving_part& part : std::exchange(parts_, {}))
             part.finish(view);
         view.updates.schedule(view, &element, true);
@@ -133,6 +138,7 @@ private:
     };
 
     std::vector<moving_part> parts_;
+    actor started_by_;
 };
 
 } // namespace

@@ -180,6 +180,8 @@ void host_view::set_cursor(int cursor) {
 
 void host_view::set_capture_element(dom::element* element) {
     view::set_capture_element(element);
+    if (element && capture_element() != element)
+        return;
     if (element)
         SetCapture(window_);
     else if (window_ && GetCapture() == window_)

@@ -251,13 +251,19 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
     const bool shows_presence = code >= mouse_code::move && code <= mouse_code::wheel;
     // What comes under a mouse that has not moved (a re-check, or a move that Windows makes up when what the window
     // shows changed) came there by what moved it, and is answered for the code that did, as well as for the user.
+    // The ticks of a mouse that rests, or of a button held still, reach the element that lies there for whoever
+    // placed it there; the user's own input is the user's.
     const bool is_still = code == mouse_code::recheck ||
                           (code == mouse_code::move && point == last_mouse_.point && buttons == last_mouse_.buttons);
-    std::optional<actor_scope> for_mover;
-    if (is_still && pointer_moved_for_.is_code())
-        for_mover.emplace(pointer_moved_for_);
-    if (code != mouse_code::hold_tick && code != mouse_code::idle && code != mouse_code::cursor_refresh)
+    const bool is_tick = code == mouse_code::hold_tick || code == mouse_code::idle;
+    const actor mover = is_still ? std::exchange(pointer_moved_for_, actor()) : actor();
+    if (!is_still && !is_tick && code != mouse_code::cursor_refresh) {
         pointer_moved_for_ = actor();
+        hover_placed_for_ = actor();
+    }
+    std::optional<actor_scope> for_mover;
+    if (const actor acting = actor::least(mover, hover_placed_for_); (is_still || is_tick) && acting.is_code())
+        for_mover.emplace(acting);
     last_mouse_ = {point, buttons, key_state, code,
                    shows_presence || (last_mouse_.in_window && code != mouse_code::leave)};
 
@@ -266,7 +272,11 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
         set_capture_element(nullptr);
         capture_ = nullptr;
     }
-    return mouse_dispatch(*this, last_mouse_).run();
+    const tool::handle<dom::element> hovered = hover_;
+    const bool handled = mouse_dispatch(*this, last_mouse_).run();
+    if (is_still && hover_ != hovered)
+        hover_placed_for_ = mover;
+    return handled;
 }
 
 void view::rehover() {
@@ -293,13 +303,16 @@ dom::element* view::element_at_point(gfx::point point) {
 }
 
 void view::set_capture_element(dom::element* element) {
+    // Where the mouse is held decides where the user's presses go, which code chooses only for what its origin made.
+    if (element && !actor::now().may_act_for(*element))
+        return;
     capture_ = element;
     strict_capture_ = false;
 }
 
 void view::set_strict_capture(dom::element* element) {
     set_capture_element(element);
-    strict_capture_ = true;
+    strict_capture_ = capture_ == element;
 }
 
 // ---- Drags ----
