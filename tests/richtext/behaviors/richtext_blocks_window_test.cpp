@@ -429,4 +429,34 @@ TEST(richtext_blocks_window, gives_the_second_part_of_a_split_list_no_start) {
                          });
 }
 
+// Markup offered alone, as some programs copy it, goes into PRE by Ctrl+V as its lines; where text is offered too,
+// PRE takes the text.
+TEST(richtext_blocks_window, pastes_markup_offered_alone_into_preformatted_text_as_its_lines) {
+    const struct {
+        const char* what;
+        bool with_text;
+        std::string pasted;
+    } cases[] = {
+        {"markup alone", false, "<pre>abx<b>b\n</b>yq\n</pre>"},
+        {"markup and text", true, "<pre>abt\nuq\n</pre>"},
+    };
+    for (const auto& [what, with_text, pasted] : cases) {
+        SCOPED_TRACE(what);
+        view::clipboard::empty();
+        view::clipboard::set_data(tool::as_bytes(view::clipboard::html_block("<p>x<b>b</b></p><p>y</p>")));
+        if (with_text)
+            view::clipboard::put_text(L"t\r\nu");
+        live_window window(sheet, "<richtext#e><pre>abq</pre></richtext>");
+        open(window);
+        expect_route(window, {
+                                 {"paste",
+                                  [](live_window& window) {
+                                      window.click(before_char(window, {0, 0}, 2));
+                                      strike(window, {'V', VK_CONTROL});
+                                  },
+                                  pasted},
+                             });
+    }
+}
+
 } // namespace
