@@ -312,6 +312,29 @@ bookmark insert_beside_block(const range_cover& source, const bookmark& position
     return placed ? end_of(*placed) : position;
 }
 
+/// The line breaks that went into the lines of PRE from `first` up to the line of `end`, each made the end of its
+/// line, as PRE holds them; answers `end` where it now stands.
+bookmark break_lines(text_block& first, bookmark end, node_snapshot_list& undo) {
+    const element* last = end.element->parent() == first.parent() ? end.element.get() : &first;
+    for (text_block* line = &first; line;) {
+        const std::size_t at = line->text().find(line_break_char);
+        if (at != std::wstring_view::npos) {
+            const int offset = static_cast<int>(at);
+            line->remove_chars(offset, offset + 1);
+            const tool::handle<text_block> next = split(*line, offset, undo);
+            if (end.element == line && end.offset > offset)
+                end = {next, end.offset - offset - 1};
+            line = next;
+            continue;
+        }
+        if (line == last)
+            break;
+        element* sibling = line->parent()->child_at(line->index() + 1);
+        line = sibling ? sibling->as<text_block>() : nullptr;
+    }
+    return end;
+}
+
 } // namespace
 
 bookmark document::insert_text_at(std::wstring_view text, const bookmark& position, node_snapshot_list& undo) {
@@ -351,8 +374,11 @@ bookmark document::insert_at(caret_walker& source, const bookmark& position, nod
     if (!position.is_attached())
         return position;
     const range_cover cover = cover_of(source.range().start(), source.range().end());
-    if (text_block* block = position.element->as<text_block>(); block && !position.at_start())
-        return insert_into_text(cover, *block, std::min(position.offset, block->length()), undo);
+    if (text_block* block = position.element->as<text_block>(); block && !position.at_start()) {
+        const bookmark end = insert_into_text(cover, *block, std::min(position.offset, block->length()), undo);
+        const bool in_lines = block->parent() && holding_of(*block->parent()) == holding::lines;
+        return in_lines && end.is_attached() ? break_lines(*block, end, undo) : end;
+    }
     return insert_beside_block(cover, position, undo);
 }
 

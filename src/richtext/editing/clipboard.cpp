@@ -77,15 +77,22 @@ bool paste(editor& target, paste_mode mode) {
     if (!any(clipboard::available_formats() & ~clipboard::formats::image))
         return takes_markup && target.allows_clipboard_images() && paste_bitmap(target);
 
+    const auto paste_html = [&target](const tool::string& html) {
+        return parse_html_format(html) ? paste_html_format(target, html) : paste_markup(target, html);
+    };
     if (takes_markup && mode == paste_mode::rich) {
         if (const std::optional<tool::string> html = clipboard::get_html())
-            return parse_html_format(*html) ? paste_html_format(target, *html) : paste_markup(target, *html);
+            return paste_html(*html);
         if (const std::optional<clipboard::link> link = clipboard::get_url())
             return paste_link(target, *link);
     }
     const tool::ustring text = clipboard::get_text().value_or(tool::ustring());
-    if (text.empty())
-        return false;
+    if (text.empty()) {
+        // Preformatted text takes the text of what is offered; where only markup is, it takes the lines of that.
+        const std::optional<tool::string> html =
+            !takes_markup && mode == paste_mode::rich ? clipboard::get_html() : std::nullopt;
+        return html && paste_html(*html);
+    }
     if (mode == paste_mode::source)
         return paste_markup(target, text.to_utf8());
     // Outside preformatted text the editor holds no tab: it parts what it parted as a blank.

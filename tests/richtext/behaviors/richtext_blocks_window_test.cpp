@@ -124,6 +124,141 @@ TEST(richtext_blocks_window, sets_a_dropped_heading_between_the_parts_of_preform
                          });
 }
 
+/// Buttons of the page whose scripts insert paragraphs at the editor's caret, on a click.
+constexpr std::string_view with_paragraph_buttons =
+    "richtext { width: 300px; height: 200px; padding: 0; border: none }"
+    "button { width: 30px; height: 20px }"
+    "#one { click!: $1(#e).insert(\"<p>x</p>\"); }"
+    "#two { click!: $1(#e).insert(\"<p>x</p><p>y</p>\"); }"
+    "#three { click!: $1(#e).insert(\"<p>x</p><p>y</p><p>z</p>\"); }"
+    "#heading { click!: $1(#e).insert(\"<p>x</p><h1>h</h1><p>y</p>\"); }"
+    "#formats { click!: $1(#e).insert(\"<p>x<b>b</b></p><p><i>i</i>y</p>\"); }";
+
+constexpr std::string_view paragraph_buttons = "<button#one>1</button><button#two>2</button><button#three>3</button>"
+                                               "<button#heading>H</button><button#formats>F</button>";
+
+// Paragraphs that a page's button inserts into PRE become its lines at the caret: the first joins the text before the
+// point and the last the text after it, the line breaks between them stay, and a heading among them splits the PRE.
+// What is typed next goes in after them, and each goes back by one Ctrl+Z.
+TEST(richtext_blocks_window, makes_inserted_paragraphs_lines_of_preformatted_text) {
+    const std::string two_lines = "<pre>abq\ncd</pre>", one_line = "<pre>abq</pre>";
+    const struct {
+        const char* where;
+        const std::string& pre;
+        const char* button;
+        std::vector<int> line;
+        int offset;
+        std::string inserted, typed;
+    } cases[] = {
+        {"two in the only line", one_line, "#two", {0, 0}, 2, "<pre>abx\nyq\n</pre>", "<pre>abx\nykq\n</pre>"},
+        {"one in the only line", one_line, "#one", {0, 0}, 2, "<pre>abxq\n</pre>", "<pre>abxkq\n</pre>"},
+        {"three at the only line's end",
+         one_line,
+         "#three",
+         {0, 0},
+         3,
+         "<pre>abqx\ny\nz\n</pre>",
+         "<pre>abqx\ny\nzk\n</pre>"},
+        {"two at the only line's start", one_line, "#two", {0, 0}, 0, "<pre>x\nyabq\n</pre>", "<pre>x\nykabq\n</pre>"},
+        {"a heading in the only line",
+         one_line,
+         "#heading",
+         {0, 0},
+         2,
+         "<pre>abx\n</pre><h1>h</h1><pre>yq\n</pre>",
+         "<pre>abx\n</pre><h1>h</h1><pre>ykq\n</pre>"},
+        {"two in a line", two_lines, "#two", {0, 0}, 2, "<pre>abx\nyq\ncd\n</pre>", "<pre>abx\nykq\ncd\n</pre>"},
+        {"one in a line", two_lines, "#one", {0, 0}, 2, "<pre>abxq\ncd\n</pre>", "<pre>abxkq\ncd\n</pre>"},
+        {"three in a line",
+         two_lines,
+         "#three",
+         {0, 0},
+         2,
+         "<pre>abx\ny\nzq\ncd\n</pre>",
+         "<pre>abx\ny\nzkq\ncd\n</pre>"},
+        {"at the start", two_lines, "#two", {0, 0}, 0, "<pre>x\nyabq\ncd\n</pre>", "<pre>x\nykabq\ncd\n</pre>"},
+        {"at a line's end", two_lines, "#two", {0, 0}, 3, "<pre>abqx\ny\ncd\n</pre>", "<pre>abqx\nyk\ncd\n</pre>"},
+        {"at a line's start", two_lines, "#two", {0, 1}, 0, "<pre>abq\nx\nycd\n</pre>", "<pre>abq\nx\nykcd\n</pre>"},
+        {"at the end", two_lines, "#two", {0, 1}, 2, "<pre>abq\ncdx\ny\n</pre>", "<pre>abq\ncdx\nyk\n</pre>"},
+        {"three at the end",
+         two_lines,
+         "#three",
+         {0, 1},
+         2,
+         "<pre>abq\ncdx\ny\nz\n</pre>",
+         "<pre>abq\ncdx\ny\nzk\n</pre>"},
+        {"with a heading",
+         two_lines,
+         "#heading",
+         {0, 0},
+         2,
+         "<pre>abx\n</pre><h1>h</h1><pre>yq\ncd\n</pre>",
+         "<pre>abx\n</pre><h1>h</h1><pre>ykq\ncd\n</pre>"},
+        // A run that ends a line is closed after the line's end.
+        {"with formats",
+         two_lines,
+         "#formats",
+         {0, 0},
+         2,
+         "<pre>abx<b>b\n</b><i>i</i>yq\ncd\n</pre>",
+         "<pre>abx<b>b\n</b><i>i</i>ykq\ncd\n</pre>"},
+    };
+    for (const auto& [where, pre, button, line, offset, inserted, typed] : cases) {
+        SCOPED_TRACE(where);
+        live_window window(with_paragraph_buttons,
+                           "<richtext#e>" + pre + "<p>end</p></richtext>" + std::string(paragraph_buttons));
+        open(window);
+        expect_route(window,
+                     {
+                         {"click", click_before(line, offset), content_of(window)},
+                         {"the button",
+                          [&](live_window& window) { window.click(window[button].content_box_in_view().center()); },
+                          inserted + "<p>end</p>"},
+                         {"K", keys({{'K'}}), typed + "<p>end</p>"},
+                     });
+    }
+}
+
+// A line break that a page's button inserts breaks the line: in a paragraph it stands in the text, in PRE it ends a
+// line of its own.
+TEST(richtext_blocks_window, breaks_the_line_for_an_inserted_line_break) {
+    constexpr std::string_view with_break_buttons = "richtext { width: 300px; height: 200px; padding: 0; border: none }"
+                                                    "button { width: 30px; height: 20px }"
+                                                    "#br { click!: $1(#e).insert(\"<br>\"); }"
+                                                    "#between { click!: $1(#e).insert(\"x<br>y\"); }";
+    const struct {
+        const char* where;
+        const char* button;
+        std::vector<int> path;
+        int offset;
+        std::string inserted, typed;
+    } cases[] = {
+        {"in a paragraph", "#br", {1}, 1, "<p>e<br/>nd</p>", "<p>e<br/>knd</p>"},
+        {"at a paragraph's end", "#br", {1}, 3, "<p>end<br/></p>", "<p>end<br/>k</p>"},
+        {"between letters, in a paragraph", "#between", {1}, 1, "<p>ex<br/>ynd</p>", "<p>ex<br/>yknd</p>"},
+        {"in a line of PRE", "#br", {0, 0}, 2, "<pre>ab\nq\ncd\n</pre>", "<pre>ab\nkq\ncd\n</pre>"},
+        {"at a line's end", "#br", {0, 0}, 3, "<pre>abq\n\ncd\n</pre>", "<pre>abq\nk\ncd\n</pre>"},
+        {"at a line's start", "#br", {0, 1}, 0, "<pre>abq\n\ncd\n</pre>", "<pre>abq\n\nkcd\n</pre>"},
+        {"between letters, in PRE", "#between", {0, 0}, 2, "<pre>abx\nyq\ncd\n</pre>", "<pre>abx\nykq\ncd\n</pre>"},
+    };
+    for (const auto& [where, button, path, offset, inserted, typed] : cases) {
+        SCOPED_TRACE(where);
+        live_window window(with_break_buttons, "<richtext#e><pre>abq\ncd</pre><p>end</p></richtext>"
+                                               "<button#br>B</button><button#between>X</button>");
+        open(window);
+        const std::string pre = "<pre>abq\ncd\n</pre>", paragraph = "<p>end</p>";
+        const bool in_pre = path.size() > 1;
+        expect_route(window,
+                     {
+                         {"click", click_before(path, offset), pre + paragraph},
+                         {"the button",
+                          [&](live_window& window) { window.click(window[button].content_box_in_view().center()); },
+                          in_pre ? inserted + paragraph : pre + inserted},
+                         {"K", keys({{'K'}}), in_pre ? typed + paragraph : pre + typed},
+                     });
+    }
+}
+
 constexpr std::string_view letter = "<p>Dear Sam,</p><p>Thank you.</p><p>Yours,</p>";
 
 /// Takes the first two lines of the letter with Shift+Down from the start of the first, so that the copy ends with
@@ -292,6 +427,36 @@ TEST(richtext_blocks_window, gives_the_second_part_of_a_split_list_no_start) {
                               "<ol start=\"3\"><li>fipara</li></ol><table><tr><td>t</td></tr></table><ol><li>rst</li>"
                               "<li>second</li></ol>"},
                          });
+}
+
+// Markup offered alone, as some programs copy it, goes into PRE by Ctrl+V as its lines; where text is offered too,
+// PRE takes the text.
+TEST(richtext_blocks_window, pastes_markup_offered_alone_into_preformatted_text_as_its_lines) {
+    const struct {
+        const char* what;
+        bool with_text;
+        std::string pasted;
+    } cases[] = {
+        {"markup alone", false, "<pre>abx<b>b\n</b>yq\n</pre>"},
+        {"markup and text", true, "<pre>abt\nuq\n</pre>"},
+    };
+    for (const auto& [what, with_text, pasted] : cases) {
+        SCOPED_TRACE(what);
+        view::clipboard::empty();
+        view::clipboard::set_data(tool::as_bytes(view::clipboard::html_block("<p>x<b>b</b></p><p>y</p>")));
+        if (with_text)
+            view::clipboard::put_text(L"t\r\nu");
+        live_window window(sheet, "<richtext#e><pre>abq</pre></richtext>");
+        open(window);
+        expect_route(window, {
+                                 {"paste",
+                                  [](live_window& window) {
+                                      window.click(before_char(window, {0, 0}, 2));
+                                      strike(window, {'V', VK_CONTROL});
+                                  },
+                                  pasted},
+                             });
+    }
 }
 
 } // namespace

@@ -190,3 +190,22 @@ TEST(tool_bar_window, a_page_button_that_scripts_a_command_gives_the_keys_back) 
 }
 
 } // namespace
+
+namespace {
+
+// Before the editor has a caret, a page's button that inserts markup inserts nothing: there is no place for it. The
+// keys go to the editor all the same, and what is typed then goes in at the document's start.
+TEST(tool_bar_window, an_insert_before_the_editor_has_a_caret_inserts_nothing) {
+    live_window window(std::string(sheet) + "#para { click!: $1(#e).insert(\"<p>x</p><p>y</p>\"); }",
+                       "<richtext#e><p>ab</p><pre>cd</pre></richtext><button#para>P</button>");
+    window.repaint();
+    ASSERT_FALSE(window["#e"].has_state(dom::element_state::focus));
+    window.click(window["#para"].border_box_in_view().center());
+    EXPECT_EQ(fragment_of(window), "<p>ab</p><pre>cd</pre>");
+    EXPECT_FALSE(editor_of(window["#e"]).history()->can_undo());
+    EXPECT_TRUE(window["#e"].has_state(dom::element_state::focus));
+    strike(window, {'K'});
+    EXPECT_EQ(fragment_of(window), "<p>kab</p><pre>cd</pre>");
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "richtext/document/urls.h"
 
+#include <algorithm>
+
 namespace richtext {
 namespace {
 
@@ -103,7 +105,13 @@ void html_builder::end_block() {
     // The spaces of preformatted text are content.
     constexpr wchar_t trimmed[] = {line_break_char, L' ', 0};
     const std::wstring_view trailing(trimmed, block->preserves_white_space() ? 1 : 2);
-    block->remove_chars(static_cast<int>(block->text().find_last_not_of(trailing) + 1), block->length());
+    // A line break that a fragment ends with is what the fragment brings, and stays.
+    const bool ends_marked =
+        block->text().ends_with(line_break_char) && std::ranges::any_of(marks_, [&](bookmark* mark) {
+            return mark->element == block.get() && mark->offset >= block->length();
+        });
+    if (!ends_marked)
+        block->remove_chars(static_cast<int>(block->text().find_last_not_of(trailing) + 1), block->length());
     for (int offset = 0; offset < block->length(); ++offset) {
         if (block->char_at(offset) == no_break_space)
             block->set_char(offset, L' ');
