@@ -207,8 +207,13 @@ int element::height_floor(view::view& view, bool include_height) {
 }
 
 int element::preferred_width(view::view& view) {
-    const int limit = width_limit(view, true);
-    if (computed_style(view).overflow_x >= css::overflow::scroll)
+    const style_handle computed = &computed_style(view);
+    // `auto`, a table's own width, narrows a box that fills its width only where the room is short: given the room,
+    // the box takes what its content asks for, so that width limits what it prefers no more than an unset one does.
+    const css::display kind = layout_display(view);
+    const bool fills = kind == css::display::block || kind == css::display::list_item;
+    const int limit = width_limit(view, !(fills && computed->width.is_auto()));
+    if (computed->overflow_x >= css::overflow::scroll)
         return std::max(width_floor(view, true), limit);
     return limit == 0 ? max_intrinsic_width(view) : std::max(limit, min_intrinsic_width(view));
 }

@@ -164,7 +164,7 @@ behavior::control_type element::control_type() {
     if (has_state(element_state::popup) && is_role(attributes.get(html::attr::role).view(), "tooltip"))
         return tooltip;
     if ((tag == html::tag::input || tag == html::tag::widget) &&
-        tool::equals_ignore_case(attributes.get(html::attr::type).view(), "hidden"))
+        tool::same_ignoring_case(attributes.get(html::attr::type).view(), "hidden"))
         return hidden;
     return no_control;
 }

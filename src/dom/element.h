@@ -989,10 +989,10 @@ tool::handle<element> create_element(html::tag tag, element* parent = nullptr);
 bool holds_lone_text_itself(html::tag tag);
 
 /// Whether a role (a "role" attribute, or the `role` of a style) is `name`. Roles, like the types that bind controls,
-/// compare ignoring the case of their letters wherever they are read: in the master sheet's bindings, in the controls
-/// and in what accessibility clients are told.
+/// compare ignoring the case of their letters wherever they are read, as the master sheet's `==` compares them: in its
+/// bindings, in the controls and in what accessibility clients are told.
 inline bool is_role(std::wstring_view role, std::string_view name) {
-    return tool::equals_ignore_case(role, name);
+    return tool::same_ignoring_case(role, name);
 }
 
 /// An element of the tag with `text` in it, made as markup that holds that text alone makes it.

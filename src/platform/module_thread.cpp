@@ -2,6 +2,7 @@
 
 #include "platform/win32.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -26,23 +27,35 @@ DWORD WINAPI thread_main(void* parameter) {
 
 } // namespace
 
-bool start_module_thread(std::function<void()> work) noexcept {
+tool::kernel_handle start_module_thread(std::function<void()> work) noexcept {
     std::unique_ptr<thread_start> start;
     try {
         start = std::make_unique<thread_start>(std::move(work));
     } catch (...) {
-        return false;
+        return nullptr;
     }
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&thread_main),
                             &start->module))
-        return false;
-    const HANDLE thread = CreateThread(nullptr, 0, thread_main, start.get(), 0, nullptr);
+        return nullptr;
+    tool::kernel_handle thread(CreateThread(nullptr, 0, thread_main, start.get(), 0, nullptr));
     if (!thread) {
         FreeLibrary(start->module);
-        return false;
+        return nullptr;
     }
     start.release();
-    CloseHandle(thread);
+    return thread;
+}
+
+bool wait_for_threads(std::span<const tool::kernel_handle> threads,
+                      std::chrono::steady_clock::time_point deadline) noexcept {
+    for (const tool::kernel_handle& thread : threads) {
+        if (!thread)
+            continue;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const DWORD wait = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
+        if (WaitForSingleObject(thread.get(), wait) != WAIT_OBJECT_0)
+            return false;
+    }
     return true;
 }
 

@@ -26,7 +26,7 @@ bool owns_popup(const element& target) {
 
 bool is_button(const element& target) {
     const wchar_t* const type = target.attribute("type");
-    return type && tool::equals_ignore_case(std::wstring_view(type), "button");
+    return type && tool::same_ignoring_case(std::wstring_view(type), "button");
 }
 
 /// A number from the start of a text; 0 when there is none.

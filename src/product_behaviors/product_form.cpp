@@ -3,10 +3,10 @@
 #include "api/window.h"
 #include "product_behaviors/element_search.h"
 #include "product_behaviors/script_values.h"
+#include "tool/string.h"
 #include "tool/utf8.h"
 #include "tool/value_api.h"
 
-#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -24,13 +24,9 @@ int control_type_of(const element& control) {
     return type;
 }
 
+/// A control's type is compared as the master sheet compares it.
 bool equals_ignoring_case(const wchar_t* text, std::wstring_view expected) {
-    if (!text)
-        return false;
-    const std::wstring_view given(text);
-    return given.size() == expected.size() &&
-           std::equal(given.begin(), given.end(), expected.begin(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
+    return text && tool::same_ignoring_case(text, expected);
 }
 
 std::wstring attribute_text(const element& target, const char* name) {

@@ -8,6 +8,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -330,5 +331,21 @@ string basic_string<Char>::unique_id() requires is_narrow {
 
 template class basic_string<char>;
 template class basic_string<wchar_t>;
+
+bool same_ignoring_case(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size())
+        return false;
+    if (equals_ignore_case(a, b))
+        return true;
+    // The system lowers ASCII letters as ASCII does; only text with other units may still be equal.
+    const auto is_ascii = [](std::wstring_view text) {
+        return std::ranges::all_of(text, [](wchar_t c) { return c < 0x80; });
+    };
+    return !(is_ascii(a) && is_ascii(b)) && ustring(a).to_lower() == ustring(b).to_lower();
+}
+
+bool same_ignoring_case(std::wstring_view text, std::string_view ascii) {
+    return text.size() == ascii.size() && same_ignoring_case(text, std::wstring(ascii.begin(), ascii.end()));
+}
 
 } // namespace tool

@@ -236,6 +236,12 @@ private:
 extern template class basic_string<char>;
 extern template class basic_string<wchar_t>;
 
+/// Whether two texts are equal once the case of every letter in them is lowered as the system lowers text (not ASCII
+/// letters alone). A selector's `==` compares so, and every value that names a kind (a control's "type", a "role",
+/// "multiple") is compared so wherever it is read, so that the master sheet and the code always agree.
+bool same_ignoring_case(std::wstring_view a, std::wstring_view b);
+bool same_ignoring_case(std::wstring_view text, std::string_view ascii);
+
 /// 16-bit text is written as UTF-8.
 std::ostream& operator<<(std::ostream& out, const string& text);
 std::ostream& operator<<(std::ostream& out, const ustring& text);

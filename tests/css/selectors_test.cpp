@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using dom::element_state;
@@ -115,6 +117,26 @@ TEST_F(selector_matching, finds_the_elements) {
     };
     for (const auto& [text, ids] : cases)
         EXPECT_EQ(ids_matching(text), ids) << text;
+}
+
+// The master sheet binds controls with `==`, and the code reads the same values: both compare them one way, whatever
+// letters the value holds.
+TEST(selector_matching_values, compares_a_value_that_names_a_kind_as_the_code_reads_it) {
+    const std::wstring values[] = {L"option",      L"OPTION",      L"Option",      L"opti\u00F3n", L"opt\u0130on",
+                                   L"opt\u0131on", L"OPT\u0130ON", L"op\u0442ion", L"options",     L"",
+                                   L"chec\u212As", L"CHECKS",      L"\u00C4ption"};
+    for (const std::wstring& value : values) {
+        test::page page("", "<div id=a></div>");
+        page["#a"].attributes.set(html::attr::role, value);
+        for (const char* name : {"option", "checks"}) {
+            const std::wstring wide(name, name + std::strlen(name));
+            EXPECT_EQ(selector_of(L"[role==\"" + wide + L"\"]").matches(page["#a"], &page.document()),
+                      dom::is_role(value, name))
+                << name;
+        }
+    }
+    EXPECT_TRUE(tool::same_ignoring_case(L"\u00C4PFEL", L"\u00E4pfel"));
+    EXPECT_FALSE(tool::same_ignoring_case(L"apfel", L"\u00E4pfel"));
 }
 
 TEST_F(selector_matching, stays_inside_the_scope_and_the_tree) {

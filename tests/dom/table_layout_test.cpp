@@ -100,6 +100,40 @@ TEST(table_layout, measures_the_table) {
     }
 }
 
+// A table prefers the width that it takes alone, its text on one line where the room allows, as a paragraph does; the
+// least width that it can be squeezed to is only what it keeps where the room is short.
+TEST(table_layout, gives_a_nested_table_the_width_that_it_takes_alone) {
+    const std::string cells = "<tr><td>Format<td id=text>A substitute string</table>";
+    const std::string inner = "<table id=inner>" + cells, fixed = "<table id=inner fixedlayout>" + cells,
+                      whole = "<table id=inner width=100%>" + cells;
+    const auto narrow = [](const std::string& content) { return "<div style='width:60px'>" + content + "</div>"; };
+    page wide_alone("", inner), narrow_alone("", narrow(inner)), narrow_fixed("", narrow(fixed));
+    const struct {
+        std::string markup;
+        page& alone;
+    } cases[] = {
+        {"<table><tr><td>" + inner + "</table>", wide_alone},
+        {"<table><tr><td>" + fixed + "</table>", wide_alone},
+        {"<table><tr><td>" + whole + "</table>", wide_alone},
+        {"<table fixedlayout><tr><td>" + inner + "</table>", wide_alone},
+        {"<table width=100%><tr><td>" + inner + "<td>x</table>", wide_alone},
+        {"<table><tr><td style='padding:20px 30px'>" + inner + "</table>", wide_alone},
+        {"<table cellpadding=10 border=2><tr><td>" + inner + "</table>", wide_alone},
+        {"<table><tr><td><table><tr><td>" + inner + "</table></table>", wide_alone},
+        {"<div style='float:left'>" + inner + "</div>", wide_alone},
+        {"<div style='flow:horizontal'><div>" + inner + "</div><div>x</div></div>", wide_alone},
+        // Short of room, it keeps what it keeps alone.
+        {narrow("<table><tr><td>" + inner + "</table>"), narrow_alone},
+        {narrow("<table><tr><td>" + fixed + "</table>"), narrow_fixed},
+    };
+    for (const auto& [markup, alone] : cases) {
+        page nested("", markup);
+        EXPECT_EQ(nested.box_of("#inner").size(), alone.box_of("#inner").size()) << markup;
+        EXPECT_EQ(nested.box_of("#text").size(), alone.box_of("#text").size()) << markup;
+    }
+    EXPECT_EQ(wide_alone.box_of("#text").height(), page("", "<p id=text>A substitute string").box_of("#text").height());
+}
+
 TEST(table_layout, aligns_the_content_of_cells) {
     page page("", "<table><tr height=50><td valign=top>" + box(10) + "<td>" + box(10) + "<td valign=bottom>" + box(10) +
                       "</table>");

@@ -96,6 +96,23 @@ TEST(ending, DISABLED_a_process_at_work) {
     end_now();
 }
 
+// A host may end its process as soon as it has closed its windows, and a thread still ending then can bring the process
+// down: so by the time a window is closed, nothing that its requests started is left ending. (An exchange that WinINet
+// keeps in a call is left to end by itself; these, refused at once, are not.)
+TEST(ending, leaves_no_thread_of_a_closed_window_ending) {
+    const std::string refused = http_server().url("/");
+    library module;
+    for (int round = 0; round < 5; ++round) {
+        const long before = count_threads();
+        const std::string query = "?" + std::to_string(round);
+        host_window window(module, "<img src='" + refused + "a.png" + query + "'><p style='background-image:url(" +
+                                       refused + "b.png" + query + ")'>p</p>");
+        pump_for(300);
+        window->DestroyWindow();
+        EXPECT_EQ(count_threads(), before) << "round " << round;
+    }
+}
+
 /// Runs the process above; answers its exit code, or nothing when it did not end within `patience`.
 std::optional<DWORD> run_ending(const std::string& server, ending_way way, DWORD patience) {
     wchar_t program[MAX_PATH];

@@ -440,6 +440,10 @@ TEST(guide, lets_a_screen_reader_meet_the_same_object_by_every_way) {
         by_navigation(*root.Get(), walked);
         EXPECT_EQ(walked, counted);
 
+        // The style sheet in the head is no text that a reader hears.
+        for (const seen_object& object : counted)
+            EXPECT_EQ(object.name.find(L"margin"), std::wstring::npos) << testing::PrintToString(object);
+
         const std::set<seen_object> known(counted.begin(), counted.end());
         const std::vector<seen_object> hit = by_hit_tests(*root.Get(), shown, 3);
         for (const seen_object& object : std::set<seen_object>(hit.begin(), hit.end()))
@@ -448,11 +452,13 @@ TEST(guide, lets_a_screen_reader_meet_the_same_object_by_every_way) {
         std::set<std::wstring> named;
         for (const seen_object& object : hit)
             named.insert(object.name);
-        const auto expected = shown == popup
-                                  ? std::vector<std::wstring>{L"Cut", L"it"}
-                                  : std::vector<std::wstring>{L"one", L"it",   L"cell a", L"big",      L"b",   L"Name",
-                                                              L"Ann", L"Send", L"Open",   L"Save all", L"all", L"One",
-                                                              L"Two", L"go",   L"odd",    L"frame",    L"this"};
+        const auto expected =
+            shown == popup
+                ? std::vector<std::wstring>{L"Cut", L"Copy", L"it"}
+                : std::vector<std::wstring>{L"Hello",  L"big",      L"wide world", L"one",    L"two", L"it",
+                                            L"cell a", L"cell",     L"b",          L"Name",   L"Ann", L"Send",
+                                            L"Open",   L"Save all", L"all",        L"One",    L"Two", L"go",
+                                            L"odd",    L"in",       L"frame",      L"inside", L"this"};
         for (const std::wstring& name : expected)
             EXPECT_TRUE(named.contains(name)) << "no hit test answers " << std::string(name.begin(), name.end());
         // A role is read whatever its case, as the master sheet and the option code read it.

@@ -221,8 +221,8 @@ void form::put_back(view::view& view, dom::element& element, const tool::value& 
 
 bool form::on_button_click(view::view& view, dom::element& element, dom::element& button) {
     const tool::ustring type = button.attributes.get(attr::type);
-    const bool submits = tool::equals_ignore_case(type.view(), "submit");
-    if (!submits && !tool::equals_ignore_case(type.view(), "reset"))
+    const bool submits = tool::same_ignoring_case(type.view(), "submit");
+    if (!submits && !tool::same_ignoring_case(type.view(), "reset"))
         return false;
     dom::behavior_event event(&element, &button, submits ? event_code::form_submit : event_code::form_reset);
     event.data = submits ? collect_values(view, element) : values_;

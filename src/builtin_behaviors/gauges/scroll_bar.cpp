@@ -38,7 +38,7 @@ scroll_values values_along(const dom::scroll_info& info, bool vertical) {
 } // namespace
 
 void scroll_bar::on_attached(view::view&, dom::element& element) {
-    bar_.set_vertical(tool::equals_ignore_case(element.attributes.get(html::attr::type).view(), "vscrollbar"));
+    bar_.set_vertical(tool::same_ignoring_case(element.attributes.get(html::attr::type).view(), "vscrollbar"));
 }
 
 void scroll_bar::show_values(view::view& view, dom::element& element) {

@@ -26,7 +26,7 @@ constexpr key_steps steps_by_key[] = {
 };
 
 bool is_vertical(const dom::element& track) {
-    return tool::equals_ignore_case(track.attributes.get(html::attr::type).view(), "vslider");
+    return tool::same_ignoring_case(track.attributes.get(html::attr::type).view(), "vslider");
 }
 
 tool::handle<dom::element> thumb_of(const dom::element& track) {

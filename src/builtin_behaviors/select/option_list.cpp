@@ -36,7 +36,7 @@ selection_kind option_list::kind() const {
     const tool::ustring* const multiple = list_->attributes.find(html::attr::multiple);
     if (!multiple)
         return selection_kind::single;
-    return tool::equals_ignore_case(multiple->view(), "checks") ? selection_kind::checks : selection_kind::multiple;
+    return tool::same_ignoring_case(multiple->view(), "checks") ? selection_kind::checks : selection_kind::multiple;
 }
 
 selection_mode option_list::mode_for(int key_state) const {

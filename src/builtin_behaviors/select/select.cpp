@@ -164,7 +164,7 @@ int row_height(dom::element& list) {
 
 bool belongs_to_dropdown(const dom::element& list) {
     return list.parent && list.index == dropdown_list_index &&
-           tool::equals_ignore_case(list.parent->attributes.get(html::attr::type).view(), "select-dropdown");
+           tool::same_ignoring_case(list.parent->attributes.get(html::attr::type).view(), "select-dropdown");
 }
 
 } // namespace

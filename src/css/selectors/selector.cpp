@@ -17,13 +17,9 @@ using dom::element_state;
 /// The states that add to a selector's specificity: those below `drop_target`.
 constexpr auto weighed_states = static_cast<std::uint32_t>(element_state::drop_target) - 1;
 
-bool same_ignoring_case(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && (a == b || tool::ustring(a).to_lower() == tool::ustring(b).to_lower());
-}
-
 bool has_word(std::wstring_view text, const attribute_test& test) {
     for (const std::wstring_view word : tool::wtoken_splitter(text, L' ')) {
-        if (test.op == attribute_op::has_word ? test.value == word : same_ignoring_case(test.value, word))
+        if (test.op == attribute_op::has_word ? test.value == word : tool::same_ignoring_case(test.value, word))
             return true;
     }
     return false;
@@ -36,7 +32,7 @@ bool passes(const attribute_test& test, const element& candidate) {
     switch (test.op) {
     case attribute_op::present: return true;
     case attribute_op::equals: return *text == test.value;
-    case attribute_op::equals_nocase: return same_ignoring_case(*text, test.value);
+    case attribute_op::equals_nocase: return tool::same_ignoring_case(*text, test.value);
     case attribute_op::has_word:
     case attribute_op::has_word_nocase: return has_word(*text, test);
     case attribute_op::dash_prefix:

@@ -121,7 +121,7 @@ void CreateDefaultControl(api::control_notification& request) {
     const api::element_handle element = request.element;
     const std::wstring_view type = AttributeText(element, "type");
     const auto control = std::ranges::find_if(
-        control_types, [&](const ControlType& candidate) { return tool::equals_ignore_case(type, candidate.type); });
+        control_types, [&](const ControlType& candidate) { return tool::same_ignoring_case(type, candidate.type); });
     if (control == std::end(control_types))
         return;
 

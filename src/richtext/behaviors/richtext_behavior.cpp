@@ -80,7 +80,7 @@ void richtext_behavior::on_attached(view::view& view, dom::element& element) {
         if (!sheet.empty())
             request_resource(sheet, view::data_kind::style_sheet, view::foreign_source(*page, element.markup_source()));
     }
-    if (element.attributes.get(html::attr::type) == L"textarea")
+    if (tool::same_ignoring_case(element.attributes.get(html::attr::type).view(), "textarea"))
         text_mode_ = element.attributes.get(attribute("wrap")) == L"off" ? text_mode::plain : text_mode::plain_wrapped;
     attach_toolbar(view);
     set_value(element, tool::value(element.attributes.get(html::attr::value)));

@@ -91,8 +91,11 @@ bool insert_html(editor& target, const tool::string& source_url, std::string_vie
         std::optional<bookmark> end;
         if (position.at_row_edge() && (end = whole.merge_table_at(source, position, snapshots)) == position)
             end.reset();
-        if (!end && !is_empty(cover_of(content->start, content->end)))
-            end = whole.insert_at(source, text_stop_near(position, caret_lean::nearest), snapshots);
+        if (!end && !is_empty(cover_of(content->start, content->end))) {
+            const bookmark point = text_stop_near(position, caret_lean::nearest);
+            make_paragraph_for_text(point, snapshots);
+            end = whole.insert_at(source, point, snapshots);
+        }
         target.create_object_views();
         return end;
     });
@@ -112,6 +115,7 @@ bool insert_text(editor& target, std::wstring_view text) {
         const bool has_content = std::ranges::any_of(text, [](wchar_t unit) { return unit >= L' ' || unit == L'\n'; });
         if (!has_content || !in_text.is_attached() || !in_text.element->accepts_text())
             return std::optional<bookmark>();
+        make_paragraph_for_text(in_text, snapshots);
         const bookmark end = target.document()->insert_text_at(text, in_text, snapshots);
         return end == in_text ? std::nullopt : std::optional(end);
     });

@@ -100,6 +100,16 @@ element* split_at(const bookmark& position, node_snapshot_list& snapshots) {
     return added;
 }
 
+/// Makes a paragraph of the block at the caret where text goes into the blank document's, before `prior`.
+std::unique_ptr<edit_action> with_paragraph_for_text(editor& target, std::unique_ptr<edit_action> prior) {
+    auto made = std::make_unique<snapshot_action>(target, L"insert chars");
+    if (!make_paragraph_for_text(target.selection().caret_bookmark(), made->snapshots))
+        return prior;
+    made->result = save_selection(target);
+    made->chained = std::move(prior);
+    return made;
+}
+
 /// An edit that can't be made after all gives back the range that it was to replace.
 bool give_up(editor& target, const std::unique_ptr<edit_action>& removal) {
     if (removal)
@@ -153,11 +163,23 @@ bool insert_char(editor& target, wchar_t unit) {
                insert_char(target, unit);
     if (!block)
         return give_up(target, removal);
+    removal = with_paragraph_for_text(target, std::move(removal));
     auto action = std::make_unique<insert_char_action>(target);
     action->chained = std::move(removal);
     action->type(target, *block, unit);
     history.typing_open = !ends_word;
     history.push(std::move(action));
+    return true;
+}
+
+bool make_paragraph_for_text(const bookmark& position, node_snapshot_list& snapshots) {
+    text_block* block = text_block_at(position);
+    const element* container = block ? block->parent() : nullptr;
+    if (!block || block->tag() != tag::text || !block->is_empty() || !container ||
+        container != block->document()->root() || container->tag() != tag::body || container->child_count() != 1)
+        return false;
+    snapshots.prepend(*block);
+    block->set_tag(tag::p);
     return true;
 }
 
@@ -184,6 +206,8 @@ bool break_paragraph(editor& target) {
 
     std::unique_ptr<edit_action> removal = delete_typed_over(target);
     auto action = std::make_unique<snapshot_action>(target, L"insert chars");
+    if (caret.is_attached())
+        make_paragraph_for_text(caret, action->snapshots);
     element* added = caret.is_attached() ? split_at(caret, action->snapshots) : nullptr;
     if (!added)
         return give_up(target, removal);

@@ -3,6 +3,22 @@
 #include "richtext/editing/typing.h"
 
 namespace richtext {
+namespace {
+
+/// An action goes back before the edits that it was chained to, and forward after them.
+void undo_chain(edit_action& action, editor& target) {
+    action.undo(target);
+    if (action.chained)
+        undo_chain(*action.chained, target);
+}
+
+void redo_chain(edit_action& action, editor& target) {
+    if (action.chained)
+        redo_chain(*action.chained, target);
+    action.redo(target);
+}
+
+} // namespace
 
 bool undo_stack::undo() {
     if (!can_undo())
@@ -10,10 +26,7 @@ bool undo_stack::undo() {
     remove_composition(editor_);
     typing_open = false;
 
-    edit_action& action = *actions_[--count_];
-    action.undo(editor_);
-    if (action.chained)
-        action.chained->undo(editor_);
+    undo_chain(*actions_[--count_], editor_);
 
     if (count_ == 0)
         editor_.modified_changed(false);
@@ -27,10 +40,7 @@ bool undo_stack::redo() {
     remove_composition(editor_);
     typing_open = false;
 
-    edit_action& action = *actions_[count_++];
-    if (action.chained)
-        action.chained->redo(editor_);
-    action.redo(editor_);
+    redo_chain(*actions_[count_++], editor_);
 
     if (count_ == 1)
         editor_.modified_changed(true);

@@ -42,9 +42,19 @@ private:
     HRESULT child(long, IDispatch*&) override { return E_INVALIDARG; }
     std::optional<tool::ustring> name() override { return text_at(element(), positions_); }
     long role() override { return ROLE_SYSTEM_STATICTEXT; }
+    gfx::rect box_in_view(long, dom::element&) override { return text_box_in_view(element(), positions_); }
 
     gfx::span positions_;
 };
+
+/// The run of a text block's text that lies under a point of the view, as the block's object numbers its children. A
+/// control's text is a part of the control: the control answers for it.
+IAccessible* run_at(dom::element& container, gfx::point point) {
+    if (container.children.empty() || !is_plain_element(container))
+        return nullptr;
+    const std::optional<text_piece> piece = text_piece_at(container, point);
+    return piece ? new text_run_object(container, piece->positions) : nullptr;
+}
 
 /// A text block. Plain text is its name; text with inline elements is divided among its children.
 class text_container_object final : public accessible_object {
@@ -74,6 +84,13 @@ private:
         return tool::handle<dom::element>(piece->element ? piece->element : &element());
     }
 
+    /// A run of text is shown where its letters are.
+    gfx::rect box_in_view(long number, dom::element& addressed) override {
+        const std::optional<text_piece> piece = number == CHILDID_SELF ? std::nullopt : piece_at(number);
+        return piece && !piece->element ? text_box_in_view(element(), piece->positions)
+                                        : addressed.border_box_in_view();
+    }
+
     long number_of(const dom::element& child) override {
         const std::vector<text_piece> all = pieces();
         const auto found = std::ranges::find(all, &child, &text_piece::element);
@@ -90,17 +107,35 @@ private:
     std::optional<tool::ustring> name() override {
         return element().children.empty() ? std::optional<tool::ustring>(element().text()) : std::nullopt;
     }
+
+    IAccessible* part_at(gfx::point point) override { return run_at(element(), point); }
 };
+
+/// Whether the element's object is a text container. A style sheet is kept as text but is not text that the document
+/// shows, as a script is not.
+bool holds_text_runs(dom::element& element) {
+    if (is_secret(element) || !element.is_text_block() || element.tag == html::tag::style)
+        return false;
+    const long role = accessible_role(element);
+    return role != ROLE_SYSTEM_MENUITEM && role != ROLE_SYSTEM_TOOLTIP;
+}
 
 } // namespace
 
 IAccessible* accessible_for(dom::element& element) {
-    if (is_secret(element))
-        return new accessible_object(element);
-    const long role = accessible_role(element);
-    if (role == ROLE_SYSTEM_MENUITEM || role == ROLE_SYSTEM_TOOLTIP)
-        return new caption_object(element);
-    return element.is_text_block() ? new text_container_object(element) : new accessible_object(element);
+    if (holds_text_runs(element))
+        return new text_container_object(element);
+    if (!is_secret(element)) {
+        const long role = accessible_role(element);
+        if (role == ROLE_SYSTEM_MENUITEM || role == ROLE_SYSTEM_TOOLTIP)
+            return new caption_object(element);
+    }
+    return new accessible_object(element);
+}
+
+IAccessible* accessible_at(dom::element& element, gfx::point point) {
+    IAccessible* const run = holds_text_runs(element) ? run_at(element, point) : nullptr;
+    return run ? run : accessible_for(element);
 }
 
 LRESULT answer_get_object(dom::element& element, WPARAM wparam, bool may_start_com) {

@@ -224,7 +224,7 @@ HRESULT accessible_object::accLocation(LONG* left, LONG* top, LONG* width, LONG*
         const HWND window = window_if_visible(addressed);
         if (!window)
             return S_FALSE;
-        const gfx::rect box = addressed.border_box_in_view() + map_point(window, nullptr, {});
+        const gfx::rect box = box_in_view(child_number(id), addressed) + map_point(window, nullptr, {});
         *left = box.left;
         *top = box.top;
         *width = box.width();
@@ -285,18 +285,25 @@ HRESULT accessible_object::accHitTest(LONG x, LONG y, VARIANT* out) {
         const HWND window = window_if_visible(*element_);
         if (!window)
             return S_FALSE;
-        dom::element* const hit = element_->view()->element_at_point(map_point(nullptr, window, {x, y}));
-        if (!hit || !thing_at(*hit).is_descendant_of(element_, false))
+        const gfx::point point = map_point(nullptr, window, {x, y});
+        dom::element* const hit = element_->view()->element_at_point(point);
+        if (!hit)
+            return give_number(CHILDID_SELF, *out);
+        const tool::handle<dom::element> found = &thing_at(*hit);
+        if (found == element_) {
+            // A run of the object's own text is a child of its own.
+            IAccessible* const part = part_at(point);
+            return part ? give_object(part, *out) : give_number(CHILDID_SELF, *out);
+        }
+        if (!found->is_descendant_of(element_, false))
             return give_number(CHILDID_SELF, *out);
 
-        const tool::handle<dom::element> found = &thing_at(*hit);
         if (found->own_window() && !found->has_state(dom::element_state::popup)) {
             if (const HRESULT result = hit_test_window(found->own_window(), x, y, *out); SUCCEEDED(result))
                 return result;
         }
-        // The object that the child ids give for the element, text runs and all: a point over a run answers the
-        // text block that holds it.
-        return give_object(accessible_for(*found), *out);
+        // The object that the child ids give for what lies under the point: the element's, or a run of its text.
+        return give_object(accessible_at(*found, point), *out);
     });
 }
 

@@ -78,6 +78,11 @@ protected:
     virtual long number_in(accessible_object& parent);
     /// The child id (from 1) that this object gives the object of `child`; 0 when it numbers none.
     virtual long number_of(const dom::element& child);
+    /// Where the object (child id 0) or its child `number` is shown in the view; `addressed` answers for it.
+    virtual gfx::rect box_in_view(long /*number*/, dom::element& addressed) { return addressed.border_box_in_view(); }
+    /// A new object for the child of this object's own element that lies under a point of the view and has no
+    /// element of its own, such as a run of text; null where there is none.
+    virtual IAccessible* part_at(gfx::point) { return nullptr; }
 
 private:
     template <typename Out, typename Read>
@@ -99,10 +104,15 @@ private:
     std::atomic<ULONG> references_ = 1;
 
     friend IAccessible* accessible_for(dom::element& element);
+    friend IAccessible* accessible_at(dom::element& element, gfx::point point);
 };
 
 /// A new object of the kind that suits the element. Every object that stands for an element is made here.
 IAccessible* accessible_for(dom::element& element);
+
+/// A new object for what a point of the view shows of the element: a run of the element's text, as the element's
+/// object gives it among its children, where the point lies over one; else the element's object.
+IAccessible* accessible_at(dom::element& element, gfx::point point);
 
 /// The child id of the first current element below an object's own.
 inline constexpr long current_child_id = 0x7FFFFFFF;

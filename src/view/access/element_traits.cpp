@@ -1,9 +1,12 @@
 #include "view/access/element_traits.h"
 
+#include "dom/bookmark.h"
 #include "tool/value.h"
+#include "view/view.h"
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cwctype>
 
 namespace view {
@@ -176,6 +179,51 @@ std::vector<text_piece> text_pieces(dom::element& container) {
         }
     }
     return pieces;
+}
+
+namespace {
+
+/// The box of the character at a position of a text block, in the block's own coordinates: from the caret before it to
+/// the caret after it. Empty where the caret after it is on the next line.
+gfx::rect char_box(view& shown, dom::element& container, int offset) {
+    const gfx::rect before = container.caret_rect(shown, {&container, offset});
+    const gfx::rect after = container.caret_rect(shown, {&container, offset + 1});
+    if (before.top != after.top)
+        return {};
+    return gfx::rect::from_spans({std::min(before.left, after.left), std::max(before.left, after.left) - 1},
+                                 before.rows());
+}
+
+} // namespace
+
+std::optional<text_piece> text_piece_at(dom::element& container, gfx::point point) {
+    view* const shown = container.view();
+    if (!shown)
+        return {};
+    const gfx::point inside = point - container.position_in_view();
+    const dom::bookmark place = container.find_positioned_at(*shown, inside);
+    if (place.element != &container)
+        return {};
+    // The position found is the caret's nearest the point: the character under the point is before it or after it.
+    for (const int offset : {place.offset - 1, place.offset}) {
+        if (!container.is_char_position(offset) || !char_box(*shown, container, offset).contains(inside))
+            continue;
+        for (const text_piece& piece : text_pieces(container)) {
+            if (!piece.element && piece.positions.first <= offset && offset <= piece.positions.last)
+                return piece;
+        }
+    }
+    return {};
+}
+
+gfx::rect text_box_in_view(dom::element& container, gfx::span positions) {
+    view* const shown = container.view();
+    gfx::rect box;
+    for (int offset = positions.first; shown && offset <= positions.last; ++offset) {
+        if (container.is_char_position(offset) && !std::iswspace(container.char_at(offset)))
+            box |= char_box(*shown, container, offset);
+    }
+    return box.empty() ? container.border_box_in_view() : box + container.position_in_view();
 }
 
 tool::ustring text_at(const dom::element& container, gfx::span positions) {

@@ -30,6 +30,13 @@ struct text_piece {
 /// Hidden elements are left out, and do not end a run of text.
 std::vector<text_piece> text_pieces(dom::element& container);
 
+/// The piece of text (not an element) whose characters lie under a point of the view.
+std::optional<text_piece> text_piece_at(dom::element& container, gfx::point point);
+
+/// The box in the view around the letters at these positions (white space left out); the block's border box where it
+/// shows none of them.
+gfx::rect text_box_in_view(dom::element& container, gfx::span positions);
+
 /// The characters at these positions, without white space at their end.
 tool::ustring text_at(const dom::element& container, gfx::span positions);
 

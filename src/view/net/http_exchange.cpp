@@ -21,6 +21,9 @@ using view::data_request;
 constexpr DWORD posting_flags =
     INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_FORMS_SUBMIT;
 
+/// How long an exchange that has ended waits for its thread, which ends at once unless Windows keeps it from running.
+constexpr std::chrono::milliseconds ending_patience{1000};
+
 constexpr std::string_view form_type = "Content-Type: application/x-www-form-urlencoded;charset=utf-8";
 constexpr std::string_view json_type = "Content-Type: application/json;charset=utf-8";
 
@@ -88,12 +91,16 @@ tool::string request_target(const tool::url& url, std::string_view further_query
     return target += further_query;
 }
 
-/// A certificate that the system does not trust is accepted only with the user's consent.
-bool send_request(HINTERNET request, const tool::string& headers, tool::byte_range body) {
+/// A certificate that the system does not trust is accepted only with the user's consent. `waiting` makes each call
+/// that waits for the network (`http_exchange::wire::waiting_call`).
+template <class Waiting>
+bool send_request(HINTERNET request, const tool::string& headers, tool::byte_range body, Waiting waiting) {
     const auto send = [&] {
-        return HttpSendRequestA(request, headers.empty() ? nullptr : headers.c_str(),
-                                static_cast<DWORD>(headers.size()), const_cast<std::uint8_t*>(body.data()),
-                                static_cast<DWORD>(body.size())) != FALSE;
+        return waiting([&] {
+            return HttpSendRequestA(request, headers.empty() ? nullptr : headers.c_str(),
+                                    static_cast<DWORD>(headers.size()), const_cast<std::uint8_t*>(body.data()),
+                                    static_cast<DWORD>(body.size())) != FALSE;
+        });
     };
     if (send())
         return true;
@@ -148,7 +155,7 @@ public:
         : request_(working_copy(request)), how_(how), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
     wire(const wire&) = delete;
     wire& operator=(const wire&) = delete;
-    ~wire() { abort(); }
+    ~wire() { close_handles(); }
 
     /// On the thread of the exchange.
     void run();
@@ -165,6 +172,29 @@ private:
     HINTERNET send(tool::byte_range preset_body);
     HINTERNET open(const tool::string& address, bool posts, tool::byte_range preset_body);
     void close_handles();
+    void close_handles_held();
+
+    /// Makes a call of WinINet that waits for the network, which `abort` cuts short by closing the handles, and answers
+    /// its result; false, with nothing called, once the exchange is aborted, and false too when it was aborted during
+    /// the call, whose handles are then gone. Outside such calls only this thread closes them, so that no later call is
+    /// handed a closed handle, whose value WinINet may already have given to another thread's new one.
+    template <class Call>
+    bool waiting_call(Call call) {
+        {
+            const std::lock_guard locked(lock_);
+            if (aborted_) {
+                SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
+                return false;
+            }
+            in_waiting_call_ = true;
+        }
+        const bool done = call();
+        const DWORD error = GetLastError();
+        const std::lock_guard locked(lock_);
+        in_waiting_call_ = false;
+        SetLastError(aborted_ ? ERROR_INTERNET_OPERATION_CANCELLED : error);
+        return done && !aborted_;
+    }
     void read_body(HINTERNET response);
     DWORD failure_code() const;
 
@@ -176,6 +206,7 @@ private:
     HINTERNET connection_ = nullptr;
     HINTERNET request_handle_ = nullptr;
     std::atomic<bool> aborted_ = false;
+    bool in_waiting_call_ = false; ///< Under the lock.
     std::atomic<bool> ended_ = false;
 };
 
@@ -214,8 +245,9 @@ void http_exchange::run(data_request& request, mode how) {
         wire_ = performed;
     }
 
-    const bool started = performed->wake() && platform::start_module_thread([performed] { performed->run(); });
-    if (started) {
+    const tool::kernel_handle thread =
+        performed->wake() ? platform::start_module_thread([performed] { performed->run(); }) : nullptr;
+    if (thread) {
         auto wait = performed->limits().whole();
         if (request.wait_until) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*request.wait_until -
@@ -240,6 +272,8 @@ void http_exchange::run(data_request& request, mode how) {
         request.status = cancelled ? ERROR_INTERNET_OPERATION_CANCELLED : ERROR_INTERNET_TIMEOUT;
         return;
     }
+    // Its thread has only to end, and is waited for, as whoever reads the answer may end the process next.
+    platform::wait_for_threads({&thread, 1}, std::chrono::steady_clock::now() + ending_patience);
     data_request& answer = performed->request();
     request.data = std::move(answer.data);
     request.status = answer.status;
@@ -257,14 +291,22 @@ void http_exchange::abort() {
 }
 
 void http_exchange::wire::abort() {
-    aborted_ = true;
-    close_handles();
+    {
+        const std::lock_guard locked(lock_);
+        aborted_ = true;
+        if (in_waiting_call_)
+            close_handles_held();
+    }
     if (wake_)
         SetEvent(wake_.get());
 }
 
 void http_exchange::wire::close_handles() {
     const std::lock_guard locked(lock_);
+    close_handles_held();
+}
+
+void http_exchange::wire::close_handles_held() {
     for (HINTERNET* slot : {&request_handle_, &connection_}) {
         if (const HINTERNET open = std::exchange(*slot, nullptr))
             InternetCloseHandle(open);
@@ -356,7 +398,8 @@ HINTERNET http_exchange::wire::open(const tool::string& address, bool posts, too
     set_timeout(opened, INTERNET_OPTION_CONNECT_TIMEOUT, limits_.connect);
     for (const DWORD option : {INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         set_timeout(opened, option, limits_.first_byte);
-    return send_request(opened, headers, body) ? opened : failure();
+    const auto waiting = [this](const auto& call) { return waiting_call(call); };
+    return send_request(opened, headers, body, waiting) ? opened : failure();
 }
 
 void http_exchange::wire::read_body(HINTERNET response) {
@@ -374,7 +417,7 @@ void http_exchange::wire::read_body(HINTERNET response) {
     std::uint8_t piece[4096];
     while (!aborted_) {
         DWORD count = 0;
-        if (!InternetReadFile(response, piece, sizeof piece, &count)) {
+        if (!waiting_call([&] { return InternetReadFile(response, piece, sizeof piece, &count) != FALSE; })) {
             request.status = failure_code();
             break;
         }

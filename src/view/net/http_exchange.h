@@ -39,7 +39,8 @@ tool::handle<view::data_request> working_copy(const view::data_request& request)
 ///
 /// WinINet goes on reading an answer that arrives slowly enough, whatever its handles' time-outs, and closing them
 /// does not end a call that is under way. So the exchange runs on a thread of its own, and the caller waits for it no
-/// longer than the time limits: one that outlasts them is left to end by itself, and its request fails.
+/// longer than the time limits: one that outlasts them is left to end by itself, and its request fails. The thread of
+/// one that ends has ended too by the time `run` returns.
 class http_exchange {
 public:
     /// A background exchange may use the cache, and reads no body of a type that does not suit the request's kind.

@@ -13,7 +13,7 @@ namespace {
 
 using view::data_request;
 
-constexpr int worker_count = 5;
+constexpr std::size_t worker_count = 5;
 
 /// How long a stop waits for the workers, which wait for nothing but an exchange that the stop cuts short, so that
 /// none outlives its view. One that Windows keeps from running that long ends by itself, touching nothing of the view.
@@ -47,9 +47,9 @@ public:
 
     void queue(data_request& request) {
         const std::lock_guard locked(lock_);
-        while (live_threads_ < worker_count && start_thread())
-            ++live_threads_;
-        if (live_threads_ == 0) {
+        while (threads_.size() < worker_count && start_thread()) {
+        }
+        if (threads_.empty()) {
             request.data.clear();
             request.status = ERROR_NOT_ENOUGH_MEMORY;
             on_finished_(request);
@@ -60,13 +60,19 @@ public:
     }
 
     void stop() {
-        std::unique_lock locked(lock_);
-        stopped_ = true;
-        waiting_.clear();
-        for (http_exchange* exchange : running_)
-            exchange->abort();
-        changed_.notify_all();
-        changed_.wait_for(locked, stop_patience, [&] { return live_threads_ == 0; });
+        const auto deadline = std::chrono::steady_clock::now() + stop_patience;
+        std::vector<tool::kernel_handle> threads;
+        {
+            const std::lock_guard locked(lock_);
+            stopped_ = true;
+            waiting_.clear();
+            for (http_exchange* exchange : running_)
+                exchange->abort();
+            changed_.notify_all();
+            threads = std::move(threads_);
+        }
+        // Not only out of their work: ended, since the process may end as soon as the stop returns.
+        platform::wait_for_threads(threads, deadline);
     }
 
 private:
@@ -76,7 +82,12 @@ private:
     };
 
     bool start_thread() {
-        return platform::start_module_thread([pool = shared_from_this()] { pool->work(); });
+        threads_.reserve(worker_count); // So that a thread once started is always kept.
+        tool::kernel_handle thread = platform::start_module_thread([pool = shared_from_this()] { pool->work(); });
+        if (!thread)
+            return false;
+        threads_.push_back(std::move(thread));
+        return true;
     }
 
     void work() {
@@ -89,8 +100,6 @@ private:
             waiting_.pop_back();
             run(newest, locked);
         }
-        --live_threads_;
-        changed_.notify_all();
     }
 
     void run(const task& next, std::unique_lock<tool::slim_lock>& locked) {
@@ -112,7 +121,7 @@ private:
     tool::slim_condition changed_;
     std::vector<task> waiting_;
     std::vector<http_exchange*> running_;
-    int live_threads_ = 0;
+    std::vector<tool::kernel_handle> threads_; ///< Of the workers, until the pool stops.
     bool stopped_ = false;
 };
 

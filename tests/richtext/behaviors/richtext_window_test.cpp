@@ -1,5 +1,6 @@
 #include "editor_window.h"
 #include "richtext/behaviors/richtext_behavior.h"
+#include "richtext/behaviors/script_methods.h"
 #include "richtext/document/text/text_block.h"
 #include "richtext/editing/plain_text.h"
 #include "support/live_window.h"
@@ -609,11 +610,11 @@ TEST(richtext_window, leaves_a_table_at_the_edge_of_the_document) {
     } nested[] = {
         {"<blockquote><p>q</p>" + table + "</blockquote>", down,
          "<blockquote><p>q</p>" + table + "<p>x</p></blockquote>"},
-        {"<ol><li><p>q</p>" + table + "</li></ol>", down, "<ol><p>q</p>" + table + "<li>x</li></ol>"},
+        {"<ol><li><p>q</p>" + table + "</li></ol>", down, "<ol><li>q</li>" + table + "<li>x</li></ol>"},
         {"<blockquote>" + table + "</blockquote><p>q</p>", keys({{VK_DOWN}, {VK_DOWN}, {'X'}}),
          "<blockquote>" + table + "</blockquote><p>qx</p>"},
         {"<p>q</p><blockquote>" + table + "</blockquote>", up, "<p>xq</p><blockquote>" + table + "</blockquote>"},
-        {"<p>q</p><ol><li>" + table + "</li></ol>", up, "<p>xq</p><ol>" + table + "</ol>"},
+        {"<p>q</p><ol><li>" + table + "</li></ol>", up, "<p>qx</p><ol><li> </li>" + table + "</ol>"},
     };
     for (const auto& [body, act, left] : nested) {
         test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
@@ -647,6 +648,69 @@ TEST(richtext_window, types_into_a_paragraph_where_a_deletion_left_nothing) {
                                            {keys({{'X'}}), "<p>x</p>"},
                                        });
         }
+    }
+}
+
+// The blank document's empty block is no paragraph, and an untouched blank editor saves as it always has. What is
+// typed, pasted or inserted there goes into a paragraph, so that a letter's first line is no bare text; a document
+// that brings bare text keeps it.
+TEST(richtext_window, puts_what_goes_into_a_blank_document_into_a_paragraph) {
+    const auto paste_text = [](const wchar_t* text) {
+        return [=](test::live_window& window) {
+            view::clipboard::empty();
+            view::clipboard::put_text(text);
+            press_with_ctrl(window, 'V');
+        };
+    };
+    const auto insert = [](const char* markup) {
+        return [=](test::live_window& window) {
+            tool::value result, argument(tool::ustring::from_utf8(markup));
+            richtext::call_script_method(editor_of(window["#e"]), window.view(), window["#e"], "insert", {&argument, 1},
+                                         result);
+        };
+    };
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<step> steps;
+    } cases[] = {
+        {"typed",
+         "",
+         {{"x", keys({{'X'}}), "<p>x</p>"},
+          {"Enter", keys({{VK_RETURN}}), "<p>x</p><p> </p>"},
+          {"y", keys({{'Y'}}), "<p>x</p><p>y</p>"}}},
+        {"Enter first",
+         "",
+         {{"Enter", keys({{VK_RETURN}}), "<p> </p><p> </p>"},
+          {"up and x", keys({{VK_UP}, {'X'}}), "<p>x</p><p> </p>"}}},
+        {"pasted", "", {{"x y", paste_text(L"x y"), "<p>x y</p>"}, {"z", keys({{'Z'}}), "<p>x yz</p>"}}},
+        {"pasted lines", "", {{"x, y", paste_text(L"x\r\ny"), "<p>x</p><p>y</p>"}}},
+        {"inserted",
+         "",
+         {{"x", insert("x"), "<p>x</p>"},
+          {"Enter", keys({{VK_RETURN}}), "<p>x</p><p> </p>"},
+          {"y", keys({{'Y'}}), "<p>x</p><p>y</p>"}}},
+        {"an inserted paragraph", "", {{"x", insert("<p>x</p>"), "<p>x</p>"}}},
+        {"an inserted table",
+         "",
+         {{"table", insert("<table><tr><td>1</td></tr></table>"), "<table><tr><td>1</td></tr></table><p> </p>"},
+          {"x", keys({{'X'}}), "<table><tr><td>1</td></tr></table><p>x</p>"}}},
+        {"bare text of the document",
+         "ab",
+         {{"x", keys({{VK_END}, {'X'}}), "abx"},
+          {"Enter", keys({{VK_RETURN}}), "abx<p> </p>"},
+          {"y", keys({{'Y'}}), "abx<p>y</p>"}}},
+    };
+    for (const auto& [name, body, steps] : cases) {
+        SCOPED_TRACE(name);
+        test::live_window window(sheet, "<richtext#e>" + body + "</richtext>");
+        window.repaint();
+        window.click({1, 8});
+        const std::string untouched = value_of(window["#e"]);
+        expect_route(window, steps);
+        while (editor_of(window["#e"]).history()->can_undo())
+            press_with_ctrl(window, 'Z');
+        EXPECT_EQ(value_of(window["#e"]), untouched);
     }
 }
 

@@ -152,17 +152,22 @@ TEST(tool_bar_window, every_kind_of_button_of_the_tool_bar_leaves_the_keys_with_
         });
 }
 
-// A page's own button that runs a command of the editor through a script gives the keys back to the editor, as a
-// button of its tool bar does.
+// A page's own button that runs a command of the editor through a script, or inserts markup, gives the keys back to
+// the editor, as a button of its tool bar does.
 TEST(tool_bar_window, a_page_button_that_scripts_a_command_gives_the_keys_back) {
-    const std::string_view scripts = "#h1 { click!: $1(#e).setBlock(\"h1\", null); }"
-                                     "#em { click!: $1(#e).setForeSpan(\"em\", null); }"
-                                     "#code { click!: $1(#e).setBackSpan(\"code\", null); }"
-                                     "#indent { click!: $1(#e).indentPlus(true); }"
-                                     "#outdent { click!: $1(#e).indentMinus(true); }";
+    const std::string_view scripts =
+        "#h1 { click!: $1(#e).setBlock(\"h1\", null); }"
+        "#em { click!: $1(#e).setForeSpan(\"em\", null); }"
+        "#code { click!: $1(#e).setBackSpan(\"code\", null); }"
+        "#indent { click!: $1(#e).indentPlus(true); }"
+        "#outdent { click!: $1(#e).indentMinus(true); }"
+        "#table { click!: $1(#e).insert(\"<table><tr><td>1</td><td>2</td></tr></table>\"); }"
+        "#para { click!: $1(#e).insert(\"<p>new</p>\"); }"
+        "#word { click!: $1(#e).insert(\"w\"); }";
     live_window window(std::string(sheet) + std::string(scripts),
                        "<richtext#e><p>ab</p></richtext><button#h1>H1</button><button#em>I</button>"
-                       "<button#code>C</button><button#indent>+</button><button#outdent>-</button>");
+                       "<button#code>C</button><button#indent>+</button><button#outdent>-</button>"
+                       "<button#table>T</button><button#para>P</button><button#word>W</button>");
     window.repaint();
     window.click({2, 8});
     strike(window, {VK_END});
@@ -175,6 +180,12 @@ TEST(tool_bar_window, a_page_button_that_scripts_a_command_gives_the_keys_back) 
                      "<blockquote>ab<em>x</em><code><em>yz</em></code></blockquote>"},
                     {"-", click_then_type("#outdent", false, 'Q'), "<p>ab<em>x</em><code><em>yzq</em></code></p>"},
                     {"H1", click_then_type("#h1", false, 'R'), "<h1>ab<em>x</em><code><em>yzqr</em></code></h1>"},
+                    {"inserted text", click_then_type("#word", false, 'S'),
+                     "<h1>ab<em>x</em><code><em>yzqr</em></code>ws</h1>"},
+                    {"an inserted paragraph", click_then_type("#para", false, 'T'),
+                     "<h1>ab<em>x</em><code><em>yzqr</em></code>wsnewt</h1>"},
+                    {"an inserted table", click_then_type("#table", false, 'U'),
+                     "<h1>ab<em>x</em><code><em>yzqr</em></code>wsnewt</h1>" + table_of({{"1", "2"}}) + "<h1>u</h1>"},
                 });
 }
 

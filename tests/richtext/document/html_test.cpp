@@ -62,6 +62,28 @@ TEST(html_reader, builds_the_tree_of_its_dialect) {
         EXPECT_EQ(rich_page(input).outline(), expected) << input;
 }
 
+// An item whose content starts with a block keeps its place and number in the list: it takes the text of a first
+// paragraph, and stands empty before any other block. What is read is written, and reads back the same.
+TEST(html_reader, keeps_an_item_whose_content_starts_with_a_block) {
+    const text_case cases[] = {
+        {"<ol><li><table><td>a</table></li><li>b</ol>", "ol[li() table[tr[td[(a)]]] li(b)]"},
+        {"<ol><li> <table><td>a</table></li></ol>", "ol[li() table[tr[td[(a)]]]]"},
+        {"<ul><li><ul><li>b</ul></li><li>c</ul>", "ul[li() ul[li(b)] li(c)]"},
+        {"<ol><li><pre>x</pre><li><blockquote>q</blockquote><li><hr></ol>",
+         "ol[li() pre[(x)] li() blockquote[(q)] li() hr[]]"},
+        {"<ol><li><p>a</p><p>b</p></li><li>\n  <p class=c>d</p></li></ol>", "ol[li(a) p(b) li(d)]"},
+        {"<ol><li><p>a</p><table><td>t</table></li></ol>", "ol[li(a) table[tr[td[(t)]]]]"},
+        // Other blocks are read as they were.
+        {"<ol><li><div>x</div></li><li><li>y<li>z<p>w</ol><p><table><td>u</table>",
+         "ol[(x) li(y) li(z) p(w)] table[tr[td[(u)]]]"},
+    };
+    for (const auto& [input, expected] : cases) {
+        const rich_page page(input);
+        EXPECT_EQ(page.outline(), expected) << input;
+        EXPECT_EQ(rich_page(page.saved()).outline(), expected) << page.saved();
+    }
+}
+
 TEST(html_reader, makes_field_sets_that_the_mouse_follows_and_copies_that_it_does_not) {
     const rich_page page("<fieldset>x</fieldset><div>y</div>");
     const element& read = page.at({0});

@@ -262,7 +262,7 @@ TEST(rich_painting, numbers_list_items) {
     EXPECT_EQ(list_marker_text(css::list_style_type::lower_roman, 9), L"ix");
 
     // The marker of the third item looks like the text "3." put in its place.
-    rich_page list("<ol><li> <p> <li> <li> </ol><p>3.", L"p{color:red} li{color:blue}");
+    rich_page list("<ol><li> </li><p> </p><li> <li> </ol><p>3.", L"p{color:red} li{color:blue}");
     const auto picture = list.picture({100, 150});
     const rect third = list.at({0, 3}).document_content_rect(), model = list.at({1}).document_content_rect();
     const text_block& text = list.text({1});

@@ -311,11 +311,11 @@ TEST(html_format, trusts_no_offset) {
                                                 start_html, end_html, start, end));
     };
     expect_edits({
-        {"|", pastes(block(64, 93, 77, 78)), "b|"},
-        {"|", pastes(block(-1, -1, 77, 78)), "b|"},
-        {"|", pastes(block(64, 9999, 0, 0)), "abc|"},
-        {"|", pastes(block(64, 93, 10, 9999)), "abc|"},
-        {"|", pastes(block(9999, 1, 78, 77)), "abc|"},
+        {"|", pastes(block(64, 93, 77, 78)), "<p>b|</p>"},
+        {"|", pastes(block(-1, -1, 77, 78)), "<p>b|</p>"},
+        {"|", pastes(block(64, 9999, 0, 0)), "<p>abc|</p>"},
+        {"|", pastes(block(64, 93, 10, 9999)), "<p>abc|</p>"},
+        {"|", pastes(block(9999, 1, 78, 77)), "<p>abc|</p>"},
         {"|", pastes("no header"), "|"},
     });
 }
@@ -329,8 +329,8 @@ TEST(editor_clipboard, takes_a_copy_as_html_and_as_text) {
     EXPECT_EQ(parse_html_format(html)->fragment, "a<b>b</b>\r\n  <p>c</p>");
 
     expect_edits({
-        {"|", [](test_editor& subject) { paste(subject); }, "a<b>b</b><p>c|</p>"},
-        {"|", [](test_editor& subject) { paste(subject, paste_mode::text); }, "ab<p>c|</p>"},
+        {"|", [](test_editor& subject) { paste(subject); }, "<p>a<b>b</b></p><p>c|</p>"},
+        {"|", [](test_editor& subject) { paste(subject, paste_mode::text); }, "<p>ab</p><p>c|</p>"},
         {"<pre>x|</pre>", [](test_editor& subject) { paste(subject); }, "<pre>xabc|</pre>"},
     });
 
@@ -338,7 +338,7 @@ TEST(editor_clipboard, takes_a_copy_as_html_and_as_text) {
     EXPECT_EQ(clipboard::get_text(), L"<i>a</i>");
     test_editor subject;
     paste(subject, paste_mode::source);
-    EXPECT_EQ(subject.html(), "<i>a</i>");
+    EXPECT_EQ(subject.html(), "<p><i>a</i></p>");
     subject.read_only = true;
     EXPECT_FALSE(paste(subject));
 }
@@ -414,7 +414,7 @@ TEST(editor_clipboard, gives_a_bitmap_that_is_saved_with_the_document) {
     EXPECT_FALSE(paste(subject));
     subject.takes_images = true;
     EXPECT_TRUE(paste(subject));
-    EXPECT_TRUE(subject.html().starts_with("<img src=\"cid:"));
+    EXPECT_TRUE(subject.html().starts_with("<p><img src=\"cid:"));
 
     test_editor other;
     load_html_buffer(other, document_html(subject, {}, embedding_level::pasted), {}, true);
@@ -467,7 +467,7 @@ TEST(saving, writes_a_file_that_loads_back_or_changes_nothing) {
 
     test_editor other;
     EXPECT_TRUE(load_file_url(other, "file://" + path));
-    EXPECT_EQ(other.outline(), "(é€)");
+    EXPECT_EQ(other.outline(), "p(é€)");
     EXPECT_FALSE(other.is_untitled());
     std::filesystem::remove(path);
 }

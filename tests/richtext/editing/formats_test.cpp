@@ -47,7 +47,7 @@ TEST(character_formats, with_only_a_caret_apply_to_what_is_typed) {
     subject.type(L"a");
     toggle(subject, tag::strong);
     subject.type(L"b");
-    EXPECT_EQ(subject.html(), "<strong>a</strong>b");
+    EXPECT_EQ(subject.html(), "<p><strong>a</strong>b</p>");
     EXPECT_EQ(subject.undo_all(), 2);
 }
 

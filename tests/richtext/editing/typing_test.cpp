@@ -136,11 +136,11 @@ TEST(history, takes_a_word_back_at_a_time_and_says_when_it_is_empty) {
     subject.on_modified = [&](bool modified) { reports.push_back(modified); };
     subject.type(L"ab cd");
     subject.history()->undo();
-    EXPECT_EQ(subject.marked(), "ab |");
+    EXPECT_EQ(subject.marked(), "<p>ab |</p>");
     EXPECT_EQ(subject.undo_all(), 1);
     EXPECT_EQ(subject.marked(), "|");
     EXPECT_EQ(subject.redo_all(), 2);
-    EXPECT_EQ(subject.marked(), "ab cd|");
+    EXPECT_EQ(subject.marked(), "<p>ab cd|</p>");
     EXPECT_EQ(reports, (std::vector{true, false, true}));
 }
 
@@ -189,7 +189,7 @@ TEST(composition, stays_out_of_the_history_and_takes_no_other_text_with_it) {
 
 TEST(typing, links_an_address_except_in_preformatted_text) {
     expect_edits({
-        {"|", keys(L"www.example.org x"), "<a href=\"http://www.example.org\">www.example.org</a> x|"},
+        {"|", keys(L"www.example.org x"), "<p><a href=\"http://www.example.org\">www.example.org</a> x|</p>"},
         {"<pre>a|</pre>", keys(L" www.example.org "), "<pre>a www.example.org |</pre>"},
     });
 
@@ -198,7 +198,7 @@ TEST(typing, links_an_address_except_in_preformatted_text) {
     EXPECT_TRUE(end_typing(subject));
     EXPECT_FALSE(auto_link(subject)) << "it is a link already";
     subject.history()->undo();
-    EXPECT_EQ(subject.marked(), "[www.example.org]");
+    EXPECT_EQ(subject.marked(), "<p>[www.example.org]</p>");
 }
 
 } // namespace

@@ -315,4 +315,58 @@ TEST(accessibility, navigates_the_children_that_the_child_ids_number) {
     EXPECT_EQ(paragraph->accNavigate(NAVDIR_NEXT, child_id(4), &found), E_INVALIDARG);
 }
 
+// A point over the text of a block that holds inline elements answers the run of text under it, named by its text,
+// as the block's child ids give it; the run answers itself there, and a point beside the text answers the block.
+TEST(accessibility, answers_a_hit_test_over_text_with_its_run) {
+    test::live_window window("p { margin: 0; width: 250px; }", "<p id=t>Hello <b id=b>big</b> world</p>");
+    const seen root(*window.view().root_element());
+    const seen block(window["#t"]);
+    const gfx::rect bold = window["#b"].border_box_in_view();
+    const auto screen = [&](int x) {
+        POINT point = {x, bold.center().y};
+        ClientToScreen(window.handle(), &point);
+        return point;
+    };
+    const auto answer = [&](const seen& asked, int x) {
+        VARIANT found{};
+        EXPECT_EQ(asked->accHitTest(screen(x).x, screen(x).y, &found), S_OK);
+        if (found.vt != VT_DISPATCH)
+            return std::pair(found.vt == VT_I4 ? found.lVal : -1L, std::wstring(L"-"));
+        const seen object(found.pdispVal);
+        return std::pair(object.role(), object.name());
+    };
+    const auto run = [](const wchar_t* text) { return std::pair(long{ROLE_SYSTEM_STATICTEXT}, std::wstring(text)); };
+    const int before = window["#t"].border_box_in_view().left + 3, after = bold.right + 10;
+    EXPECT_EQ(answer(root, before), run(L"Hello"));
+    EXPECT_EQ(answer(root, bold.center().x), run(L"big"));
+    EXPECT_EQ(answer(root, after), run(L"world"));
+    EXPECT_EQ(answer(block, before), run(L"Hello"));
+    EXPECT_EQ(answer(root, window["#t"].border_box_in_view().right - 3),
+              std::pair(long{ROLE_SYSTEM_STATICTEXT}, std::wstring(L"-")));
+
+    VARIANT found{};
+    ASSERT_EQ(root->accHitTest(screen(after).x, screen(after).y, &found), S_OK);
+    ASSERT_EQ(found.vt, VT_DISPATCH);
+    const seen world(found.pdispVal);
+    EXPECT_EQ(answer(world, after), std::pair(long{CHILDID_SELF}, std::wstring(L"-")));
+    // Its box is that of its letters.
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(world->accLocation(&left, &top, &width, &height, child_id()), S_OK);
+    EXPECT_GT(left, screen(bold.right).x);
+    EXPECT_LE(left, screen(after).x);
+    EXPECT_GT(left + width, screen(after).x);
+    EXPECT_LT(width, 60);
+    EXPECT_EQ(top, screen(0).y - bold.center().y + bold.top);
+    EXPECT_EQ(names_of(block.children()), (std::vector<std::wstring>{L"Hello", L"big", L"world"}));
+
+    // A control is one thing, whatever its text holds: a link answers for its words.
+    window.load_body("p { margin: 0; }", "<p><a id=link href=#x>go there <b>now</b></a></p>");
+    POINT link = {window["#link"].border_box_in_view().left + 3, window["#link"].border_box_in_view().center().y};
+    ClientToScreen(window.handle(), &link);
+    const seen reloaded(*window.view().root_element());
+    ASSERT_EQ(reloaded->accHitTest(link.x, link.y, &found), S_OK);
+    ASSERT_EQ(found.vt, VT_DISPATCH);
+    EXPECT_EQ(seen(found.pdispVal).role(), ROLE_SYSTEM_LINK);
+}
+
 } // namespace

@@ -5,6 +5,10 @@
 #include "view/net/request_pool.h"
 
 #include <gmock/gmock.h>
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <set>
 
 namespace {
 
@@ -20,6 +24,18 @@ using ending = test::http_server::ending;
 
 tool::ustring wide(std::string_view text) {
     return tool::ustring::from_utf8(text);
+}
+
+std::set<DWORD> threads_of_process() {
+    std::set<DWORD> threads;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{.dwSize = sizeof(entry)};
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            threads.insert(entry.th32ThreadID);
+    }
+    CloseHandle(snapshot);
+    return threads;
 }
 
 class http : public testing::Test {
@@ -230,6 +246,26 @@ TEST_F(http, delivers_no_stalled_request_to_the_next_document) {
     EXPECT_EQ(window["h1"].inner_text(), L"next");
     EXPECT_THAT(window.notices, ElementsAre(api::nc_load_data, api::nc_data_loaded, api::nc_document_parsed,
                                             api::nc_document_complete));
+}
+
+// A host may end its process as soon as it has closed its windows, and a thread that is still ending while its process
+// ends can bring the process down: once a pool has stopped, no thread of its workers or of their exchanges is left.
+TEST(request_pool, leaves_no_thread_ending_once_it_has_stopped) {
+    const std::string refused = test::http_server().url("/a");
+    for (int round = 0; round < 10; ++round) {
+        const std::set<DWORD> before = threads_of_process();
+        {
+            std::atomic<int> finished = 0;
+            net::request_pool pool([&](data_request&) { ++finished; });
+            std::vector<tool::handle<data_request>> requests;
+            for (int number = 0; number < 3; ++number) {
+                requests.push_back(tool::make_handle<data_request>(refused, data_kind::image));
+                pool.queue(*requests.back());
+            }
+            ASSERT_TRUE(test::pump_until([&] { return finished == 3; }));
+        }
+        EXPECT_EQ(threads_of_process(), before) << "round " << round;
+    }
 }
 
 } // namespace

@@ -82,6 +82,15 @@ void html_builder::add_image(dom::attribute_list attributes) {
     image->set_attributes(std::move(attributes));
 }
 
+bool html_builder::holds_content() const {
+    return block_ && block_->text().find_first_not_of(L' ') != std::wstring_view::npos;
+}
+
+void html_builder::drop_spaces() {
+    if (block_ && !holds_content())
+        block_->remove_chars(0, block_->length());
+}
+
 void html_builder::end_block() {
     // A paragraph that is written with its tags and holds nothing is kept after a table, which would otherwise end its
     // container and leave no text after it.

@@ -25,6 +25,10 @@ public:
     void add_space(std::wstring_view spaces);
     void add_line_break();
     void add_image(dom::attribute_list attributes);
+    /// Whether the pending paragraph holds anything but spaces.
+    bool holds_content() const;
+    /// Takes the spaces out of a pending paragraph that holds nothing else.
+    void drop_spaces();
     /// Trims the spaces and line breaks at its end, and turns its no-break spaces into plain ones.
     void end_block();
 

@@ -15,6 +15,9 @@ constexpr std::size_t max_open_tags = 600;
 // The start tags that end a container whose own end tag is optional.
 constexpr tag cell_terminators[] = {tag::tr, tag::th, tag::td, tag::caption};
 constexpr tag definition_terminators[] = {tag::dd, tag::dt};
+// The blocks that an item can't hold, which stand after it.
+constexpr tag blocks_beside_items[] = {tag::ul,       tag::ol,  tag::blockquote, tag::legend,
+                                       tag::fieldset, tag::pre, tag::hr,         tag::table};
 
 bool contains(std::span<const tag> tags, tag id) {
     return std::ranges::find(tags, id) != tags.end();
@@ -208,11 +211,23 @@ private:
         }
     }
 
+    /// An item whose content starts with a block keeps its place, and its number, in the list: it takes the text of a
+    /// first paragraph, and stands empty before a block that it can't hold.
     void read_paragraph() {
         const tag own = current();
+        tag end = own;
         builder_.begin_block(own, attributes());
-        for (html_token token; next(token) && !is_end_of(token, own);) {
+        for (html_token token; next(token) && !is_end_of(token, end);) {
             if ((is_start(token) || token == html_token::end_tag) && tag_category(current()) == category::block) {
+                if (own == tag::li && is_start(token) && !builder_.holds_content()) {
+                    if (current() == tag::p && end == own) {
+                        builder_.drop_spaces();
+                        end = tag::p;
+                        continue;
+                    }
+                    if (contains(blocks_beside_items, current()))
+                        builder_.open_block();
+                }
                 scanner_.push_back();
                 break;
             }
