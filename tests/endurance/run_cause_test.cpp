@@ -306,9 +306,10 @@ TEST(run_causes, leave_local_code_that_the_user_sets_going_its_powers) {
 
 /// A page whose own code changes elements by each route that records its cause: a timer, an event that a change
 /// posts, an animation step, a size that a class gives, an attribute and a style property written, the focus moved,
-/// a transition, a hover that changes under the resting mouse, a button's click called and a popup shown. Most
+/// a transition, a hover that changes under the resting mouse, a popup shown and a button's click called. Most
 /// elements changed are hidden, so that no later pass forgets what changed them; many paragraphs make a page that
-/// stays behind plain to see. Once the timer's changes have run, it asks the server for `done`, followed by `round`.
+/// stays behind plain to see. Once the timer's changes up to the popup have run, it asks the server for `done`,
+/// followed by `round`.
 /// The window's page holds a frame whose page does the same.
 std::string changing_page(std::string_view done, std::string_view round, bool framed) {
     std::string page =
@@ -316,7 +317,7 @@ std::string changing_page(std::string_view done, std::string_view round, bool fr
         "#timer { assigned!: self.start-timer(10); timer!: $1(#hidden .t).class = \"on\", "
         "$1(#shift).class = \"tall\", $1(#hidden .w).title = \"w\", $1(#hidden .s)::color = \"red\", "
         "$1(#field):focus = true, $1(#fade).class = \"on\", "
-        "self.class = \"fired\", $1(#button).click(), self.show-popup($1(#menu)), cancel; }"
+        "self.show-popup($1(#menu)), self.class = \"fired\", $1(#button).click(), cancel; }"
         "#shift { height: 0; } #shift.tall { height: 40px; } #under { height: 20px; }"
         "#fade { height: 5px; background: white; transition: blend; } #fade.on { background: black; }"
         "#button { click!: $1(#hidden .c).class = \"on\"; }"
