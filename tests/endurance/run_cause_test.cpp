@@ -327,29 +327,40 @@ TEST(run_causes, leave_local_code_that_the_user_sets_going_its_powers) {
 }
 
 /// A page whose own code changes elements by each route that records its cause: a timer, an event that a change
-/// posts, an animation step, and a size that a class gives. The elements changed are hidden, so that no later pass
-/// forgets what changed them; many paragraphs make a page that stays behind plain to see. Once all has run, it asks
-/// the server for `done`, followed by `round`. The window's page holds a frame whose page does the same.
+/// posts, an animation step, a size that a class gives, an attribute and a style property written, the focus moved,
+/// a transition, a hover that changes under the resting mouse, a popup shown and a button's click called. Most
+/// elements changed are hidden, so that no later pass forgets what changed them; many paragraphs make a page that
+/// stays behind plain to see. Once the timer's changes up to the popup have run, it asks the server for `done`,
+/// followed by `round`.
+/// The window's page holds a frame whose page does the same.
 std::string changing_page(std::string_view done, std::string_view round, bool framed) {
     std::string page =
         "<html><head><style>"
-        "#timer { assigned!: self.start-timer(10); timer!: $1(#hidden .t).class = \"on\", self.class = \"fired\", "
-        "cancel; }"
-        "#timer.fired { assigned!: $1(#hidden .p).class = \"on\"; }"
+        "#timer { assigned!: self.start-timer(10); timer!: $1(#hidden .t).class = \"on\", "
+        "$1(#shift).class = \"tall\", $1(#hidden .w).title = \"w\", $1(#hidden .s)::color = \"red\", "
+        "$1(#field):focus = true, $1(#fade).class = \"on\", "
+        "self.show-popup($1(#menu)), self.class = \"fired\", $1(#button).click(), cancel; }"
+        "#shift { height: 0; } #shift.tall { height: 40px; } #under { height: 20px; }"
+        "#fade { height: 5px; background: white; transition: blend; } #fade.on { background: black; }"
+        "#button { click!: $1(#hidden .c).class = \"on\"; }"
+        "#timer.fired { assigned!: $1(#hidden .p).class = \"on\", $1(#done).start-timer(150); }"
         "#anim { assigned!: self.start-animation(); animation-step!: $1(#hidden .a).class = \"on\", 0; }"
         "#grow { width: 10px; height: 10px; } #grow.wide { width: 50px; size-changed!: $1(#hidden .r).class = "
         "\"on\"; }"
-        "#done { assigned!: self.start-timer(150); timer!: $1(#grow).class = \"wide\", $1(#again).start-timer(100), "
+        "#done { timer!: $1(#grow).class = \"wide\", $1(#again).start-timer(100), "
         "cancel; }"
         "#again { timer!: $1(#ping).src = \"" +
         std::string(done) + std::string(round) +
         "\", cancel; }"
         ".on { color: red; }"
-        "</style></head><body><div id=timer></div><div id=anim></div><div id=grow></div><div id=done></div>"
-        "<div id=again></div><img id=ping>" +
+        "</style></head><body><div id=shift></div><div id=under></div><div id=timer></div><div id=anim></div>"
+        "<div id=grow></div><div id=done></div>"
+        "<div id=again></div><img id=ping><input id=field><div id=fade></div><button id=button>b</button>"
+        "<popup id=menu><p>menu</p></popup>" +
         (framed ? "<frame src='/frame.htm?" + std::string(round) + "' style='width: 100px; height: 50px'></frame>"
                 : std::string()) +
-        "<div id=hidden style='display: none'><p class=t>t</p><p class=p>p</p><p class=a>a</p><p class=r>r</p></div>";
+        "<div id=hidden style='display: none'><p class=t>t</p><p class=p>p</p><p class=a>a</p><p class=r>r</p>"
+        "<p class=w>w</p><p class=s>s</p><p class=c>c</p></div>";
     for (int paragraph = 0; paragraph < (framed ? 1000 : 300); ++paragraph)
         page += "<p>A paragraph of the page, with <b>a word</b> in it.</p>";
     return page + "</body></html>";
@@ -370,6 +381,11 @@ TEST(run_causes, keep_no_page_that_served_code_changed_alive) {
         });
     };
     const host_window window(module, client(0).Get());
+    // The mouse rests over the page, so that what moves under it changes its hover without a mouse message.
+    POINT resting{20, 10};
+    ClientToScreen(window.handle, &resting);
+    SetCursorPos(resting.x, resting.y);
+    SendMessageW(window.handle, WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
     int loads = 1;
     const auto load_next = [&] {
         ASSERT_TRUE(pump_until([&] { return done_requests() >= 2 * loads; })) << "load " << loads;
@@ -390,6 +406,8 @@ TEST(run_causes, keep_no_page_that_served_code_changed_alive) {
     // the next page is far less.
     EXPECT_LE(after.committed_kb, before.committed_kb + 1024) << before << " before, " << after << " after";
     EXPECT_LE(after.heap_blocks, before.heap_blocks + 200) << before << " before, " << after << " after";
+    EXPECT_LE(after.handles.at(L"Thread"), before.handles.at(L"Thread") + 3)
+        << before << " before, " << after << " after";
     std::cout << rounds << " loads: " << before << " before, " << after << " after\n";
 }
 

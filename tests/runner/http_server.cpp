@@ -83,8 +83,8 @@ http_server::~http_server() {
     }
     closesocket(listener_);
     acceptor_.join();
-    for (std::thread& connection : connections_)
-        connection.join();
+    for (connection_thread& connection : connections_)
+        connection.thread.join();
     WSACleanup();
 }
 
@@ -143,7 +143,17 @@ void http_server::accept_connections() {
             closesocket(connection);
             return;
         }
-        connections_.emplace_back([this, connection] { answer(connection); });
+        std::erase_if(connections_, [](connection_thread& ended) {
+            if (!*ended.answered)
+                return false;
+            ended.thread.join();
+            return true;
+        });
+        connection_thread& started = connections_.emplace_back();
+        started.thread = std::thread([this, connection, answered = started.answered] {
+            answer(connection);
+            *answered = true;
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -60,7 +61,13 @@ private:
     std::uintptr_t listener_;
     int port_ = 0;
     std::thread acceptor_;
-    std::vector<std::thread> connections_;
+    /// Each connection's thread, and whether it has answered, so that the threads that have are joined as the next
+    /// connection comes and the server holds no handle of an ended thread.
+    struct connection_thread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> answered = std::make_shared<std::atomic<bool>>(false);
+    };
+    std::vector<connection_thread> connections_;
 
     mutable std::mutex lock_;
     std::condition_variable stopping_;
