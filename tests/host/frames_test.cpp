@@ -414,7 +414,7 @@ TEST(guide, lets_a_screen_reader_meet_the_same_object_by_every_way) {
                 "<form><label>Name</label> <input name=who value=Ann style='width:50px'><button>Send</button></form>"
                 "</div><div><menu><li>Open</li><li>Save <b>all</b></li></menu>"
                 "<select type=select size=2><option>One</option><option>Two</option></select>"
-                "<p><a href=#x>go</a> <span role=Option>odd</span></p>"
+                "<p><a href=#x>go <b>on</b></a> <span role=Option>odd</span></p><select><option>Three</option></select>"
                 "<frame src=framed.htm></frame><iframe src=inner.htm></iframe></div>"
                 "<popup id=pop style='width:80px'><li>Cut</li><li>Copy <b>it</b></li></popup></body></html>");
     files.write("framed.htm", "<p>in <b>frame</b></p>");
@@ -440,9 +440,14 @@ TEST(guide, lets_a_screen_reader_meet_the_same_object_by_every_way) {
         by_navigation(*root.Get(), walked);
         EXPECT_EQ(walked, counted);
 
-        // The style sheet in the head is no text that a reader hears.
-        for (const seen_object& object : counted)
+        // The style sheet in the head is no text that a reader hears, and nothing that a reader may press is
+        // nameless (a combo box answers for its own button).
+        for (const seen_object& object : counted) {
             EXPECT_EQ(object.name.find(L"margin"), std::wstring::npos) << testing::PrintToString(object);
+            if (object.role == ROLE_SYSTEM_PUSHBUTTON || object.role == ROLE_SYSTEM_LINK) {
+                EXPECT_FALSE(object.name.empty()) << testing::PrintToString(object);
+            }
+        }
 
         const std::set<seen_object> known(counted.begin(), counted.end());
         const std::vector<seen_object> hit = by_hit_tests(*root.Get(), shown, 3);
@@ -457,7 +462,7 @@ TEST(guide, lets_a_screen_reader_meet_the_same_object_by_every_way) {
                 ? std::vector<std::wstring>{L"Cut", L"Copy", L"it"}
                 : std::vector<std::wstring>{L"Hello",  L"big",      L"wide world", L"one",    L"two", L"it",
                                             L"cell a", L"cell",     L"b",          L"Name",   L"Ann", L"Send",
-                                            L"Open",   L"Save all", L"all",        L"One",    L"Two", L"go",
+                                            L"Open",   L"Save all", L"all",        L"One",    L"Two", L"go on",
                                             L"odd",    L"in",       L"frame",      L"inside", L"this"};
         for (const std::wstring& name : expected)
             EXPECT_TRUE(named.contains(name)) << "no hit test answers " << std::string(name.begin(), name.end());

@@ -110,6 +110,8 @@ public:
     virtual bool set_text_value(dom::element&, std::wstring_view) { return false; }
     virtual bool set_value(dom::element&, const tool::value&) { return false; }
     virtual bool get_value(dom::element&, tool::value&) { return false; }
+    /// The text that the element shows, for a control whose value is markup: what a reader of the screen hears.
+    virtual bool get_shown_text(dom::element&, tool::ustring&) { return false; }
     virtual bool caret_rect(view::view&, dom::element&, gfx::rect&) { return false; }
 
     // Requests to change `current` or `checked` of `target`, which is `owner` or lies inside it. The view may be null.

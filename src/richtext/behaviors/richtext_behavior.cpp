@@ -9,6 +9,7 @@
 #include "richtext/editing/keyboard.h"
 #include "richtext/editing/loading.h"
 #include "richtext/editing/mouse.h"
+#include "richtext/editing/plain_text.h"
 #include "richtext/editing/selection.h"
 #include "tool/chars.h"
 #include "view/actor.h"
@@ -350,6 +351,13 @@ bool richtext_behavior::get_value(dom::element&, tool::value& value) {
     if (!content_text(text))
         return false;
     value = tool::value(std::move(text));
+    return true;
+}
+
+bool richtext_behavior::get_shown_text(dom::element&, tool::ustring& text) {
+    if (!document())
+        return false;
+    text = plain_text(*document());
     return true;
 }
 

@@ -55,6 +55,7 @@ public:
 
     bool set_value(dom::element& element, const tool::value& value) override;
     bool get_value(dom::element& element, tool::value& value) override;
+    bool get_shown_text(dom::element& element, tool::ustring& text) override;
     bool caret_rect(view::view& view, dom::element& element, gfx::rect& caret) override;
 
     richtext::text_mode text_mode() const { return text_mode_; }

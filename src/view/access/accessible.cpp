@@ -104,11 +104,46 @@ private:
         return all[static_cast<std::size_t>(number - 1)];
     }
 
+    /// A block that divides its text among children is named by all of it where it is one thing, such as a link.
     std::optional<tool::ustring> name() override {
-        return element().children.empty() ? std::optional<tool::ustring>(element().text()) : std::nullopt;
+        if (element().children.empty())
+            return element().text();
+        return is_named_by_text(element()) ? accessible_name(element()) : std::nullopt;
     }
 
     IAccessible* part_at(gfx::point point) override { return run_at(element(), point); }
+};
+
+/// A combo box: its children are those of its element but for the button that drops its list down, which the combo box
+/// itself stands for.
+class combo_box_object final : public accessible_object {
+public:
+    using accessible_object::accessible_object;
+
+private:
+    std::vector<dom::element*> parts() {
+        std::vector<dom::element*> all;
+        for (dom::element* const child : element().children) {
+            if (!child || !is_combo_box_arrow(*child))
+                all.push_back(child);
+        }
+        return all;
+    }
+
+    long child_count() override { return static_cast<long>(parts().size()); }
+
+    std::optional<tool::handle<dom::element>> addressed_child(long number) override {
+        const std::vector<dom::element*> all = parts();
+        if (number < 1 || number > std::ssize(all))
+            return std::nullopt;
+        return tool::handle<dom::element>(all[static_cast<std::size_t>(number - 1)]);
+    }
+
+    long number_of(const dom::element& child) override {
+        const std::vector<dom::element*> all = parts();
+        const auto found = std::ranges::find(all, &child);
+        return found == all.end() ? 0 : static_cast<long>(found - all.begin()) + 1;
+    }
 };
 
 /// Whether the element's object is a text container. A style sheet is kept as text but is not text that the document
@@ -130,6 +165,8 @@ IAccessible* accessible_for(dom::element& element) {
         if (role == ROLE_SYSTEM_MENUITEM || role == ROLE_SYSTEM_TOOLTIP)
             return new caption_object(element);
     }
+    if (element.control_type() == behavior::control_type::dropdown)
+        return new combo_box_object(element);
     return new accessible_object(element);
 }
 

@@ -82,7 +82,7 @@ bool holds_items(behavior::control_type type) {
 dom::element& thing_at(dom::element& hit) {
     for (dom::element* node = &hit; node; node = node->parent) {
         const behavior::control_type type = node->control_type();
-        if (type != behavior::control_type::no_control && !holds_items(type))
+        if (type != behavior::control_type::no_control && !holds_items(type) && !is_combo_box_arrow(*node))
             return *node;
         if (node->has_state(dom::element_state::popup))
             break;
@@ -334,13 +334,15 @@ long accessible_object::child_count() {
 }
 
 HRESULT accessible_object::child(long id, IDispatch*& out) {
-    if (id != current_child_id && (id < 0 || id > element_->child_count()))
-        return E_INVALIDARG;
     tool::handle<dom::element> found = element_;
-    if (id == current_child_id)
+    if (id == current_child_id) {
         found = find_relative_element(element_, L":current");
-    else if (id != CHILDID_SELF)
-        found = element_->children[id - 1];
+    } else if (id != CHILDID_SELF) {
+        std::optional<tool::handle<dom::element>> numbered = id > 0 ? addressed_child(id) : std::nullopt;
+        if (!numbered)
+            return E_INVALIDARG;
+        found = std::move(*numbered);
+    }
     if (!found)
         return S_FALSE;
 

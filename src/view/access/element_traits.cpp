@@ -78,10 +78,22 @@ std::optional<long> find_role(const tool::ustring& role) {
 }
 
 std::optional<tool::ustring> value_text(dom::element& element) {
+    if (is_secret(element))
+        return {};
+    // A control whose value is markup is read as the text that it shows.
+    tool::ustring shown;
+    if (element.behaviors().ask(
+            [&](behavior::event_handler& handler) { return handler.get_shown_text(element, shown); }))
+        return shown;
     tool::value value;
-    if (is_secret(element) || !element.get_value(value))
+    if (!element.get_value(value))
         return {};
     return value.to_text();
+}
+
+/// Whether a control's value is a document of its own, too long and too changeable to be its name.
+bool holds_document(dom::element& element) {
+    return element.control_type() == control_type::richtext;
 }
 
 /// The name that a control has by what it shows.
@@ -89,10 +101,14 @@ std::optional<tool::ustring> name_by_content(dom::element& element) {
     const control_type type = element.control_type();
     if (is_plain_element(element))
         return {};
-    if (type != control_type::button && type != control_type::check && type != control_type::radio)
-        return value_text(element);
-    const tool::ustring caption = element.inner_text();
-    return caption.empty() ? std::nullopt : std::optional(caption);
+    if (holds_document(element))
+        return {};
+    std::optional<tool::ustring> shown =
+        type != control_type::button && type != control_type::check && type != control_type::radio
+            ? value_text(element)
+            : std::optional(element.inner_text());
+    // An empty text names nothing: the attributes name the control then.
+    return shown && !shown->empty() ? shown : std::nullopt;
 }
 
 } // namespace
@@ -135,6 +151,11 @@ bool is_secret(dom::element& element) {
     return false;
 }
 
+bool is_combo_box_arrow(dom::element& element) {
+    return element.parent && element.parent->control_type() == control_type::dropdown &&
+           element.control_type() == control_type::button;
+}
+
 bool is_plain_element(dom::element& element) {
     const control_type type = element.control_type();
     return type == control_type::no_control || type == control_type::none || type == control_type::frame ||
@@ -149,11 +170,36 @@ std::optional<tool::ustring> accessible_name(dom::element& element) {
     if (dom::holds_lone_text_itself(element.tag) && is_plain_element(element) && element.child_count() == 1 &&
         element.children[0] && element.children[0]->tag == html::tag::text && !element.children[0]->text().empty())
         return element.children[0]->text();
+    if (std::optional<tool::ustring> text = name_by_text(element))
+        return text;
     for (const html::attr atom : {html::attr::title, html::attr::alt, html::attr::name}) {
         if (tool::ustring text = element.attributes.get(atom); !text.empty())
             return text;
     }
     return {};
+}
+
+bool is_named_by_text(dom::element& element) {
+    if (element.tag == html::tag::label)
+        return true;
+    switch (accessible_role(element)) {
+    case ROLE_SYSTEM_LINK:
+    case ROLE_SYSTEM_PUSHBUTTON:
+    case ROLE_SYSTEM_CHECKBUTTON:
+    case ROLE_SYSTEM_RADIOBUTTON:
+    case ROLE_SYSTEM_LISTITEM:
+    case ROLE_SYSTEM_MENUITEM:
+    case ROLE_SYSTEM_CELL:
+    case ROLE_SYSTEM_PAGETAB: return true;
+    default: return false;
+    }
+}
+
+std::optional<tool::ustring> name_by_text(dom::element& element) {
+    if (!is_plain_element(element) || is_secret(element) || !is_named_by_text(element))
+        return {};
+    tool::ustring text = element.inner_text();
+    return text.empty() ? std::nullopt : std::optional(std::move(text));
 }
 
 std::optional<tool::ustring> accessible_value(dom::element& element) {

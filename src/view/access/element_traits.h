@@ -15,10 +15,20 @@ long accessible_state(dom::element& element);
 /// Whether the element is a password field or lies within one. Its text is given to no client.
 bool is_secret(dom::element& element);
 
+/// Whether the element is the button that drops a combo box's list down: a part of the combo box, which answers for
+/// it, and no object of its own.
+bool is_combo_box_arrow(dom::element& element);
+
 /// Whether the element is no control, or a frame: such an element is named by its attributes alone.
 bool is_plain_element(dom::element& element);
 
 std::optional<tool::ustring> accessible_name(dom::element& element);
+/// Whether an element is named by the text that it holds, whatever markup holds that text: a link, a button, an item,
+/// a cell, a tab or a label is one thing that a reader hears by its words.
+bool is_named_by_text(dom::element& element);
+/// All the text of an element that is no control and that clients hear by its words, such as a link, a list item or a
+/// cell; none for others, and where the text is empty.
+std::optional<tool::ustring> name_by_text(dom::element& element);
 std::optional<tool::ustring> accessible_value(dom::element& element);
 
 /// A child of a text block as clients see it: an inline element, or the text between two of them.

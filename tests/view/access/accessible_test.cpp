@@ -65,7 +65,7 @@ TEST(accessibility, gives_roles_and_names) {
         {"<div id=x role=toolbar title=Tools><p>a</p></div>", ROLE_SYSTEM_TOOLBAR, L"Tools"},
         // Roles compare ignoring case, as the master sheet and the controls compare them.
         {"<div id=x role=Toolbar><p>a</p></div>", ROLE_SYSTEM_TOOLBAR, L"-"},
-        {"<div id=x role=PAGE-TAB><p>a</p></div>", ROLE_SYSTEM_PAGETAB, L"-"},
+        {"<div id=x role=PAGE-TAB><p>a</p></div>", ROLE_SYSTEM_PAGETAB, L"a"},
         {"<div id=x role=tool-bar><p>a</p></div>", ROLE_SYSTEM_PANE, L"-"},
         {"<div id=x role=Menu-Item>Open <b>all</b></div>", ROLE_SYSTEM_MENUITEM, L"Open all"},
         {"<menu><li id=x>Open <b>all</b></li></menu>", ROLE_SYSTEM_MENUITEM, L"Open all"},
@@ -73,6 +73,19 @@ TEST(accessibility, gives_roles_and_names) {
         {"<p id=x>words</p>", ROLE_SYSTEM_STATICTEXT, L"words"},
         {"<div id=x>words</div>", ROLE_SYSTEM_PANE, L"-"},
         {"<ul><li id=x>item</li></ul>", ROLE_SYSTEM_LISTITEM, L"item"},
+        // What is heard by its words is named by all of them, whatever markup holds them; a paragraph is read by its
+        // runs of text.
+        {"<p><a id=x href=x>link <i>it</i></a></p>", ROLE_SYSTEM_LINK, L"link it"},
+        {"<p><a id=x href=x title=Home><img alt=Logo></a></p>", ROLE_SYSTEM_LINK, L"Home"},
+        {"<button id=x>OK <b>now</b></button>", ROLE_SYSTEM_PUSHBUTTON, L"OK now"},
+        {"<ul><li id=x>item <b>one</b></li></ul>", ROLE_SYSTEM_LISTITEM, L"item one"},
+        {"<ul><li id=x><p>item</p></li></ul>", ROLE_SYSTEM_LISTITEM, L"item"},
+        {"<select type=select><option id=x>One <b>more</b></option></select>", ROLE_SYSTEM_LISTITEM, L"One more"},
+        {"<div id=x role=option>One <b>more</b></div>", ROLE_SYSTEM_LISTITEM, L"One more"},
+        {"<div id=x role=page-tab>Page <b>one</b></div>", ROLE_SYSTEM_PAGETAB, L"Page one"},
+        {"<table><tr><td id=x>cell <b>one</b></td></tr></table>", ROLE_SYSTEM_CELL, L"cell one"},
+        {"<label id=x>Name <b>*</b></label>", ROLE_SYSTEM_STATICTEXT, L"Name *"},
+        {"<p id=x title=words>Hello <b>big</b></p>", ROLE_SYSTEM_STATICTEXT, L"-"},
     };
     for (const auto& [markup, role, name] : cases) {
         page p("", markup);
@@ -99,6 +112,17 @@ TEST(accessibility, gives_the_value_of_an_edit_but_nothing_of_a_password) {
     ASSERT_EQ(held["#x"].children[0]->text(), L"sesame");
     const seen child = seen(held["#x"]).children().at(0);
     EXPECT_EQ(child.name() + child.value(), L"--");
+}
+
+// The editor's value is a document in markup: a client hears the text that it shows, and its name is its own.
+TEST(accessibility, reads_a_rich_text_editor_by_its_text) {
+    page p("", "<richtext id=x title=Notes><p>Hello <b>world</b></p><p>again</p></richtext><richtext id=y></richtext>");
+    const seen editor(p["#x"]);
+    EXPECT_EQ(editor.role(), ROLE_SYSTEM_PANE);
+    EXPECT_EQ(editor.name(), L"Notes");
+    EXPECT_EQ(editor.value(), L"Hello world\r\nagain");
+    EXPECT_EQ(seen(p["#y"]).name(), L"-");
+    EXPECT_EQ(seen(p["#y"]).value(), L"");
 }
 
 TEST(accessibility, divides_text_among_runs_and_visible_inline_elements) {
@@ -256,6 +280,18 @@ TEST(accessibility, answers_a_hit_test_with_the_thing_under_the_point) {
     EXPECT_EQ(thing_at("#button"), std::pair(long{ROLE_SYSTEM_PUSHBUTTON}, std::wstring(L"OK")));
     EXPECT_EQ(thing_at("#option"), std::pair(long{ROLE_SYSTEM_LISTITEM}, std::wstring(L"One")));
     EXPECT_EQ(thing_at("#drop").first, ROLE_SYSTEM_COMBOBOX);
+    // The button that drops the list down is a part of the combo box, which answers for it; its children are what it
+    // shows and its list.
+    EXPECT_EQ(thing_at("#drop > button"), thing_at("#drop"));
+    const seen combo_box(window["#drop"]);
+    std::vector<long> roles;
+    for (const seen& part : combo_box.children())
+        roles.push_back(part.role());
+    EXPECT_THAT(roles, ElementsAre(ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_LIST));
+    VARIANT shown{}, next{};
+    ASSERT_EQ(combo_box->accNavigate(NAVDIR_FIRSTCHILD, child_id(), &shown), S_OK);
+    ASSERT_EQ(seen(shown.pdispVal)->accNavigate(NAVDIR_NEXT, child_id(), &next), S_OK);
+    EXPECT_EQ(seen(next.pdispVal).role(), ROLE_SYSTEM_LIST);
 
     window.click(window["#drop"].border_box_in_view().center());
     ASSERT_TRUE(window.settle_until([&] { return window["#dropped"].is_chain_visible(); }));
@@ -366,7 +402,9 @@ TEST(accessibility, answers_a_hit_test_over_text_with_its_run) {
     const seen reloaded(*window.view().root_element());
     ASSERT_EQ(reloaded->accHitTest(link.x, link.y, &found), S_OK);
     ASSERT_EQ(found.vt, VT_DISPATCH);
-    EXPECT_EQ(seen(found.pdispVal).role(), ROLE_SYSTEM_LINK);
+    const seen link_object(found.pdispVal);
+    EXPECT_EQ(link_object.role(), ROLE_SYSTEM_LINK);
+    EXPECT_EQ(link_object.name(), L"go there now");
 }
 
 } // namespace
