@@ -95,6 +95,29 @@ std::string serve_named_files(const std::wstring& path, std::string bytes, test:
     return bytes;
 }
 
+/// The number of elements below `root` that match `selector`.
+int count_of(IElement& root, const char* selector) {
+    Ref<ICollection> found;
+    return root.Find(selector, found.Put()) == S_OK ? static_cast<int>(found->GetCount()) : 0;
+}
+
+/// The elements of the page and of the documents of its frames that run an animation: what the busy scripts set
+/// going, so that a figure is known to measure it.
+int animating_count(bench_window& window) {
+    constexpr char animating[] = ":animating";
+    int count = count_of(*window.root(), animating);
+    Ref<ICollection> frames;
+    if (window.root()->Find("frame", frames.Put()) != S_OK)
+        return count;
+    for (UINT index = 0; index < frames->GetCount(); ++index) {
+        Ref<IElement> frame, shown;
+        if (frames->GetItem(index, IElement::iid, frame.PutVoid()) == object_result::ok &&
+            frame->GetNthChild(0, shown.Put()) == S_OK)
+            count += count_of(*shown, animating);
+    }
+    return count;
+}
+
 } // namespace
 
 void measure_busy(const std::wstring& path, const std::string& name) {
@@ -118,6 +141,7 @@ void measure_busy(const std::wstring& path, const std::string& name) {
         report(name, "busy-first-click-ms", click_wait(window, *target));
     pump_until(busy_milliseconds, [&] { return peak = std::max(peak, working_set_megabytes()), false; });
     report(name, "busy-memory", peak - before);
+    report(name, "busy-animating", animating_count(window));
 
     if (const Ref<IElement> ticking = element_by_id(window, "ticking")) {
         const int ticks_before = number_in(*ticking, "ticks");

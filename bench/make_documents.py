@@ -197,7 +197,9 @@ def animation_restarts(rng, count, starter="p", whole=True):
     """Groups of a thousand elements whose animations step as often as they may, and ten timers of 50 ms, each with
     a tenth of the groups. At each tick a timer starts the animations of its next group until all of its groups run,
     then stops and restarts those of one group after another: ten thousand every 50 ms. Without `whole`, the markup
-    of an include, whose timers are on `starter` elements."""
+    of an include, whose timers are on `starter` elements: a text block, as P is, and not an inline element, which
+    would sit in an anonymous text block whose children are the starters alone, so that the groups would not be
+    children of its parent."""
     groups = count // 1_000
     script = ("n = self.n ? int(self.n) # int(self.k), self.n = (n + 10) % " + str(groups) + ", "
               "r = self.r ? int(self.r) # 0, self.r = r + 1, g = self.parent().child(n + 11), "
@@ -260,7 +262,7 @@ def own_documents(folder):
              ("busy-local-restyled", restyled, 20_000), ("busy-served-restyled", restyled, 20_000),
              ("include-timer-spread-50k", lambda rng, count: timer_spread(rng, count, whole=False), 50_000),
              ("include-animation-restarts-60k",
-              lambda rng, count: animation_restarts(rng, count, starter="u", whole=False), 60_000)]
+              lambda rng, count: animation_restarts(rng, count, starter="dt", whole=False), 60_000)]
     for made, count in ((timer_spread, 50_000), (animation_restarts, 60_000)):
         for kind in ("frame", "include"):
             jobs.append((f"busy-served-{kind}-{made.__name__.replace('_', '-')}-{count // 1000}k",

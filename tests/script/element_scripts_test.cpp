@@ -156,6 +156,40 @@ TEST_F(element_scripts, expressions_see_the_tree) {
     EXPECT_EQ(errors, "");
 }
 
+/// What a walk reaches, a selection below it acts on: from a text block, as from any block, the walks reach its
+/// siblings; an inline element sits in an anonymous text block of the inline run, so its parent is that block.
+TEST_F(element_scripts, the_elements_that_walks_reach_start_the_animations_of_their_selections) {
+    const struct {
+        const char* starter;
+        const char* script;
+        int started;
+    } cases[] = {
+        {"p", "$1(div.g).$(i).start-animation()", 2},
+        {"p", "self.parent().child(2).$(i).start-animation()", 2},
+        {"p", "g = self.next(), g.$(i).start-animation()", 2},
+        {"p", "self.parent().$(i).start-animation()", 2},
+        {"p", "self.next().$(i) -> @(e) e.start-animation()", 2},
+        {"p", "self.parent().child(2).$(i).start-animation(), $1(div.g).$(i).stop-animation()", 0},
+        {"u", "self.parent().parent().child(2).$(i).start-animation()", 2},
+        {"u", "self.parent().next().$(i).start-animation()", 2},
+        {"u", "self.r = self.parent().children()", 0},
+    };
+    for (const auto& [starter, script, started] : cases) {
+        page shown(std::string("i{display:block;height:1px;animation-step!:1;} ") + starter + "{assigned!: " + script +
+                       ";}",
+                   std::string("<div><") + starter + "></" + starter + "><div class=g><i></i><i></i></div></div>");
+        shown.flush();
+        int animating = 0;
+        for (const auto& item : shown.all("i"))
+            animating += item->has_state(dom::element_state::animating);
+        EXPECT_EQ(animating, started) << starter << ": " << script;
+        if (std::string_view(script).starts_with("self.r")) {
+            EXPECT_EQ(attribute(shown, starter, "r"), "1") << script;
+        }
+    }
+    EXPECT_EQ(errors, "");
+}
+
 TEST_F(element_scripts, changes_take_effect_in_styles) {
     page shown("div{width:50px;height:20px;active-on!: self.n = int(self.n) + 1;"
                "hover-on!: self::width = 200px; hover-off!: self::width = null;} div[n='3']{height:30px}",
