@@ -179,7 +179,9 @@ private:
     /// the call, whose handles are then gone. Outside such calls only this thread closes them, so that no later call is
     /// handed a closed handle, whose value WinINet may already have given to another thread's new one.
     template <class Call>
-    bool waiting_call(Call call) {
+    bool waiting_call(HINTERNET handle, Call call) {
+        if (before_waiting_call)
+            before_waiting_call(handle);
         {
             const std::lock_guard locked(lock_);
             if (aborted_) {
@@ -398,7 +400,7 @@ HINTERNET http_exchange::wire::open(const tool::string& address, bool posts, too
     set_timeout(opened, INTERNET_OPTION_CONNECT_TIMEOUT, limits_.connect);
     for (const DWORD option : {INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         set_timeout(opened, option, limits_.first_byte);
-    const auto waiting = [this](const auto& call) { return waiting_call(call); };
+    const auto waiting = [this, opened](const auto& call) { return waiting_call(opened, call); };
     return send_request(opened, headers, body, waiting) ? opened : failure();
 }
 
@@ -417,7 +419,7 @@ void http_exchange::wire::read_body(HINTERNET response) {
     std::uint8_t piece[4096];
     while (!aborted_) {
         DWORD count = 0;
-        if (!waiting_call([&] { return InternetReadFile(response, piece, sizeof piece, &count) != FALSE; })) {
+        if (!waiting_call(response, [&] { return InternetReadFile(response, piece, sizeof piece, &count) != FALSE; })) {
             request.status = failure_code();
             break;
         }

@@ -58,6 +58,10 @@ public:
     /// Makes `run` end at once, without a body. Safe on any thread.
     void abort();
 
+    /// Called on an exchange's thread with the handle that it is about to hand to a call that waits for the network,
+    /// so that a test may abort the exchange there. Null outside tests.
+    static inline void (*before_waiting_call)(HINTERNET handle) = nullptr;
+
 private:
     class wire;
 

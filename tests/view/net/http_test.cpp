@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -266,6 +267,43 @@ TEST(request_pool, leaves_no_thread_ending_once_it_has_stopped) {
         }
         EXPECT_EQ(threads_of_process(), before) << "round " << round;
     }
+}
+
+// An abort that comes between two calls of an exchange closes none of its handles under it: its own thread closes them
+// as it stops, so that no call is handed a handle that is closed, whose value may already be another one's. One that
+// comes before the request is sent sends nothing; one that comes while the body is read reads no more of it.
+TEST_F(http, leaves_the_handles_to_the_exchange_that_is_aborted_between_calls) {
+    server.serve("/short", "text/plain", "body");
+    server.serve_raw("/endless", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nbody", ending::endless);
+    static net::http_exchange* aborted;
+    static int calls_before_abort;
+    static std::atomic<int> open_after_abort;
+    net::http_exchange::before_waiting_call = [](HINTERNET handle) {
+        if (calls_before_abort-- != 0)
+            return;
+        // From another thread, as a view's requests are stopped.
+        std::thread([] { aborted->abort(); }).join();
+        DWORD type = 0, size = sizeof type;
+        open_after_abort = InternetQueryOptionA(handle, INTERNET_OPTION_HANDLE_TYPE, &type, &size) != FALSE ? 1 : 0;
+    };
+    const std::pair<const char*, int> cases[] = {{"/short", 0}, {"/endless", 0}, {"/endless", 3}};
+    for (const auto& [path, calls] : cases) {
+        const std::size_t sent_before = server.requests().size();
+        net::http_exchange exchange;
+        aborted = &exchange;
+        calls_before_abort = calls;
+        open_after_abort = -1;
+        const auto request = request_for(path);
+        exchange.run(*request, net::http_exchange::mode::background);
+        ASSERT_TRUE(pump_until([] { return open_after_abort != -1; })) << path << " " << calls;
+        EXPECT_EQ(open_after_abort, 1) << path << " " << calls;
+        EXPECT_EQ(request->status, static_cast<std::uint32_t>(ERROR_INTERNET_OPERATION_CANCELLED)) << path;
+        EXPECT_EQ(request->data_text(), "") << path;
+        if (calls == 0) {
+            EXPECT_EQ(server.requests().size(), sent_before) << path;
+        }
+    }
+    net::http_exchange::before_waiting_call = nullptr;
 }
 
 } // namespace
