@@ -2,7 +2,7 @@
 
 // Whom the flat functions act for. The host's calls act for nobody and reach everything. A behaviour of the module
 // acts for the document of the element that it serves, with the origin of what made that element
-// (`view::element_origin`): every element that it reads, writes or is handed passes the rule of script walks
+// (`view::markup_origin`): every element that it reads, writes or is handed passes the rule of script walks
 // (`view::may_see`) for that document and origin, and what reaches beyond the document is judged by `view::may_use`
 // with that origin. What it does for a script's call, or for an event that code fired, it does with the least powers
 // of that code and its own (`view::actor::least`).

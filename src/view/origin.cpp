@@ -32,7 +32,7 @@ origin code_origin(const document& running, std::string_view source) {
     return source.empty() ? running.page_origin() : origin::of_url(source);
 }
 
-std::optional<origin> element_origin(dom::element& element) {
+std::optional<origin> markup_origin(dom::element& element) {
     const document* const holder = element.document();
     if (!holder)
         return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<origin> element_origin(dom::element& element) {
 
 std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by) {
     if (named_by.empty() || !element.document())
-        return element_origin(element);
+        return markup_origin(element);
     return origin::of_url(named_by);
 }
 

@@ -69,11 +69,11 @@ origin code_origin(const document& running, std::string_view source);
 /// The origin of what an element's markup says (its attributes, the code and paths that they give): that of the
 /// resource that made or wrote it (`dom::element::markup_source`), else its document's. None for an element in no
 /// document.
-std::optional<origin> element_origin(dom::element& element);
+std::optional<origin> markup_origin(dom::element& element);
 
 /// The origin with which a behaviour of `element` acts: that of the resource that named it in a style, where that is
 /// of another origin than the document (`named_by`, as `behavior::event_handler::named_by` keeps it), else that of
-/// what made the element (`element_origin`). None for an element in no document.
+/// what made the element (`markup_origin`). None for an element in no document.
 std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by);
 
 /// Where the text of code or markup came from, as `code_origin` takes it: `source` when its origin is not that of the
@@ -108,7 +108,7 @@ inline bool may_see(const origin& asking, dom::element& target) {
 bool may_load_into(const origin& asking, dom::element& frame);
 
 /// Where a document that `asker` (a link, a form, a frame, the page itself) wants shown in `wanted` goes: a frame, or
-/// null for the window. It is judged by the origin of the asker's markup (`element_origin`). That is `wanted` when
+/// null for the window. It is judged by the origin of the asker's markup (`markup_origin`). That is `wanted` when
 /// that origin may load into it (for the window: when it shows a page of that origin), else the frame that shows the
 /// asking page itself, or the window when that page is the window's. Nowhere when the asking page is in no view any
 /// more, or when the asker's markup is of another origin than that page (a served include in a local page).

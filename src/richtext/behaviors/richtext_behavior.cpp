@@ -418,7 +418,7 @@ tool::string richtext_behavior::handed_markup_source() const {
 
 std::optional<view::origin> richtext_behavior::content_origin(const tool::string& markup_source) const {
     const view::document* const page = element_ ? element_->document() : nullptr;
-    const std::optional<view::origin> made = element_ ? view::element_origin(*element_) : std::nullopt;
+    const std::optional<view::origin> made = element_ ? view::markup_origin(*element_) : std::nullopt;
     if (!page || !made)
         return std::nullopt;
     return view::origin::least(view::requester_origin(*page, markup_source.empty() ? named_by : markup_source), *made);
