@@ -135,7 +135,7 @@ std::optional<origin> command_issuer(dom::element& item, dom::element& receiver)
     const document* const holder = item.document() ? item.document() : receiver.document();
     if (!holder)
         return std::nullopt;
-    const origin issuer = code_origin(*holder, item.markup_source());
+    const origin issuer = source_origin(*holder, item.markup_source());
     const actor pressing = actor::now();
     if (!issuer.is_local() || !pressing.is_code())
         return issuer;
@@ -159,7 +159,7 @@ std::optional<origin> maker_origin(dom::element& element) {
     const document* const holder = element.document();
     if (!holder)
         return std::nullopt;
-    return code_origin(*holder, element.maker_source());
+    return source_origin(*holder, element.maker_source());
 }
 
 bool actor::is_narrowed_now() {

@@ -33,7 +33,7 @@ public:
     /// The user or the host.
     actor();
     /// Code of `asking` that runs for `running`. Without an origin it is code that sees no document at all. `source`
-    /// is where the code's text came from, as `code_origin` takes it: empty for the document's own.
+    /// is where the code's text came from, as `source_origin` takes it: empty for the document's own.
     actor(std::optional<origin> asking, const document* running, std::string_view source = {});
     actor(const actor&);
     actor& operator=(const actor&);

@@ -28,7 +28,7 @@ origin origin::least(const origin& a, const origin& b) {
     return neither;
 }
 
-origin code_origin(const document& running, std::string_view source) {
+origin source_origin(const document& running, std::string_view source) {
     return source.empty() ? running.page_origin() : origin::of_url(source);
 }
 
@@ -36,7 +36,7 @@ std::optional<origin> markup_origin(dom::element& element) {
     const document* const holder = element.document();
     if (!holder)
         return std::nullopt;
-    return code_origin(*holder, element.markup_source());
+    return source_origin(*holder, element.markup_source());
 }
 
 std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by) {
@@ -116,7 +116,7 @@ std::optional<dom::element*> load_destination(dom::element& asker, dom::element*
     if (!shown_by)
         return std::nullopt;
     document* const window_page = shown_by->root_element();
-    const origin asking = code_origin(*page, asker.markup_source());
+    const origin asking = source_origin(*page, asker.markup_source());
     if (wanted ? may_load_into(asking, *wanted) : window_page && may_see(asking, *window_page))
         return wanted;
     // Markup of another origin than the page that holds it (a served include) has no frame of its own to fall back on.

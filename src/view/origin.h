@@ -64,7 +64,7 @@ bool may_read(const origin* reading, const origin& requested_as, std::string_vie
 
 /// The origin of code that `running` holds, whose text came from `source`: the URL of that text where it is not the
 /// document's own (an include, a linked or imported sheet, an attribute that such code wrote), else empty.
-origin code_origin(const document& running, std::string_view source);
+origin source_origin(const document& running, std::string_view source);
 
 /// The origin of what an element's markup says (its attributes, the code and paths that they give): that of the
 /// resource that made or wrote it (`dom::element::markup_source`), else its document's. None for an element in no
@@ -76,7 +76,7 @@ std::optional<origin> markup_origin(dom::element& element);
 /// what made the element (`markup_origin`). None for an element in no document.
 std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by);
 
-/// Where the text of code or markup came from, as `code_origin` takes it: `source` when its origin is not that of the
+/// Where the text of code or markup came from, as `source_origin` takes it: `source` when its origin is not that of the
 /// document that gets the text, else empty.
 tool::string foreign_source(const document& receiving, std::string_view source);
 

@@ -23,7 +23,7 @@ struct documents {
 };
 
 actor code_of(const tool::handle<document>& running, std::string_view source = {}) {
-    return actor(code_origin(*running, source), running.get(), source);
+    return actor(source_origin(*running, source), running.get(), source);
 }
 
 /// Code that other code sets going keeps within the powers of both: it uses nothing that either may not, and sees
