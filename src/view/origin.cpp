@@ -53,7 +53,7 @@ bool may_use(const origin* asking, capability) {
     return !asking || asking->is_local();
 }
 
-origin requester_origin(const document& holder, std::string_view named_by) {
+origin referrer_origin(const document& holder, std::string_view named_by) {
     origin named = origin::of_url(named_by);
     return named.is_local() ? holder.page_origin() : named;
 }

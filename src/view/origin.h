@@ -51,7 +51,7 @@ bool may_use(const origin* asking, capability what);
 
 /// The origin as which what `named_by` names for a document in `holder` is requested: that of the URL of the markup,
 /// sheet or code that names it where that is a server's, else the document's own.
-origin requester_origin(const document& holder, std::string_view named_by);
+origin referrer_origin(const document& holder, std::string_view named_by);
 
 /// Whether a resource at `url` may be requested as `asking`: another origin than the local one names no file, and no
 /// module path outside the program's folder.

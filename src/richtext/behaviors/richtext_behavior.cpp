@@ -421,7 +421,7 @@ std::optional<view::origin> richtext_behavior::content_origin(const tool::string
     const std::optional<view::origin> made = element_ ? view::markup_origin(*element_) : std::nullopt;
     if (!page || !made)
         return std::nullopt;
-    return view::origin::least(view::requester_origin(*page, markup_source.empty() ? named_by : markup_source), *made);
+    return view::origin::least(view::referrer_origin(*page, markup_source.empty() ? named_by : markup_source), *made);
 }
 
 bool richtext_behavior::may_name_image(const tool::string& url, const tool::string& given_by) const {
