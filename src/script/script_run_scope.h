@@ -18,7 +18,7 @@ using script_arguments = std::span<const tool::value>;
 class script_run_scope final : public tool::object {
 public:
     /// `source` is where the script's text came from (`tool::eval::program::source`); `acting` is the script as it
-    /// acts, led to by whatever set it going (`view::actor::least`), and judged by the weakest origin among those.
+    /// acts, led to by whatever set it going (`view::actor::least`), and judged by the least of their origins (`view::actor::least_origin`).
     script_run_scope(::view::view& running_view, dom::element& owner, ::view::document& running,
                      const tool::string& script_source, const ::view::actor& acting, ::view::origin judged)
         : view(&running_view), element(&owner), document(&running), source(script_source), origin(std::move(judged)),

@@ -88,7 +88,7 @@ actor actor::least(const actor& a, const actor& b) {
     return result;
 }
 
-std::optional<origin> actor::weakest() const {
+std::optional<origin> actor::least_origin() const {
     if (!runs_ || !runs_->own.asking)
         return std::nullopt;
     origin least = *runs_->own.asking;
@@ -139,7 +139,7 @@ std::optional<origin> command_issuer(dom::element& item, dom::element& receiver)
     const actor pressing = actor::now();
     if (!issuer.is_local() || !pressing.is_code())
         return issuer;
-    return pressing.weakest();
+    return pressing.least_origin();
 }
 
 actor actor::now() {

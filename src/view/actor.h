@@ -56,7 +56,7 @@ public:
     /// The origin by which what it may use is judged (`view::may_use`): the least of its own and those of every run
     /// that led to it (`origin::least`). None for nobody, and for code that sees no document or was led to by such
     /// code.
-    std::optional<origin> weakest() const;
+    std::optional<origin> least_origin() const;
     /// The URL of the code's text: of its resource, or of its document for the document's own; where a run of
     /// another origin led to it, that run's, so that what it hands on is of that origin. Empty for nobody.
     tool::string code_url() const;

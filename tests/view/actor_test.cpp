@@ -56,7 +56,7 @@ TEST(actor, acts_with_the_least_powers_of_the_code_that_led_to_it) {
     }
     // What a led run hands on is of the origin that led to it.
     EXPECT_EQ(actor::least(local, included).code_url(), "http://one.test/code.htm");
-    EXPECT_EQ(*actor::least(local, included).weakest(), origin::of_url("http://one.test/"));
+    EXPECT_EQ(*actor::least(local, included).least_origin(), origin::of_url("http://one.test/"));
 }
 
 /// The least of two servers' origins is the same whichever comes first, and has the powers of neither beyond the
@@ -75,7 +75,7 @@ TEST(actor, takes_between_two_servers_what_both_may) {
     const documents pages;
     const actor first = code_of(pages.served), second = code_of(pages.elsewhere);
     for (const actor& acting : {actor::least(first, second), actor::least(second, first)}) {
-        EXPECT_EQ(*acting.weakest(), both);
+        EXPECT_EQ(*acting.least_origin(), both);
         EXPECT_FALSE(acting.may_see(pages.paragraph(pages.served)));
         EXPECT_FALSE(acting.may_see(pages.paragraph(pages.elsewhere)));
         EXPECT_FALSE(acting.may_read(one, "http://one.test/data.txt"));
