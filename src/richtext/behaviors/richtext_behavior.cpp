@@ -408,7 +408,7 @@ gfx::pixel_budget* richtext_behavior::image_budget() const {
     return view ? view->image_pixels.get() : nullptr;
 }
 
-tool::string richtext_behavior::handed_markup_source() const {
+tool::string richtext_behavior::handed_source() const {
     const view::document* const page = element_ ? element_->document() : nullptr;
     if (!page)
         return {};

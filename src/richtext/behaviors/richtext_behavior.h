@@ -96,7 +96,7 @@ public:
                           const tool::string& markup_source = {}) override;
     /// The acting code's, else the sheet's that named the editor, else the markup's that made the element
     /// (`view::handed_source`).
-    tool::string handed_markup_source() const override;
+    tool::string handed_source() const override;
     /// Judged by the origin as which the content that named the image asks for it (`requested_as`).
     bool may_name_image(const tool::string& url, const tool::string& given_by) const override;
     /// For the script that calls, else the code that acts (`view::actor`); the user and the host have every image.
