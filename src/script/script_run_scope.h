@@ -53,7 +53,8 @@ public:
 
     /// Where what the script writes into `target` (an attribute, a style property) comes from, as `view::handed_source`
     /// gives it for the run that acts: the script's resource, or that of the run of another origin that led to it
-    /// (`view::actor::code_url`). The scripts of what it wrote keep that origin, and what that names is asked for as it.
+    /// (`view::actor::code_url`). The scripts of what it wrote keep that origin, and what that names is asked for as
+    /// it.
     tool::string handed_source(dom::element& target) const {
         const ::view::document* const holder = target.document();
         return holder ? ::view::foreign_source(*holder, acting_.code_url()) : source;
