@@ -47,7 +47,7 @@ private:
     friend bool may_reach(dom::element& target);
     friend bool may_use(capability what);
     friend bool is_host_calling();
-    friend tool::string acting_source();
+    friend tool::string caller_source();
 };
 
 /// Whether the caller may reach `target`: the host everything; a behaviour the elements of the documents that its
@@ -61,6 +61,6 @@ bool may_use(capability what);
 bool is_host_calling();
 /// The URL of what made, or named, the behaviour that calls, where it is of another origin than its element's
 /// document; else empty. A request that the caller makes is made as named by it.
-tool::string acting_source();
+tool::string caller_source();
 
 } // namespace api
