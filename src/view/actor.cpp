@@ -120,10 +120,23 @@ bool actor::may_read(const origin& requested_as, std::string_view url) const {
 tool::string actor::code_url() const {
     if (!runs_)
         return {};
-    const auto weaker = std::ranges::find_if(runs_->led_by, [](const run_link& link) {
+    // What the run hands on is of the server whose run led to it; of neither where runs of two servers did.
+    const auto served = [](const run_link& link) {
         return link.asking && !link.asking->is_local() && !link.url.empty();
-    });
-    return weaker != runs_->led_by.end() ? weaker->url : runs_->own.url;
+    };
+    const run_link* led = nullptr;
+    for (const run_link& link : runs_->led_by) {
+        if (!served(link))
+            continue;
+        if (led && !(*link.asking == *led->asking))
+            return tool::string(mixed_source);
+        led = led ? led : &link;
+    }
+    if (!led)
+        return runs_->own.url;
+    if (served(runs_->own) && !(*runs_->own.asking == *led->asking))
+        return tool::string(mixed_source);
+    return led->url;
 }
 
 tool::string handed_source(const document& receiving, std::string_view otherwise) {

@@ -57,8 +57,9 @@ public:
     /// that led to it (`origin::least`). None for nobody, and for code that sees no document or was led to by such
     /// code.
     std::optional<origin> least_origin() const;
-    /// The URL of the code's text: of its resource, or of its document for the document's own; where a run of
-    /// another origin led to it, that run's, so that what it hands on is of that origin. Empty for nobody.
+    /// The URL of the code's text: of its resource, or of its document for the document's own; where a run of a
+    /// server led to it, that run's, so that what it hands on is of that origin; `mixed_source` where runs of two
+    /// servers, its own among them, did. Empty for nobody.
     tool::string code_url() const;
 
     /// Whether it may see `target`: the user and the host see everything, code what `view::may_see` lets it and

@@ -8,8 +8,12 @@
 namespace view {
 
 origin origin::of_url(std::string_view url) {
-    const tool::url parsed(url);
     origin result;
+    if (url == mixed_source) {
+        result.scheme_ = "*";
+        return result;
+    }
+    const tool::url parsed(url);
     if (!net::is_server_url(parsed))
         return result;
     result.scheme_ = parsed.scheme;
@@ -23,9 +27,7 @@ origin origin::least(const origin& a, const origin& b) {
         return b;
     if (b.is_local())
         return a;
-    origin neither;
-    neither.scheme_ = "*";
-    return neither;
+    return of_url(mixed_source);
 }
 
 origin source_origin(const document& running, std::string_view source) {

@@ -21,7 +21,7 @@ class origin {
 public:
     /// The local origin.
     origin() = default;
-    /// The origin of a document loaded from `url`.
+    /// The origin of a document loaded from `url`; that of no URL for `mixed_source`.
     static origin of_url(std::string_view url);
 
     /// Of two origins that both take part in asking for something, the one with the powers of neither beyond the
@@ -37,6 +37,10 @@ private:
     tool::string host_;
     int port_ = 0;
 };
+
+/// The source of what is handed on by code that runs of two servers led to (`actor::code_url`): its origin is the one
+/// of no URL, as `origin::least` gives it for two servers.
+inline constexpr std::string_view mixed_source = "about:mixed-origins";
 
 /// What reaches beyond a document.
 enum class capability {

@@ -88,6 +88,32 @@ TEST(actor, takes_between_two_servers_what_both_may) {
     EXPECT_TRUE(actor().may_read(one, "file:///C:/secret.txt"));
 }
 
+/// What a run that two servers' includes led to hands on is of neither origin, whichever led first: neither include's
+/// code acts for what it made.
+TEST(actor, hands_on_what_two_servers_led_to_as_neither_origin) {
+    const documents pages;
+    const actor first = code_of(pages.local, "http://one.test/a.htm");
+    const actor second = code_of(pages.local, "http://two.test/b.htm");
+    const origin neither = origin::least(origin::of_url("http://one.test/"), origin::of_url("http://two.test/"));
+    for (const actor& acting : {actor::least(first, second), actor::least(second, first),
+                                actor::least(code_of(pages.local), actor::least(first, second))}) {
+        tool::string handed;
+        {
+            const actor_scope scope(acting);
+            handed = handed_source(*pages.local, {});
+        }
+        EXPECT_EQ(source_origin(*pages.local, handed), neither) << handed;
+        const tool::handle<dom::element> made = dom::create_element(html::tag::p);
+        pages.local->child_list_append(*made);
+        made->mark_markup_source(handed);
+        EXPECT_FALSE(first.may_act_for(*made)) << handed;
+        EXPECT_FALSE(second.may_act_for(*made)) << handed;
+        EXPECT_TRUE(code_of(pages.local).may_act_for(*made)) << handed;
+    }
+    // One server's runs hand on that server's text, however many led.
+    EXPECT_EQ(actor::least(first, code_of(pages.local, "http://one.test/c.htm")).code_url(), "http://one.test/c.htm");
+}
+
 /// What remembers a run keeps no document that the run was for: the document goes when its last holder lets it go,
 /// and a page made later is not taken for it.
 TEST(actor, keeps_no_document_alive) {
