@@ -128,9 +128,8 @@ protected:
 private:
     void refresh_toolbar();
     /// The origin as which what `markup_source` gave the document asks for a resource, as `request_resource` makes
-    /// the request: that of the markup or code that gave it, else of the sheet that named the editor, and
-    /// of the markup of the element: the least of them (`view::origin::least`). None while the element is in no
-    /// document.
+    /// the request: the least (`view::origin::least`) of that of the markup or code that gave it, else of the sheet
+    /// that named the editor, and that of the markup of the element. None while the element is in no document.
     std::optional<view::origin> requested_as(const tool::string& markup_source) const;
 
     dom::element* element_ = nullptr;
