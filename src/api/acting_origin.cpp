@@ -64,7 +64,7 @@ bool is_host_calling() {
     return !caller || caller->for_host_;
 }
 
-tool::string acting_source() {
+tool::string caller_source() {
     const acting_scope* const caller = innermost();
     return caller && !caller->for_host_ ? caller->source_ : tool::string();
 }

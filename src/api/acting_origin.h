@@ -2,7 +2,7 @@
 
 // Whom the flat functions act for. The host's calls act for nobody and reach everything. A behaviour of the module
 // acts for the document of the element that it serves, with the origin of what made that element
-// (`view::element_origin`): every element that it reads, writes or is handed passes the rule of script walks
+// (`view::markup_origin`): every element that it reads, writes or is handed passes the rule of script walks
 // (`view::may_see`) for that document and origin, and what reaches beyond the document is judged by `view::may_use`
 // with that origin. What it does for a script's call, or for an event that code fired, it does with the least powers
 // of that code and its own (`view::actor::least`).
@@ -47,7 +47,7 @@ private:
     friend bool may_reach(dom::element& target);
     friend bool may_use(capability what);
     friend bool is_host_calling();
-    friend tool::string acting_source();
+    friend tool::string caller_source();
 };
 
 /// Whether the caller may reach `target`: the host everything; a behaviour the elements of the documents that its
@@ -61,6 +61,6 @@ bool may_use(capability what);
 bool is_host_calling();
 /// The URL of what made, or named, the behaviour that calls, where it is of another origin than its element's
 /// document; else empty. A request that the caller makes is made as named by it.
-tool::string acting_source();
+tool::string caller_source();
 
 } // namespace api

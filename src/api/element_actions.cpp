@@ -46,7 +46,7 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
         // Only the host chooses a URL for a page; a behaviour's requests are judged as the page's own, or as named by
         // the resource of another origin that made or named the behaviour.
         request->by_host = by_host && is_host_calling();
-        request->referrer = named_by.empty() ? acting_source() : tool::string(named_by);
+        request->referrer = named_by.empty() ? caller_source() : tool::string(named_by);
         view.request_and_deliver(*request);
     });
 }

@@ -222,7 +222,7 @@ void set_script_style(const script_run_scope& scope, dom::element& element, tool
     if (value.is_undefined())
         element.clear_style_property(property);
     else
-        element.set_style_property(property, value, scope.written_source(element));
+        element.set_style_property(property, value, scope.handed_source(element));
     record_stored(element, old_length, declared_length());
 }
 

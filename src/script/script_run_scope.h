@@ -18,7 +18,8 @@ using script_arguments = std::span<const tool::value>;
 class script_run_scope final : public tool::object {
 public:
     /// `source` is where the script's text came from (`tool::eval::program::source`); `acting` is the script as it
-    /// acts, led to by whatever set it going (`view::actor::least`), and judged by the weakest origin among those.
+    /// acts, led to by whatever set it going (`view::actor::least`), and judged by the least of their origins
+    /// (`view::actor::least_origin`).
     script_run_scope(::view::view& running_view, dom::element& owner, ::view::document& running,
                      const tool::string& script_source, const ::view::actor& acting, ::view::origin judged)
         : view(&running_view), element(&owner), document(&running), source(script_source), origin(std::move(judged)),
@@ -50,17 +51,18 @@ public:
     /// not see, which to the script lies beyond the end of its tree.
     dom::element* seen(dom::element* target) const { return target && acting_.may_see(*target) ? target : nullptr; }
 
-    /// Where what the script writes into `target` (an attribute, a style property) comes from, as `foreign_source`
-    /// gives it: the script's resource, or that of the run of another origin that led to it (`view::actor::code_url`).
-    /// The scripts of what it wrote keep that origin, and what that names is asked for as it.
-    tool::string written_source(dom::element& target) const {
+    /// Where what the script writes into `target` (an attribute, a style property) comes from, as `view::handed_source`
+    /// gives it for the run that acts: the script's resource, or that of the run of another origin that led to it
+    /// (`view::actor::code_url`). The scripts of what it wrote keep that origin, and what that names is asked for as
+    /// it.
+    tool::string handed_source(dom::element& target) const {
         const ::view::document* const holder = target.document();
         return holder ? ::view::foreign_source(*holder, acting_.code_url()) : source;
     }
-    /// Marks an element whose attribute `atom` the script writes as written from `written_source`.
+    /// Marks an element whose attribute `atom` the script writes as written from `handed_source`.
     void mark_written(dom::element& target, html::attr atom) const {
         if (target.document())
-            target.mark_written(atom, written_source(target));
+            target.mark_written(atom, handed_source(target));
     }
     /// The parent of `child` as the script sees it: none at the root of what it may see.
     dom::element* seen_parent(const dom::element& child) const { return seen(child.parent); }

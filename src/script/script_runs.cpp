@@ -31,9 +31,9 @@ public:
             return;
         // Whatever set the script going, a script that called it, fired its event or changed its element, leads to
         // it: the run acts with the least powers of them all.
-        acting_.emplace(view::actor(view::code_origin(*document_, program.source), document_, program.source));
+        acting_.emplace(view::actor(view::source_origin(*document_, program.source), document_, program.source));
         const view::actor& acting = acting_->acting();
-        const std::optional<view::origin> judged = acting.weakest();
+        const std::optional<view::origin> judged = acting.least_origin();
         if (!judged) {
             acting_.reset();
             return;

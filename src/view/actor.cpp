@@ -88,7 +88,7 @@ actor actor::least(const actor& a, const actor& b) {
     return result;
 }
 
-std::optional<origin> actor::weakest() const {
+std::optional<origin> actor::least_origin() const {
     if (!runs_ || !runs_->own.asking)
         return std::nullopt;
     origin least = *runs_->own.asking;
@@ -120,10 +120,23 @@ bool actor::may_read(const origin& requested_as, std::string_view url) const {
 tool::string actor::code_url() const {
     if (!runs_)
         return {};
-    const auto weaker = std::ranges::find_if(runs_->led_by, [](const run_link& link) {
+    // What the run hands on is of the server whose run led to it; of neither where runs of two servers did.
+    const auto served = [](const run_link& link) {
         return link.asking && !link.asking->is_local() && !link.url.empty();
-    });
-    return weaker != runs_->led_by.end() ? weaker->url : runs_->own.url;
+    };
+    const run_link* led = nullptr;
+    for (const run_link& link : runs_->led_by) {
+        if (!served(link))
+            continue;
+        if (led && !(*link.asking == *led->asking))
+            return tool::string(mixed_source);
+        led = led ? led : &link;
+    }
+    if (!led)
+        return runs_->own.url;
+    if (served(runs_->own) && !(*runs_->own.asking == *led->asking))
+        return tool::string(mixed_source);
+    return led->url;
 }
 
 tool::string handed_source(const document& receiving, std::string_view otherwise) {
@@ -135,11 +148,11 @@ std::optional<origin> command_issuer(dom::element& item, dom::element& receiver)
     const document* const holder = item.document() ? item.document() : receiver.document();
     if (!holder)
         return std::nullopt;
-    const origin issuer = code_origin(*holder, item.markup_source());
+    const origin issuer = source_origin(*holder, item.markup_source());
     const actor pressing = actor::now();
     if (!issuer.is_local() || !pressing.is_code())
         return issuer;
-    return pressing.weakest();
+    return pressing.least_origin();
 }
 
 actor actor::now() {
@@ -159,7 +172,7 @@ std::optional<origin> maker_origin(dom::element& element) {
     const document* const holder = element.document();
     if (!holder)
         return std::nullopt;
-    return code_origin(*holder, element.maker_source());
+    return source_origin(*holder, element.maker_source());
 }
 
 bool actor::is_narrowed_now() {

@@ -33,7 +33,7 @@ public:
     /// The user or the host.
     actor();
     /// Code of `asking` that runs for `running`. Without an origin it is code that sees no document at all. `source`
-    /// is where the code's text came from, as `code_origin` takes it: empty for the document's own.
+    /// is where the code's text came from, as `source_origin` takes it: empty for the document's own.
     actor(std::optional<origin> asking, const document* running, std::string_view source = {});
     actor(const actor&);
     actor& operator=(const actor&);
@@ -56,9 +56,10 @@ public:
     /// The origin by which what it may use is judged (`view::may_use`): the least of its own and those of every run
     /// that led to it (`origin::least`). None for nobody, and for code that sees no document or was led to by such
     /// code.
-    std::optional<origin> weakest() const;
-    /// The URL of the code's text: of its resource, or of its document for the document's own; where a run of
-    /// another origin led to it, that run's, so that what it hands on is of that origin. Empty for nobody.
+    std::optional<origin> least_origin() const;
+    /// The URL of the code's text: of its resource, or of its document for the document's own; where a run of a
+    /// server led to it, that run's, so that what it hands on is of that origin; `mixed_source` where runs of two
+    /// servers, its own among them, did. Empty for nobody.
     tool::string code_url() const;
 
     /// Whether it may see `target`: the user and the host see everything, code what `view::may_see` lets it and

@@ -76,7 +76,7 @@ dom::image_ref document::image_ref_for(std::string_view url, std::string_view re
         return owner.image_ref_for(url, referrer);
     const tool::string address = url.empty() ? tool::string() : resolve_url(url);
     // What may not be requested is not had from those that were, either.
-    if (!may_request(requester_origin(*this, referrer), address))
+    if (!may_request(referrer_origin(*this, referrer), address))
         return {};
     if (const dom::image_ref known = resources_.find(address))
         return known;
@@ -104,7 +104,7 @@ std::optional<int> document::cursor_by_url(std::string_view url, std::string_vie
     if (!server || url.empty())
         return {};
     const tool::string address = resolve_url(url);
-    if (!may_request(requester_origin(*this, referrer), address))
+    if (!may_request(referrer_origin(*this, referrer), address))
         return {};
     return server->cursor_for_url(address);
 }

@@ -84,7 +84,7 @@ public:
 
     /// The entry for an image, which is requested when it is new. The empty URL names the image that draws nothing.
     /// `referrer` is the URL of the style sheet or markup that names the image, where that is not the document's own;
-    /// the image is had as that URL's origin (`requester_origin`), and not at all where that may not request it.
+    /// the image is had as that URL's origin (`referrer_origin`), and not at all where that may not request it.
     dom::image_ref image_ref_for(std::string_view url, std::string_view referrer = {});
 
     /// The view's code for the cursor at a URL; nothing without a view.

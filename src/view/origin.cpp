@@ -8,8 +8,12 @@
 namespace view {
 
 origin origin::of_url(std::string_view url) {
-    const tool::url parsed(url);
     origin result;
+    if (url == mixed_source) {
+        result.scheme_ = "*";
+        return result;
+    }
+    const tool::url parsed(url);
     if (!net::is_server_url(parsed))
         return result;
     result.scheme_ = parsed.scheme;
@@ -23,25 +27,23 @@ origin origin::least(const origin& a, const origin& b) {
         return b;
     if (b.is_local())
         return a;
-    origin neither;
-    neither.scheme_ = "*";
-    return neither;
+    return of_url(mixed_source);
 }
 
-origin code_origin(const document& running, std::string_view source) {
+origin source_origin(const document& running, std::string_view source) {
     return source.empty() ? running.page_origin() : origin::of_url(source);
 }
 
-std::optional<origin> element_origin(dom::element& element) {
+std::optional<origin> markup_origin(dom::element& element) {
     const document* const holder = element.document();
     if (!holder)
         return std::nullopt;
-    return code_origin(*holder, element.markup_source());
+    return source_origin(*holder, element.markup_source());
 }
 
 std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by) {
     if (named_by.empty() || !element.document())
-        return element_origin(element);
+        return markup_origin(element);
     return origin::of_url(named_by);
 }
 
@@ -53,7 +55,7 @@ bool may_use(const origin* asking, capability) {
     return !asking || asking->is_local();
 }
 
-origin requester_origin(const document& holder, std::string_view named_by) {
+origin referrer_origin(const document& holder, std::string_view named_by) {
     origin named = origin::of_url(named_by);
     return named.is_local() ? holder.page_origin() : named;
 }
@@ -116,7 +118,7 @@ std::optional<dom::element*> load_destination(dom::element& asker, dom::element*
     if (!shown_by)
         return std::nullopt;
     document* const window_page = shown_by->root_element();
-    const origin asking = code_origin(*page, asker.markup_source());
+    const origin asking = source_origin(*page, asker.markup_source());
     if (wanted ? may_load_into(asking, *wanted) : window_page && may_see(asking, *window_page))
         return wanted;
     // Markup of another origin than the page that holds it (a served include) has no frame of its own to fall back on.

@@ -21,7 +21,7 @@ class origin {
 public:
     /// The local origin.
     origin() = default;
-    /// The origin of a document loaded from `url`.
+    /// The origin of a document loaded from `url`; that of no URL for `mixed_source`.
     static origin of_url(std::string_view url);
 
     /// Of two origins that both take part in asking for something, the one with the powers of neither beyond the
@@ -38,6 +38,10 @@ private:
     int port_ = 0;
 };
 
+/// The source of what is handed on by code that runs of two servers led to (`actor::code_url`): its origin is the one
+/// of no URL, as `origin::least` gives it for two servers.
+inline constexpr std::string_view mixed_source = "about:mixed-origins";
+
 /// What reaches beyond a document.
 enum class capability {
     files,        ///< Reading and writing the user's files.
@@ -51,7 +55,7 @@ bool may_use(const origin* asking, capability what);
 
 /// The origin as which what `named_by` names for a document in `holder` is requested: that of the URL of the markup,
 /// sheet or code that names it where that is a server's, else the document's own.
-origin requester_origin(const document& holder, std::string_view named_by);
+origin referrer_origin(const document& holder, std::string_view named_by);
 
 /// Whether a resource at `url` may be requested as `asking`: another origin than the local one names no file, and no
 /// module path outside the program's folder.
@@ -64,19 +68,19 @@ bool may_read(const origin* reading, const origin& requested_as, std::string_vie
 
 /// The origin of code that `running` holds, whose text came from `source`: the URL of that text where it is not the
 /// document's own (an include, a linked or imported sheet, an attribute that such code wrote), else empty.
-origin code_origin(const document& running, std::string_view source);
+origin source_origin(const document& running, std::string_view source);
 
 /// The origin of what an element's markup says (its attributes, the code and paths that they give): that of the
 /// resource that made or wrote it (`dom::element::markup_source`), else its document's. None for an element in no
 /// document.
-std::optional<origin> element_origin(dom::element& element);
+std::optional<origin> markup_origin(dom::element& element);
 
 /// The origin with which a behaviour of `element` acts: that of the resource that named it in a style, where that is
 /// of another origin than the document (`named_by`, as `behavior::event_handler::named_by` keeps it), else that of
-/// what made the element (`element_origin`). None for an element in no document.
+/// what made the element (`markup_origin`). None for an element in no document.
 std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by);
 
-/// Where the text of code or markup came from, as `code_origin` takes it: `source` when its origin is not that of the
+/// Where the text of code or markup came from, as `source_origin` takes it: `source` when its origin is not that of the
 /// document that gets the text, else empty.
 tool::string foreign_source(const document& receiving, std::string_view source);
 
@@ -108,7 +112,7 @@ inline bool may_see(const origin& asking, dom::element& target) {
 bool may_load_into(const origin& asking, dom::element& frame);
 
 /// Where a document that `asker` (a link, a form, a frame, the page itself) wants shown in `wanted` goes: a frame, or
-/// null for the window. It is judged by the origin of the asker's markup (`element_origin`). That is `wanted` when
+/// null for the window. It is judged by the origin of the asker's markup (`markup_origin`). That is `wanted` when
 /// that origin may load into it (for the window: when it shows a page of that origin), else the frame that shows the
 /// asking page itself, or the window when that page is the window's. Nowhere when the asking page is in no view any
 /// more, or when the asker's markup is of another origin than that page (a served include in a local page).

@@ -13,13 +13,13 @@ namespace {
 
 constexpr dom::element_state waiting_states = dom::element_state::busy | dom::element_state::incomplete;
 
-void narrow_to_element(origin& named, dom::element* element) {
-    if (const std::optional<origin> markup = element ? element_origin(*element) : std::nullopt)
+void take_least_with_markup(origin& named, dom::element* element) {
+    if (const std::optional<origin> markup = element ? markup_origin(*element) : std::nullopt)
         named = origin::least(named, *markup);
 }
 
 /// The origin that a request is made as: the least of that of what named its URL (the referrer) and those of the
-/// markup of the elements that ask for it (`element_origin`). None when the host chose the URL.
+/// markup of the elements that ask for it (`markup_origin`). None when the host chose the URL.
 std::optional<origin> requested_as(const data_request& request, document* shown) {
     if (request.by_host)
         return std::nullopt;
@@ -27,12 +27,12 @@ std::optional<origin> requested_as(const data_request& request, document* shown)
     if (!request.requesting_element && !request.initiating_element && !request.asker) {
         // Without an element, a resource is the shown document's; a document to show is judged by its referrer.
         if (request.kind != data_kind::html && shown)
-            narrow_to_element(named, shown);
+            take_least_with_markup(named, shown);
         return named;
     }
     for (dom::element* element :
          {request.requesting_element.get(), request.initiating_element.get(), request.asker.get()})
-        narrow_to_element(named, element);
+        take_least_with_markup(named, element);
     return named;
 }
 

@@ -123,7 +123,7 @@ bool shares_window_timer(const view& view, dom::element& element, const actor& s
         return true;
     if (!started_by.is_code())
         return false;
-    const std::optional<origin> acting = started_by.weakest();
+    const std::optional<origin> acting = started_by.least_origin();
     return !acting || *acting != shown_in->page_origin();
 }
 

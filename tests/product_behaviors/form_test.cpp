@@ -158,7 +158,7 @@ TEST(product_form, resets_an_htmlarea_with_the_origin_of_its_markup) {
 
         page.click("#reset");
         ASSERT_TRUE(page.find("#pic")) << part_url << " " << page.html_of("#area");
-        const std::optional<view::origin> origin = view::element_origin(page["#pic"]);
+        const std::optional<view::origin> origin = view::markup_origin(page["#pic"]);
         ASSERT_TRUE(origin);
         EXPECT_EQ(origin->is_local(), !served) << part_url;
     }

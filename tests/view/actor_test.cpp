@@ -23,7 +23,7 @@ struct documents {
 };
 
 actor code_of(const tool::handle<document>& running, std::string_view source = {}) {
-    return actor(code_origin(*running, source), running.get(), source);
+    return actor(source_origin(*running, source), running.get(), source);
 }
 
 /// Code that other code sets going keeps within the powers of both: it uses nothing that either may not, and sees
@@ -56,7 +56,7 @@ TEST(actor, acts_with_the_least_powers_of_the_code_that_led_to_it) {
     }
     // What a led run hands on is of the origin that led to it.
     EXPECT_EQ(actor::least(local, included).code_url(), "http://one.test/code.htm");
-    EXPECT_EQ(*actor::least(local, included).weakest(), origin::of_url("http://one.test/"));
+    EXPECT_EQ(*actor::least(local, included).least_origin(), origin::of_url("http://one.test/"));
 }
 
 /// The least of two servers' origins is the same whichever comes first, and has the powers of neither beyond the
@@ -75,7 +75,7 @@ TEST(actor, takes_between_two_servers_what_both_may) {
     const documents pages;
     const actor first = code_of(pages.served), second = code_of(pages.elsewhere);
     for (const actor& acting : {actor::least(first, second), actor::least(second, first)}) {
-        EXPECT_EQ(*acting.weakest(), both);
+        EXPECT_EQ(*acting.least_origin(), both);
         EXPECT_FALSE(acting.may_see(pages.paragraph(pages.served)));
         EXPECT_FALSE(acting.may_see(pages.paragraph(pages.elsewhere)));
         EXPECT_FALSE(acting.may_read(one, "http://one.test/data.txt"));
@@ -86,6 +86,32 @@ TEST(actor, takes_between_two_servers_what_both_may) {
     }
     EXPECT_TRUE(first.may_read(one, "http://one.test/data.txt"));
     EXPECT_TRUE(actor().may_read(one, "file:///C:/secret.txt"));
+}
+
+/// What a run that two servers' includes led to hands on is of neither origin, whichever led first: neither include's
+/// code acts for what it made.
+TEST(actor, hands_on_what_two_servers_led_to_as_neither_origin) {
+    const documents pages;
+    const actor first = code_of(pages.local, "http://one.test/a.htm");
+    const actor second = code_of(pages.local, "http://two.test/b.htm");
+    const origin neither = origin::least(origin::of_url("http://one.test/"), origin::of_url("http://two.test/"));
+    for (const actor& acting : {actor::least(first, second), actor::least(second, first),
+                                actor::least(code_of(pages.local), actor::least(first, second))}) {
+        tool::string handed;
+        {
+            const actor_scope scope(acting);
+            handed = handed_source(*pages.local, {});
+        }
+        EXPECT_EQ(source_origin(*pages.local, handed), neither) << handed;
+        const tool::handle<dom::element> made = dom::create_element(html::tag::p);
+        pages.local->child_list_append(*made);
+        made->mark_markup_source(handed);
+        EXPECT_FALSE(first.may_act_for(*made)) << handed;
+        EXPECT_FALSE(second.may_act_for(*made)) << handed;
+        EXPECT_TRUE(code_of(pages.local).may_act_for(*made)) << handed;
+    }
+    // One server's runs hand on that server's text, however many led.
+    EXPECT_EQ(actor::least(first, code_of(pages.local, "http://one.test/c.htm")).code_url(), "http://one.test/c.htm");
 }
 
 /// What remembers a run keeps no document that the run was for: the document goes when its last holder lets it go,

@@ -215,7 +215,7 @@ void form::put_back(view::view& view, dom::element& element, const tool::value& 
     view::document* const holder = element.document();
     std::optional<view::actor_scope> acting;
     if (holder && !values_source_.empty())
-        acting.emplace(view::actor(view::code_origin(*holder, values_source_.view()), holder, values_source_.view()));
+        acting.emplace(view::actor(view::source_origin(*holder, values_source_.view()), holder, values_source_.view()));
     assign_values(view, element, values);
 }
 

@@ -282,7 +282,7 @@ void import_sheet(const sheet_source& source) {
     if (!source.place.admits(source.url) || !imports.take())
         return;
     // A sheet that the importer may not ask for is not had from an earlier import of it either.
-    if (!view::may_request(view::requester_origin(source.document, source.place.importer()), source.url))
+    if (!view::may_request(view::referrer_origin(source.document, source.place.importer()), source.url))
         return;
     if (sheet_imports::entry* const known = imports.find(source.url)) {
         if (!known->arrived)

@@ -408,7 +408,7 @@ gfx::pixel_budget* richtext_behavior::image_budget() const {
     return view ? view->image_pixels.get() : nullptr;
 }
 
-tool::string richtext_behavior::handed_markup_source() const {
+tool::string richtext_behavior::handed_source() const {
     const view::document* const page = element_ ? element_->document() : nullptr;
     if (!page)
         return {};
@@ -416,16 +416,16 @@ tool::string richtext_behavior::handed_markup_source() const {
     return view::handed_source(*page, named_by.empty() ? element_->markup_source().view() : named_by.view());
 }
 
-std::optional<view::origin> richtext_behavior::content_origin(const tool::string& markup_source) const {
+std::optional<view::origin> richtext_behavior::requested_as(const tool::string& markup_source) const {
     const view::document* const page = element_ ? element_->document() : nullptr;
-    const std::optional<view::origin> made = element_ ? view::element_origin(*element_) : std::nullopt;
+    const std::optional<view::origin> made = element_ ? view::markup_origin(*element_) : std::nullopt;
     if (!page || !made)
         return std::nullopt;
-    return view::origin::least(view::requester_origin(*page, markup_source.empty() ? named_by : markup_source), *made);
+    return view::origin::least(view::referrer_origin(*page, markup_source.empty() ? named_by : markup_source), *made);
 }
 
 bool richtext_behavior::may_name_image(const tool::string& url, const tool::string& given_by) const {
-    const std::optional<view::origin> asking = content_origin(given_by);
+    const std::optional<view::origin> asking = requested_as(given_by);
     return !asking || view::may_request(*asking, url);
 }
 
@@ -435,7 +435,7 @@ bool richtext_behavior::may_give_image(const tool::string& url) const {
     const view::actor acting = view::actor::now();
     if (!caller && !acting.is_code())
         return true;
-    const std::optional<view::origin> given = content_origin(document() ? document()->image_source(url) : "");
+    const std::optional<view::origin> given = requested_as(document() ? document()->image_source(url) : "");
     return given && (caller ? view::may_read(caller, *given, url) : acting.may_read(*given, url));
 }
 

@@ -96,8 +96,8 @@ public:
                           const tool::string& markup_source = {}) override;
     /// The acting code's, else the sheet's that named the editor, else the markup's that made the element
     /// (`view::handed_source`).
-    tool::string handed_markup_source() const override;
-    /// Judged by the origin as which the content that named the image asks for it (`content_origin`).
+    tool::string handed_source() const override;
+    /// Judged by the origin as which the content that named the image asks for it (`requested_as`).
     bool may_name_image(const tool::string& url, const tool::string& given_by) const override;
     /// For the script that calls, else the code that acts (`view::actor`); the user and the host have every image.
     bool may_give_image(const tool::string& url) const override;
@@ -128,9 +128,9 @@ protected:
 private:
     void refresh_toolbar();
     /// The origin as which what `markup_source` gave the document asks for a resource, as `request_resource` makes
-    /// the request: that of the markup or code that gave it, else of the sheet that named the editor, narrowed by that
-    /// of the markup that made the element. None while the element is in no document.
-    std::optional<view::origin> content_origin(const tool::string& markup_source) const;
+    /// the request: the least (`view::origin::least`) of that of the markup or code that gave it, else of the sheet
+    /// that named the editor, and that of the markup of the element. None while the element is in no document.
+    std::optional<view::origin> requested_as(const tool::string& markup_source) const;
 
     dom::element* element_ = nullptr;
     table_rulers rulers_{*this};

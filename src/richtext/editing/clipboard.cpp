@@ -28,7 +28,7 @@ bool paste_link(editor& target, const clipboard::link& link) {
 bool paste_bitmap(editor& target) {
     const tool::handle<gfx::image> bitmap = clipboard::get_bitmap();
     const tool::string url = embedded_scheme + tool::string::unique_id();
-    return target.document()->register_image(url, bitmap, target.handed_markup_source()) &&
+    return target.document()->register_image(url, bitmap, target.handed_source()) &&
            paste_markup(target, "<img src=\"" + url + "\">");
 }
 

@@ -129,7 +129,7 @@ public:
     }
     /// Where the markup that is handed to the editor now comes from, where that is of another origin than its host:
     /// what it names is requested as that origin's (`document::markup_source`). Empty for the host's own.
-    virtual tool::string handed_markup_source() const { return {}; }
+    virtual tool::string handed_source() const { return {}; }
     /// Whether the bytes of the document's image under `url` may go to whoever has the document written or saved now.
     virtual bool may_give_image(const tool::string& /*url*/) const { return true; }
     /// A part of the host's area beside the document that the mouse acts on; 0 for none.

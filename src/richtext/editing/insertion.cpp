@@ -78,7 +78,7 @@ bool insert_html(editor& target, const tool::string& source_url, std::string_vie
     if (!takes_content(target))
         return record_alone(target, std::move(prior));
     document& whole = *target.document();
-    const auto fragment = tool::make_handle<fragment_document>(whole, source_url, target.handed_markup_source());
+    const auto fragment = tool::make_handle<fragment_document>(whole, source_url, target.handed_source());
     const std::optional<marked_range> content = parse_fragment(*fragment, html, offset, length);
     if (!content)
         return record_alone(target, std::move(prior));

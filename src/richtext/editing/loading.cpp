@@ -32,7 +32,7 @@ std::optional<tool::string> from_utf16(std::string_view bytes) {
 /// What the document names is asked for as the origin of whoever handed it over.
 document& start_document(editor& target, std::string_view base_url) {
     const auto started = tool::make_handle<document>(target, base_url);
-    started->set_markup_source(target.handed_markup_source());
+    started->set_markup_source(target.handed_source());
     target.attach_document(started);
     return *target.document();
 }

@@ -33,7 +33,7 @@ bool list_popup(view& view, dom::element& anchor, dom::element& popup, dom::elem
 bool may_take_focus(view& view, dom::element& popup) {
     document* const page = popup.document();
     dom::element* const focus = view.focus_element();
-    return page && (!focus || actor(element_origin(popup), page).may_act_for(*focus)) && view.may_focus(&popup);
+    return page && (!focus || actor(markup_origin(popup), page).may_act_for(*focus)) && view.may_focus(&popup);
 }
 
 /// Being current marks the popup that gets the keys without the focus; no item of the document loses that state.
