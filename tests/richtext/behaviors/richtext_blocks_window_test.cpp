@@ -234,7 +234,7 @@ TEST(richtext_blocks_window, breaks_the_line_for_an_inserted_line_break) {
         std::string inserted, typed;
     } cases[] = {
         {"in a paragraph", "#br", {1}, 1, "<p>e<br/>nd</p>", "<p>e<br/>knd</p>"},
-        {"at a paragraph's end", "#br", {1}, 3, "<p>end<br/></p>", "<p>end<br/>k</p>"},
+        {"at a paragraph's end", "#br", {1}, 3, "<p>end<br/><br/></p>", "<p>end<br/>k</p>"},
         {"between letters, in a paragraph", "#between", {1}, 1, "<p>ex<br/>ynd</p>", "<p>ex<br/>yknd</p>"},
         {"in a line of PRE", "#br", {0, 0}, 2, "<pre>ab\nq\ncd\n</pre>", "<pre>ab\nkq\ncd\n</pre>"},
         {"at a line's end", "#br", {0, 0}, 3, "<pre>abq\n\ncd\n</pre>", "<pre>abq\nk\ncd\n</pre>"},
