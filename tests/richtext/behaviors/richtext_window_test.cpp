@@ -742,7 +742,7 @@ TEST(richtext_window, keeps_what_ends_a_paragraph_through_saving_and_loading) {
         {"an empty line", {{VK_RETURN, VK_SHIFT}}, "<p>ab<br/>x</p><p>end</p>"},
         {"two empty lines", {{VK_RETURN, VK_SHIFT}, {VK_RETURN, VK_SHIFT}}, "<p>ab<br/><br/>x</p><p>end</p>"},
         {"a space", {{VK_SPACE}}, "<p>ab x</p><p>end</p>"},
-        {"a line and a space", {{VK_RETURN, VK_SHIFT}, {VK_SPACE}}, "<p>ab<br/> x</p><p>end</p>"},
+        {"a line and a space", {{VK_RETURN, VK_SHIFT}, {VK_SPACE}}, "<p>ab<br/>&nbsp;x</p><p>end</p>"},
     };
     for (const auto& [what, strokes, typed] : cases) {
         SCOPED_TRACE(what);

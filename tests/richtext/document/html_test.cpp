@@ -207,9 +207,9 @@ TEST(html_writer, keeps_the_tabs_that_references_bring_outside_preformatted_text
 }
 
 // A paragraph that ends in a line break ends in an empty line, which is saved as a second line break: the reader takes
-// a paragraph's last line break for none, as a browser shows it. A space that ends a paragraph is saved as one that the
-// reader keeps.
-TEST(html_writer, keeps_the_empty_line_and_the_space_that_end_a_paragraph) {
+// a paragraph's last line break for none, as a browser shows it. A space that ends a paragraph, or follows a line
+// break, is saved as one that the reader keeps.
+TEST(html_writer, keeps_the_empty_line_and_the_spaces_that_the_reader_would_drop) {
     const text_case cases[] = {
         {"<p>a<br></p>", "p(a)"},
         {"<p>a <br> </p>", "p(a)"},
@@ -221,6 +221,7 @@ TEST(html_writer, keeps_the_empty_line_and_the_space_that_end_a_paragraph) {
         {"<pre>a<br><br>\nb<br>\n</pre>", "pre[(a|) (b)]"},
         {"<p><br><br></p>", "p(|)"},
         {"<p>a&nbsp;</p><ol><li>b&nbsp;<br><br></li></ol>", "p(a ) ol[li(b |)]"},
+        {"<p>a<br>&nbsp;&nbsp;b</p><pre>c<br>&nbsp;d</pre>", "p(a|  b) pre[(c| d)]"},
     };
     for (const auto& [input, expected] : cases) {
         const rich_page page(input);

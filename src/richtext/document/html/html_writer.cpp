@@ -395,10 +395,16 @@ private:
         const wchar_t unit = block.char_at(offset);
         set_format(block.format_at(offset));
         if (unit == L' ') {
-            // The reader trims the ends of a paragraph, and what is copied becomes one.
+            // The reader trims the ends of a paragraph, and what is copied becomes one; it also drops a space that
+            // follows a line break, in preformatted text too.
             const bool is_at_edge = position() == start_ || bookmark{position().element, offset + 1} == end_ ||
                                     offset == block.last_index();
-            return put((space_count_++ == 0 && !is_at_edge) || mode == text_mode::preformatted ? " " : "&nbsp;");
+            const bool follows_break =
+                offset > 0 && block.char_at(offset - 1) == line_break_char && !block.format_at(offset - 1).is_object();
+            const bool is_plain =
+                mode == text_mode::preformatted ? !follows_break : space_count_ == 0 && !is_at_edge && !follows_break;
+            ++space_count_;
+            return put(is_plain ? " " : "&nbsp;");
         }
         if (unit == L'\n')
             return put(mode == text_mode::preformatted ? line_end : "");
