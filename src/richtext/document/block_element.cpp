@@ -7,8 +7,6 @@
 #include "richtext/document/text/text_block.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 
 namespace richtext {
 namespace {
@@ -233,15 +231,15 @@ void block_element::layout_content(gfx::graphics& surface, int width) {
     floats_.reset(size_.width);
 
     vertical_stack stack(0);
-    // Every LI counts, also one that paints no marker of its own, from the number that the list starts at.
-    std::int64_t item_number = attributes().get_int(html::attr::start, 1);
+    int item_count = 0;
     for (element* child : children_) {
         if (!child)
             continue;
+        // Every LI counts, also one that paints no marker of its own.
         if (child->tag() == tag::li) {
             if (text_block* item = child->as<text_block>())
-                item->set_item_number(static_cast<int>(std::clamp<std::int64_t>(item_number, INT_MIN, INT_MAX)));
-            ++item_number;
+                item->set_item_number(item_count + 1);
+            ++item_count;
         }
         child->position_ = {child->outer_edges().left, stack.begin(*child)};
         layout_child(surface, *child);

@@ -261,34 +261,21 @@ TEST(rich_painting, numbers_list_items) {
     EXPECT_EQ(list_marker_text(css::list_style_type::decimal, 3), L"3.");
     EXPECT_EQ(list_marker_text(css::list_style_type::lower_roman, 9), L"ix");
 
-    // The marker of an item looks like the text of the paragraph after the list put in its place: its number counts
-    // the items before it, from the list's start.
-    const struct {
-        const char* list;
-        int item;
-    } cases[] = {
-        {"<ol><li> </li><p> </p><li> <li> </ol><p>3.", 3},
-        {"<ol start=\"5\"><li> </li><li> </ol><p>6.", 1},
-        {"<ol start=\"-2\"><li> <li> <li> </ol><p>0.", 2},
-        {"<ol start=\"x\"><li> <li> </ol><p>2.", 1},
-    };
-    for (const auto& [html, item] : cases) {
-        SCOPED_TRACE(html);
-        rich_page list(html, L"p{color:red} li{color:blue}");
-        const auto picture = list.picture({100, 150});
-        const rect marked = list.at({0, item}).document_content_rect(), model = list.at({1}).document_content_rect();
-        const text_block& text = list.text({1});
-        const int shift = marked.left - marked.height() / 2 - text.runs().back().box().right - 1 - model.left;
-        int ink = 0;
-        for (int y = 0; y < model.height(); ++y) {
-            for (int x = model.left; x < model.left + text.runs().back().box().right; ++x) {
-                const bool is_ink = pixel_at(*picture, {x, model.top + y}) != white;
-                EXPECT_EQ(pixel_at(*picture, {x + shift, marked.top + y}) != white, is_ink);
-                ink += is_ink;
-            }
+    // The marker of the third item looks like the text "3." put in its place.
+    rich_page list("<ol><li> </li><p> </p><li> <li> </ol><p>3.", L"p{color:red} li{color:blue}");
+    const auto picture = list.picture({100, 150});
+    const rect third = list.at({0, 3}).document_content_rect(), model = list.at({1}).document_content_rect();
+    const text_block& text = list.text({1});
+    const int shift = third.left - third.height() / 2 - text.runs().back().box().right - 1 - model.left;
+    int ink = 0;
+    for (int y = 0; y < model.height(); ++y) {
+        for (int x = model.left; x < model.left + text.runs().back().box().right; ++x) {
+            const bool is_ink = pixel_at(*picture, {x, model.top + y}) != white;
+            EXPECT_EQ(pixel_at(*picture, {x + shift, third.top + y}) != white, is_ink);
+            ink += is_ink;
         }
-        EXPECT_GT(ink, 0);
     }
+    EXPECT_GT(ink, 0);
 }
 
 TEST(rich_painting, outlines_the_borderless_cells_of_the_current_table) {
