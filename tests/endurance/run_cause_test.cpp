@@ -421,14 +421,15 @@ void insert_before(std::string& page, std::string_view place, std::string_view t
 /// How a served document in the window's page, or the page itself, is replaced by something other than the host's
 /// load: the user follows a link in the frame, a link or a form of the window's page that targets the frame, or a
 /// link of the window's page; or the page's own code goes back in the frame's history, after a link that the user
-/// followed, so that the document it leaves behind as the one ahead is dropped by the next.
-enum class repointing { frame_link, targeted_link, targeted_form, history, window_link };
+/// followed, so that the document it leaves behind as the one ahead is dropped by the next; or the user follows a link
+/// in the frame, whose history then holds the document left, and a link of the window's page that ends the history.
+enum class repointing { frame_link, targeted_link, targeted_form, history, window_link, history_left };
 
 /// The window's page of a round: `changing_page`'s code, with a frame of its own at the top of the window that shows
 /// the frame page of that round, and below it a link and a form that target the frame, a link to the next window page
 /// and a button whose code goes back in the frame's history (which the frame has only for that route).
 std::string repointing_page(std::string_view round, repointing route) {
-    const std::string history = route == repointing::history ? " history" : "";
+    const std::string history = route == repointing::history || route == repointing::history_left ? " history" : "";
     const std::string controls =
         "<frame id=f name=f" + history + " src='/frame.htm?" + std::string(round) +
         "' style='position: absolute; left: 0; top: 0; width: 300px; height: 100px'></frame>"
@@ -471,7 +472,19 @@ constexpr repointing_step repointing_steps[] = {
     {repointing::targeted_form, "a form of the window's page that targets the frame", {20, 150}},
     {repointing::history, "the page's code going back in the frame's history", {20, 10}},
     {repointing::window_link, "a link of the window's page", {170, 120}},
+    {repointing::history_left, "a link of the window's page, from a frame's history that holds a document", {20, 10}},
 };
+
+/// Rounds that left a document behind would keep megabytes of the engine's pools, as the loads above.
+void expect_no_document_left(std::string_view what, const process_census& before, const process_census& after) {
+    EXPECT_LE(after.committed_kb, before.committed_kb + 1024)
+        << what << ": " << before << " before, " << after << " after";
+    EXPECT_LE(after.heap_blocks, before.heap_blocks + 200)
+        << what << ": " << before << " before, " << after << " after";
+    EXPECT_LE(after.handles.at(L"Thread"), before.handles.at(L"Thread") + 3)
+        << what << ": " << before << " before, " << after << " after";
+    std::cout << what << ": " << before << " before, " << after << " after\n";
+}
 
 /// Replaces served documents whose code changed elements, again and again by one route, and answers the census before
 /// and after the measured rounds. Each replacement must show the new document, whose code then reports to the server.
@@ -514,6 +527,12 @@ void expect_repointed_documents_freed(const library& module, const repointing_st
             EXPECT_NE(shown_round(), left) << step.what << ", round " << round;
             window.click(170, 150);
             EXPECT_TRUE(pump_until([&] { return shown_round() == left; })) << step.what << ", round " << round;
+        } else if (step.route == repointing::history_left) {
+            ASSERT_TRUE(pump_until([&] { return count("/frame-done?") >= frames; }))
+                << step.what << ", round " << round;
+            window.click(170, 120);
+            ++frames;
+            ++pages;
         }
     };
     int round = 0;
@@ -528,13 +547,7 @@ void expect_repointed_documents_freed(const library& module, const repointing_st
     ASSERT_TRUE(pump_until([&] { return count("/frame-done?") >= frames && count("/done?") >= pages; })) << step.what;
     pump_for(100);
     const process_census after = process_census::take();
-    EXPECT_LE(after.committed_kb, before.committed_kb + 1024)
-        << step.what << ": " << before << " before, " << after << " after";
-    EXPECT_LE(after.heap_blocks, before.heap_blocks + 200)
-        << step.what << ": " << before << " before, " << after << " after";
-    EXPECT_LE(after.handles.at(L"Thread"), before.handles.at(L"Thread") + 3)
-        << step.what << ": " << before << " before, " << after << " after";
-    std::cout << step.what << ", " << rounds << " rounds: " << before << " before, " << after << " after\n";
+    expect_no_document_left(step.what, before, after);
 }
 
 /// A served frame's document, or the window's served page, that the page replaces by a link, a form or its history,
@@ -576,12 +589,8 @@ TEST(run_causes, free_the_served_documents_of_a_window_that_closes) {
         show_and_close(round);
     pump_for(100);
     const process_census after = process_census::take();
-    EXPECT_LE(after.committed_kb, before.committed_kb + 1024) << before << " before, " << after << " after";
-    EXPECT_LE(after.heap_blocks, before.heap_blocks + 200) << before << " before, " << after << " after";
     EXPECT_LE(after.windows, before.windows) << before << " before, " << after << " after";
-    EXPECT_LE(after.handles.at(L"Thread"), before.handles.at(L"Thread") + 3)
-        << before << " before, " << after << " after";
-    std::cout << rounds << " windows: " << before << " before, " << after << " after\n";
+    expect_no_document_left("closed windows", before, after);
 }
 
 } // namespace
