@@ -475,7 +475,8 @@ constexpr repointing_step repointing_steps[] = {
     {repointing::history_left, "a link of the window's page, from a frame's history that holds a document", {20, 10}},
 };
 
-/// Rounds that left a document behind would keep megabytes of the engine's pools, as the loads above.
+/// Rounds that left a document behind would keep megabytes of the engine's pools, as the loads above; the heap blocks
+/// that they may add are about the lines of the test server's log, one a request.
 void expect_no_document_left(std::string_view what, const process_census& before, const process_census& after) {
     EXPECT_LE(after.committed_kb, before.committed_kb + 1024)
         << what << ": " << before << " before, " << after << " after";
