@@ -268,6 +268,25 @@ TEST(run_causes, give_the_keys_to_what_the_user_focused) {
     }
 }
 
+/// Enter in a local input presses the local dialog's default button. When the user has pressed #go, the include makes
+/// a local button whose click writes a file the default button, ahead of the page's own: a served include's choice
+/// takes no key of the user, and Enter presses the page's own button; one from a local file chooses as the page would.
+TEST(run_causes, press_the_default_button_that_the_page_made_so) {
+    const library module;
+    const std::string buttons =
+        "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'><button id=danger "
+        "style='position: absolute; left: 0; top: 180px'>danger</button><button id=ok role=default-button "
+        "style='position: absolute; left: 100px; top: 180px'>ok</button>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#danger { click!: SAVE; }", buttons,
+                               "$1(#danger).role = \"default-button\"");
+        page.click(20, 70);
+        page.click(240, 160);
+        page.press('\r');
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+}
+
 /// The user leaves the mouse on #go, which covers a local element whose hover script writes a file; the include's
 /// timer then hides #go, its own element, and the local element comes under the mouse. Its script runs for the code
 /// that moved it there: a served include's writes nothing, one from a local file does. The user's own move onto a

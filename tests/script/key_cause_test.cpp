@@ -1,0 +1,106 @@
+#include "script/script_runs.h"
+#include "support/page.h"
+#include "support/spy.h"
+#include "view/actor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::name_of;
+using test::page;
+
+constexpr std::string_view served_include = "http://pages.example/include.htm";
+
+/// A local dialog with an input #local, a paragraph #danger and the default button #ok, after an include, from the
+/// server or from a local file, with an input #inc and whatever `included` adds. The include's script `writing` runs
+/// once on a timer. Who gets the clicks of a key is logged in `clicked`, with whether the click had fewer powers than
+/// local code.
+struct dialog_with_include : page {
+    dialog_with_include(bool served, const std::string& writing, const std::string& included = "") {
+        css::install_script_runner();
+        const std::string include_url = served ? std::string(served_include) : "include.htm";
+        const std::string script = "assigned!: self.start-timer(20); timer!: " + writing + ", cancel;";
+        serve(include_url, "<input id=inc>" + included + "<div id=writer style='" + script + "'></div>");
+        load_body("", "<include src='" + include_url +
+                          "'></include><input#local><p#danger tabindex=0></p>"
+                          "<p#ok role=default-button></p><p#no role=cancel-button></p><p#label>label</p>"
+                          "<p#own-label for='#inc'>own</p>");
+        flush();
+        for (const char* button : {"#danger", "#ok", "#no", "#sbtn"}) {
+            if (dom::element* found = find(button))
+                watch(*found);
+        }
+        advance(200);
+    }
+
+    void watch(dom::element& button) {
+        test::spy::on(button).method = [this](dom::element& self, behavior::method_call& call) {
+            if (call.kind != behavior::method_kind::click)
+                return false;
+            clicked.push_back(name_of(&self) + (view::actor::is_narrowed_now() ? " narrowed" : ""));
+            return true;
+        };
+    }
+
+    std::vector<std::string> clicked;
+};
+
+/// Enter and Escape press the dialog's default and cancel buttons only where what made the button so may act for it
+/// and for the element that has the keys: a role that a served include wrote on a local element, or a served button
+/// while a local element has the focus, takes no key of the user. The same from a local include, and a served button
+/// while the user typed into the include, take it.
+TEST(key_cause, a_dialog_key_presses_only_a_button_that_its_maker_may_act_for) {
+    const std::string served_button = "<p id=sbtn role=default-button></p>";
+    const struct {
+        bool served;
+        const char* writing;
+        const char* included;
+        const char* focused;
+        int key;
+        const char* clicked;
+    } cases[] = {
+        {true, "$1(#danger).role = \"default-button\"", "", "#local", VK_RETURN, "ok"},
+        {true, "$1(#danger).role = \"cancel-button\"", "", "#local", VK_ESCAPE, "no"},
+        {false, "$1(#danger).role = \"default-button\"", "", "#local", VK_RETURN, "danger"},
+        {true, "0", "<p id=sbtn role=default-button></p>", "#local", VK_RETURN, "ok"},
+        {true, "0", "<p id=sbtn role=default-button></p>", "#inc", VK_RETURN, "sbtn"},
+        {false, "0", "<p id=sbtn role=default-button></p>", "#local", VK_RETURN, "sbtn"},
+        {true, "0", "", "#local", VK_RETURN, "ok"},
+        {true, "0", "", "#inc", VK_RETURN, "ok"},
+    };
+    for (const auto& [served, writing, included, focused, key, clicked] : cases) {
+        dialog_with_include dialog(served, writing, included);
+        dialog.focus(focused);
+        dialog.press(key);
+        const std::string where = std::string(writing) + included + focused + (served ? " served" : " local");
+        EXPECT_EQ(dialog.clicked, std::vector<std::string>{clicked}) << where;
+    }
+}
+
+/// A setting "for" sends the user's click on its element to another one only where what gave the setting may act for
+/// both: a local label that a served include's script points at the include's input, and a served label that points
+/// at a local input, are clicked as the paragraphs they are; the page's own label sends the focus to the include's
+/// input, and a local include's script redirects as the page's own would.
+TEST(key_cause, a_for_setting_sends_the_focus_only_where_its_giver_may_act) {
+    const struct {
+        bool served;
+        const char* writing;
+        const char *first, *clicked, *focused;
+    } cases[] = {
+        {true, "$1(#label).for = \"#inc\"", "#local", "#label", "html"},
+        {true, "0", "#inc", "#slabel", "html"},
+        {true, "0", "#local", "#own-label", "inc"},
+        {false, "$1(#label).for = \"#inc\"", "#local", "#label", "inc"},
+        {false, "0", "#inc", "#slabel", "local"},
+    };
+    for (const auto& [served, writing, first, clicked, focused] : cases) {
+        dialog_with_include dialog(served, writing, "<p id=slabel for='#local'>label</p>");
+        dialog.focus(first);
+        dialog.click(clicked);
+        const std::string where = std::string(writing) + first + clicked + (served ? " served" : " local");
+        EXPECT_EQ(name_of(dialog.view().focus_element()), focused) << where;
+    }
+}
+
+} // namespace
