@@ -287,6 +287,31 @@ TEST(run_causes, press_the_default_button_that_the_page_made_so) {
     }
 }
 
+/// An access key clicks its element from wherever the keys are. When the user has pressed #go, the include gives a
+/// local button whose click writes a file the access key "a", which the user then types into a local input: a served
+/// include's key takes no key of the user; one from a local file clicks as the page's own. The page's own access key
+/// clicks while the user types into the include.
+TEST(run_causes, click_for_an_access_key_that_the_page_gave) {
+    const library module;
+    const std::string body = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>"
+                             "<button id=danger style='position: absolute; left: 0; top: 180px'>danger</button>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#danger { click!: SAVE; }", body, "$1(#danger).accesskey = \"!A\"");
+        page.click(20, 70);
+        page.click(240, 160);
+        page.press('a');
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+    const std::string own = "<input id=own style='position: absolute; left: 200px; top: 10px; width: 90px'>";
+    page_with_include page(module, true, "#danger { click!: SAVE; }",
+                           "<button id=danger accesskey='!B' style='position: absolute; left: 0; top: 180px'>danger"
+                           "</button>",
+                           "0", own);
+    page.click(240, 20);
+    page.press('b');
+    EXPECT_TRUE(page.was_written());
+}
+
 /// The user leaves the mouse on #go, which covers a local element whose hover script writes a file; the include's
 /// timer then hides #go, its own element, and the local element comes under the mouse. Its script runs for the code
 /// that moved it there: a served include's writes nothing, one from a local file does. The user's own move onto a

@@ -48,10 +48,9 @@ struct dialog_with_include : page {
 
 /// Enter and Escape press the dialog's default and cancel buttons only where what made the button so may act for it
 /// and for the element that has the keys: a role that a served include wrote on a local element, or a served button
-/// while a local element has the focus, takes no key of the user. The same from a local include, and a served button
-/// while the user typed into the include, take it.
-TEST(key_cause, a_dialog_key_presses_only_a_button_that_its_maker_may_act_for) {
-    const std::string served_button = "<p id=sbtn role=default-button></p>";
+/// while a local element has the focus, takes no key of the user. The same from a local include, a served button
+/// while the user typed into the include, and the page's own button while it did, take it.
+TEST(key_cause, a_key_presses_only_a_button_that_what_chose_it_may_act_for) {
     const struct {
         bool served;
         const char* writing;
