@@ -579,6 +579,9 @@ public:
     element* load_menu(view::view& view, std::string_view url, std::string_view named_by, behavior_event& event);
     bool is_focusable();
     virtual int tab_index();
+    /// Whether its "tabindex" attribute was given by what may move the focus to it (`view::view::may_send_input`): its
+    /// markup, or code that may act for it.
+    bool is_own_tab_index();
 
     /// The element that the "-for" setting names, else this one.
     element& for_target(bool visible_only);
