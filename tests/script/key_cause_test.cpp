@@ -130,4 +130,44 @@ TEST(key_cause, tab_goes_by_the_tab_indexes_that_what_gave_them_may_act_for) {
     }
 }
 
+/// The keys of a focused element go to its current item, which code chooses only where it may act for the item: a
+/// served include's script that makes another item of a local list current, or takes that from the page's own item,
+/// leaves the user's keys with the page's own item; a local include chooses as the page would.
+TEST(key_cause, keys_reach_a_current_item_that_what_made_it_so_may_act_for) {
+    const struct {
+        bool served;
+        const char* writing;
+        const char* receiver;
+    } cases[] = {
+        {true, "$1(#two):current = true", "one"},
+        {true, "$1(#one):current = false", "one"},
+        {false, "$1(#two):current = true", "two"},
+        {true, "0", "one"},
+    };
+    for (const auto& [served, writing, receiver] : cases) {
+        page shown;
+        css::install_script_runner();
+        const std::string include_url = served ? std::string(served_include) : "include.htm";
+        shown.serve(include_url, "<div id=writer style='assigned!: self.start-timer(20); timer!: " +
+                                     std::string(writing) + ", cancel;'></div>");
+        shown.load_body("", "<include src='" + include_url +
+                                "'></include><div#list tabindex=0><p#one>one</p>"
+                                "<p#two>two</p></div>");
+        shown.flush();
+        shown["#one"].set_state(shown.view(), dom::element_state::current);
+        std::vector<std::string> received;
+        for (const char* element : {"#list", "#one", "#two"}) {
+            test::spy::on(shown[element]).key = [&](dom::element& self, view::key_event& event) {
+                if (event.is(view::key_code::down) && event.target == &self)
+                    received.push_back(name_of(&self));
+                return false;
+            };
+        }
+        shown.focus("#list");
+        shown.advance(200);
+        shown.press('A');
+        EXPECT_EQ(received, std::vector<std::string>{receiver}) << writing << (served ? " served" : " local");
+    }
+}
+
 } // namespace
