@@ -87,7 +87,7 @@ result element_may_send_input(element_handle element, const char* name, element_
         return invalid_parameter;
     return with_view(element, [&](view::view& view) {
         dom::element* const sender = from ? from : view.key_receiver();
-        const tool::string& source = element->attribute_source(html::attribute_atom(name));
+        const tool::string source = element->attribute_giver(html::attribute_atom(name));
         return view::view::may_send_input(*element, source, sender, element) ? ok : not_handled;
     });
 }

@@ -69,11 +69,13 @@ element::element(const element& source) : element(nullptr, source.tag) {
 const tool::string& element::attribute_source(html::attr atom) const {
     const auto& written = extras().attribute_writers;
     const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);
-    // An attribute that no code wrote is the markup's that made the element, whatever code wrote the others.
-    static const tool::string by_own_markup;
-    if (found != written.end())
-        return found->second;
-    return has_flag(element_flags::source_by_write) ? by_own_markup : markup_source();
+    return found == written.end() ? markup_source() : found->second;
+}
+
+tool::string element::attribute_giver(html::attr atom) const {
+    const auto& written = extras().attribute_writers;
+    const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);
+    return found == written.end() ? maker_source() : found->second;
 }
 
 void element::mark_written(html::attr atom, const tool::string& source) {

@@ -327,7 +327,7 @@ int element::tab_index() {
 }
 
 bool element::is_own_tab_index() {
-    const tool::string& source = attribute_source(html::attr::tabindex);
+    const tool::string source = attribute_giver(html::attr::tabindex);
     return source.empty() || view::view::may_send_input(*this, source, nullptr, this);
 }
 

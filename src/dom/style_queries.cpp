@@ -163,8 +163,8 @@ std::optional<tool::ustring> element::style_attribute(std::string_view name) {
 tool::string element::style_attribute_source(std::string_view name) {
     if (name.empty())
         return {};
-    if (const html::attr atom = attribute_name_atom(name.substr(1)); attributes.contains(atom))
-        return attribute_source(atom);
+    if (attributes.contains(attribute_name_atom(name.substr(1))))
+        return markup_source();
     const tool::ustring* const source = computed_style().attribute_sources.find(attribute_name_atom(name));
     return source ? tool::narrow_url(*source) : tool::string();
 }

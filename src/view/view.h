@@ -346,7 +346,7 @@ public:
     static bool may_move_focus(dom::element* from, dom::element* to);
     /// Where a setting of `holder` (a button's role, a label's "for") and not the user chooses the element that the
     /// user's input goes to: whether what gave that setting (the markup that made `holder`, or the code or sheet that
-    /// wrote it, `source` as `dom::element::attribute_source` answers it) may send the input from `from` to `to`, as it
+    /// wrote it, `source` as `dom::element::attribute_giver` answers it) may send the input from `from` to `to`, as it
     /// could move the focus so (`may_move_focus`). Whoever acts now is judged as well.
     static bool may_send_input(dom::element& holder, std::string_view source, dom::element* from, dom::element* to);
     bool set_window_focus(bool active);

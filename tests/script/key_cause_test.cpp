@@ -49,7 +49,8 @@ struct dialog_with_include : page {
 /// Enter and Escape press the dialog's default and cancel buttons only where what made the button so may act for it
 /// and for the element that has the keys: a role that a served include wrote on a local element, or a served button
 /// while a local element has the focus, takes no key of the user. The same from a local include, a served button
-/// while the user typed into the include, and the page's own button while it did, take it.
+/// while the user typed into the include, and the page's own button while it did or after served code wrote its
+/// class, take it.
 TEST(key_cause, a_key_presses_only_a_button_that_what_chose_it_may_act_for) {
     const struct {
         bool served;
@@ -66,6 +67,7 @@ TEST(key_cause, a_key_presses_only_a_button_that_what_chose_it_may_act_for) {
         {true, "0", "<p id=sbtn role=default-button></p>", "#inc", VK_RETURN, "sbtn"},
         {false, "0", "<p id=sbtn role=default-button></p>", "#local", VK_RETURN, "sbtn"},
         {true, "0", "", "#local", VK_RETURN, "ok"},
+        {true, "$1(#ok).class = \"x\"", "", "#local", VK_RETURN, "ok"},
         {true, "0", "", "#inc", VK_RETURN, "ok"},
     };
     for (const auto& [served, writing, included, focused, key, clicked] : cases) {

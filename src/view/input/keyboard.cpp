@@ -46,7 +46,7 @@ dom::element* find_button(view& view, std::wstring_view selector, dom::element* 
     dom::element* found = nullptr;
     if (root) {
         visit_matches(*root, selector, [&](dom::element& button) {
-            if (view::may_send_input(button, button.attribute_source(html::attr::role), from, &button))
+            if (view::may_send_input(button, button.attribute_giver(html::attr::role), from, &button))
                 found = &button;
             return found != nullptr;
         });
@@ -141,10 +141,12 @@ void view::set_event_root(dom::element* element) {
 /// The element that takes the focus in the place of `requested`, if any does.
 dom::element& view::focus_redirect(dom::element& requested) {
     dom::element& target = requested.for_target(true);
-    return &target == &requested ||
-                   may_send_input(requested, requested.style_attribute_source("-for"), &requested, &target)
-               ? target
-               : requested;
+    if (&target == &requested)
+        return target;
+    const tool::string giver = requested.attributes.contains(html::attr::for_)
+                                   ? requested.attribute_giver(html::attr::for_)
+                                   : requested.style_attribute_source("-for");
+    return may_send_input(requested, giver, &requested, &target) ? target : requested;
 }
 
 dom::element* view::focus_target(dom::element& requested) {
