@@ -123,6 +123,7 @@ public:
     }
 
     bool was_written() const { return std::filesystem::exists(written_); }
+    HWND handle() const { return window_->handle; }
     /// Another window of the host takes the keyboard from the page's.
     void take_keyboard_away() const {
         SetFocus(nullptr);
@@ -310,6 +311,37 @@ TEST(run_causes, click_for_an_access_key_that_the_page_gave) {
     page.click(240, 20);
     page.press('b');
     EXPECT_TRUE(page.was_written());
+}
+
+/// Where `typed_into` is, a timer types the letter "a" and then presses far from any menu, which closes it. A menu runs
+/// a loop of its own, which the timer's messages reach.
+HWND typed_into = nullptr;
+void CALLBACK type_and_press_outside(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    PostMessageW(typed_into, WM_KEYDOWN, 'A', 1);
+    PostMessageW(typed_into, WM_CHAR, 'a', 1);
+    PostMessageW(typed_into, WM_KEYUP, 'A', 1);
+    PostMessageW(typed_into, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(290, 5));
+    PostMessageW(typed_into, WM_LBUTTONUP, 0, MAKELPARAM(290, 5));
+}
+
+/// The user types into a local input whose key script writes a file, after the include showed a menu at that input: a
+/// served include's menu takes none of the keys, which reach the input; one from a local file takes them, as the
+/// page's own menu would.
+TEST(run_causes, give_the_keys_of_a_local_input_to_no_served_menu_shown_there) {
+    const library module;
+    const std::string field = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#field { key-on!: SAVE; }", field,
+                               "self.start-timer(300); timer!: $1(#field).show-popup($1(#menu), 2, 8), cancel",
+                               "<popup id=menu><p>item</p></popup>");
+        page.click(20, 70);
+        page.click(240, 160);
+        typed_into = page.handle();
+        SetTimer(nullptr, 0, 600, type_and_press_outside);
+        pump_for(1000);
+        EXPECT_EQ(page.was_written(), served) << (served ? "served" : "local");
+    }
 }
 
 /// The user leaves the mouse on #go, which covers a local element whose hover script writes a file; the include's

@@ -14,10 +14,11 @@ constexpr std::string_view served_include = "http://pages.example/include.htm";
 
 /// A local dialog with an input #local, a paragraph #danger and the default button #ok, after an include, from the
 /// server or from a local file, with an input #inc and whatever `included` adds. The include's script `writing` runs
-/// once on a timer. Who gets the clicks of a key is logged in `clicked`, with whether the click had fewer powers than
-/// local code.
+/// once on a timer, before the constructor ends where `writes_at_once`. Who gets the clicks of a key is logged in
+/// `clicked`, with whether the click had fewer powers than local code.
 struct dialog_with_include : page {
-    dialog_with_include(bool served, const std::string& writing, const std::string& included = "") {
+    dialog_with_include(bool served, const std::string& writing, const std::string& included = "",
+                        bool writes_at_once = true) {
         css::install_script_runner();
         const std::string include_url = served ? std::string(served_include) : "include.htm";
         const std::string script = "assigned!: self.start-timer(20); timer!: " + writing + ", cancel;";
@@ -31,7 +32,8 @@ struct dialog_with_include : page {
             if (dom::element* found = find(button))
                 watch(*found);
         }
-        advance(200);
+        if (writes_at_once)
+            advance(200);
     }
 
     void watch(dom::element& button) {
@@ -169,6 +171,37 @@ TEST(key_cause, keys_reach_a_current_item_that_what_made_it_so_may_act_for) {
         shown.advance(200);
         shown.press('A');
         EXPECT_EQ(received, std::vector<std::string>{receiver}) << writing << (served ? " served" : " local");
+    }
+}
+
+/// A popup that served code shows takes the keys only from what its markup may act for: anchored at the local input
+/// that the user typed into, a served include's popup gets none of its keys; anchored at the include's own input, it
+/// gets those of that input, and a local include's popup those of the local one.
+TEST(key_cause, a_popup_that_code_shows_takes_only_the_keys_that_its_markup_may_act_for) {
+    const struct {
+        bool served;
+        const char *anchor, *first, *receiver;
+    } cases[] = {
+        {true, "#local", "#local", "local"},
+        {true, "#inc", "#inc", "menu"},
+        {false, "#local", "#local", "menu"},
+    };
+    for (const auto& [served, anchor, first, receiver] : cases) {
+        const std::string showing = "$1(" + std::string(anchor) + ").show-popup($1(#menu), 2, 8)";
+        dialog_with_include dialog(served, showing, "<popup id=menu><p tabindex=-1>item</p></popup>", false);
+        dialog.focus(first);
+        dialog.advance(200);
+        ASSERT_TRUE(dialog["#menu"].has_state(dom::element_state::popup)) << anchor;
+        std::vector<std::string> received;
+        for (const char* element : {"#local", "#inc", "#menu"}) {
+            test::spy::on(dialog[element]).key = [&](dom::element& self, view::key_event& event) {
+                if (event.is(view::key_code::down) && event.target == &self)
+                    received.push_back(name_of(&self));
+                return false;
+            };
+        }
+        dialog.press('A');
+        EXPECT_EQ(received, std::vector<std::string>{receiver}) << anchor << (served ? " served" : " local");
     }
 }
 
