@@ -48,6 +48,17 @@ struct dialog_with_include : page {
     std::vector<std::string> clicked;
 };
 
+/// Logs in `received` the name of each of `elements` when a key-down is aimed at it.
+void log_key_targets(page& shown, std::initializer_list<const char*> elements, std::vector<std::string>& received) {
+    for (const char* element : elements) {
+        test::spy::on(shown[element]).key = [&received](dom::element& self, view::key_event& event) {
+            if (event.is(view::key_code::down) && event.target == &self)
+                received.push_back(name_of(&self));
+            return false;
+        };
+    }
+}
+
 /// Enter and Escape press the dialog's default and cancel buttons only where what made the button so may act for it
 /// and for the element that has the keys: a role that a served include wrote on a local element, or a served button
 /// while a local element has the focus, takes no key of the user. The same from a local include, a served button
@@ -160,13 +171,7 @@ TEST(key_cause, keys_reach_a_current_item_that_what_made_it_so_may_act_for) {
         shown.flush();
         shown["#one"].set_state(shown.view(), dom::element_state::current);
         std::vector<std::string> received;
-        for (const char* element : {"#list", "#one", "#two"}) {
-            test::spy::on(shown[element]).key = [&](dom::element& self, view::key_event& event) {
-                if (event.is(view::key_code::down) && event.target == &self)
-                    received.push_back(name_of(&self));
-                return false;
-            };
-        }
+        log_key_targets(shown, {"#list", "#one", "#two"}, received);
         shown.focus("#list");
         shown.advance(200);
         shown.press('A');
@@ -193,13 +198,7 @@ TEST(key_cause, a_popup_that_code_shows_takes_only_the_keys_that_its_markup_may_
         dialog.advance(200);
         ASSERT_TRUE(dialog["#menu"].has_state(dom::element_state::popup)) << anchor;
         std::vector<std::string> received;
-        for (const char* element : {"#local", "#inc", "#menu"}) {
-            test::spy::on(dialog[element]).key = [&](dom::element& self, view::key_event& event) {
-                if (event.is(view::key_code::down) && event.target == &self)
-                    received.push_back(name_of(&self));
-                return false;
-            };
-        }
+        log_key_targets(dialog, {"#local", "#inc", "#menu"}, received);
         dialog.press('A');
         EXPECT_EQ(received, std::vector<std::string>{receiver}) << anchor << (served ? " served" : " local");
     }

@@ -275,10 +275,8 @@ dom::element* view::find_current_item(dom::element* from) {
         return nullptr;
 
     dom::element* item = nullptr;
-    // The current item takes the keys of its scope, which a popup of other markup that code showed there must not.
     const auto take_if_current = [&](dom::element& element) {
-        if (element.has_state(dom::element_state::current) &&
-            may_send_input(element, element.maker_source(), scope, &element))
+        if (element.has_state(dom::element_state::current))
             item = &element;
         return item != nullptr;
     };
