@@ -123,6 +123,7 @@ public:
     }
 
     bool was_written() const { return std::filesystem::exists(written_); }
+    HWND handle() const { return window_->handle; }
     /// Another window of the host takes the keyboard from the page's.
     void take_keyboard_away() const {
         SetFocus(nullptr);
@@ -265,6 +266,81 @@ TEST(run_causes, give_the_keys_to_what_the_user_focused) {
             page.press('a');
             EXPECT_EQ(page.was_written(), served) << "away from the local input, " << where;
         }
+    }
+}
+
+/// Enter in a local input presses the local dialog's default button. When the user has pressed #go, the include makes
+/// a local button whose click writes a file the default button, ahead of the page's own: a served include's choice
+/// takes no key of the user, and Enter presses the page's own button; one from a local file chooses as the page would.
+TEST(run_causes, press_the_default_button_that_the_page_made_so) {
+    const library module;
+    const std::string buttons =
+        "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'><button id=danger "
+        "style='position: absolute; left: 0; top: 180px'>danger</button><button id=ok role=default-button "
+        "style='position: absolute; left: 100px; top: 180px'>ok</button>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#danger { click!: SAVE; }", buttons,
+                               "$1(#danger).role = \"default-button\"");
+        page.click(20, 70);
+        page.click(240, 160);
+        page.press('\r');
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+}
+
+/// An access key clicks its element from wherever the keys are. When the user has pressed #go, the include gives a
+/// local button whose click writes a file the access key "a", which the user then types into a local input: a served
+/// include's key takes no key of the user; one from a local file clicks as the page's own. The page's own access key
+/// clicks while the user types into the include.
+TEST(run_causes, click_for_an_access_key_that_the_page_gave) {
+    const library module;
+    const std::string body = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>"
+                             "<button id=danger style='position: absolute; left: 0; top: 180px'>danger</button>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#danger { click!: SAVE; }", body, "$1(#danger).accesskey = \"!A\"");
+        page.click(20, 70);
+        page.click(240, 160);
+        page.press('a');
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+    const std::string own = "<input id=own style='position: absolute; left: 200px; top: 10px; width: 90px'>";
+    page_with_include page(module, true, "#danger { click!: SAVE; }",
+                           "<button id=danger accesskey='!B' style='position: absolute; left: 0; top: 180px'>danger"
+                           "</button>",
+                           "0", own);
+    page.click(240, 20);
+    page.press('b');
+    EXPECT_TRUE(page.was_written());
+}
+
+/// Where `typed_into` is, a timer types the letter "a" and then presses far from any menu, which closes it. A menu runs
+/// a loop of its own, which the timer's messages reach.
+HWND typed_into = nullptr;
+void CALLBACK type_and_press_outside(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    PostMessageW(typed_into, WM_KEYDOWN, 'A', 1);
+    PostMessageW(typed_into, WM_CHAR, 'a', 1);
+    PostMessageW(typed_into, WM_KEYUP, 'A', 1);
+    PostMessageW(typed_into, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(290, 5));
+    PostMessageW(typed_into, WM_LBUTTONUP, 0, MAKELPARAM(290, 5));
+}
+
+/// The user types into a local input whose key script writes a file, after the include showed a menu at that input: a
+/// served include's menu takes none of the keys, which reach the input; one from a local file takes them, as the
+/// page's own menu would.
+TEST(run_causes, give_the_keys_of_a_local_input_to_no_served_menu_shown_there) {
+    const library module;
+    const std::string field = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#field { key-on!: SAVE; }", field,
+                               "self.start-timer(300); timer!: $1(#field).show-popup($1(#menu), 2, 8), cancel",
+                               "<popup id=menu><p>item</p></popup>");
+        page.click(20, 70);
+        page.click(240, 160);
+        typed_into = page.handle();
+        SetTimer(nullptr, 0, 600, type_and_press_outside);
+        pump_for(1000);
+        EXPECT_EQ(page.was_written(), served) << (served ? "served" : "local");
     }
 }
 
