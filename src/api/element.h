@@ -144,6 +144,10 @@ result element_send_event(element_handle element, std::uint32_t command, element
 result element_post_event(element_handle element, std::uint32_t command, element_handle heir, std::uint32_t reason);
 /// Answers `not_handled` when no behaviour takes the block.
 result element_call_behavior_method(element_handle element, method_params* params);
+/// Whether the attribute `name` of `element` may send the user's input there from `from` (null for the element that has
+/// the keys): where what gave that attribute, its markup or the code that wrote it, may move the focus so
+/// (`view::view::may_send_input`). Answers `ok`, or `not_handled` where it may not.
+result element_may_send_input(element_handle element, const char* name, element_handle from);
 
 /// The bytes arrive as a data event of `element`. `type` is a `data_type`; `initiator` may be null.
 result element_request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator);

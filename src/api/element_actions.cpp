@@ -82,6 +82,16 @@ result element_call_behavior_method(element_handle element, method_params* param
     });
 }
 
+result element_may_send_input(element_handle element, const char* name, element_handle from) {
+    if (!name || !may_name(from))
+        return invalid_parameter;
+    return with_view(element, [&](view::view& view) {
+        dom::element* const sender = from ? from : view.key_receiver();
+        const tool::string source = element->attribute_giver(html::attribute_atom(name));
+        return view::view::may_send_input(*element, source, sender, element) ? ok : not_handled;
+    });
+}
+
 result element_request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator) {
     return request_data(element, url, type, initiator, false);
 }

@@ -92,6 +92,12 @@ const tool::string& element::attribute_source(html::attr atom) const {
     return found == written.end() ? markup_source() : found->second;
 }
 
+tool::string element::attribute_giver(html::attr atom) const {
+    const auto& written = extras().attribute_writers;
+    const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);
+    return found == written.end() ? maker_source() : found->second;
+}
+
 void element::mark_written(html::attr atom, const tool::string& source) {
     // The element answers so already: the document's own code writing what its markup made, most often.
     if (source == attribute_source(atom))

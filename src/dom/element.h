@@ -187,6 +187,9 @@ public:
     /// The URL of what gave the attribute its value, as `markup_source` keeps it: the code that last wrote it, else the
     /// markup that made the element. What the value names is asked for as that origin's, whoever wrote the others.
     const tool::string& attribute_source(html::attr atom) const;
+    /// Who chose the attribute's value, as `markup_source` keeps it: the code that last wrote it, else the markup that
+    /// made the element (`maker_source`), whatever code wrote the others.
+    tool::string attribute_giver(html::attr atom) const;
     /// Records that code of `source` (empty for the document's own) wrote the attribute, and marks the element as
     /// `mark_markup_source` does; nothing where `attribute_source` answers `source` already.
     void mark_written(html::attr atom, const tool::string& source);
@@ -580,6 +583,9 @@ public:
     element* load_menu(view::view& view, std::string_view url, std::string_view named_by, behavior_event& event);
     bool is_focusable();
     virtual int tab_index();
+    /// Whether its "tabindex" attribute was given by what may move the focus to it (`view::view::may_send_input`): its
+    /// markup, or code that may act for it.
+    bool is_own_tab_index();
 
     /// The element that the "-for" setting names, else this one.
     element& for_target(bool visible_only);

@@ -314,7 +314,9 @@ bool element::is_focusable() {
 }
 
 int element::tab_index() {
-    if (!attributes.get(html::attr::tabindex).empty())
+    // Where the user's Tab goes is chosen only by what may move the focus to the element: a tab index that code of
+    // another origin wrote on it counts for nothing.
+    if (!attributes.get(html::attr::tabindex).empty() && is_own_tab_index())
         return attributes.get_int(html::attr::tabindex, no_tab_index);
     if (has_state(element_state::focusable) || behaviors_want_focus(*this))
         return 0;
@@ -322,6 +324,11 @@ int element::tab_index() {
     const dom::style& computed = is_style_unresolved() ? previous_style() : held_style();
     const bool has_focus_script = computed.script(event_script::focus_on) || computed.script(event_script::focus_off);
     return computed.max_overflow() > css::overflow::hidden || has_focus_script ? 0 : no_tab_index;
+}
+
+bool element::is_own_tab_index() {
+    const tool::string source = attribute_giver(html::attr::tabindex);
+    return source.empty() || view::view::may_send_input(*this, source, nullptr, this);
 }
 
 element& element::for_target(bool visible_only) {

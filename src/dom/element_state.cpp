@@ -296,7 +296,20 @@ bool element::clear_focus_state(view::view& view) {
     return true;
 }
 
+namespace {
+
+/// The current item of a focused element gets its keys: only who may move the keys to it or away from it changes
+/// that state, as the focus's.
+element_state judge_current(element& item, element_state bits) {
+    return any(bits & element_state::current) && !view::view::may_move_focus(&item, nullptr)
+               ? bits & ~element_state::current
+               : bits;
+}
+
+} // namespace
+
 bool element::request_set_state(element_state bits, view::view* view) {
+    bits = judge_current(*this, bits);
     if (!any(bits))
         return false;
 
@@ -321,6 +334,7 @@ bool element::request_clear_state(element_state bits, view::view* view) {
     // The focus state says where the keys go, which only who may move them away changes.
     if (any(bits & focus) && !view::view::may_move_focus(this, nullptr))
         bits &= ~(focus | tab_focus);
+    bits = judge_current(*this, bits);
     if (!any(bits))
         return false;
 

@@ -50,7 +50,11 @@ public:
 
     bool visit(element_handle handle) override {
         const element candidate(handle);
-        if (!names_key(candidate, "accesskey", name_) && !names_key(candidate, "accesskey-alt", name_))
+        const char* const giving = names_key(candidate, "accesskey", name_)       ? "accesskey"
+                                   : names_key(candidate, "accesskey-alt", name_) ? "accesskey-alt"
+                                                                                  : nullptr;
+        // What gave the key chose where the user's key goes, which it may only where it may move the keys so.
+        if (!giving || !candidate.may_take_input_by(giving))
             return false;
         if (!candidate.is_enabled())
             return false;

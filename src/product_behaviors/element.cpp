@@ -127,6 +127,10 @@ bool element::call_method(api::method_params& params) const {
     return handle() && api::element_call_behavior_method(handle(), &params) == api::ok;
 }
 
+bool element::may_take_input_by(const char* name, element_handle from) const {
+    return handle() && api::element_may_send_input(handle(), name, from) == api::ok;
+}
+
 void element::update(bool remeasure) const {
     api::element_update(handle(), remeasure);
 }

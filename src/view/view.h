@@ -344,6 +344,11 @@ public:
     /// The judge of every move of the focus, and of its state: whether whoever acts on this thread now may move it
     /// from `from` to `to` (either null for nowhere).
     static bool may_move_focus(dom::element* from, dom::element* to);
+    /// Where a setting of `holder` (a button's role, a label's "for") and not the user chooses the element that the
+    /// user's input goes to: whether what gave that setting (the markup that made `holder`, or the code or sheet that
+    /// wrote it, `source` as `dom::element::attribute_giver` answers it) may send the input from `from` to `to`, as it
+    /// could move the focus so (`may_move_focus`). Whoever acts now is judged as well.
+    static bool may_send_input(dom::element& holder, std::string_view source, dom::element* from, dom::element* to);
     bool set_window_focus(bool active);
     dom::element* find_current_item(dom::element* from = nullptr);
 
@@ -531,6 +536,9 @@ private:
     /// The element that window-level handlers are called with: the document, or before the first load an empty one.
     tool::handle<document> window_element();
     dom::element* focus_target(dom::element& requested);
+    /// The element that the "for" setting of `requested` sends the focus to, where its giver may send it there
+    /// (`may_send_input`), else `requested`.
+    static dom::element& focus_redirect(dom::element& requested);
     /// Where a request for `requested` puts the focus: the element that takes it in its place, or where the focus is
     /// when none can, or the document when it is nowhere.
     dom::element* focus_destination(dom::element* requested);

@@ -123,6 +123,7 @@ public:
     }
 
     bool was_written() const { return std::filesystem::exists(written_); }
+    HWND handle() const { return window_->handle; }
     /// Another window of the host takes the keyboard from the page's.
     void take_keyboard_away() const {
         SetFocus(nullptr);
@@ -268,6 +269,81 @@ TEST(run_causes, give_the_keys_to_what_the_user_focused) {
     }
 }
 
+/// Enter in a local input presses the local dialog's default button. When the user has pressed #go, the include makes
+/// a local button whose click writes a file the default button, ahead of the page's own: a served include's choice
+/// takes no key of the user, and Enter presses the page's own button; one from a local file chooses as the page would.
+TEST(run_causes, press_the_default_button_that_the_page_made_so) {
+    const library module;
+    const std::string buttons =
+        "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'><button id=danger "
+        "style='position: absolute; left: 0; top: 180px'>danger</button><button id=ok role=default-button "
+        "style='position: absolute; left: 100px; top: 180px'>ok</button>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#danger { click!: SAVE; }", buttons,
+                               "$1(#danger).role = \"default-button\"");
+        page.click(20, 70);
+        page.click(240, 160);
+        page.press('\r');
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+}
+
+/// An access key clicks its element from wherever the keys are. When the user has pressed #go, the include gives a
+/// local button whose click writes a file the access key "a", which the user then types into a local input: a served
+/// include's key takes no key of the user; one from a local file clicks as the page's own. The page's own access key
+/// clicks while the user types into the include.
+TEST(run_causes, click_for_an_access_key_that_the_page_gave) {
+    const library module;
+    const std::string body = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>"
+                             "<button id=danger style='position: absolute; left: 0; top: 180px'>danger</button>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#danger { click!: SAVE; }", body, "$1(#danger).accesskey = \"!A\"");
+        page.click(20, 70);
+        page.click(240, 160);
+        page.press('a');
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+    const std::string own = "<input id=own style='position: absolute; left: 200px; top: 10px; width: 90px'>";
+    page_with_include page(module, true, "#danger { click!: SAVE; }",
+                           "<button id=danger accesskey='!B' style='position: absolute; left: 0; top: 180px'>danger"
+                           "</button>",
+                           "0", own);
+    page.click(240, 20);
+    page.press('b');
+    EXPECT_TRUE(page.was_written());
+}
+
+/// Where `typed_into` is, a timer types the letter "a" and then presses far from any menu, which closes it. A menu runs
+/// a loop of its own, which the timer's messages reach.
+HWND typed_into = nullptr;
+void CALLBACK type_and_press_outside(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    PostMessageW(typed_into, WM_KEYDOWN, 'A', 1);
+    PostMessageW(typed_into, WM_CHAR, 'a', 1);
+    PostMessageW(typed_into, WM_KEYUP, 'A', 1);
+    PostMessageW(typed_into, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(290, 5));
+    PostMessageW(typed_into, WM_LBUTTONUP, 0, MAKELPARAM(290, 5));
+}
+
+/// The user types into a local input whose key script writes a file, after the include showed a menu at that input: a
+/// served include's menu takes none of the keys, which reach the input; one from a local file takes them, as the
+/// page's own menu would.
+TEST(run_causes, give_the_keys_of_a_local_input_to_no_served_menu_shown_there) {
+    const library module;
+    const std::string field = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#field { key-on!: SAVE; }", field,
+                               "self.start-timer(300); timer!: $1(#field).show-popup($1(#menu), 2, 8), cancel",
+                               "<popup id=menu><p>item</p></popup>");
+        page.click(20, 70);
+        page.click(240, 160);
+        typed_into = page.handle();
+        SetTimer(nullptr, 0, 600, type_and_press_outside);
+        pump_for(1000);
+        EXPECT_EQ(page.was_written(), served) << (served ? "served" : "local");
+    }
+}
+
 /// The user leaves the mouse on #go, which covers a local element whose hover script writes a file; the include's
 /// timer then hides #go, its own element, and the local element comes under the mouse. Its script runs for the code
 /// that moved it there: a served include's writes nothing, one from a local file does. The user's own move onto a
@@ -409,6 +485,189 @@ TEST(run_causes, keep_no_page_that_served_code_changed_alive) {
     EXPECT_LE(after.handles.at(L"Thread"), before.handles.at(L"Thread") + 3)
         << before << " before, " << after << " after";
     std::cout << rounds << " loads: " << before << " before, " << after << " after\n";
+}
+
+/// Puts `text` before the first `place` in `page`.
+void insert_before(std::string& page, std::string_view place, std::string_view text) {
+    const std::size_t at = page.find(place);
+    ASSERT_NE(at, std::string::npos) << place;
+    page.insert(at, text);
+}
+
+/// How a served document in the window's page, or the page itself, is replaced by something other than the host's
+/// load: the user follows a link in the frame, a link or a form of the window's page that targets the frame, or a
+/// link of the window's page; or the page's own code goes back in the frame's history, after a link that the user
+/// followed, so that the document it leaves behind as the one ahead is dropped by the next; or the user follows a link
+/// in the frame, whose history then holds the document left, and a link of the window's page that ends the history.
+enum class repointing { frame_link, targeted_link, targeted_form, history, window_link, history_left };
+
+/// The window's page of a round: `changing_page`'s code, with a frame of its own at the top of the window that shows
+/// the frame page of that round, and below it a link and a form that target the frame, a link to the next window page
+/// and a button whose code goes back in the frame's history (which the frame has only for that route).
+std::string repointing_page(std::string_view round, repointing route) {
+    const std::string history = route == repointing::history || route == repointing::history_left ? " history" : "";
+    const std::string controls =
+        "<frame id=f name=f" + history + " src='/frame.htm?" + std::string(round) +
+        "' style='position: absolute; left: 0; top: 0; width: 300px; height: 100px'></frame>"
+        "<a href='/frame.htm?into' target=f style='display: block; position: absolute; left: 0; top: 110px; width: "
+        "90px; height: 20px'>into</a>"
+        "<a href='/page.htm?next' style='display: block; position: absolute; left: 150px; top: 110px; width: 90px; "
+        "height: 20px'>next</a>"
+        "<form action='/frame.htm' target=f style='position: absolute; left: 0; top: 140px'><input type=hidden "
+        "name=form value=sent><button type=submit style='width: 90px; height: 20px'>send</button></form>"
+        "<button id=back style='position: absolute; left: 150px; top: 140px; width: 90px; height: 20px'>back</button>";
+    std::string page = changing_page("/done?", round, false);
+    insert_before(page, "</style>", "#back { click!: $1(#f).goBack(); }");
+    insert_before(page, "<div id=shift>", controls);
+    return page;
+}
+
+/// A frame page of `changing_page`, with a link at its top left corner to another, and more paragraphs.
+std::string repointed_frame_page(std::string_view round) {
+    std::string page = changing_page("/frame-done?", round, false);
+    insert_before(page, "<div id=shift>",
+                  "<a href='/frame.htm?link' style='display: block; position: absolute; left: 0; top: 0; width: "
+                  "80px; height: 20px'>link</a>");
+    std::string paragraphs;
+    for (int paragraph = 0; paragraph < 700; ++paragraph)
+        paragraphs += "<p>Another paragraph of the frame's page, with <b>a word</b> in it.</p>";
+    insert_before(page, "</body>", paragraphs);
+    return page;
+}
+
+/// Where the user clicks to replace the document by each route.
+struct repointing_step {
+    repointing route;
+    const char* what;
+    POINT click;
+};
+
+constexpr repointing_step repointing_steps[] = {
+    {repointing::frame_link, "a link in the frame", {20, 10}},
+    {repointing::targeted_link, "a link of the window's page that targets the frame", {20, 120}},
+    {repointing::targeted_form, "a form of the window's page that targets the frame", {20, 150}},
+    {repointing::history, "the page's code going back in the frame's history", {20, 10}},
+    {repointing::window_link, "a link of the window's page", {170, 120}},
+    {repointing::history_left, "a link of the window's page, from a frame's history that holds a document", {20, 10}},
+};
+
+/// Rounds that left a document behind would keep megabytes of the engine's pools, as the loads above; the heap blocks
+/// that they may add are about the lines of the test server's log, one a request.
+void expect_no_document_left(std::string_view what, const process_census& before, const process_census& after) {
+    EXPECT_LE(after.committed_kb, before.committed_kb + 1024)
+        << what << ": " << before << " before, " << after << " after";
+    EXPECT_LE(after.heap_blocks, before.heap_blocks + 200)
+        << what << ": " << before << " before, " << after << " after";
+    EXPECT_LE(after.handles.at(L"Thread"), before.handles.at(L"Thread") + 3)
+        << what << ": " << before << " before, " << after << " after";
+    std::cout << what << ": " << before << " before, " << after << " after\n";
+}
+
+/// Replaces served documents whose code changed elements, again and again by one route, and answers the census before
+/// and after the measured rounds. Each replacement must show the new document, whose code then reports to the server.
+void expect_repointed_documents_freed(const library& module, const repointing_step& step) {
+    http_server server;
+    server.serve_by_query("/frame.htm", "text/html",
+                          [](std::string_view round) { return repointed_frame_page(round); });
+    server.serve_by_query("/page.htm", "text/html",
+                          [&](std::string_view round) { return repointing_page(round, step.route); });
+    const auto count = [&](std::string_view what) {
+        return std::ranges::count_if(server.requests(),
+                                     [&](const std::string& request) { return request.find(what) != request.npos; });
+    };
+    const host_window window(
+        module, Ref(new one_page_client(server.url("/page.htm?0"), repointing_page("0", step.route))).Get());
+    std::ptrdiff_t frames = 1, pages = 1;
+    // What the frame's document asked the server for once its code had run, which tells its round.
+    const auto shown_round = [&] {
+        Ref<IElement> root, frame, document, ping;
+        const wchar_t* source = nullptr;
+        if (SUCCEEDED(window->GetRootElement(root.Put())) && root->FindFirstElement("#f", frame.Put()) == S_OK &&
+            frame->GetNthChild(0, document.Put()) == S_OK && document->FindFirstElement("#ping", ping.Put()) == S_OK)
+            ping->GetAttribute("src", &source);
+        return std::wstring(source ? source : L"");
+    };
+    const auto replace = [&](int round) {
+        ASSERT_TRUE(pump_until([&] { return count("/frame-done?") >= frames && count("/done?") >= pages; }))
+            << step.what << ", round " << round << ": " << count("/frame-done?") << " frame pages, " << count("/done?")
+            << " window pages";
+        pump_for(50);
+        const std::wstring left = shown_round();
+        window.click(step.click.x, step.click.y);
+        ++frames;
+        if (step.route == repointing::window_link)
+            ++pages;
+        if (step.route == repointing::history) {
+            // The frame shows the new document before the page's code takes the frame back to the one it left.
+            ASSERT_TRUE(pump_until([&] { return count("/frame-done?") >= frames; }))
+                << step.what << ", round " << round;
+            EXPECT_NE(shown_round(), left) << step.what << ", round " << round;
+            window.click(170, 150);
+            EXPECT_TRUE(pump_until([&] { return shown_round() == left; })) << step.what << ", round " << round;
+        } else if (step.route == repointing::history_left) {
+            ASSERT_TRUE(pump_until([&] { return count("/frame-done?") >= frames; }))
+                << step.what << ", round " << round;
+            window.click(170, 120);
+            ++frames;
+            ++pages;
+        }
+    };
+    int round = 0;
+    for (; round < 3; ++round)
+        replace(round);
+    ASSERT_TRUE(pump_until([&] { return count("/frame-done?") >= frames && count("/done?") >= pages; }));
+    pump_for(100);
+    const process_census before = process_census::take();
+    constexpr int rounds = 8;
+    for (const int last = round + rounds; round < last; ++round)
+        replace(round);
+    ASSERT_TRUE(pump_until([&] { return count("/frame-done?") >= frames && count("/done?") >= pages; })) << step.what;
+    pump_for(100);
+    const process_census after = process_census::take();
+    expect_no_document_left(step.what, before, after);
+}
+
+/// A served frame's document, or the window's served page, that the page replaces by a link, a form or its history,
+/// shows the new document and is freed, however its code changed its elements.
+TEST(run_causes, free_the_documents_that_a_page_replaces_by_links_forms_and_history) {
+    const library module;
+    for (const repointing_step& step : repointing_steps)
+        expect_repointed_documents_freed(module, step);
+}
+
+/// A window that the host closes while its served page and that page's frame have just changed elements by every
+/// route frees both documents, with the window's popup.
+TEST(run_causes, free_the_served_documents_of_a_window_that_closes) {
+    const library module;
+    http_server server;
+    server.serve_by_query("/frame.htm", "text/html",
+                          [](std::string_view round) { return repointed_frame_page(round); });
+    const auto count = [&](std::string_view what) {
+        return std::ranges::count_if(server.requests(),
+                                     [&](const std::string& request) { return request.find(what) != request.npos; });
+    };
+    std::ptrdiff_t pages = 0;
+    const auto show_and_close = [&](int round) {
+        const std::string query = std::to_string(round);
+        const host_window window(module, Ref(new one_page_client(server.url("/page.htm?" + query),
+                                                                 repointing_page(query, repointing::frame_link)))
+                                             .Get());
+        ++pages;
+        ASSERT_TRUE(pump_until([&] { return count("/frame-done?") >= pages && count("/done?") >= pages; }))
+            << "round " << round;
+    };
+    int round = 0;
+    for (; round < 3; ++round)
+        show_and_close(round);
+    pump_for(100);
+    const process_census before = process_census::take();
+    constexpr int rounds = 8;
+    for (const int last = round + rounds; round < last; ++round)
+        show_and_close(round);
+    pump_for(100);
+    const process_census after = process_census::take();
+    EXPECT_LE(after.windows, before.windows) << before << " before, " << after << " after";
+    expect_no_document_left("closed windows", before, after);
 }
 
 } // namespace

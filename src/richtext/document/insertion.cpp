@@ -211,6 +211,35 @@ tool::handle<text_block> take_last_item(element_list& blocks) {
     return item;
 }
 
+/// The last item of a list that a list of the fragment holds, where that item ends the fragment: it stays in its list
+/// when the fragment goes into a list, and the text after the point joins it there. Null where the fragment ends
+/// otherwise.
+text_block* nested_last_item(const element_list& blocks) {
+    element* last = innermost_last(blocks);
+    text_block* item = last ? last->as<text_block>() : nullptr;
+    if (!item || item == blocks.back() || item->tag() != tag::li)
+        return nullptr;
+    const element* list = item->parent();
+    return list != blocks.back() && list->parent() && is_list(list->parent()->tag()) ? item : nullptr;
+}
+
+/// A list placed in a list just before another list of its kind, as a cut from the first of them leaves it, goes into
+/// that one, so that its items stay one list with those after them and number on. Answers the block that the placed
+/// content now ends with.
+element* join_following_list(element* placed, node_snapshot_list& undo) {
+    if (!placed || !is_list(placed->tag()) || placed->children().empty() || !placed->parent() ||
+        !is_list(placed->parent()->tag()))
+        return placed;
+    element* next = placed->parent()->child_at(placed->index() + 1);
+    if (!next || next->tag() != placed->tag() || !next->as_container())
+        return placed;
+    undo.prepend(*next);
+    const element_list moved = placed->take_children(0, placed->child_count());
+    next->as_container()->insert_elements(0, moved);
+    undo.detach(*placed);
+    return moved.back();
+}
+
 /// A fragment of several paragraphs set into a paragraph: its first paragraph joins the text before the point and its
 /// last the text after it, and the blocks in between go between the two. A partial paragraph at an end of the range
 /// always joins, which for an empty one brings only its paragraph break; so does the empty paragraph or item that
@@ -227,9 +256,15 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
         text_block& text = *paragraph.as<text_block>();
         return joined_part{&text, 0, text.length()};
     };
-    const tool::handle<text_block> closing_break = source.tail ? nullptr : take_closing_break(blocks);
     block_element& container = *block.parent()->as_container();
     const holding kind = holding_of(container);
+    // An item that ends the fragment in a list of its list keeps that depth below the item that the first paragraph
+    // joins, also where it is the empty item of a closing paragraph break, and the text after the point joins it.
+    text_block* nested = nullptr;
+    if (!source.tail && kind == holding::items && offset < block.length() &&
+        (source.head || (!blocks.empty() && joins_text(*blocks.front()))))
+        nested = nested_last_item(blocks);
+    const tool::handle<text_block> closing_break = source.tail || nested ? nullptr : take_closing_break(blocks);
     // What begins with text, as a copy of a selection does, ends in text as well, even inside a list.
     const bool begins_with_text = source.head || (!blocks.empty() && joins_text(*blocks.front()));
     std::optional<joined_part> first, last;
@@ -241,6 +276,13 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
     }
     if (first)
         offset = block.insert_range(offset, *first->block, first->from, first->to);
+    if (nested) {
+        const int joint = nested->length();
+        nested->insert_range(joint, block, offset, block.length());
+        block.remove_chars(offset, block.length());
+        join_following_list(place_blocks(container, block.index() + 1, fitted_to(container, blocks), undo), undo);
+        return {nested, joint};
+    }
     if (source.tail) {
         last = joined_part{source.tail, 0, source.tail_offset};
     } else if (closing_break) {
@@ -275,7 +317,7 @@ bookmark insert_into_text(const range_cover& source, text_block& block, int offs
         else if (kind != holding::blocks)
             undo.detach(block);
     }
-    element* placed = place_blocks(container, index, fitted_to(container, blocks), undo);
+    element* placed = join_following_list(place_blocks(container, index, fitted_to(container, blocks), undo), undo);
     if (!has_before && !has_after && kind == holding::blocks)
         undo.detach(block);
     if (!rest)

@@ -39,12 +39,27 @@ dom::element_list tab_order(dom::element& scope) {
     return order;
 }
 
+/// The first element below the document that `selector` matches by its role, where what gave it that role may send
+/// the input of `from` (null for none) to it (`view::may_send_input`).
+dom::element* find_button(view& view, std::wstring_view selector, dom::element* from) {
+    dom::element* const root = view.root_element();
+    dom::element* found = nullptr;
+    if (root) {
+        visit_matches(*root, selector, [&](dom::element& button) {
+            if (view::may_send_input(button, button.attribute_giver(html::attr::role), from, &button))
+                found = &button;
+            return found != nullptr;
+        });
+    }
+    return found;
+}
+
 /// A key that nobody took presses the button of a page that the key's own page may see, as its own input would.
 bool click_button(view& view, std::wstring_view selector) {
-    const tool::handle<dom::element> button = find_relative_element(view.root_element(), selector);
+    dom::element* const receiver = view.key_receiver();
+    const tool::handle<dom::element> button = find_button(view, selector, receiver);
     behavior::method_call click{behavior::method_kind::click};
-    return button && routing::reach(view.key_receiver()).includes(button->document()) &&
-           button->on_method_call(view, click);
+    return button && routing::reach(receiver).includes(button->document()) && button->on_method_call(view, click);
 }
 
 } // namespace
@@ -124,8 +139,18 @@ void view::set_event_root(dom::element* element) {
 // ---- The focus ----
 
 /// The element that takes the focus in the place of `requested`, if any does.
+dom::element& view::focus_redirect(dom::element& requested) {
+    dom::element& target = requested.for_target(true);
+    if (&target == &requested)
+        return target;
+    const tool::string giver = requested.attributes.contains(html::attr::for_)
+                                   ? requested.attribute_giver(html::attr::for_)
+                                   : requested.style_attribute_source("-for");
+    return may_send_input(requested, giver, &requested, &target) ? target : requested;
+}
+
 dom::element* view::focus_target(dom::element& requested) {
-    dom::element* target = &requested.for_target(true);
+    dom::element* target = &focus_redirect(requested);
     if (target == document_.get())
         return target;
 
@@ -153,6 +178,14 @@ bool view::may_move_focus(dom::element* from, dom::element* to) {
     return (!from || acting.may_act_for(*from)) && (!to || acting.may_act_for(*to));
 }
 
+bool view::may_send_input(dom::element& holder, std::string_view source, dom::element* from, dom::element* to) {
+    const document* const page = holder.document();
+    if (!page)
+        return false;
+    const actor_scope giving(actor(source_origin(*page, source), page, source));
+    return may_move_focus(from, to);
+}
+
 bool view::may_focus(dom::element* requested) {
     if (!document_)
         return false;
@@ -170,7 +203,7 @@ bool view::set_focus(dom::element* element, focus_reason reason, bool forced) {
     // A refused request leaves no trace, so that the press of the user that it came amid still places the focus.
     if (!may_move_focus(previous, next))
         return changes_nothing;
-    if (requested && &requested->for_target(true) != requested)
+    if (requested && &focus_redirect(*requested) != requested)
         focus_moved = true;
     // What nothing can take leaves the focus where it is.
     if (changes_nothing || (requested && previous && !focus_target(*requested)))
@@ -225,7 +258,7 @@ bool view::set_window_focus(bool active) {
 
     dom::element* element = last_focus_ && last_focus_->view() == this ? last_focus_.get() : nullptr;
     if (!element && kind_ == dialog_view_kind)
-        element = find_relative_element(document_, default_button);
+        element = find_button(*this, default_button, nullptr);
     if (!element)
         element = find_relative_element(document_, L":focusable");
     set_focus(element ? element : document_.get());

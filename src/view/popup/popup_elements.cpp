@@ -28,17 +28,25 @@ bool list_popup(view& view, dom::element& anchor, dom::element& popup, dom::elem
     return is_listed(view, popup);
 }
 
-/// Whether the popup may take the focus: from nothing, or from an element that the markup of the popup may act for,
-/// whoever shows it, and when whoever shows it may move the focus there.
-bool may_take_focus(view& view, dom::element& popup) {
+/// Whether the markup of the popup may take the keys from where they are: from nothing, or from an element that it may
+/// act for, whoever shows it.
+bool may_take_keys(view& view, dom::element& popup) {
     document* const page = popup.document();
     dom::element* const focus = view.focus_element();
-    return page && (!focus || actor(markup_origin(popup), page).may_act_for(*focus)) && view.may_focus(&popup);
+    return page && (!focus || actor(markup_origin(popup), page).may_act_for(*focus));
 }
 
-/// Being current marks the popup that gets the keys without the focus; no item of the document loses that state.
+/// Whether the popup may take the focus: where its markup may take the keys, and whoever shows it may move the focus
+/// there.
+bool may_take_focus(view& view, dom::element& popup) {
+    return may_take_keys(view, popup) && view.may_focus(&popup);
+}
+
+/// Being current marks the popup that gets the keys without the focus; no item of the document loses that state. A
+/// popup whose markup may not take the keys from where they are is shown without them.
 void give_keys(view& view, dom::element& popup, bool take_focus) {
-    popup.store_state(take_focus ? element_state::focusable : element_state::current);
+    if (take_focus || may_take_keys(view, popup))
+        popup.store_state(take_focus ? element_state::focusable : element_state::current);
     popup.forget_style();
     if (take_focus)
         view.set_focus(&popup);

@@ -234,7 +234,7 @@ TEST(richtext_blocks_window, breaks_the_line_for_an_inserted_line_break) {
         std::string inserted, typed;
     } cases[] = {
         {"in a paragraph", "#br", {1}, 1, "<p>e<br/>nd</p>", "<p>e<br/>knd</p>"},
-        {"at a paragraph's end", "#br", {1}, 3, "<p>end<br/></p>", "<p>end<br/>k</p>"},
+        {"at a paragraph's end", "#br", {1}, 3, "<p>end<br/><br/></p>", "<p>end<br/>k</p>"},
         {"between letters, in a paragraph", "#between", {1}, 1, "<p>ex<br/>ynd</p>", "<p>ex<br/>yknd</p>"},
         {"in a line of PRE", "#br", {0, 0}, 2, "<pre>ab\nq\ncd\n</pre>", "<pre>ab\nkq\ncd\n</pre>"},
         {"at a line's end", "#br", {0, 0}, 3, "<pre>abq\n\ncd\n</pre>", "<pre>abq\nk\ncd\n</pre>"},
@@ -408,6 +408,50 @@ TEST(richtext_blocks_window, pastes_back_what_is_cut_across_items_as_it_was) {
                      {"paste back", keys({{'V', VK_CONTROL}}), "<p>para</p>" + list},
                      {"X", keys({{'X'}}), "<p>para</p><ol start=\"3\"><li>one</li><li>two</li><li>txhree</li></ol>"},
                  });
+}
+
+// What is cut from an item into the items of a list in its list, and pasted back at once, gives the lists as they
+// were: the part of the last item stays in the inner list with the text after the point, and the inner list stays one.
+TEST(richtext_blocks_window, pastes_back_what_is_cut_into_a_list_in_the_list_as_it_was) {
+    const std::string nested = "<ol><li>one</li><ol><li>two</li><li>three</li></ol><li>four</li></ol>";
+    const struct {
+        const char* what;
+        int offset;
+        std::vector<stroke> strokes;
+        std::string cut, typed;
+    } cases[] = {
+        {"to the end of the inner list's first item",
+         1,
+         {{VK_DOWN, VK_SHIFT}, {VK_DOWN, VK_SHIFT}, {VK_LEFT, VK_SHIFT}},
+         "<ol><li>o</li><ol><li>three</li></ol><li>four</li></ol>",
+         "<ol><li>one</li><ol><li>twox</li><li>three</li></ol><li>four</li></ol>"},
+        {"to the inner list's end",
+         1,
+         {{VK_DOWN, VK_SHIFT}, {VK_DOWN, VK_SHIFT}, {VK_END, VK_SHIFT}},
+         "<ol><li>o</li><li>four</li></ol>",
+         "<ol><li>one</li><ol><li>two</li><li>threex</li></ol><li>four</li></ol>"},
+        {"into the inner list's first item",
+         0,
+         {{VK_DOWN, VK_SHIFT}, {VK_RIGHT, VK_SHIFT}},
+         "<ol><li>wo</li><ol><li>three</li></ol><li>four</li></ol>",
+         "<ol><li>one</li><ol><li>txwo</li><li>three</li></ol><li>four</li></ol>"},
+    };
+    for (const auto& [what, offset, strokes, cut, typed] : cases) {
+        SCOPED_TRACE(what);
+        live_window window(sheet, "<richtext#e><p>para</p>" + nested + "</richtext>");
+        open(window);
+        expect_route(window, {
+                                 {"cut",
+                                  [&](live_window& window) {
+                                      window.click(before_char(window, {1, 0}, offset));
+                                      keys(strokes)(window);
+                                      strike(window, {'X', VK_CONTROL});
+                                  },
+                                  "<p>para</p>" + cut},
+                                 {"paste back", keys({{'V', VK_CONTROL}}), "<p>para</p>" + nested},
+                                 {"X", keys({{'X'}}), "<p>para</p>" + typed},
+                             });
+    }
 }
 
 // A list that a paste splits for what it cannot hold gives its second part no start of its own, so that the part does

@@ -731,6 +731,38 @@ TEST(richtext_window, keeps_the_tabs_that_a_document_brings_outside_preformatted
     EXPECT_EQ(text_of(window["#e"]).find("Rent\t120x"), 0u) << text_of(window["#e"]);
 }
 
+// What the keys put at the end of a paragraph, an empty line or a space, is still there once the document is saved and
+// read back: the next letter goes after it.
+TEST(richtext_window, keeps_what_ends_a_paragraph_through_saving_and_loading) {
+    const struct {
+        const char* what;
+        std::vector<stroke> strokes;
+        const char* typed;
+    } cases[] = {
+        {"an empty line", {{VK_RETURN, VK_SHIFT}}, "<p>ab<br/>x</p><p>end</p>"},
+        {"two empty lines", {{VK_RETURN, VK_SHIFT}, {VK_RETURN, VK_SHIFT}}, "<p>ab<br/><br/>x</p><p>end</p>"},
+        {"a space", {{VK_SPACE}}, "<p>ab x</p><p>end</p>"},
+        {"a line and a space", {{VK_RETURN, VK_SHIFT}, {VK_SPACE}}, "<p>ab<br/>&nbsp;x</p><p>end</p>"},
+    };
+    for (const auto& [what, strokes, typed] : cases) {
+        SCOPED_TRACE(what);
+        test::live_window window(sheet, "<richtext#e><p>ab</p><p>end</p></richtext>");
+        window.repaint();
+        window.click({1, 8});
+        keys({{VK_END}})(window);
+        keys(strokes)(window);
+        // The caret goes elsewhere, so that no selection marks the paragraph's end.
+        window.click(box_in_window(window, {1}).origin() + gfx::point{1, 8});
+        const std::string saved = value_of(window["#e"]);
+        ASSERT_TRUE(window["#e"].set_value(tool::value(tool::ustring::from_utf8(std::string_view(saved)))));
+        window.repaint();
+        EXPECT_EQ(value_of(window["#e"]), saved);
+        window.click({1, 8});
+        keys({{VK_END, VK_CONTROL}, {VK_HOME}, {VK_LEFT}, {'X'}})(window);
+        EXPECT_EQ(content_of(window), typed);
+    }
+}
+
 TEST(richtext_window, pastes_what_a_list_cannot_hold_after_it) {
     view::clipboard::empty();
     view::clipboard::set_data(tool::as_bytes(

@@ -206,6 +206,33 @@ TEST(html_writer, keeps_the_tabs_that_references_bring_outside_preformatted_text
     EXPECT_EQ(tabbed.known_min_width(), spaced.known_min_width());
 }
 
+// A paragraph that ends in a line break ends in an empty line, which is saved as a second line break: the reader takes
+// a paragraph's last line break for none, as a browser shows it. A space that ends a paragraph, or follows a line
+// break, is saved as one that the reader keeps.
+TEST(html_writer, keeps_the_empty_line_and_the_spaces_that_the_reader_would_drop) {
+    const text_case cases[] = {
+        {"<p>a<br></p>", "p(a)"},
+        {"<p>a <br> </p>", "p(a)"},
+        {"<p>a<br><br></p>", "p(a|)"},
+        {"<p>a<br> <br>&nbsp;</p>", "p(a|| )"},
+        {"<ul><li>a<br><br></li></ul>", "ul[li(a|)]"},
+        {"a<br><br><p>b<br><br><br></p>", "(a|) p(b||)"},
+        {"<table><tr><td>a<br><br></td></tr></table>", "table[tr[td[(a|)]]]"},
+        {"<pre>a<br><br>\nb<br>\n</pre>", "pre[(a|) (b)]"},
+        {"<p><br><br></p>", "p(|)"},
+        {"<p>a&nbsp;</p><ol><li>b&nbsp;<br><br></li></ol>", "p(a ) ol[li(b |)]"},
+        {"<p>a<br>&nbsp;&nbsp;b</p><pre>c<br>&nbsp;d</pre>", "p(a|  b) pre[(c| d)]"},
+    };
+    for (const auto& [input, expected] : cases) {
+        const rich_page page(input);
+        EXPECT_EQ(page.outline(), expected) << input;
+        EXPECT_EQ(rich_page(page.saved()).outline(), page.outline()) << page.saved();
+        EXPECT_EQ(rich_page(page.saved()).saved(), page.saved()) << input;
+    }
+    EXPECT_EQ(rich_page("<p>a<br><br></p>").content(), "<p>a<br/><br/></p>");
+    EXPECT_EQ(rich_page("<p>a&nbsp;</p><p>b&nbsp;&nbsp;</p>").content(), "<p>a&nbsp;</p><p>b &nbsp;</p>");
+}
+
 TEST(html_writer, closes_what_a_range_cuts) {
     const rich_page page("<p>ab</p>cd<ul><li><b>ef</b></ul><table><tr><td>g<td>h<tr><td>i<td>j</table>");
     EXPECT_EQ(written({&page.at({0}), 1}, {&page.at({2, 0}), 1}), "b<div>cd</div><ul><li><b>e</b></li></ul>");

@@ -31,7 +31,7 @@ TEST(keyboard, formats_with_ctrl_and_letters) {
         {"<p>[ab]</p>", presses({{'B', ctrl}, {'I', ctrl}}), "<p>[<em>ab]</em></p>"},
         {"<p>[ab]</p>", presses({{'U', ctrl}, {'D', ctrl}}), "<p>[<code><u>ab]</u></code></p>"},
         {"<p>[<b>a</b><code>b</code>]</p>", presses({{VK_BACK, ctrl}}), "<p>[<b>a</b>b]</p>"},
-        {"<p>ab cd|</p>", presses({{VK_BACK, ctrl}}), "<p>ab |</p>"},
+        {"<p>ab cd|</p>", presses({{VK_BACK, ctrl}}), "<p>ab&nbsp;|</p>"},
         {"<p>|ab cd</p>", presses({{VK_DELETE, ctrl}}), "<p>|cd</p>"},
         {"<p>[a]b</p>", presses({{VK_NUMPAD2, ctrl}}), "<h2>[a]b</h2>"},
         {"<p>a|b</p>", presses({{VK_RETURN, shift}}), "<p>a<br/>|b</p>"},

@@ -363,6 +363,31 @@ TEST(editor_clipboard, keeps_list_items_in_a_list_through_cut_and_paste) {
     });
 }
 
+// Items cut from an item into a list in its list, and pasted back, stand where they stood: the last keeps its depth
+// and takes the text after the point, and a list that the cut left behind and the pasted one stay one list.
+TEST(editor_clipboard, keeps_the_depth_of_what_is_cut_into_a_list_in_the_list) {
+    const char* cuts[] = {
+        "<ul><li>a[b</li><ul><li>c</li><li>d]e</li></ul><li>f</li></ul>",
+        "<ul><li>[ab</li><ul><li>]cd</li></ul><li>e</li></ul>",
+        "<ul><li>ab[</li><ul><li>cd]</li><li>ef</li></ul></ul>",
+        "<ol><li>a[b</li><ol><li>c</li><ol><li>d]e</li></ol><li>f</li></ol><li>g</li></ol>",
+    };
+    for (const char* cut : cuts) {
+        SCOPED_TRACE(cut);
+        test_editor subject(cut);
+        const std::string before = subject.html();
+        EXPECT_TRUE(execute(subject, command::cut));
+        EXPECT_TRUE(execute(subject, command::paste));
+        EXPECT_EQ(subject.html(), before);
+        subject.expect_reversible();
+    }
+    // Elsewhere too, the items keep their depth below the item that the first part joins.
+    test_editor target("<ol><li>x|y</li><li>z</li></ol>");
+    paste_html_format(target, html_format_text(test_editor("<ul><li>a[b</li><ul><li>c]d</li></ul></ul>")));
+    EXPECT_EQ(target.marked(), "<ol><li>xb</li><ul><li>c|y</li></ul><li>z</li></ol>");
+    target.expect_reversible();
+}
+
 // Items that another program's markup gives without their list become paragraphs, unless they go into a list.
 TEST(insertion, makes_paragraphs_of_list_items_that_come_without_their_list) {
     expect_edits({

@@ -338,7 +338,7 @@ TEST(selection, extends_from_its_anchor_and_selects_runs) {
              subject.type(L"\r");
              select_word_at_caret(subject);
          },
-         "<p>ab<br/>|</p><p>ef</p>"},
+         "<p>ab<br/>|<br/></p><p>ef</p>"},
         {"<table><tr><td>Rent</td><td>120</td></tr><tr><td>Food</td><td>80</td></tr></table>",
          [](test_editor& subject) {
              subject.selection().set_caret(subject.at({0, 0}).end_position(), false, caret_lean::as_given);

@@ -136,7 +136,7 @@ TEST(history, takes_a_word_back_at_a_time_and_says_when_it_is_empty) {
     subject.on_modified = [&](bool modified) { reports.push_back(modified); };
     subject.type(L"ab cd");
     subject.history()->undo();
-    EXPECT_EQ(subject.marked(), "<p>ab |</p>");
+    EXPECT_EQ(subject.marked(), "<p>ab&nbsp;|</p>");
     EXPECT_EQ(subject.undo_all(), 1);
     EXPECT_EQ(subject.marked(), "|");
     EXPECT_EQ(subject.redo_all(), 2);

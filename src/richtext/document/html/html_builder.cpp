@@ -9,6 +9,28 @@ namespace {
 
 constexpr wchar_t no_break_space = 0xA0;
 
+/// Whether the character before `end` is `unit` itself, not an object that stands for it.
+bool ends_with(const text_block& block, int end, wchar_t unit) {
+    return end > 0 && block.char_at(end - 1) == unit && !block.format_at(end - 1).is_object();
+}
+
+/// Takes away the spaces that end a paragraph (the spaces of preformatted text are content), and its last line break
+/// with the spaces before it: that one makes no line of its own, as a browser shows it, and a paragraph ends in an
+/// empty line where two line breaks end it.
+void trim_end(text_block& block) {
+    int end = block.length();
+    const auto drop_spaces = [&] {
+        while (!block.preserves_white_space() && ends_with(block, end, L' '))
+            --end;
+    };
+    drop_spaces();
+    if (ends_with(block, end, line_break_char)) {
+        --end;
+        drop_spaces();
+    }
+    block.remove_chars(end, block.length());
+}
+
 } // namespace
 
 block_element& html_builder::container() const {
@@ -102,16 +124,13 @@ void html_builder::end_block() {
     const tool::handle<text_block> block = std::exchange(block_, nullptr);
     if (!block)
         return;
-    // The spaces of preformatted text are content.
-    constexpr wchar_t trimmed[] = {line_break_char, L' ', 0};
-    const std::wstring_view trailing(trimmed, block->preserves_white_space() ? 1 : 2);
     // A line break that a fragment ends with is what the fragment brings, and stays.
     const bool ends_marked =
         block->text().ends_with(line_break_char) && std::ranges::any_of(marks_, [&](bookmark* mark) {
             return mark->element == block.get() && mark->offset >= block->length();
         });
     if (!ends_marked)
-        block->remove_chars(static_cast<int>(block->text().find_last_not_of(trailing) + 1), block->length());
+        trim_end(*block);
     for (int offset = 0; offset < block->length(); ++offset) {
         if (block->char_at(offset) == no_break_space)
             block->set_char(offset, L' ');

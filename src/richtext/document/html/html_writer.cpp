@@ -268,8 +268,8 @@ private:
         end_tag(id);
     }
 
-    void write_bare_text(const element& block) {
-        write_characters(block, text_mode::flowing);
+    void write_bare_text(const element& block, bool closed = false) {
+        write_characters(block, text_mode::flowing, closed);
         set_format({});
         after_bare_text_ = true;
     }
@@ -345,7 +345,7 @@ private:
         after_bare_text_ = false;
         walker_.next();
         if (cell.child_count() == 1 && cell.child_at(0)->accepts_text()) {
-            write_bare_text(*cell.child_at(0));
+            write_bare_text(*cell.child_at(0), true);
             walker_.next();
         } else {
             write_children(&cell);
@@ -355,8 +355,10 @@ private:
 
     // Characters
 
-    /// From the walker's position to the end of the block.
-    void write_characters(const element& block, text_mode mode) {
+    /// From the walker's position to the end of the block. `closed`: a tag follows the characters, or the range goes on
+    /// past them.
+    void write_characters(const element& block, text_mode mode, bool closed = true) {
+        bool ends_in_break = false;
         for (; position().element == &block; walker_.next()) {
             if (mode != text_mode::raw && walker_.range().writes_full_document()) {
                 if (walker_.at_selection_start())
@@ -366,9 +368,18 @@ private:
             }
             if (position().at_end())
                 break;
-            if (position().has_char())
-                mode == text_mode::raw ? write_raw_char(block) : write_char(block, mode);
+            if (!position().has_char())
+                continue;
+            const int offset = position().offset;
+            ends_in_break = block.char_at(offset) == line_break_char && !block.format_at(offset).is_object();
+            mode == text_mode::raw ? write_raw_char(block) : write_char(block, mode);
         }
+        // The reader takes the last line break of a paragraph for none, as a browser shows it; a second one keeps the
+        // empty line that it ends with. A range that ends there without a tag after it ends in that line break, which
+        // is kept.
+        const bool writes_end = position().element == &block || closed;
+        if (ends_in_break && writes_end && mode != text_mode::raw)
+            put("<br/>");
     }
 
     void write_raw_char(const element& block) {
@@ -384,9 +395,16 @@ private:
         const wchar_t unit = block.char_at(offset);
         set_format(block.format_at(offset));
         if (unit == L' ') {
-            // The reader trims the ends of a paragraph, and what is copied becomes one.
-            const bool is_at_edge = position() == start_ || bookmark{position().element, offset + 1} == end_;
-            return put((space_count_++ == 0 && !is_at_edge) || mode == text_mode::preformatted ? " " : "&nbsp;");
+            // The reader trims the ends of a paragraph, and what is copied becomes one; it also drops a space that
+            // follows a line break, in preformatted text too.
+            const bool is_at_edge = position() == start_ || bookmark{position().element, offset + 1} == end_ ||
+                                    offset == block.last_index();
+            const bool follows_break =
+                offset > 0 && block.char_at(offset - 1) == line_break_char && !block.format_at(offset - 1).is_object();
+            const bool is_plain =
+                mode == text_mode::preformatted ? !follows_break : space_count_ == 0 && !is_at_edge && !follows_break;
+            ++space_count_;
+            return put(is_plain ? " " : "&nbsp;");
         }
         if (unit == L'\n')
             return put(mode == text_mode::preformatted ? line_end : "");

@@ -1,0 +1,55 @@
+#include "script/script_runs.h"
+#include "support/page.h"
+#include "support/spy.h"
+#include "view/actor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::page;
+using view::mouse_code;
+
+/// A local scrolling box whose #under lies below its first 100 pixels, followed in the box by an include from the
+/// server or from a local file with an input #far, whose timer runs `moving` once. The mouse rests at the top of the
+/// box, and what reaches #under is logged with whether it came with fewer powers than local code.
+struct box_with_include : page {
+    box_with_include(bool served, const std::string& moving) {
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        serve(include_url, "<input id=far><div id=writer style='assigned!: self.start-timer(20); "
+                           "timer!: " +
+                               moving + ", cancel;'></div>");
+        load_body("#box { height: 100px; overflow: auto } #gap { height: 100px } #under { height: 100px } #far { "
+                  "display: block; height: 20px; margin: 0 }",
+                  "<div#box><div#gap/><div#under/><include src='" + include_url + "'></include></div>");
+        flush();
+        test::spy::on((*this)["#under"]).mouse = [this](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
+                reached.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+    }
+
+    static constexpr gfx::point point{10, 50};
+    std::vector<bool> reached;
+};
+
+/// What a scroll that code makes brings under a resting mouse comes for that code: a served include that scrolls the
+/// local box to its own element, by the script method or by focusing its own input, brings the local element there
+/// with the server's powers, and the next rests there keep them; the same include from a local file keeps local ones.
+TEST(pointer_routes, answer_what_a_scroll_by_code_brings_under_a_still_mouse_for_that_code) {
+    for (const char* moving : {"$1(#far).scroll-to-view()", "$1(#far):focus = true"}) {
+        for (const bool served : {true, false}) {
+            box_with_include shown(served, moving);
+            shown.move_mouse(box_with_include::point);
+            shown.view().mouse_input(mouse_code::idle, 0, 0, box_with_include::point);
+            shown.advance(300);
+            shown.view().mouse_input(mouse_code::idle, 0, 0, box_with_include::point);
+            ASSERT_FALSE(shown.reached.empty()) << moving << served;
+            EXPECT_EQ(shown.reached, std::vector<bool>(shown.reached.size(), served)) << moving << served;
+        }
+    }
+}
+
+} // namespace
