@@ -33,15 +33,16 @@ acting_scope::acting_scope() : for_host_(true), outer_(innermost()) {
 acting_scope::acting_scope(element_handle element, std::string_view named_by) : for_host_(false), outer_(innermost()) {
     std::optional<view::origin> origin;
     view::document* document = nullptr;
+    std::string_view source;
     if (element && element->document()) {
         document = element->document();
         origin = view::behavior_origin(*element, named_by);
-        source_ = named_by.empty() ? element->markup_source() : tool::string(named_by);
+        source = view::behavior_source(*element, named_by);
     }
     set_innermost(this);
-    // What the behaviour hands over is of the markup that made its element. What it does for a call, or for an
-    // event that code fired, is done for that code too.
-    actor_.emplace(view::actor(origin, document, element ? element->markup_source().view() : std::string_view()));
+    // The behaviour acts as what named it, and what it writes and asks for is stamped so (`view::handed_source`). What
+    // it does for a call, or for an event that code fired, is done for that code too.
+    actor_.emplace(view::actor(origin, document, source));
 }
 
 acting_scope::~acting_scope() {
@@ -64,9 +65,9 @@ bool is_host_calling() {
     return !caller || caller->for_host_;
 }
 
-tool::string caller_source() {
-    const acting_scope* const caller = innermost();
-    return caller && !caller->for_host_ ? caller->source_ : tool::string();
+tool::string acting_source(dom::element& target) {
+    const view::document* const holder = target.document();
+    return holder ? view::handed_source(*holder, {}) : tool::string();
 }
 
 bool may_use(capability what) {

@@ -1,11 +1,12 @@
 #pragma once
 
 // Whom the flat functions act for. The host's calls act for nobody and reach everything. A behaviour of the module
-// acts for the document of the element that it serves, with the origin of what made that element
-// (`view::markup_origin`): every element that it reads, writes or is handed passes the rule of script walks
-// (`view::may_see`) for that document and origin, and what reaches beyond the document is judged by `view::may_use`
-// with that origin. What it does for a script's call, or for an event that code fired, it does with the least powers
-// of that code and its own (`view::actor::least`).
+// acts for the document of the element that it serves, with the origin of what named it there, else of what made
+// that element (`view::behavior_origin`): every element that it reads, writes or is handed passes the rule of script
+// walks (`view::may_see`) for that document and origin, and what reaches beyond the document is judged by
+// `view::may_use` with that origin. What it does for a script's call, or for an event that code fired, it does with
+// the least powers of that code and its own (`view::actor::least`). What it writes into elements (attributes, style
+// properties, markup) and what it asks for are stamped by who acts, as a script's are (`view::handed_source`).
 
 #include "api/types.h"
 #include "tool/object.h"
@@ -35,9 +36,6 @@ private:
     acting_scope();
 
     bool for_host_;
-    /// The URL of what made or named the behaviour, where it is not the element's document's: what the caller asks
-    /// for is named by it.
-    tool::string source_;
     const acting_scope* outer_;
     /// For the document of the element, with the origin of what named the behaviour (`view::behavior_origin`), led to
     /// by whatever code acted when the scope opened. It judges what the caller reaches and uses, and the engine below
@@ -47,7 +45,6 @@ private:
     friend bool may_reach(dom::element& target);
     friend bool may_use(capability what);
     friend bool is_host_calling();
-    friend tool::string caller_source();
 };
 
 /// Whether the caller may reach `target`: the host everything; a behaviour the elements of the documents that its
@@ -59,8 +56,9 @@ element_handle reachable(element_handle target);
 bool may_use(capability what);
 /// Whether the host itself calls, which no behaviour does, whatever its origin.
 bool is_host_calling();
-/// The URL of what made, or named, the behaviour that calls, where it is of another origin than its element's
-/// document; else empty. A request that the caller makes is made as named by it.
-tool::string caller_source();
+/// Where what the caller writes into `target` now (an attribute, a style property, markup) comes from, and what it asks
+/// for for it is named by: the code that acts, with every run that led to it, as `view::handed_source` gives it for a
+/// script's writes; empty for the host, and for an element in no document.
+tool::string acting_source(dom::element& target);
 
 } // namespace api

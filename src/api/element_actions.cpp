@@ -43,10 +43,10 @@ result request_data(element_handle element, const wchar_t* url, std::uint32_t ty
         element->computed_style(view);
         const auto request = make_request(element, url, type);
         request->initiating_element = initiator;
-        // Only the host chooses a URL for a page; a behaviour's requests are judged as the page's own, or as named by
-        // the resource of another origin that made or named the behaviour.
+        // Only the host chooses a URL for a page. A request is judged as named by the least of what chose the URL and
+        // the code that acts now (a behaviour: what named it, and every run that led to its call), else as the page's.
         request->by_host = by_host && is_host_calling();
-        request->referrer = named_by.empty() ? caller_source() : tool::string(named_by);
+        request->referrer = view::least_source(named_by, acting_source(*element).view());
         view.request_and_deliver(*request);
     });
 }

@@ -114,10 +114,8 @@ result element_set_attribute_by_name(element_handle element, const char* name, c
         // What the value names is asked for as the origin of the code that acts, as when a script writes it; without
         // such code, as whoever gave the attribute before.
         const html::attr atom = html::attribute_atom(name);
-        if (const view::document* holder = element->document()) {
-            if (const tool::string writer = view::handed_source(*holder, {}); !writer.empty())
-                element->mark_written(atom, writer);
-        }
+        if (element->document() && view::actor::now().is_code())
+            element->mark_written(atom, acting_source(*element));
         if (value)
             element->set_attribute(atom, value);
         else
@@ -202,7 +200,9 @@ result element_set_html_from(element_handle element, const char* html, std::uint
     return with_document_view(element, [&](view::view& view) {
         return ok_if(position <= html_position::after &&
                      view.set_element_html(*element, {html, size}, static_cast<view::html_placement>(position), {},
-                                           source ? std::string_view(source) : std::string_view()));
+                                           view::least_source(source ? std::string_view(source) : std::string_view(),
+                                                              acting_source(*element).view())
+                                               .view()));
     });
 }
 

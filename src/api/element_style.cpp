@@ -99,7 +99,8 @@ result element_set_style_attribute(element_handle element, const char* name, con
             element->set_inline_style(nullptr);
             element->request_update(had_declarations);
         } else if (value) {
-            element->set_style_text(name, value, caller_source());
+            // Declared as the code that acts now, as when a script writes it; without such code, as the document's.
+            element->set_style_text(name, value, acting_source(*element));
         } else {
             element->clear_style_property(name);
         }

@@ -4,6 +4,7 @@
 
 #include "dom/child_walks.h"
 #include "dom/layout/float_context.h"
+#include "view/origin.h"
 #include "view/view.h"
 
 #include <algorithm>
@@ -62,8 +63,27 @@ element::element(const element& source) : element(nullptr, source.tag) {
     cached_baseline = source.cached_baseline;
     mark_markup_source(source.markup_source());
     set_flag(element_flags::source_by_write, source.has_flag(element_flags::source_by_write));
+    if (!source.extras().maker_source.empty())
+        own_extras().maker_source = source.extras().maker_source;
     if (!source.extras().attribute_writers.empty())
         own_extras().attribute_writers = source.extras().attribute_writers;
+}
+
+void element::mark_markup_source(const tool::string& source) {
+    if (source.empty())
+        return;
+    const tool::string& before = markup_source();
+    if (before.empty()) {
+        own_extras().markup_source = source;
+        return;
+    }
+    tool::string least = view::least_source(before.view(), source.view());
+    if (least == before)
+        return;
+    extra_fields& extra = own_extras();
+    if (!has_flag(element_flags::source_by_write) && extra.maker_source.empty())
+        extra.maker_source = extra.markup_source;
+    extra.markup_source = std::move(least);
 }
 
 const tool::string& element::attribute_source(html::attr atom) const {

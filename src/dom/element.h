@@ -170,18 +170,19 @@ public:
     float_context* floats() const { return extras().floats.get(); }
 
     /// The URL of the markup or code that made the element or wrote its attributes, where that is of another origin
-    /// than its document (`view::foreign_source`); empty when its document's own did. The scripts of its style
+    /// than its document (`view::foreign_source`); empty when its document's own did. Where several of other origins
+    /// did, the least of them (`view::least_source`): of two servers, `view::mixed_source`. The scripts of its style
     /// attribute have that origin.
     const tool::string& markup_source() const { return extras().markup_source; }
-    /// Once marked as another origin's, the element stays so.
-    void mark_markup_source(const tool::string& source) {
-        if (!source.empty() && markup_source().empty())
-            own_extras().markup_source = source;
-    }
+    /// Takes `source` into `markup_source`, as the least of it and what made or wrote the element before, whichever
+    /// came first. Once marked as another origin's, the element stays so.
+    void mark_markup_source(const tool::string& source);
     /// The URL of the markup that made the element, where that is of another origin than its document; empty when its
     /// document's own made it, whatever code wrote its attributes since.
     tool::string maker_source() const {
-        return has_flag(element_flags::source_by_write) ? tool::string() : markup_source();
+        if (has_flag(element_flags::source_by_write))
+            return {};
+        return extras().maker_source.empty() ? markup_source() : extras().maker_source;
     }
     /// The URL of what gave the attribute its value, as `markup_source` keeps it: the code that last wrote it, else the
     /// markup that made the element. What the value names is asked for as that origin's, whoever wrote the others.
@@ -961,6 +962,9 @@ private:
         out_of_flow_list out_of_flow;
         std::unique_ptr<float_context> floats;
         tool::string markup_source;
+        /// What made the element, where code of another origin than it wrote to it since, so that `markup_source`
+        /// answers the least of both; else empty, `markup_source` answering it.
+        tool::string maker_source;
         /// The attributes that code wrote, with the `markup_source` of that code.
         std::vector<std::pair<html::attr, tool::string>> attribute_writers;
         std::int64_t script_stored_bytes = 0;

@@ -47,6 +47,24 @@ std::optional<origin> behavior_origin(dom::element& element, std::string_view na
     return origin::of_url(named_by);
 }
 
+std::string_view behavior_source(const dom::element& element, std::string_view named_by) {
+    return named_by.empty() ? element.markup_source().view() : named_by;
+}
+
+tool::string least_source(std::string_view a, std::string_view b) {
+    if (b.empty() || a == b)
+        return tool::string(a);
+    if (a.empty())
+        return tool::string(b);
+    const origin first = origin::of_url(a), second = origin::of_url(b);
+    const origin least = origin::least(first, second);
+    if (least == first)
+        return tool::string(a);
+    if (least == second)
+        return tool::string(b);
+    return tool::string(mixed_source);
+}
+
 tool::string foreign_source(const document& receiving, std::string_view source) {
     return source.empty() || origin::of_url(source) == receiving.page_origin() ? tool::string() : tool::string(source);
 }

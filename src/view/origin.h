@@ -79,6 +79,15 @@ std::optional<origin> markup_origin(dom::element& element);
 /// of another origin than the document (`named_by`, as `behavior::event_handler::named_by` keeps it), else that of
 /// what made the element (`markup_origin`). None for an element in no document.
 std::optional<origin> behavior_origin(dom::element& element, std::string_view named_by);
+/// The URL whose origin `behavior_origin` answers: `named_by` where it is given, else the element's `markup_source`.
+/// What the behaviour hands on is of it.
+std::string_view behavior_source(const dom::element& element, std::string_view named_by);
+
+/// Of two sources that both took part in making or writing something, the one whose origin is the least of theirs
+/// (`origin::least`): `a` where the origins are the same or `b` is local, `b` where `a` is local, else (two servers)
+/// `mixed_source`. Empty stands for the document's own, which takes nothing from the other; so the answer does not
+/// depend on which came first, but for which of two URLs of one origin it names.
+tool::string least_source(std::string_view a, std::string_view b);
 
 /// Where the text of code or markup came from, as `source_origin` takes it: `source` when its origin is not that of the
 /// document that gets the text, else empty.

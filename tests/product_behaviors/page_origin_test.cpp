@@ -254,6 +254,90 @@ TEST(page_origin, reads_a_local_file_for_a_served_page_only_when_the_host_asks) 
     registered.remove(*sink);
 }
 
+/// On "write", writes an attribute and a style property of its element and asks for a file for it, through the flat
+/// functions; keeps what arrives.
+struct element_writer final : product::custom_behavior {
+    element_writer() : custom_behavior(api::event_group::method_call | api::event_group::data_arrived) {}
+    bool on_script_call(api::element_handle element, const char* name, std::uint32_t, const tool::value*,
+                        tool::value&) override {
+        if (std::string_view(name) != "write")
+            return false;
+        api::element_set_attribute_by_name(element, "src", L"pic.png");
+        api::element_set_style_attribute(element, "context-menu", L"url(menu.htm)");
+        api::element_request_data(element, file_url.c_str(), api::data_type::element_data, nullptr);
+        return true;
+    }
+    bool on_data_arrived(api::element_handle, api::element_handle, const BYTE* data, std::uint32_t size,
+                         std::uint32_t) override {
+        received.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    std::wstring file_url;
+    std::string received;
+};
+
+/// Names the origin of a source in a local page: "local", "pages", "other", or "mixed" for two servers.
+std::string origin_name(std::string_view source) {
+    if (source.empty() || view::origin::of_url(source).is_local())
+        return "local";
+    if (view::origin::of_url(source) == view::origin::of_url(served_url))
+        return "pages";
+    if (view::origin::of_url(source) == view::origin::of_url("http://other.example/"))
+        return "other";
+    return source == view::mixed_source ? "mixed" : std::string(source);
+}
+
+/// What a behaviour writes and asks for through the flat functions is stamped as who acts now, as a script's writes
+/// are: as the sheet that named it, and as every script that called it; of two servers, as neither. Only a local
+/// page's own code, calling a behaviour that a local sheet named, writes as local and reads a local file.
+TEST(page_origin, stamps_a_behaviours_writes_as_what_named_it_and_every_caller) {
+    const scratch_folder files;
+    const std::filesystem::path secret = files.write("secret.txt", "FILESECRET");
+    auto& registered = product::custom_behavior_list::instance();
+    const auto writer = std::make_shared<element_writer>();
+    writer->file_url = L"file:///" + secret.generic_wstring();
+    registered.push("element-writer", writer);
+    const struct {
+        const char* name;
+        const char* sheet_url;  ///< Of the sheet that names the behaviour; empty for the page's own.
+        const char* caller_url; ///< Of the include whose script calls it; empty for the page's own script.
+        const char* stamped;
+    } cases[] = {
+        {"a local page's own code", "", "", "local"},
+        {"a local sheet of another file", "style.css", "", "local"},
+        {"a served sheet on a local element", "http://pages.example/style.css", "", "pages"},
+        {"a served include calling a local behaviour", "", "http://pages.example/part.htm", "pages"},
+        {"a served include calling another server's behaviour", "http://other.example/style.css",
+         "http://pages.example/part.htm", "mixed"},
+    };
+    for (const auto& [name, sheet_url, caller_url, stamped] : cases) {
+        writer->received.clear();
+        page shown;
+        shown.view().make_host_behavior = product_behavior;
+        const std::string naming = "#w { behavior: element-writer }";
+        const std::string call = "assigned!: $1(#w).write();";
+        std::string head, body = "<div#w/>";
+        if (*sheet_url) {
+            shown.serve(sheet_url, naming);
+            head = "<link rel=stylesheet href='" + std::string(sheet_url) + "'>";
+        }
+        if (*caller_url) {
+            shown.serve(caller_url, "<div style='" + call + "'></div>");
+            body += "<include src='" + std::string(caller_url) + "'></include>";
+        } else {
+            body += "<div#go/>";
+        }
+        shown.load_body((*sheet_url ? "" : naming) + (*caller_url ? "" : " #go { " + call + " }"), head + body);
+        shown.flush();
+        dom::element& written = shown["#w"];
+        ASSERT_EQ(written.attributes.get_narrow(html::attr::src), "pic.png") << name;
+        EXPECT_EQ(origin_name(written.attribute_source(html::attr::src).view()), stamped) << name;
+        EXPECT_EQ(origin_name(written.computed_style().context_menu_source.view()), stamped) << name;
+        EXPECT_EQ(writer->received, std::string(stamped) == "local" ? "FILESECRET" : "") << name;
+    }
+    registered.remove(*writer);
+}
+
 /// To a behaviour of a served page, a local window is no window: it may neither name its elements, nor listen to it,
 /// nor replace its document.
 TEST(page_origin, leaves_a_local_window_alone_for_a_served_behaviour) {

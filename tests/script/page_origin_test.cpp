@@ -235,4 +235,23 @@ TEST(page_origin, is_scheme_host_and_port_for_a_server_and_one_for_everything_lo
     }
 }
 
+/// An element that one server's include made and another's script wrote says what neither server's markup would, in
+/// whichever order the two includes come; its maker's script still writes it as its own.
+TEST(page_origin, makes_an_element_that_two_servers_wrote_of_neither) {
+    const std::string one = "http://one.test/part.htm", two = "http://two.test/part.htm";
+    const view::origin neither = view::origin::least(view::origin::of_url(one), view::origin::of_url(two));
+    for (const bool made_by_one : {true, false}) {
+        page shown;
+        css::install_script_runner();
+        shown.serve(made_by_one ? one : two, "<p id=made>made</p>");
+        shown.serve(made_by_one ? two : one, "<div style='assigned!: $1(#made).title = \"x\";'></div>");
+        shown.load("<body><include src='" + one + "'></include><include src='" + two + "'></include>");
+        shown.flush();
+        dom::element& made = shown["#made"];
+        ASSERT_EQ(made.attributes.get_narrow(html::attr::title), "x") << made_by_one;
+        EXPECT_EQ(view::markup_origin(made), neither) << made_by_one;
+        EXPECT_EQ(view::maker_origin(made), view::origin::of_url(made_by_one ? one : two)) << made_by_one;
+    }
+}
+
 } // namespace

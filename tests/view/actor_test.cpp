@@ -114,6 +114,47 @@ TEST(actor, hands_on_what_two_servers_led_to_as_neither_origin) {
     EXPECT_EQ(actor::least(first, code_of(pages.local, "http://one.test/c.htm")).code_url(), "http://one.test/c.htm");
 }
 
+/// What an element's markup says is of the least of the origins that made and wrote it, whichever came first: of two
+/// servers, of neither. What made it still answers for it alone, so that its maker's code acts for it as before.
+TEST(actor, takes_the_least_origin_of_what_made_and_wrote_an_element_in_any_order) {
+    const documents pages;
+    const std::string one = "http://one.test/a.htm", also_one = "http://one.test/b.htm", two = "http://two.test/c.htm";
+    const origin neither = origin::least(origin::of_url(one), origin::of_url(two));
+    const struct {
+        std::string made_by;
+        std::vector<std::string> written_by;
+        origin says;
+    } cases[] = {
+        {one, {two}, neither},
+        {two, {one}, neither},
+        {"", {one, two}, neither},
+        {"", {two, one}, neither},
+        {one, {two, one}, neither},
+        {one, {also_one}, origin::of_url(one)},
+        {"", {one}, origin::of_url(one)},
+        {one, {""}, origin::of_url(one)},
+    };
+    for (const auto& [made_by, written_by, says] : cases) {
+        const tool::handle<dom::element> made = dom::create_element(html::tag::p);
+        pages.local->child_list_append(*made);
+        made->mark_markup_source(tool::string(made_by));
+        html::attr atom = html::attr::src;
+        for (const std::string& writer : written_by) {
+            made->mark_written(atom, tool::string(writer));
+            atom = html::attr::href;
+        }
+        const std::string what = made_by + " written by " + written_by.front();
+        EXPECT_EQ(markup_origin(*made), says) << what;
+        EXPECT_EQ(maker_origin(*made), source_origin(*pages.local, made_by)) << what;
+        EXPECT_EQ(made->attribute_source(html::attr::src), tool::string(written_by.front())) << what;
+        EXPECT_EQ(code_of(pages.local, made_by).may_act_for(*made), true) << what;
+        // A copy answers the same.
+        const tool::handle<dom::element> copy = made->clone();
+        EXPECT_EQ(copy->markup_source(), made->markup_source()) << what;
+        EXPECT_EQ(copy->maker_source(), made->maker_source()) << what;
+    }
+}
+
 /// What remembers a run keeps no document that the run was for: the document goes when its last holder lets it go,
 /// and a page made later is not taken for it.
 TEST(actor, keeps_no_document_alive) {

@@ -412,8 +412,8 @@ tool::string richtext_behavior::handed_source() const {
     const view::document* const page = element_ ? element_->document() : nullptr;
     if (!page)
         return {};
-    // An editor that a served sheet named acts with that sheet's origin.
-    return view::handed_source(*page, named_by.empty() ? element_->markup_source().view() : named_by.view());
+    // An editor that a served sheet named acts with that sheet's origin, as a behaviour of the module does.
+    return view::handed_source(*page, view::behavior_source(*element_, named_by.view()));
 }
 
 std::optional<view::origin> richtext_behavior::requested_as(const tool::string& markup_source) const {

@@ -104,6 +104,28 @@ TEST(richtext_reads, show_no_local_picture_that_a_served_caller_names_from_what_
     }
 }
 
+/// An editor that a served sheet named on a local element acts as that sheet, whoever hands it markup: the local
+/// picture that the page's own script inserts is named as the server's, and not shown. Where a sheet beside the page
+/// named it, the same script's picture is shown.
+TEST(richtext_reads, name_what_is_handed_to_an_editor_that_a_served_sheet_named_as_that_sheets) {
+    for (const bool served : {true, false}) {
+        css::install_script_runner();
+        test::page shown;
+        for (const char* url : {"file:///C:/site/secret.png", "file://C:/site/secret.png"})
+            shown.view().resources[url] = test::plain_png({2, 2}, css::rgb(0, 128, 0));
+        const std::string sheet_url = served ? "http://pages.example/editor.css" : "editor.css";
+        shown.serve(sheet_url, "#s { behavior: richtext; width: 300px; height: 100px }");
+        shown.load("<html><head><link rel=stylesheet href='" + sheet_url +
+                   "'><style>#go { height: 20px; active-on!: $1(#s).insert(\"<img src=secret.png>\"); }</style>"
+                   "</head><body style='margin:0'><div#s><p>x</p></div><div id=go></div></body></html>");
+        shown.paint();
+        auto& editor = static_cast<richtext::richtext_behavior&>(*shown["#s"].find_behavior("richtext"));
+        shown.focus("#s");
+        shown.click("#go");
+        EXPECT_EQ(pictures_shown(*editor.document()), served ? 0 : 1) << (served ? "served" : "local");
+    }
+}
+
 /// Makes a bitmap of two red pixels all that the clipboard holds.
 void offer_bitmap() {
     const struct {
