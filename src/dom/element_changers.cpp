@@ -26,10 +26,18 @@ record least_of(record a, const record& b) {
     return a;
 }
 
+/// What `parent` handed down as its style was resolved, to the children that still wait for it; null when none.
+const record& handed_by(records& kept, const element& parent) {
+    static const record none;
+    if (!parent.has_flag(element_flags::changer_waited))
+        return none;
+    const records::element_record* const held = kept.find(parent);
+    return held ? held->handed : none;
+}
+
 /// What `changed` answers for who changed it: its own record, and what it waits for from its parent. Where it waits
-/// for a parent whose style waits as well, that is what the parent will hand down: its own answer. Null past
-/// `max_steps` of those, as when there is none.
-record answer(records& kept, const element& changed, int max_steps = INT_MAX) {
+/// for a parent whose style waits as well, that is what the parent will hand down: its own answer.
+record answer(records& kept, const element& changed) {
     record result;
     for (const element* at = &changed; at;) {
         if (at->has_flag(element_flags::changed_by_code)) {
@@ -41,13 +49,33 @@ record answer(records& kept, const element& changed, int max_steps = INT_MAX) {
         const element* const parent = at->parent;
         if (!parent)
             break;
-        if (const records::element_record* held = kept.find(*parent); held && held->handed)
-            return least_of(std::move(result), held->handed);
-        if (--max_steps < 0)
-            return nullptr;
+        if (const record& handed = handed_by(kept, *parent))
+            return least_of(std::move(result), handed);
         at = parent;
     }
     return result;
+}
+
+/// Whether `changed` answers exactly `changer` (`answer`), looked for up to `max_steps` ancestors whose styles wait as
+/// well.
+bool answers_only(records& kept, const element& changed, const record& changer, int max_steps) {
+    bool found = false;
+    for (const element* at = &changed; at && max_steps-- >= 0;) {
+        if (at->has_flag(element_flags::changed_by_code)) {
+            const records::element_record* const own = kept.find(*at);
+            if (own && own->own) {
+                if (own->own != changer)
+                    return false;
+                found = true;
+            }
+        }
+        if (!at->has_flag(element_flags::changer_handed) || !at->parent)
+            return found;
+        if (const record& handed = handed_by(kept, *at->parent))
+            return handed == changer;
+        at = at->parent;
+    }
+    return false;
 }
 
 /// Stops `child` waiting for its parent.
@@ -66,9 +94,15 @@ void stop_waiting(records& kept, element& child) {
 
 /// Marks `child` as waiting for what its parent hands down.
 void wait_for_parent(records& kept, element& child) {
+    element& parent = *child.parent;
+    records::element_record& held = kept.at(parent);
+    if (!parent.has_flag(element_flags::changer_waited)) {
+        held.waiting = 0;
+        held.handed = nullptr;
+        parent.set_flag(element_flags::changer_waited);
+    }
     child.set_flag(element_flags::changer_handed);
-    ++kept.at(*child.parent).waiting;
-    child.parent->set_flag(element_flags::changer_waited);
+    ++held.waiting;
 }
 
 /// Gives each child that waits for `parent` a record of its own of `handed` (nothing where null), and lets the parent
@@ -117,8 +151,7 @@ void element::note_changer() {
     // A parent whose style waits hands down what it answers as it is resolved: where that is this change already,
     // the element keeps nothing of its own.
     if (parent && parent->is_style_unresolved() && !has_flag(element_flags::changed_by_code) && !is_document()) {
-        const records::element_record* const held = kept.find(*parent);
-        if ((!held || !held->handed) && answer(kept, *parent, max_waiting_steps) == changer) {
+        if (!handed_by(kept, *parent) && answers_only(kept, *parent, changer, max_waiting_steps)) {
             if (!has_flag(element_flags::changer_handed))
                 wait_for_parent(kept, *this);
             return;
@@ -137,15 +170,17 @@ void element::hand_down_changer() {
     if (!shown)
         return;
     records& kept = shown->causes;
-    const record handed = answer(kept, *this);
+    const record handed = children.size() > 0 ? answer(kept, *this) : nullptr;
     if (has_flag(element_flags::changer_handed))
         stop_waiting(kept, *this);
+    // Only an element that was changed, or that children wait for, has a record of its own.
+    const bool had_record = has_flag(element_flags::changed_by_code | element_flags::changer_waited);
     set_flag(element_flags::changed_by_code, false);
-    records::element_record* held = kept.find(*this);
+    records::element_record* held = had_record ? kept.find(*this) : nullptr;
     if (held) {
         held->own = nullptr;
         // Children that still wait for what an earlier resolution handed down keep that.
-        if (held->handed)
+        if (held->handed && has_flag(element_flags::changer_waited))
             settle_children(kept, *this, held->handed);
     }
     if (handed) {
@@ -154,12 +189,13 @@ void element::hand_down_changer() {
             if (child.is_style_unresolved() && !child.has_flag(element_flags::changer_handed) && !child.is_document())
                 wait_for_parent(kept, child);
         });
-        if ((held = kept.find(*this)) && held->waiting > 0)
+        if (has_flag(element_flags::changer_waited) && (held = kept.find(*this)) && held->waiting > 0)
             held->handed = handed;
     } else if (has_flag(element_flags::changer_waited)) {
         settle_children(kept, *this, nullptr);
     }
-    kept.drop_if_empty(*this);
+    if (had_record || has_flag(element_flags::changer_waited))
+        kept.drop_if_empty(*this);
 }
 
 void element::drop_changer(view::view& view) {
@@ -179,9 +215,9 @@ void element::settle_waiting_children() {
     if (!shown)
         return;
     records& kept = shown->causes;
-    const records::element_record* const held = kept.find(*this);
-    // While this style waits, the children wait for what it will answer.
-    settle_children(kept, *this, held && held->handed ? held->handed : answer(kept, *this));
+    // While its style waits, the children wait for what it will answer.
+    const record& handed = handed_by(kept, *this);
+    settle_children(kept, *this, handed ? handed : answer(kept, *this));
 }
 
 } // namespace dom

@@ -4,12 +4,9 @@ namespace view {
 
 actor& cause_records::slot(cause which) {
     switch (which) {
-    case cause::resize:
-        return resized_for_;
-    case cause::pointer_move:
-        return pointer_moved_for_;
-    case cause::hover_place:
-        break;
+    case cause::resize: return resized_for_;
+    case cause::pointer_move: return pointer_moved_for_;
+    case cause::hover_place: break;
     }
     return hover_placed_for_;
 }
@@ -48,21 +45,35 @@ void cause_records::merge(std::shared_ptr<const actor>& record, const std::share
         record = std::make_shared<const actor>(std::move(both));
 }
 
+cause_records::element_record* cause_records::remembered(const dom::element& element) {
+    for (auto& [key, found] : recent_) {
+        if (key == &element)
+            return found;
+    }
+    return nullptr;
+}
+
+void cause_records::remember(const dom::element& element, element_record& found) {
+    recent_[1] = recent_[0];
+    recent_[0] = {&element, &found};
+}
+
 cause_records::element_record* cause_records::find(const dom::element& element) {
-    if (last_key_ == &element)
-        return last_found_;
+    if (element_record* found = remembered(element))
+        return found;
     const auto found = elements_.find(&element);
     if (found == elements_.end())
         return nullptr;
-    last_key_ = &element;
-    return last_found_ = &found->second;
+    remember(element, found->second);
+    return &found->second;
 }
 
 cause_records::element_record& cause_records::at(const dom::element& element) {
-    if (last_key_ == &element)
-        return *last_found_;
-    last_key_ = &element;
-    return *(last_found_ = &elements_[&element]);
+    if (element_record* found = remembered(element))
+        return *found;
+    element_record& made = elements_[&element];
+    remember(element, made);
+    return made;
 }
 
 void cause_records::drop_if_empty(const dom::element& element) {
@@ -71,15 +82,16 @@ void cause_records::drop_if_empty(const dom::element& element) {
 }
 
 void cause_records::drop(const dom::element& element) {
-    if (last_key_ == &element)
-        last_key_ = nullptr, last_found_ = nullptr;
+    for (auto& [key, found] : recent_) {
+        if (key == &element)
+            key = nullptr, found = nullptr;
+    }
     elements_.erase(&element);
 }
 
 void cause_records::clear() {
     elements_.clear();
-    last_key_ = nullptr;
-    last_found_ = nullptr;
+    recent_ = {};
     resized_for_ = pointer_moved_for_ = hover_placed_for_ = actor();
 }
 

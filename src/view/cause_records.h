@@ -2,6 +2,7 @@
 
 #include "view/actor.h"
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -66,11 +67,13 @@ public:
 private:
     actor& slot(cause which);
 
+    element_record* remembered(const dom::element& element);
+    void remember(const dom::element& element, element_record& found);
+
     std::unordered_map<const dom::element*, element_record> elements_;
-    /// The record found last: the children of one parent ask for it one after another. The table's entries stay
-    /// where they are as it grows.
-    const dom::element* last_key_ = nullptr;
-    element_record* last_found_ = nullptr;
+    /// The records found last: the children of a parent ask for it one after another, and each of them for its own
+    /// in between. The table's entries stay where they are as it grows.
+    std::array<std::pair<const dom::element*, element_record*>, 2> recent_{};
     actor resized_for_;
     actor pointer_moved_for_;
     actor hover_placed_for_;

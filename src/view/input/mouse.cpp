@@ -263,7 +263,8 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
         causes.reset(cause::hover_place);
     }
     std::optional<actor_scope> for_mover;
-    if (const actor acting = actor::least(mover, causes.of(cause::hover_place)); (is_still || is_tick) && acting.is_code())
+    if (const actor acting = actor::least(mover, causes.of(cause::hover_place));
+        (is_still || is_tick) && acting.is_code())
         for_mover.emplace(acting);
     last_mouse_ = {point, buttons, key_state, code,
                    shows_presence || (last_mouse_.in_window && code != mouse_code::leave)};
