@@ -204,8 +204,8 @@ public:
     /// Code with fewer powers than local code (`view::actor::is_narrowed`) that changed the element, or what its style
     /// follows from, since that style was last resolved; null when no such code did. What the new style sets going
     /// is done on its behalf as well.
-    /// Its view keeps the record (`view::change_records`).
-    const view::actor* changed_by();
+    /// Its view keeps the record (`view::cause_records`).
+    std::shared_ptr<const view::actor> changed_by();
     /// Remembers whoever acts now as one who changed the element, when that is such code and the element is in a
     /// view.
     void note_changer();
@@ -946,6 +946,9 @@ private:
     void hand_down_changer();
     /// Forgets `changed_by`, as the element leaves `view`.
     void drop_changer(view::view& view);
+    /// Gives the children that wait for what this element hands down of who changed it a record of their own, before
+    /// its children change, so that none that moves loses its record or finds another parent's.
+    void settle_waiting_children();
 
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);

@@ -1,46 +1,143 @@
 // Who changed an element, until its style follows the change.
+//
+// The element that code changed keeps the record. As its style is resolved it hands the record, once, to the children
+// whose styles wait: each is marked as waiting (`changer_handed`), and finds the record with its parent, which counts
+// the children that wait for it. A child that code changed while its parent's style waits for the same change is
+// marked the same way and keeps nothing of its own. Before a parent's children change, those that wait for it take a
+// record of their own, so that one that moves keeps what it had and finds no other parent's.
 
 #include "dom/child_walks.h"
 #include "dom/element.h"
-#include "view/actor.h"
+#include "view/cause_records.h"
 #include "view/view.h"
 
-namespace view {
+namespace dom {
+namespace {
 
-const actor* change_records::find(const dom::element& changed) const {
-    const auto found = records_.find(&changed);
-    return found != records_.end() ? found->second.get() : nullptr;
+using record = std::shared_ptr<const view::actor>;
+using records = view::cause_records;
+
+/// How far up code's change is looked for among ancestors whose styles wait too, before the element keeps a record of
+/// its own: a deep subtree that a change restyles pays for a record every so many levels.
+constexpr int max_waiting_steps = 16;
+
+record least_of(record a, const record& b) {
+    records::merge(a, b);
+    return a;
 }
 
-void change_records::add(const dom::element& changed, const std::shared_ptr<const actor>& changer, bool fresh) {
-    std::shared_ptr<const actor>& record = records_[&changed];
-    if (fresh || !record) {
-        record = changer;
-    } else if (record != changer) {
-        actor both = actor::least(*record, *changer);
-        if (!(both == *record))
-            record = std::make_shared<const actor>(std::move(both));
+/// What `parent` handed down as its style was resolved, to the children that still wait for it; null when none.
+const record& handed_by(records& kept, const element& parent) {
+    static const record none;
+    if (!parent.has_flag(element_flags::changer_waited))
+        return none;
+    const records::element_record* const held = kept.find(parent);
+    return held ? held->handed : none;
+}
+
+/// What `changed` answers for who changed it: its own record, and what it waits for from its parent. Where it waits
+/// for a parent whose style waits as well, that is what the parent will hand down: its own answer.
+record answer(records& kept, const element& changed) {
+    record result;
+    for (const element* at = &changed; at;) {
+        if (at->has_flag(element_flags::changed_by_code)) {
+            if (const records::element_record* own = kept.find(*at))
+                result = least_of(std::move(result), own->own);
+        }
+        if (!at->has_flag(element_flags::changer_handed))
+            break;
+        const element* const parent = at->parent;
+        if (!parent)
+            break;
+        if (const record& handed = handed_by(kept, *parent))
+            return least_of(std::move(result), handed);
+        at = parent;
+    }
+    return result;
+}
+
+/// Whether `changed` answers exactly `changer` (`answer`), looked for up to `max_steps` ancestors whose styles wait as
+/// well.
+bool answers_only(records& kept, const element& changed, const record& changer, int max_steps) {
+    bool found = false;
+    for (const element* at = &changed; at && max_steps-- >= 0;) {
+        if (at->has_flag(element_flags::changed_by_code)) {
+            const records::element_record* const own = kept.find(*at);
+            if (own && own->own) {
+                if (own->own != changer)
+                    return false;
+                found = true;
+            }
+        }
+        if (!at->has_flag(element_flags::changer_handed) || !at->parent)
+            return found;
+        if (const record& handed = handed_by(kept, *at->parent))
+            return handed == changer;
+        at = at->parent;
+    }
+    return false;
+}
+
+/// Stops `child` waiting for its parent.
+void stop_waiting(records& kept, element& child) {
+    child.set_flag(element_flags::changer_handed, false);
+    element* const parent = child.parent;
+    records::element_record* const held = parent ? kept.find(*parent) : nullptr;
+    if (!held || held->waiting == 0)
+        return;
+    if (--held->waiting == 0) {
+        held->handed = nullptr;
+        parent->set_flag(element_flags::changer_waited, false);
+        kept.drop_if_empty(*parent);
     }
 }
 
-std::shared_ptr<const actor> change_records::take(const dom::element& changed) {
-    const auto found = records_.find(&changed);
-    if (found == records_.end())
-        return nullptr;
-    std::shared_ptr<const actor> record = std::move(found->second);
-    records_.erase(found);
-    return record;
+/// Marks `child` as waiting for what its parent hands down.
+void wait_for_parent(records& kept, element& child) {
+    element& parent = *child.parent;
+    records::element_record& held = kept.at(parent);
+    if (!parent.has_flag(element_flags::changer_waited)) {
+        held.waiting = 0;
+        held.handed = nullptr;
+        parent.set_flag(element_flags::changer_waited);
+    }
+    child.set_flag(element_flags::changer_handed);
+    ++held.waiting;
 }
 
-} // namespace view
+/// Gives each child that waits for `parent` a record of its own of `handed` (nothing where null), and lets the parent
+/// hand nothing more to them.
+void settle_children(records& kept, element& parent, const record& handed) {
+    for_each_child(parent, [&](element& child) {
+        if (!child.has_flag(element_flags::changer_handed))
+            return;
+        child.set_flag(element_flags::changer_handed, false);
+        if (!handed)
+            return;
+        records::element_record& own = kept.at(child);
+        if (!child.has_flag(element_flags::changed_by_code))
+            own.own = nullptr;
+        records::merge(own.own, handed);
+        child.set_flag(element_flags::changed_by_code);
+    });
+    if (records::element_record* held = kept.find(parent)) {
+        held->waiting = 0;
+        held->handed = nullptr;
+    }
+    parent.set_flag(element_flags::changer_waited, false);
+    kept.drop_if_empty(parent);
+}
 
-namespace dom {
+constexpr element_flags any_changer_flag =
+    element_flags::changed_by_code | element_flags::changer_handed | element_flags::changer_waited;
 
-const view::actor* element::changed_by() {
-    if (!has_flag(element_flags::changed_by_code))
+} // namespace
+
+record element::changed_by() {
+    if (!has_flag(element_flags::changed_by_code) && !has_flag(element_flags::changer_handed))
         return nullptr;
-    const view::view* const shown = view();
-    return shown ? shown->changers.find(*this) : nullptr;
+    view::view* const shown = view();
+    return shown ? answer(shown->causes, *this) : nullptr;
 }
 
 void element::note_changer() {
@@ -49,29 +146,78 @@ void element::note_changer() {
     view::view* const shown = view();
     if (!shown)
         return;
-    shown->changers.add(*this, view::actor::shared_now(), !has_flag(element_flags::changed_by_code));
+    records& kept = shown->causes;
+    const record changer = view::actor::shared_now();
+    // A parent whose style waits hands down what it answers as it is resolved: where that is this change already,
+    // the element keeps nothing of its own.
+    if (parent && parent->is_style_unresolved() && !has_flag(element_flags::changed_by_code) && !is_document()) {
+        if (!handed_by(kept, *parent) && answers_only(kept, *parent, changer, max_waiting_steps)) {
+            if (!has_flag(element_flags::changer_handed))
+                wait_for_parent(kept, *this);
+            return;
+        }
+    }
+    records::element_record& own = kept.at(*this);
+    if (!has_flag(element_flags::changed_by_code))
+        own.own = nullptr;
+    records::merge(own.own, changer);
     set_flag(element_flags::changed_by_code);
 }
 
 void element::hand_down_changer() {
-    set_flag(element_flags::changed_by_code, false);
+    // Out of its tree, as while it moves, it keeps what its view holds for it until it is resolved there.
     view::view* const shown = view();
-    const std::shared_ptr<const view::actor> record = shown ? shown->changers.take(*this) : nullptr;
-    if (!record)
+    if (!shown)
         return;
-    for_each_child(*this, [&](element& child) {
-        if (!child.is_style_unresolved())
-            return;
-        shown->changers.add(child, record, !child.has_flag(element_flags::changed_by_code));
-        child.set_flag(element_flags::changed_by_code);
-    });
+    records& kept = shown->causes;
+    const record handed = children.size() > 0 ? answer(kept, *this) : nullptr;
+    if (has_flag(element_flags::changer_handed))
+        stop_waiting(kept, *this);
+    // Only an element that was changed, or that children wait for, has a record of its own.
+    const bool had_record = has_flag(element_flags::changed_by_code | element_flags::changer_waited);
+    set_flag(element_flags::changed_by_code, false);
+    records::element_record* held = had_record ? kept.find(*this) : nullptr;
+    if (held) {
+        held->own = nullptr;
+        // Children that still wait for what an earlier resolution handed down keep that.
+        if (held->handed && has_flag(element_flags::changer_waited))
+            settle_children(kept, *this, held->handed);
+    }
+    if (handed) {
+        // The children noted while this style waited are waiting already.
+        for_each_child(*this, [&](element& child) {
+            if (child.is_style_unresolved() && !child.has_flag(element_flags::changer_handed) && !child.is_document())
+                wait_for_parent(kept, child);
+        });
+        if (has_flag(element_flags::changer_waited) && (held = kept.find(*this)) && held->waiting > 0)
+            held->handed = handed;
+    } else if (has_flag(element_flags::changer_waited)) {
+        settle_children(kept, *this, nullptr);
+    }
+    if (had_record || has_flag(element_flags::changer_waited))
+        kept.drop_if_empty(*this);
 }
 
 void element::drop_changer(view::view& view) {
-    if (!has_flag(element_flags::changed_by_code))
+    if (!has_flag(any_changer_flag))
         return;
-    set_flag(element_flags::changed_by_code, false);
-    view.changers.take(*this);
+    records& kept = view.causes;
+    if (has_flag(element_flags::changer_handed))
+        stop_waiting(kept, *this);
+    set_flag(any_changer_flag, false);
+    kept.drop(*this);
+}
+
+void element::settle_waiting_children() {
+    if (!has_flag(element_flags::changer_waited))
+        return;
+    view::view* const shown = view();
+    if (!shown)
+        return;
+    records& kept = shown->causes;
+    // While its style waits, the children wait for what it will answer.
+    const record& handed = handed_by(kept, *this);
+    settle_children(kept, *this, handed ? handed : answer(kept, *this));
 }
 
 } // namespace dom

@@ -296,6 +296,7 @@ void element::copy_content_from(element& source) {
 }
 
 element_list& element::edit_children() {
+    settle_waiting_children();
     forget_outlines();
     note_box_change();
     return children.items_;

@@ -59,6 +59,8 @@ enum class element_flags : std::uint32_t {
     text_restored = 0x40,    ///< An edit undid the style's `content` or `text-transform`, which is to be applied again.
     left_view = 0x80,        ///< Its behaviours were detached, and are attached again when it is put back.
     changed_by_code = 0x100, ///< Its view keeps who changed it (`element::changed_by`).
+    changer_handed = 0x200,  ///< Its style waits for what its parent hands down of who changed it.
+    changer_waited = 0x400,  ///< Children wait for what it hands down of who changed it.
     box_restyled = 0x1000,  ///< Its style changed in a way that bears on layout, and its parent has not sized it since.
     beside_floats = 0x2000, ///< Floats of an ancestor reached down to it when it was last laid out.
     restyle_only = 0x4000,  ///< Queued for a change of style alone, which may leave every box where it was.

@@ -73,7 +73,7 @@ void sync_positioning(element& styled, const style& old_style, const style& new_
 void post_assigned_script(view::view& view, element& styled) {
     behavior_event event(&styled, &styled, behavior::event_code::run_assigned_script);
     event.direct = true;
-    if (const view::actor* changer = styled.changed_by())
+    if (const std::shared_ptr<const view::actor> changer = styled.changed_by())
         event.poster = *changer;
     view.post_behavior_event(event, true);
 }

@@ -208,7 +208,7 @@ const style& element::resolve_style(view::view& view, bool notify) {
         if (round == max_resolution_rounds && is_style_unresolved())
             set_held_style(*computed);
     }
-    if (has_flag(element_flags::changed_by_code) && !is_style_unresolved())
+    if (has_flag(element_flags::changed_by_code | element_flags::changer_handed) && !is_style_unresolved())
         hand_down_changer();
     return *style_;
 }

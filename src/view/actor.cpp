@@ -63,10 +63,14 @@ bool actor::all_runs(Judge judge) const {
     return !runs_ || (judge(runs_->own) && std::ranges::all_of(runs_->led_by, judge));
 }
 
-bool actor::runs::add(const run_link& link) {
+bool actor::runs::would_take(const run_link& link) const {
     // Local code of a local page sees and uses all that such code does, and no more.
     const bool takes_nothing = link.holds_every_power() && own.holds_every_power();
-    if (takes_nothing || link == own || std::ranges::find(led_by, link) != led_by.end())
+    return !takes_nothing && !(link == own) && std::ranges::find(led_by, link) == led_by.end();
+}
+
+bool actor::runs::add(const run_link& link) {
+    if (!would_take(link))
         return false;
     led_by.push_back(link);
     return true;
@@ -77,6 +81,11 @@ actor actor::least(const actor& a, const actor& b) {
         return a;
     if (!a.runs_)
         return b;
+    // Records merge the same runs over and over: what takes nothing away costs no copy.
+    const runs& other = *b.runs_;
+    if (!a.runs_->would_take(other.own) &&
+        std::ranges::none_of(other.led_by, [&](const run_link& link) { return a.runs_->would_take(link); }))
+        return a;
     runs both = *a.runs_;
     bool added = both.add(b.runs_->own);
     for (const run_link& link : b.runs_->led_by)
@@ -181,16 +190,27 @@ bool actor::is_narrowed_now() {
 }
 
 std::shared_ptr<const actor> actor::shared_now() {
-    const actor_scope* const scope = innermost.get();
+    const actor_scope* scope = innermost.get();
     if (!scope || !scope->acting_.is_code())
         return nullptr;
+    // A scope within one that acts the same shares its record.
+    while (scope->outer_ && scope->outer_->acting_.runs_ == scope->acting_.runs_)
+        scope = scope->outer_;
     if (!scope->shared_)
         scope->shared_ = std::make_shared<const actor>(scope->acting_);
     return scope->shared_;
 }
 
-actor_scope::actor_scope(actor acting)
-    : acting_(acting.is_code() ? actor::least(acting, actor::now()) : std::move(acting)), outer_(innermost.get()) {
+actor actor_scope::led_to(actor acting) {
+    if (!acting.is_code())
+        return acting;
+    actor outer = actor::now();
+    actor both = actor::least(acting, outer);
+    // Code that runs within the same code acts as it, and what remembers either holds one value.
+    return both == outer ? outer : both;
+}
+
+actor_scope::actor_scope(actor acting) : acting_(led_to(std::move(acting))), outer_(innermost.get()) {
     set_innermost(this);
 }
 

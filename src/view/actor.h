@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace dom {
@@ -98,6 +97,8 @@ private:
         run_link own;
         /// The runs that led to this one and would take some of its powers; each once.
         std::vector<run_link> led_by;
+        /// Whether `link` would take some powers that these runs have.
+        bool would_take(const run_link& link) const;
         /// Adds `link` where it takes some powers that these runs have; answers whether it did.
         bool add(const run_link& link);
     };
@@ -108,25 +109,6 @@ private:
 
     /// Shared by every copy, so that a record costs a pointer; null for nobody.
     std::shared_ptr<const runs> runs_;
-};
-
-/// Who changed elements of one view since their styles were last resolved (`dom::element::changed_by`), kept apart
-/// from the elements, so that those that no such code changed pay nothing for it. A record goes when its element's
-/// style is resolved (handed down to the children restyled after it), when the element leaves the view, and with the
-/// view.
-class change_records {
-public:
-    /// The record of `changed`, or null.
-    const actor* find(const dom::element& changed) const;
-    /// Keeps for `changed` the least of its record and `changer`; only `changer` where `fresh`, the element having
-    /// none.
-    void add(const dom::element& changed, const std::shared_ptr<const actor>& changer, bool fresh);
-    /// The record of `changed`, which the view keeps no more.
-    std::shared_ptr<const actor> take(const dom::element& changed);
-    std::size_t size() const { return records_.size(); }
-
-private:
-    std::unordered_map<const dom::element*, std::shared_ptr<const actor>> records_;
 };
 
 /// The origin of the markup that made `element` (`dom::element::maker_source`), whatever code wrote its attributes
@@ -160,6 +142,9 @@ public:
 
 private:
     friend class actor;
+    /// `acting`, led to by whoever acts now.
+    static actor led_to(actor acting);
+
     const actor acting_;
     const bool narrowed_ = acting_.is_narrowed();
     const actor_scope* const outer_;

@@ -54,7 +54,8 @@ void view::close() {
 
 void view::release_input_elements() {
     hover_ = capture_ = focus_ = last_focus_ = event_root_ = pressed_ = nullptr;
-    pointer_moved_for_ = hover_placed_for_ = actor();
+    causes.reset(cause_records::cause::pointer_move);
+    causes.reset(cause_records::cause::hover_place);
 }
 
 tool::handle<document> view::take_document() {
@@ -70,6 +71,7 @@ void view::release_document() {
         leaving->detach_from_view(*this);
         take_document();
     }
+    causes.clear();
 }
 
 void view::adopt_document(view& other) {

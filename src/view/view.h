@@ -6,6 +6,7 @@
 #include "tool/eval/budget.h"
 #include "view/animation.h"
 #include "view/animation/animated_elements.h"
+#include "view/cause_records.h"
 #include "view/data_request.h"
 #include "view/departures.h"
 #include "view/document.h"
@@ -274,8 +275,10 @@ public:
     /// Tells the element's behaviours and its `size-changed!` script of a new size, on behalf of whoever changed what
     /// the size follows from (`note_resizer`).
     void send_size_event_to(dom::element& element, gfx::size size);
-    /// Who changed which of its elements, until their styles follow (`dom::element::changed_by`).
-    change_records changers;
+    /// What it remembers of the code that caused work still to come: who changed which of its elements, until their
+    /// styles follow (`dom::element::changed_by`), and who changed what its next paint tells and what lies under the
+    /// mouse.
+    cause_records causes;
     /// Remembers whoever acts now, when that is code with fewer powers than local code, as one whose changes the next
     /// paint may tell new sizes of, and which may move what lies under the mouse (`note_pointer_mover`).
     void note_resizer();
@@ -571,13 +574,6 @@ private:
     /// When the shared timer is armed to tick, and the end of its rest after its last tick, by `timer_clock`.
     std::uint64_t shared_timer_at_ = 0;
     std::uint64_t shared_rest_until_ = 0;
-    /// The code that changed what the next paint lays out and tells the new sizes of (`note_resizer`), or nobody.
-    actor resized_for_;
-    /// The code that may have moved what lies under the mouse since the mouse was last looked at
-    /// (`note_pointer_mover`), or nobody.
-    actor pointer_moved_for_;
-    /// The code that moved the hover element under a mouse that had not moved, until the user next moves it, or nobody.
-    actor hover_placed_for_;
     animated_elements animated_;
     bool ticking_ = false;
     bool tick_was_cut_ = false;

@@ -91,7 +91,7 @@ void view::paint(gfx::graphics& surface, const gfx::rect& area) {
         root->draw(surface, *this, {});
     }
     // The sizes that the changes led to have been told.
-    resized_for_ = actor();
+    causes.reset(cause_records::cause::resize);
 }
 
 void view::lay_out_for_paint() {

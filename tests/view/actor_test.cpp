@@ -179,7 +179,7 @@ TEST(actor, records_of_a_change_go_with_the_styles_that_follow_it_and_with_the_e
                      "<div id=a><p>x</p><p>y</p></div><div id=hidden style='display: none'><p id=c>z</p></div>");
     dom::element& changed = shown["#a"];
     dom::element& hidden = shown["#c"];
-    const ::view::change_records& records = shown.view().changers;
+    const ::view::cause_records& records = shown.view().causes;
     {
         const actor_scope local(actor(origin(), &shown.document()));
         changed.set_attribute(html::attr::class_, L"on");

@@ -256,13 +256,15 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
     const bool is_still = code == mouse_code::recheck ||
                           (code == mouse_code::move && point == last_mouse_.point && buttons == last_mouse_.buttons);
     const bool is_tick = code == mouse_code::hold_tick || code == mouse_code::idle;
-    const actor mover = is_still ? std::exchange(pointer_moved_for_, actor()) : actor();
+    using cause = cause_records::cause;
+    const actor mover = is_still ? causes.take(cause::pointer_move) : actor();
     if (!is_still && !is_tick && code != mouse_code::cursor_refresh) {
-        pointer_moved_for_ = actor();
-        hover_placed_for_ = actor();
+        causes.reset(cause::pointer_move);
+        causes.reset(cause::hover_place);
     }
     std::optional<actor_scope> for_mover;
-    if (const actor acting = actor::least(mover, hover_placed_for_); (is_still || is_tick) && acting.is_code())
+    if (const actor acting = actor::least(mover, causes.of(cause::hover_place));
+        (is_still || is_tick) && acting.is_code())
         for_mover.emplace(acting);
     last_mouse_ = {point, buttons, key_state, code,
                    shows_presence || (last_mouse_.in_window && code != mouse_code::leave)};
@@ -275,7 +277,7 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
     const tool::handle<dom::element> hovered = hover_;
     const bool handled = mouse_dispatch(*this, last_mouse_).run();
     if (is_still && hover_ != hovered)
-        hover_placed_for_ = mover;
+        causes.reset(cause::hover_place, mover);
     return handled;
 }
 

@@ -199,7 +199,7 @@ bool view::send_timer_event_to(dom::element& element, int timer_id) {
 void view::note_resizer() {
     if (!actor::is_narrowed_now())
         return;
-    resized_for_ = actor::least(resized_for_, actor::now());
+    causes.note(cause_records::cause::resize, actor::now());
     note_pointer_mover();
 }
 
@@ -209,14 +209,12 @@ void view::note_pointer_mover() {
 }
 
 void view::note_pointer_mover(const actor& mover) {
-    // A run that changes many elements is noted once.
-    if (!(pointer_moved_for_ == mover))
-        pointer_moved_for_ = actor::least(pointer_moved_for_, mover);
+    causes.note(cause_records::cause::pointer_move, mover);
 }
 
 void view::send_size_event_to(dom::element& element, gfx::size size) {
     const tool::handle<dom::element> held = &element;
-    const actor_scope acting(actor::least(actor::now(), resized_for_));
+    const actor_scope acting(actor::least(actor::now(), causes.of(cause_records::cause::resize)));
     element.notified_size = size;
     element.behaviors().tell(event_group::size, [&](event_handler& handler) { handler.on_size(*this, element); });
     event_record event(0, &element);

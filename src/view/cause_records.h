@@ -1,0 +1,82 @@
+#pragma once
+
+#include "view/actor.h"
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+namespace dom {
+class element;
+}
+
+namespace view {
+
+/// What a view remembers of the code that caused work still to come, so that the work is done on that code's behalf
+/// as well: who changed which elements until their styles follow (`dom::element::changed_by`), who changed what the
+/// next paint lays out and tells the new sizes of, and who may have moved what lies under a mouse that stays still.
+/// Every record holds the least powers of all that it stands for (`merge`), keeps no document, element or view alive,
+/// and goes with what it describes: an element's record as the element leaves the view, all of them as the view lets
+/// its document go. Timers, animations and posted events keep who started or posted them in records of their own,
+/// the same value merged the same way, which go with the timer, the animation or the event.
+class cause_records {
+public:
+    /// The records of the whole view.
+    enum class cause {
+        resize,       ///< Changed what the next paint lays out and tells the new sizes of.
+        pointer_move, ///< May have moved what lies under the mouse since it was last looked at.
+        hover_place,  ///< Moved the hover element under a mouse that had not moved, until the user moves it.
+    };
+
+    /// Who an element's record stands for. An element that code changed keeps it until its style is resolved; then it
+    /// hands it, once, to the children whose styles wait, which find it with their parent until theirs are resolved.
+    struct element_record {
+        /// Who changed the element since its style was last resolved.
+        std::shared_ptr<const actor> own;
+        /// What it handed down as its style was resolved, to the children that still wait for it.
+        std::shared_ptr<const actor> handed;
+        /// How many children wait for it (`dom::element_flags::changer_handed`).
+        int waiting = 0;
+        bool empty() const { return !own && !handed && waiting == 0; }
+    };
+
+    /// The record of `which`; nobody when none.
+    const actor& of(cause which) const;
+    /// Adds `acting` to the record of `which`.
+    void note(cause which, const actor& acting);
+    /// The record of `which`, which starts afresh.
+    actor take(cause which);
+    void reset(cause which, actor acting = actor());
+
+    /// Keeps in `record` the least powers of it and `acting` (`actor::least`), and the record itself where `acting`
+    /// takes nothing away. Null stands for nobody.
+    static void merge(actor& record, const actor& acting);
+    static void merge(std::shared_ptr<const actor>& record, const std::shared_ptr<const actor>& acting);
+
+    element_record* find(const dom::element& element);
+    element_record& at(const dom::element& element);
+    /// Drops the record of `element` where it stands for nothing any more.
+    void drop_if_empty(const dom::element& element);
+    void drop(const dom::element& element);
+    /// How many elements have a record.
+    std::size_t size() const { return elements_.size(); }
+
+    /// Forgets every record, as the view lets its document go.
+    void clear();
+
+private:
+    actor& slot(cause which);
+
+    element_record* remembered(const dom::element& element);
+    void remember(const dom::element& element, element_record& found);
+
+    std::unordered_map<const dom::element*, element_record> elements_;
+    /// The records found last: the children of a parent ask for it one after another, and each of them for its own
+    /// in between. The table's entries stay where they are as it grows.
+    std::array<std::pair<const dom::element*, element_record*>, 2> recent_{};
+    actor resized_for_;
+    actor pointer_moved_for_;
+    actor hover_placed_for_;
+};
+
+} // namespace view

@@ -1,0 +1,160 @@
+#include "dom/text_block.h"
+#include "support/page.h"
+#include "view/actor.h"
+#include "view/cause_records.h"
+#include "view/document.h"
+#include "view/view.h"
+
+#include <gtest/gtest.h>
+
+namespace view {
+namespace {
+
+actor served_code(test::page& shown) {
+    return actor(origin::of_url("http://one.test/"), &shown.document(), "http://one.test/a.css");
+}
+
+/// Whether the record names code that may not use local files, as served code may not.
+bool is_served(const std::shared_ptr<const actor>& record) {
+    return record && !record->may_use(capability::files);
+}
+
+/// One record reaches the whole subtree that a change restyles: every element below answers for the change until its
+/// style follows, and the view keeps a record only for the elements whose children wait for them, not for each.
+TEST(cause_records, hand_one_change_down_a_deep_restyled_subtree) {
+    constexpr int depth = 40;
+    std::string body = "<div id=top>";
+    for (int level = 0; level < depth; ++level)
+        body += "<div><p>x</p><p>y</p><p>z</p>";
+    body += "<p id=deepest>w</p>";
+    for (int level = 0; level < depth; ++level)
+        body += "</div>";
+    body += "</div>";
+    test::page shown(".on div { color: blue; }", body);
+    dom::element& top = shown["#top"];
+    dom::element& deepest = shown["#deepest"];
+    dom::element& middle = *shown.all("#top div")[depth / 2];
+    const dom::element_list paragraphs = shown.all("#top p");
+    const cause_records& records = shown.view().causes;
+    {
+        const actor_scope served(served_code(shown));
+        top.set_attribute(html::attr::class_, L"on");
+    }
+    EXPECT_TRUE(is_served(deepest.changed_by()));
+    EXPECT_GT(paragraphs.size(), 3u * depth);
+    EXPECT_LT(records.size() * 2, paragraphs.size());
+
+    // Resolved from the middle, as a script that reads a style does: the ancestors hand down first.
+    middle.computed_style(shown.view());
+    EXPECT_FALSE(middle.is_style_unresolved());
+    EXPECT_TRUE(is_served(deepest.changed_by()));
+    EXPECT_TRUE(is_served(middle.child_at(0)->changed_by()));
+    EXPECT_EQ(middle.changed_by(), nullptr);
+    EXPECT_EQ(top.changed_by(), nullptr);
+
+    shown.flush();
+    for (const auto& paragraph : paragraphs)
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    EXPECT_EQ(records.size(), 0u);
+}
+
+/// A child that moves to another parent while it waits for the record of a change keeps it, as one that an edit takes
+/// into a new text block does, and so do the children that stay; the parents that children join, and the children
+/// that join the changed parent, gain none. The host's move settles the moved child in its new place, resolving its
+/// style there with the record, and then leaves it to be restyled as the host's.
+TEST(cause_records, a_child_moved_while_its_record_waits_keeps_it_and_gives_it_to_none) {
+    test::page shown(".on p, .on b { color: blue; }",
+                     "<div id=a><p id=m>x</p><p id=k>y</p></div><div id=b><p id=n>z</p></div>"
+                     "<p id=t>one <b id=w>two</b></p>");
+    dom::element& a = shown["#a"];
+    dom::element& b = shown["#b"];
+    dom::element& m = shown["#m"];
+    dom::element& k = shown["#k"];
+    dom::element& n = shown["#n"];
+    dom::element& t = shown["#t"];
+    dom::element& w = shown["#w"];
+    const cause_records& records = shown.view().causes;
+    {
+        const actor_scope served(served_code(shown));
+        a.set_attribute(html::attr::class_, L"on");
+        t.set_attribute(html::attr::class_, L"on");
+    }
+    a.computed_style(shown.view());
+    t.computed_style(shown.view());
+    ASSERT_TRUE(m.is_style_unresolved());
+    ASSERT_TRUE(is_served(m.changed_by()));
+    ASSERT_TRUE(is_served(w.changed_by()));
+
+    ASSERT_TRUE(dom::element::insert_child(&b, 0, &m));
+    ASSERT_TRUE(dom::element::insert_child(&a, 0, &n));
+    const tool::handle<dom::text_block> tail = t.as_text_block()->split_at(4);
+    ASSERT_TRUE(tail);
+    ASSERT_EQ(w.parent, tail.get());
+
+    EXPECT_EQ(m.changed_by(), nullptr);
+    EXPECT_TRUE(is_served(k.changed_by()));
+    EXPECT_TRUE(is_served(w.changed_by()));
+    EXPECT_EQ(n.changed_by(), nullptr);
+    EXPECT_EQ(b.changed_by(), nullptr);
+    EXPECT_EQ(tail->changed_by(), nullptr);
+
+    shown.flush();
+    for (dom::element* element : {&m, &k, &n, &w})
+        EXPECT_EQ(element->changed_by(), nullptr);
+    EXPECT_EQ(records.size(), 0u);
+}
+
+/// What the view remembers of code goes with its document: the records of elements whose styles never followed (they
+/// are not shown), and who changed what the next paint tells and what lies under the mouse.
+TEST(cause_records, go_with_their_document) {
+    test::page shown(".on p { color: blue; }", "<div id=hidden style='display: none'><p>x</p></div><div id=b>y</div>");
+    dom::element& hidden = shown["#hidden"];
+    dom::element& b = shown["#b"];
+    cause_records& records = shown.view().causes;
+    {
+        const actor_scope served(served_code(shown));
+        hidden.set_attribute(html::attr::class_, L"on");
+        b.set_attribute(html::attr::class_, L"on");
+    }
+    shown.flush();
+    EXPECT_GT(records.size(), 0u);
+    EXPECT_TRUE(records.of(cause_records::cause::resize).is_code());
+    EXPECT_TRUE(records.of(cause_records::cause::pointer_move).is_code());
+
+    ASSERT_TRUE(shown.load_body("", "<p>another page</p>"));
+    EXPECT_EQ(records.size(), 0u);
+    EXPECT_FALSE(records.of(cause_records::cause::resize).is_code());
+    EXPECT_FALSE(records.of(cause_records::cause::pointer_move).is_code());
+    EXPECT_FALSE(records.of(cause_records::cause::hover_place).is_code());
+}
+
+/// Records of one run merge into one value, and code that runs within the same code shares it, so that a record
+/// merged over and over stays the value that it was.
+TEST(cause_records, merge_the_same_run_into_the_same_record) {
+    test::page shown("", "<p>x</p>");
+    const actor served = served_code(shown);
+    const actor other_copy = served_code(shown);
+    actor record;
+    cause_records::merge(record, served);
+    EXPECT_TRUE(record == served);
+    cause_records::merge(record, other_copy);
+    EXPECT_TRUE(record == served);
+    cause_records::merge(record, actor());
+    EXPECT_TRUE(record.is_code());
+
+    const actor_scope outer(served);
+    const std::shared_ptr<const actor> shared = actor::shared_now();
+    {
+        const actor_scope inner(other_copy);
+        EXPECT_EQ(actor::shared_now(), shared);
+    }
+    const actor_scope elsewhere(actor(origin::of_url("http://two.test/"), &shown.document(), "http://two.test/b.js"));
+    EXPECT_NE(actor::shared_now(), shared);
+    std::shared_ptr<const actor> merged = shared;
+    cause_records::merge(merged, actor::shared_now());
+    EXPECT_NE(merged, shared);
+    EXPECT_TRUE(*merged == actor::least(*shared, *actor::shared_now()));
+}
+
+} // namespace
+} // namespace view
