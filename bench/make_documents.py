@@ -332,6 +332,17 @@ def restyles(rng, count, starter="p", whole=True):
     return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
 
 
+def class_trades(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements whose two rules each give an element the other's class as it gets their style,
+    with another height: each posted script posts the next, until the drain cuts them off. One timer of ten sets a
+    group after another going every 50 ms."""
+    groups = count // 1_000
+    css = ('div.g{display:block} i{display:block;height:1px} i.a{assigned!:self.class = "b";}'
+           ' i.b{height:2px;assigned!:self.class = "a", 2;}\n'
+           + in_turns(groups, 'g.$(i).class = "a"', starter=starter))
+    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
+
+
 def blinking_gif():
     """An image of one pixel whose two frames of 20 ms each alternate without end."""
     frame = lambda index: (b"\x21\xf9\x04\x04\x02\x00\x00\x00" b"\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
@@ -351,8 +362,8 @@ def animated_images(rng, count, starter="p", whole=True):
 
 
 OUTSIDE_PATTERNS = ((hover_blends, 20_000), (slides, 2_000), (display_toggles, 60_000), (value_replaces, 60_000),
-                    (zero_timers, 5_000), (timer_churn, 50_000), (assigned_chains, 20_000), (restyles, 20_000),
-                    (animated_images, 20_000))
+                    (zero_timers, 5_000), (timer_churn, 50_000), (assigned_chains, 20_000), (class_trades, 20_000),
+                    (restyles, 20_000), (animated_images, 20_000))
 
 
 def served(rng, count, made, kind):
