@@ -332,6 +332,20 @@ def restyles(rng, count, starter="p", whole=True):
     return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
 
 
+def crossed_chains(rng, count, starter="p", whole=True):
+    """Pairs of elements, each of which, as it gets the style of its new class, changes the class of the other one,
+    whose script the update after it then posts: posted scripts that post others from one drain of the queue to the
+    next, without end. The ten starters set a hundred pairs going at each of their first ticks."""
+    groups = count // 200
+    step = "self.next().class = "
+    back = "self.previous().class = "
+    css = ("div.g{display:block} i, b{display:block;height:1px}"
+           f'\ni.a{{assigned!:{step}"a";}} i.b{{assigned!:{step}"b";}}'
+           f' b.a{{assigned!:{back}"b";}} b.b{{assigned!:{back}"a";}}\n'
+           + in_turns(groups, f'r < {max(groups // 10, 1)} ? (g.$(i).class = "a")', starter=starter))
+    return turns_page(css, groups, '<div class="g">' + "<div><i></i><b></b></div>" * 100 + "</div>", starter, whole)
+
+
 def class_trades(rng, count, starter="p", whole=True):
     """Groups of a thousand elements whose two rules each give an element the other's class as it gets their style,
     with another height: each posted script posts the next, until the drain cuts them off. One timer of ten sets a
@@ -362,8 +376,8 @@ def animated_images(rng, count, starter="p", whole=True):
 
 
 OUTSIDE_PATTERNS = ((hover_blends, 20_000), (slides, 2_000), (display_toggles, 60_000), (value_replaces, 60_000),
-                    (zero_timers, 5_000), (timer_churn, 50_000), (assigned_chains, 20_000), (class_trades, 20_000),
-                    (restyles, 20_000), (animated_images, 20_000))
+                    (zero_timers, 5_000), (timer_churn, 50_000), (assigned_chains, 20_000), (crossed_chains, 2_000),
+                    (class_trades, 20_000), (restyles, 20_000), (animated_images, 20_000))
 
 
 def served(rng, count, made, kind):
