@@ -251,110 +251,99 @@ def turns_page(css, groups, group, starter, whole):
     return page(css, body) if whole else f"<style>{css}</style>{body}"
 
 
+def grouped(count, size, rules, action, starter, whole, item="<i></i>", interval=50):
+    """`count` elements in groups of `size` copies of `item` under `rules`, beside the ten starters of `in_turns`
+    with `action`."""
+    groups = count // size
+    css = rules + "\n" + in_turns(groups, action(groups), interval=interval, starter=starter)
+    return turns_page(css, groups, '<div class="g">' + item * size + "</div>", starter, whole)
+
+
+ANIMATED_RULES = "div.g{display:block} i{display:block;height:1px;assigned!:self.start-animation();animation-step!:1;}"
+HIDE_OR_SHOW = lambda groups: 'g.d = g.d ? null # 1, g.d ? (g::display = "none") # (g::display = "block")'
+
+
 def hover_blends(rng, count, starter="p", whole=True):
     """Groups of a thousand elements with a blend transition on hover, whose hover one timer of ten sets or clears
     on a group after another every 50 ms: a thousand transitions restarted at each tick."""
-    groups = count // 1_000
-    css = ("div.g{display:block} i{display:block;height:1px;transition:blend} i:hover{background-color:#c01010}\n"
-           + in_turns(groups, "g.h = g.h ? null # 1, g.h ? (g.$(i):hover = true) # (g.$(i):hover = false)",
-                      starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px;transition:blend}"
+                   " i:hover{background-color:#c01010}",
+                   lambda groups: "g.h = g.h ? null # 1, g.h ? (g.$(i):hover = true) # (g.$(i):hover = false)",
+                   starter, whole)
 
 
 def slides(rng, count, starter="p", whole=True):
     """Groups of a hundred elements with a slide transition of two children each, which one timer of ten expands or
     collapses a group after another every 50 ms."""
-    groups = count // 100
-    css = ("div.g{display:block} div.s{transition:slide} div.s i{display:block;height:4px}"
-           " div.s:collapsed i{display:none}\n"
-           + in_turns(groups, "g.o = g.o ? null # 1,"
-                      " g.o ? (g.$(div.s):expanded = true) # (g.$(div.s):collapsed = true)", starter=starter))
-    return turns_page(css, groups, '<div class="g">' + '<div class="s"><i></i><i></i></div>' * 100 + "</div>",
-                      starter, whole)
+    return grouped(count, 100, "div.g{display:block} div.s{transition:slide} div.s i{display:block;height:4px}"
+                   " div.s:collapsed i{display:none}",
+                   lambda groups: "g.o = g.o ? null # 1,"
+                   " g.o ? (g.$(div.s):expanded = true) # (g.$(div.s):collapsed = true)",
+                   starter, whole, item='<div class="s"><i></i><i></i></div>')
 
 
 def display_toggles(rng, count, starter="p", whole=True):
     """Groups of a thousand elements whose animations start as they get their style and step as often as they may,
     which one timer of ten hides or shows a group after another every 50 ms by its `display`."""
-    groups = count // 1_000
-    css = ("div.g{display:block} i{display:block;height:1px;assigned!:self.start-animation();animation-step!:1;}\n"
-           + in_turns(groups, 'g.d = g.d ? null # 1, g.d ? (g::display = "none") # (g::display = "block")',
-                      starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
+    return grouped(count, 1_000, ANIMATED_RULES, HIDE_OR_SHOW, starter, whole)
 
 
 def value_replaces(rng, count, starter="p", whole=True):
     """Groups of a thousand elements whose animations step as often as they may, whose content one timer of ten
     replaces by a text, a group after another every 50 ms, so that their animated elements leave the page."""
-    groups = count // 1_000
-    css = ("div.g{display:block} i{display:block;height:1px;assigned!:self.start-animation();animation-step!:1;}\n"
-           + in_turns(groups, 'g:value = "gone " + r', starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
+    return grouped(count, 1_000, ANIMATED_RULES, lambda groups: 'g:value = "gone " + r', starter, whole)
 
 
 def zero_timers(rng, count, starter="p", whole=True):
     """Groups of five hundred elements whose timers of no delay start their own timer again at each tick, which one
     timer of ten sets going a group after another every 50 ms until all run."""
-    groups = count // 500
-    css = ("div.g{display:block} i{display:block;height:1px;timer!:self.start-timer(0);}\n"
-           + in_turns(groups, f"r < {groups // 10} ? g.$(i).start-timer(0)", starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 500 + "</div>", starter, whole)
+    return grouped(count, 500, "div.g{display:block} i{display:block;height:1px;timer!:self.start-timer(0);}",
+                   lambda groups: f"r < {groups // 10} ? g.$(i).start-timer(0)", starter, whole)
 
 
 def timer_churn(rng, count, starter="p", whole=True):
     """Groups of five hundred elements, whose timers one timer of ten starts and kills, a group after another
     every 20 ms."""
-    groups = count // 500
-    css = ("div.g{display:block} i{display:block;height:1px;timer!:0;}\n"
-           + in_turns(groups, "g.$(i).start-timer(10), g.$(i).stop-timer()", interval=20, starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 500 + "</div>", starter, whole)
+    return grouped(count, 500, "div.g{display:block} i{display:block;height:1px;timer!:0;}",
+                   lambda groups: "g.$(i).start-timer(10), g.$(i).stop-timer()", starter, whole, interval=20)
 
 
 def assigned_chains(rng, count, starter="p", whole=True):
     """Groups of a thousand elements, along each of which a change of class runs without end: each element, as it
     gets the style of its new class, changes the class of the next, and the last that of the first, so that each
     posted script posts the next one. The ten starters set one chain each going."""
-    groups = count // 1_000
-    step = ('n = self.next(), n = n ? n # self.parent().child(0), n.class = n.class == "a" ? "b" # "a", ')
-    css = ("div.g{display:block} i{display:block;height:1px}"
-           f"\ni.a{{assigned!:{step}1;}} i.b{{assigned!:{step}2;}}\n"
-           + in_turns(groups, 'r < 1 ? (g.child(0).class = "a")', starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
+    step = 'n = self.next(), n = n ? n # self.parent().child(0), n.class = n.class == "a" ? "b" # "a", '
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px}"
+                   f"\ni.a{{assigned!:{step}1;}} i.b{{assigned!:{step}2;}}",
+                   lambda groups: 'r < 1 ? (g.child(0).class = "a")', starter, whole)
 
 
 def restyles(rng, count, starter="p", whole=True):
     """Groups of a thousand elements whose rule reads a state of their group, which one timer of ten toggles on a
     group after another every 20 ms, and whose height it changes, so that each tick restyles and lays out the
     document that holds them."""
-    groups = count // 1_000
-    css = ("div.g{display:block} i{display:block;height:1px} div.g:checked i{height:2px}\n"
-           + in_turns(groups, "g:checked = !g:checked", interval=20, starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px} div.g:checked i{height:2px}",
+                   lambda groups: "g:checked = !g:checked", starter, whole, interval=20)
 
 
 def crossed_chains(rng, count, starter="p", whole=True):
     """Pairs of elements, each of which, as it gets the style of its new class, changes the class of the other one,
     whose script the update after it then posts: posted scripts that post others from one drain of the queue to the
     next, without end. The ten starters set a hundred pairs going at each of their first ticks."""
-    groups = count // 200
-    step = "self.next().class = "
-    back = "self.previous().class = "
-    css = ("div.g{display:block} i, b{display:block;height:1px}"
-           f'\ni.a{{assigned!:{step}"a";}} i.b{{assigned!:{step}"b";}}'
-           f' b.a{{assigned!:{back}"b";}} b.b{{assigned!:{back}"a";}}\n'
-           + in_turns(groups, f'r < {max(groups // 10, 1)} ? (g.$(i).class = "a")', starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<div><i></i><b></b></div>" * 100 + "</div>", starter, whole)
+    return grouped(count // 2, 100, "div.g{display:block} i, b{display:block;height:1px}"
+                   '\ni.a{assigned!:self.next().class = "a";} i.b{assigned!:self.next().class = "b";}'
+                   ' b.a{assigned!:self.previous().class = "b";} b.b{assigned!:self.previous().class = "a";}',
+                   lambda groups: f'r < {max(groups // 10, 1)} ? (g.$(i).class = "a")', starter, whole,
+                   item="<div><i></i><b></b></div>")
 
 
 def class_trades(rng, count, starter="p", whole=True):
     """Groups of a thousand elements whose two rules each give an element the other's class as it gets their style,
     with another height: each posted script posts the next, until the drain cuts them off. One timer of ten sets a
     group after another going every 50 ms."""
-    groups = count // 1_000
-    css = ('div.g{display:block} i{display:block;height:1px} i.a{assigned!:self.class = "b";}'
-           ' i.b{height:2px;assigned!:self.class = "a", 2;}\n'
-           + in_turns(groups, 'g.$(i).class = "a"', starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
+    return grouped(count, 1_000, 'div.g{display:block} i{display:block;height:1px} i.a{assigned!:self.class = "b";}'
+                   ' i.b{height:2px;assigned!:self.class = "a", 2;}', lambda groups: 'g.$(i).class = "a"',
+                   starter, whole)
 
 
 def blinking_gif():
@@ -368,11 +357,8 @@ def blinking_gif():
 def animated_images(rng, count, starter="p", whole=True):
     """Groups of a thousand elements that each show an animated image, which one timer of ten hides or shows a group
     after another every 50 ms by its `display`, so that their images stop and start playing."""
-    groups = count // 1_000
-    css = ("div.g{display:block} i{display:block;height:1px;background-image:url(blinking.gif)}\n"
-           + in_turns(groups, 'g.d = g.d ? null # 1, g.d ? (g::display = "none") # (g::display = "block")',
-                      starter=starter))
-    return turns_page(css, groups, '<div class="g">' + "<i></i>" * 1_000 + "</div>", starter, whole)
+    return grouped(count, 1_000, "div.g{display:block}"
+                   " i{display:block;height:1px;background-image:url(blinking.gif)}", HIDE_OR_SHOW, starter, whole)
 
 
 OUTSIDE_PATTERNS = ((hover_blends, 20_000), (slides, 2_000), (display_toggles, 60_000), (value_replaces, 60_000),
