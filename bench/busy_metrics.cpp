@@ -81,9 +81,14 @@ double click_wait(bench_window& window, IElement& target) {
 
 /// Where the document names "{served}" followed by a file's name, that file of its folder is sent by the server, and
 /// the document names the server in its place: the page stays local, and what it shows of them comes from a server.
+/// The images of the folder are sent too, for what the served documents show.
 std::string serve_named_files(const std::wstring& path, std::string bytes, test::http_server& server) {
     constexpr std::string_view placeholder = "{served}";
     const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == L".gif")
+            server.serve("/" + entry.path().filename().string(), "image/gif", read_file(entry.path().wstring()));
+    }
     for (std::size_t at = bytes.find(placeholder); at != std::string::npos; at = bytes.find(placeholder, at)) {
         const std::size_t name_at = at + placeholder.size();
         const std::string file = bytes.substr(name_at, bytes.find('"', name_at) - name_at);
@@ -139,7 +144,12 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     report(name, "busy-load-ms", time_of([&] { window.load(url, bytes); }));
     if (const Ref<IElement> target = element_by_id(window, "target"))
         report(name, "busy-first-click-ms", click_wait(window, *target));
+    // The page's timer of a second ticks all through the busy time.
+    const Ref<IElement> slow = element_by_id(window, "slow");
+    const int slow_before = slow ? number_in(*slow, "ticks") : 0;
     pump_until(busy_milliseconds, [&] { return peak = std::max(peak, working_set_megabytes()), false; });
+    if (slow)
+        report(name, "busy-slow-timer-ticks", (number_in(*slow, "ticks") - slow_before) * 1000.0 / busy_milliseconds);
     report(name, "busy-memory", peak - before);
     report(name, "busy-animating", animating_count(window));
 

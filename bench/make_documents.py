@@ -99,6 +99,8 @@ def held_copies(rng, count):
 BUSY_PAGE = ('#target{height:20px;active-on!:self.clicks = self.clicks ? int(self.clicks) + 1 # 1;}\n'
              '#ticking{height:1px;assigned!:self.start-timer(20);'
              'timer!:self.ticks = self.ticks ? int(self.ticks) + 1 # 1;}\n'
+             '#slow{height:1px;assigned!:self.start-timer(1000);'
+             'timer!:self.ticks = self.ticks ? int(self.ticks) + 1 # 1;}\n'
              'frame{display:block;height:100px}')
 
 
@@ -111,7 +113,7 @@ def animated(rng, count):
            "\ni{display:block;height:1px} i[go]{assigned!:self.start-animation();"
            "animation-step!:self:checked = !self:checked, 1;} i:checked{background-color:#c01010}")
     groups = "".join('<div class="group">' + "<i></i>" * 1000 + "</div>" for _ in range(count // 1000))
-    return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + groups)
+    return page(css, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div><b></b>' + groups)
 
 
 def animated_layout(rng, count):
@@ -126,7 +128,7 @@ def animated_groups(rng, groups):
     css = (BUSY_PAGE + "\ndiv.g{display:block} i{display:block;height:1px} div.g:checked i{background-color:#c01010}"
            "\ndiv.g[go]{assigned!:self.start-animation();animation-step!:self:checked = !self:checked, 1;}")
     body = "".join('<div class="g" go>' + "<i></i>" * 10_000 + "</div>" for _ in range(groups))
-    return page(css, '<p id="target">click</p><div id="ticking"></div>' + body)
+    return page(css, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>' + body)
 
 
 def sliding(rng, count):
@@ -135,7 +137,7 @@ def sliding(rng, count):
            "\nb{assigned!:self.start-timer(200);timer!:self.open = self.open ? null # 1,"
            " self.open ? ($(div.s):expanded = true) # ($(div.s):collapsed = true);}")
     body = "".join('<div class="s"><i></i><i></i></div>' for _ in range(count))
-    return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + body)
+    return page(css, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div><b></b>' + body)
 
 
 def restyled(rng, count):
@@ -147,7 +149,7 @@ def restyled(rng, count):
            "\nb{assigned!:self.start-timer(20);timer!:self:checked = !self:checked,"
            " self:checked ? ($(div.g):checked = true) # ($(div.g):checked = false);}")
     groups = "".join('<div class="g">' + "<i></i>" * 1000 + "</div>" for _ in range(count // 1000))
-    return page(css, '<p id="target">click</p><div id="ticking"></div><b></b>' + groups)
+    return page(css, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div><b></b>' + groups)
 
 
 def storing_frame(rng, children):
@@ -161,7 +163,7 @@ def storing_frame(rng, children):
 def storing_frames(rng, count):
     """Frames that each store on a timer, beside an element that counts its timer's ticks and one that counts
     clicks."""
-    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>'
                 + '<frame src="storing-frame.htm"></frame>' * count)
 
 
@@ -173,7 +175,7 @@ def animation_starts(rng, count):
 
 def animation_starts_frame(rng, count):
     """A frame of `animation_starts`, beside an element that counts its timer's ticks and one that counts clicks."""
-    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>'
                 f'<frame src="animation-starts-{count // 1000}k.htm"></frame>')
 
 
@@ -184,13 +186,13 @@ def timer_starts(rng, count):
 
 def timer_starts_frame(rng, count):
     """A frame of `timer_starts`, beside an element that counts its timer's ticks and one that counts clicks."""
-    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>'
                 f'<frame src="timer-starts-{count // 1000}k.htm"></frame>')
 
 
 def quiet(rng, count):
     """The page of the busy documents alone: the rate of its timer and its clicks when nothing else runs."""
-    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>')
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>')
 
 
 def animation_restarts(rng, count, starter="p", whole=True):
@@ -214,7 +216,7 @@ def animation_restarts(rng, count, starter="p", whole=True):
 
 def animation_restarts_frame(rng, count):
     """A frame of `animation_restarts`, beside an element that counts its timer's ticks and one that counts clicks."""
-    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>'
                 f'<frame src="animation-restarts-{count // 1000}k.htm"></frame>')
 
 
@@ -230,8 +232,138 @@ def timer_spread(rng, count, whole=True):
 
 def timer_spread_frame(rng, count):
     """A frame of `timer_spread`, beside an element that counts its timer's ticks and one that counts clicks."""
-    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>'
                 f'<frame src="timer-spread-{count // 1000}k.htm"></frame>')
+
+
+def in_turns(groups, action, interval=50, starter="p"):
+    """The rule of ten starters with timers of `interval` ms, each of which acts on one of its tenth of the groups
+    after another at each tick: `action` is a script whose `g` is that group and whose `r` counts the starter's
+    ticks."""
+    return (f"{starter}{{assigned!:self.start-timer({interval});timer!:"
+            "n = self.n ? int(self.n) # int(self.k), self.n = (n + 10) % " + str(groups) + ", "
+            "r = self.r ? int(self.r) # 0, self.r = r + 1, g = self.parent().child(n + 11), " + action + ";}")
+
+
+def turns_page(css, groups, group, starter, whole):
+    """Ten starters beside `groups` copies of `group`, as a whole page or as the markup of an include."""
+    body = ("<div>" + "".join(f'<{starter} k="{k}"></{starter}>' for k in range(10)) + group * groups + "</div>")
+    return page(css, body) if whole else f"<style>{css}</style>{body}"
+
+
+def grouped(count, size, rules, action, starter, whole, item="<i></i>", interval=50):
+    """`count` elements in groups of `size` copies of `item` under `rules`, beside the ten starters of `in_turns`
+    with `action`."""
+    groups = count // size
+    css = rules + "\n" + in_turns(groups, action(groups), interval=interval, starter=starter)
+    return turns_page(css, groups, '<div class="g">' + item * size + "</div>", starter, whole)
+
+
+ANIMATED_RULES = "div.g{display:block} i{display:block;height:1px;assigned!:self.start-animation();animation-step!:1;}"
+HIDE_OR_SHOW = lambda groups: 'g.d = g.d ? null # 1, g.d ? (g::display = "none") # (g::display = "block")'
+
+
+def hover_blends(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements with a blend transition on hover, whose hover one timer of ten sets or clears
+    on a group after another every 50 ms: a thousand transitions restarted at each tick."""
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px;transition:blend}"
+                   " i:hover{background-color:#c01010}",
+                   lambda groups: "g.h = g.h ? null # 1, g.h ? (g.$(i):hover = true) # (g.$(i):hover = false)",
+                   starter, whole)
+
+
+def slides(rng, count, starter="p", whole=True):
+    """Groups of a hundred elements with a slide transition of two children each, which one timer of ten expands or
+    collapses a group after another every 50 ms."""
+    return grouped(count, 100, "div.g{display:block} div.s{transition:slide} div.s i{display:block;height:4px}"
+                   " div.s:collapsed i{display:none}",
+                   lambda groups: "g.o = g.o ? null # 1,"
+                   " g.o ? (g.$(div.s):expanded = true) # (g.$(div.s):collapsed = true)",
+                   starter, whole, item='<div class="s"><i></i><i></i></div>')
+
+
+def display_toggles(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements whose animations start as they get their style and step as often as they may,
+    which one timer of ten hides or shows a group after another every 50 ms by its `display`."""
+    return grouped(count, 1_000, ANIMATED_RULES, HIDE_OR_SHOW, starter, whole)
+
+
+def value_replaces(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements whose animations step as often as they may, whose content one timer of ten
+    replaces by a text, a group after another every 50 ms, so that their animated elements leave the page."""
+    return grouped(count, 1_000, ANIMATED_RULES, lambda groups: 'g:value = "gone " + r', starter, whole)
+
+
+def zero_timers(rng, count, starter="p", whole=True):
+    """Groups of five hundred elements whose timers of no delay start their own timer again at each tick, which one
+    timer of ten sets going a group after another every 50 ms until all run."""
+    return grouped(count, 500, "div.g{display:block} i{display:block;height:1px;timer!:self.start-timer(0);}",
+                   lambda groups: f"r < {groups // 10} ? g.$(i).start-timer(0)", starter, whole)
+
+
+def timer_churn(rng, count, starter="p", whole=True):
+    """Groups of five hundred elements, whose timers one timer of ten starts and kills, a group after another
+    every 20 ms."""
+    return grouped(count, 500, "div.g{display:block} i{display:block;height:1px;timer!:0;}",
+                   lambda groups: "g.$(i).start-timer(10), g.$(i).stop-timer()", starter, whole, interval=20)
+
+
+def assigned_chains(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements, along each of which a change of class runs without end: each element, as it
+    gets the style of its new class, changes the class of the next, and the last that of the first, so that each
+    posted script posts the next one. The ten starters set one chain each going."""
+    step = 'n = self.next(), n = n ? n # self.parent().child(0), n.class = n.class == "a" ? "b" # "a", '
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px}"
+                   f"\ni.a{{assigned!:{step}1;}} i.b{{assigned!:{step}2;}}",
+                   lambda groups: 'r < 1 ? (g.child(0).class = "a")', starter, whole)
+
+
+def restyles(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements whose rule reads a state of their group, which one timer of ten toggles on a
+    group after another every 20 ms, and whose height it changes, so that each tick restyles and lays out the
+    document that holds them."""
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px} div.g:checked i{height:2px}",
+                   lambda groups: "g:checked = !g:checked", starter, whole, interval=20)
+
+
+def crossed_chains(rng, count, starter="p", whole=True):
+    """Pairs of elements, each of which, as it gets the style of its new class, changes the class of the other one,
+    whose script the update after it then posts: posted scripts that post others from one drain of the queue to the
+    next, without end. The ten starters set a hundred pairs going at each of their first ticks."""
+    return grouped(count // 2, 100, "div.g{display:block} i, b{display:block;height:1px}"
+                   '\ni.a{assigned!:self.next().class = "a";} i.b{assigned!:self.next().class = "b";}'
+                   ' b.a{assigned!:self.previous().class = "b";} b.b{assigned!:self.previous().class = "a";}',
+                   lambda groups: f'r < {max(groups // 10, 1)} ? (g.$(i).class = "a")', starter, whole,
+                   item="<div><i></i><b></b></div>")
+
+
+def class_trades(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements whose two rules each give an element the other's class as it gets their style,
+    with another height: each posted script posts the next, until the drain cuts them off. One timer of ten sets a
+    group after another going every 50 ms."""
+    return grouped(count, 1_000, 'div.g{display:block} i{display:block;height:1px} i.a{assigned!:self.class = "b";}'
+                   ' i.b{height:2px;assigned!:self.class = "a", 2;}', lambda groups: 'g.$(i).class = "a"',
+                   starter, whole)
+
+
+def blinking_gif():
+    """An image of one pixel whose two frames of 20 ms each alternate without end."""
+    frame = lambda index: (b"\x21\xf9\x04\x04\x02\x00\x00\x00" b"\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                           b"\x02\x02" + (b"\x44" if index == 0 else b"\x4c") + b"\x01\x00")
+    return (b"GIF89a\x01\x00\x01\x00\x80\x00\x00" b"\xc0\x10\x10\xff\xff\xff"
+            b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00" + frame(0) + frame(1) + b"\x3b")
+
+
+def animated_images(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements that each show an animated image, which one timer of ten hides or shows a group
+    after another every 50 ms by its `display`, so that their images stop and start playing."""
+    return grouped(count, 1_000, "div.g{display:block}"
+                   " i{display:block;height:1px;background-image:url(blinking.gif)}", HIDE_OR_SHOW, starter, whole)
+
+
+OUTSIDE_PATTERNS = ((hover_blends, 20_000), (slides, 2_000), (display_toggles, 60_000), (value_replaces, 60_000),
+                    (zero_timers, 5_000), (timer_churn, 50_000), (assigned_chains, 20_000), (crossed_chains, 2_000),
+                    (class_trades, 20_000), (restyles, 20_000), (animated_images, 20_000))
 
 
 def served(rng, count, made, kind):
@@ -240,7 +372,7 @@ def served(rng, count, made, kind):
     name = f"{made.__name__.replace('_', '-')}-{count // 1000}k"
     if kind == "include":
         name = "include-" + name
-    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div>'
+    return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>'
                 f'<{kind} src="{{served}}{name}.htm"></{kind}>')
 
 
@@ -263,7 +395,11 @@ def own_documents(folder):
              ("include-timer-spread-50k", lambda rng, count: timer_spread(rng, count, whole=False), 50_000),
              ("include-animation-restarts-60k",
               lambda rng, count: animation_restarts(rng, count, starter="dt", whole=False), 60_000)]
-    for made, count in ((timer_spread, 50_000), (animation_restarts, 60_000)):
+    for made, count in OUTSIDE_PATTERNS:
+        name = f"{made.__name__.replace('_', '-')}-{count // 1000}k"
+        jobs += [(name, made, count),
+                 (f"include-{name}", lambda rng, count, made=made: made(rng, count, starter="dt", whole=False), count)]
+    for made, count in ((timer_spread, 50_000), (animation_restarts, 60_000)) + OUTSIDE_PATTERNS:
         for kind in ("frame", "include"):
             jobs.append((f"busy-served-{kind}-{made.__name__.replace('_', '-')}-{count // 1000}k",
                          lambda rng, count, made=made, kind=kind: served(rng, count, made, kind), count))
@@ -274,6 +410,7 @@ def own_documents(folder):
                  (f"busy-timer-starts-{count // 1000}k", timer_starts_frame, count)]
     for name, make, size in jobs:
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
+    (folder / "blinking.gif").write_bytes(blinking_gif())
 
 
 def main(folder):

@@ -59,6 +59,9 @@ def targets(figures):
         quiet, ticks = figure("busy-quiet", "busy-timer-ticks"), figure(name, "busy-timer-ticks")
         slowed = None if quiet is None or ticks is None else quiet / ticks if ticks else float("inf")
         yield target(f"busy {name}: page's timer rate alone / beside the busy scripts", slowed, 2)
+        quiet, ticks = figure("busy-quiet", "busy-slow-timer-ticks"), figure(name, "busy-slow-timer-ticks")
+        slowed = None if quiet is None or ticks is None else quiet / ticks if ticks else float("inf")
+        yield target(f"busy {name}: page's timer of a second alone / beside the busy scripts", slowed, 2)
     for name in sorted({name for name, metric in figures if metric == "idle-timers"}):
         yield target(f"idle {name}: timer messages in a second", figure(name, "idle-timers"), 0)
 

@@ -601,6 +601,26 @@ TEST_F(element_scripts, scripts_that_keep_assigning_each_other_are_cut_off) {
     EXPECT_LE(runs, 1000);
 }
 
+TEST_F(element_scripts, that_post_each_other_from_drain_to_drain_leave_the_page_s_timer_its_turn) {
+    // Each run gives the other element the other rule, whose script the update after the run posts: the scripts go on,
+    // while the page's timer keeps ticking.
+    test::live_window window("i.a { assigned!: $1(b).class = \"a\", $1(b).n = int($1(b).n) + 1; }"
+                             "i.b { assigned!: $1(b).class = \"b\", $1(b).n = int($1(b).n) + 1; }"
+                             "b.a { assigned!: $1(i).class = \"b\"; } b.b { assigned!: $1(i).class = \"a\"; }"
+                             "div { assigned!: self.start-timer(200); timer!: self.ticks = int(self.ticks) + 1,"
+                             " int(self.ticks) == 1 ? ($1(i).class = \"a\", self.start-timer(10)); }",
+                             "<div></div><i></i><b></b>");
+    const auto number = [&](std::string_view selector, std::string_view name) {
+        return std::atoi(window[selector].attributes.get_narrow(html::attribute_atom(name)).c_str());
+    };
+    // The chain starts at the first tick.
+    EXPECT_TRUE(test::pump_until([&] { return number("div", "ticks") >= 6; }));
+    const int runs = number("b", "n");
+    EXPECT_GT(runs, 5) << errors;
+    EXPECT_TRUE(test::pump_until([&] { return number("b", "n") > runs; }));
+    EXPECT_EQ(errors, "");
+}
+
 TEST_F(element_scripts, a_loop_that_the_host_runs_within_a_pass_ticks_with_budgets_of_its_own) {
     // The host opens a message box in a pass after the page has spent its budget there: meanwhile the page's timer
     // ticks, and its scripts run.

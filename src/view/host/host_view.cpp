@@ -40,6 +40,14 @@ bool others_wait(bool tick_was_cut) {
     return (waiting & (QS_INPUT | QS_TIMER)) != 0 || (tick_was_cut && (waiting & QS_PAINT) != 0);
 }
 
+/// Above the element timers' ids, below the animations' and the mouse's.
+constexpr UINT_PTR wake_turn_timer = 0xFFFFFFAA;
+
+void CALLBACK post_wake_after_queue(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    PostMessageA(window, wake_message, 0, 0);
+}
+
 /// Whether the element moves with a popup, and so is not clipped by what scrolls around that.
 bool is_in_popup_window(const dom::element& element) {
     for (const dom::element* node = &element; node; node = node->parent) {
@@ -121,9 +129,37 @@ gfx::size host_view::size() {
 }
 
 void host_view::wake() {
+    if (draining_thread_ == GetCurrentThreadId()) {
+        woken_while_draining_ = true;
+        return;
+    }
     const HWND window = window_;
     if (window && !wake_posted_.exchange(true) && !PostMessageA(window, wake_message, 0, 0))
         wake_posted_ = false;
+}
+
+void host_view::drain_on_wake() {
+    wake_posted_ = false;
+    woken_while_draining_ = false;
+    {
+        struct draining {
+            std::atomic<DWORD>& thread;
+            ~draining() { thread = 0; }
+        } const scope{draining_thread_};
+        draining_thread_ = GetCurrentThreadId();
+        drain_queues();
+    }
+    if (!std::exchange(woken_while_draining_, false))
+        return;
+    // What the drain posted goes after the input and the timers' ticks that wait meanwhile, as a timer's tick does: a
+    // posted message would go before them, and events that keep posting others would hold them.
+    const HWND window = window_;
+    if (window && others_wait(false) && !wake_posted_.exchange(true)) {
+        if (SetTimer(window, wake_turn_timer, USER_TIMER_MINIMUM, post_wake_after_queue))
+            return;
+        wake_posted_ = false;
+    }
+    wake();
 }
 
 void host_view::flush(dom::element* element) {

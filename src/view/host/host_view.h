@@ -119,6 +119,7 @@ private:
     void on_theme_changed();
     void on_layered_refresh();
     void step_animations();
+    void drain_on_wake();
 
     dom::element* element_of_child_window(HWND child);
     answer control_colors(HDC dc, HWND control);
@@ -127,6 +128,9 @@ private:
 
     std::atomic<HWND> window_; ///< Workers read it in `wake`.
     std::atomic<bool> wake_posted_ = false;
+    /// The thread that drains the queues on a wake message, while it does; what it posts meanwhile waits for the end.
+    std::atomic<DWORD> draining_thread_ = 0;
+    bool woken_while_draining_ = false;
     bool layered_refresh_posted_ = false;
     bool redraw_off_ = false;
     /// A key that the document took while Alt was down, whose release the default handling has not seen yet.

@@ -166,10 +166,7 @@ host_view::answer host_view::on_engine_message(UINT message, WPARAM wparam, LPAR
     switch (message) {
     case layered_refresh_message: on_layered_refresh(); return 0;
     case animation_tick_message: step_animations(); return by_default;
-    case wake_message:
-        wake_posted_ = false;
-        drain_queues();
-        return 0;
+    case wake_message: drain_on_wake(); return 0;
     }
     if (message == whois_message())
         return answer_whois(lparam, root_element());
