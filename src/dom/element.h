@@ -582,9 +582,10 @@ public:
     element* load_menu(view::view& view, std::string_view url, std::string_view named_by, behavior_event& event);
     bool is_focusable();
     virtual int tab_index();
-    /// Whether its "tabindex" attribute was given by what may move the focus to it (`view::view::may_send_input`): its
-    /// markup, or code that may act for it.
-    bool is_own_tab_index();
+    /// The value of an attribute that chooses where the user's input goes ("tabindex"), as what may move the focus to
+    /// the element gave it (`view::view::may_send_input`): its markup, or code that may act for it. Where code that may
+    /// not has overwritten or removed it since, the value from before; where only such code gave one, none.
+    std::optional<tool::ustring> input_attribute(html::attr atom);
 
     /// The element that the "-for" setting names, else this one.
     element& for_target(bool visible_only);
@@ -949,6 +950,10 @@ private:
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);
 
+    /// Before code of `source` writes the attribute `atom`: keeps its value from before where that code may not choose
+    /// where the user's input goes (`input_attribute`), and drops what was kept where it may.
+    void hold_input_attribute(html::attr atom, const tool::string& source);
+
     /// What few elements have, kept apart so that the many others pay one pointer for all of it. Made when the first of
     /// its fields is set to anything but its empty value.
     struct extra_fields {
@@ -963,6 +968,9 @@ private:
         tool::string markup_source;
         /// The attributes that code wrote, with the `markup_source` of that code.
         std::vector<std::pair<html::attr, tool::string>> attribute_writers;
+        /// What the markup, or code that may act for the element, gave the attributes that choose where the user's
+        /// input goes (none where it gave none), while code that may not act for it has written them since.
+        std::vector<std::pair<html::attr, std::optional<tool::ustring>>> held_input_attributes;
         std::int64_t script_stored_bytes = 0;
         departure departed;
 
