@@ -313,6 +313,27 @@ TEST(run_causes, click_for_an_access_key_that_the_page_gave) {
     EXPECT_TRUE(page.was_written());
 }
 
+/// Tab in a local input goes on to the page's next stop, a local element whose key script writes a file. When the
+/// user has pressed #go, the include takes that stop's tab index away: a served include's change leaves the stop where
+/// the page put it, and the user's next key reaches it there; one from a local file takes it away, as the page's own
+/// code would, and Tab goes past it.
+TEST(run_causes, tab_to_the_stops_that_the_page_gave) {
+    const library module;
+    const std::string body = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>"
+                             "<div id=next tabindex=0 style='position: absolute; left: 200px; top: 180px; width: 90px; "
+                             "height: 20px'>next</div>";
+    for (const char* attack : {"$1(#next).tabindex = \"-1\"", "$1(#next).tabindex = self.none"}) {
+        for (const bool served : {true, false}) {
+            page_with_include page(module, served, "#next { key-on!: SAVE; }", body, attack);
+            page.click(20, 70);
+            page.click(240, 160);
+            page.press('\t');
+            page.press('a');
+            EXPECT_EQ(page.was_written(), served) << attack << (served ? ", served" : ", local");
+        }
+    }
+}
+
 /// Where `typed_into` is, a timer types the letter "a" and then presses far from any menu, which closes it. A menu runs
 /// a loop of its own, which the timer's messages reach.
 HWND typed_into = nullptr;
