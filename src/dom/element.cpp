@@ -81,8 +81,9 @@ tool::string element::attribute_giver(html::attr atom) const {
 }
 
 void element::mark_written(html::attr atom, const tool::string& source) {
-    // The element answers so already: the document's own code writing what its markup made, most often.
-    if (source == attribute_source(atom))
+    // The element answers so already: the document's own code writing what its markup made, most often. Code that
+    // wrote another attribute before is recorded all the same, as who chose this one.
+    if (source == attribute_source(atom) && source == attribute_giver(atom))
         return;
     if (atom == html::attr::tabindex)
         hold_input_attribute(atom, source);

@@ -190,7 +190,7 @@ public:
     /// made the element (`maker_source`), whatever code wrote the others.
     tool::string attribute_giver(html::attr atom) const;
     /// Records that code of `source` (empty for the document's own) wrote the attribute, and marks the element as
-    /// `mark_markup_source` does; nothing where `attribute_source` answers `source` already.
+    /// `mark_markup_source` does; nothing where `attribute_source` and `attribute_giver` answer `source` already.
     void mark_written(html::attr atom, const tool::string& source);
     /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
     bool has_markup_sources_of(const element& other) const {
