@@ -22,7 +22,10 @@ tool::string attribute_list::get_narrow(html::attr atom) const {
 }
 
 int attribute_list::get_int(html::attr atom, int fallback) const {
-    const tool::ustring text = get(atom);
+    return int_of(get(atom), fallback);
+}
+
+int attribute_list::int_of(const tool::ustring& text, int fallback) {
     const auto number = tool::read_int(text.view(), tool::automatic_radix);
     return number && (number.covers(text) || text[number.length] == L'%') ? number.value : fallback;
 }

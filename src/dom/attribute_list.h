@@ -52,6 +52,8 @@ public:
 
     /// A number in the base that its prefix names, which ends the text or is followed by a percent sign.
     int get_int(html::attr atom, int fallback) const;
+    /// A text read as `get_int` reads an attribute's.
+    static int int_of(const tool::ustring& text, int fallback);
 
     /// As `css::parse_int_or_percent_wtext` reads it: a percentage is negative.
     int get_length(html::attr atom) const;

@@ -67,6 +67,8 @@ element::element(const element& source) : element(nullptr, source.tag) {
         own_extras().maker_source = source.extras().maker_source;
     if (!source.extras().attribute_writers.empty())
         own_extras().attribute_writers = source.extras().attribute_writers;
+    if (!source.extras().held_input_attributes.empty())
+        own_extras().held_input_attributes = source.extras().held_input_attributes;
 }
 
 void element::mark_markup_source(const tool::string& source) {
@@ -99,9 +101,12 @@ tool::string element::attribute_giver(html::attr atom) const {
 }
 
 void element::mark_written(html::attr atom, const tool::string& source) {
-    // The element answers so already: the document's own code writing what its markup made, most often.
-    if (source == attribute_source(atom))
+    // The element answers so already: the document's own code writing what its markup made, most often. Code that
+    // wrote another attribute before is recorded all the same, as who chose this one.
+    if (source == attribute_source(atom) && source == attribute_giver(atom))
         return;
+    if (atom == html::attr::tabindex)
+        hold_input_attribute(atom, source);
     if (!source.empty() && markup_source().empty())
         set_flag(element_flags::source_by_write);
     mark_markup_source(source);
@@ -111,6 +116,22 @@ void element::mark_written(html::attr atom, const tool::string& source) {
         found->second = source;
     else
         written.emplace_back(atom, source);
+}
+
+void element::hold_input_attribute(html::attr atom, const tool::string& source) {
+    // Code that may not choose where the user's input goes leaves what chose it last answering for the attribute.
+    const bool may_choose = source.empty() || (document() && view::view::may_send_input(*this, source, nullptr, this));
+    const auto is_atom = [atom](const auto& entry) { return entry.first == atom; };
+    if (may_choose) {
+        if (extras_)
+            std::erase_if(extras_->held_input_attributes, is_atom);
+        return;
+    }
+    auto& held = own_extras().held_input_attributes;
+    if (std::ranges::none_of(held, is_atom)) {
+        const tool::ustring* const text = attributes.find(atom);
+        held.emplace_back(atom, text ? std::optional<tool::ustring>(*text) : std::nullopt);
+    }
 }
 
 element::~element() {

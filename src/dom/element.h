@@ -191,7 +191,7 @@ public:
     /// made the element (`maker_source`), whatever code wrote the others.
     tool::string attribute_giver(html::attr atom) const;
     /// Records that code of `source` (empty for the document's own) wrote the attribute, and marks the element as
-    /// `mark_markup_source` does; nothing where `attribute_source` answers `source` already.
+    /// `mark_markup_source` does; nothing where `attribute_source` and `attribute_giver` answer `source` already.
     void mark_written(html::attr atom, const tool::string& source);
     /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
     bool has_markup_sources_of(const element& other) const {
@@ -583,9 +583,10 @@ public:
     element* load_menu(view::view& view, std::string_view url, std::string_view named_by, behavior_event& event);
     bool is_focusable();
     virtual int tab_index();
-    /// Whether its "tabindex" attribute was given by what may move the focus to it (`view::view::may_send_input`): its
-    /// markup, or code that may act for it.
-    bool is_own_tab_index();
+    /// The value of an attribute that chooses where the user's input goes ("tabindex"), as what may move the focus to
+    /// the element gave it (`view::view::may_send_input`): its markup, or code that may act for it. Where code that may
+    /// not has overwritten or removed it since, the value from before; where only such code gave one, none.
+    std::optional<tool::ustring> input_attribute(html::attr atom);
 
     /// The element that the "-for" setting names, else this one.
     element& for_target(bool visible_only);
@@ -953,6 +954,10 @@ private:
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);
 
+    /// Before code of `source` writes the attribute `atom`: keeps its value from before where that code may not choose
+    /// where the user's input goes (`input_attribute`), and drops what was kept where it may.
+    void hold_input_attribute(html::attr atom, const tool::string& source);
+
     /// What few elements have, kept apart so that the many others pay one pointer for all of it. Made when the first of
     /// its fields is set to anything but its empty value.
     struct extra_fields {
@@ -970,6 +975,9 @@ private:
         tool::string maker_source;
         /// The attributes that code wrote, with the `markup_source` of that code.
         std::vector<std::pair<html::attr, tool::string>> attribute_writers;
+        /// What the markup, or code that may act for the element, gave the attributes that choose where the user's
+        /// input goes (none where it gave none), while code that may not act for it has written them since.
+        std::vector<std::pair<html::attr, std::optional<tool::ustring>>> held_input_attributes;
         std::int64_t script_stored_bytes = 0;
         departure departed;
 

@@ -315,9 +315,9 @@ bool element::is_focusable() {
 
 int element::tab_index() {
     // Where the user's Tab goes is chosen only by what may move the focus to the element: a tab index that code of
-    // another origin wrote on it counts for nothing.
-    if (!attributes.get(html::attr::tabindex).empty() && is_own_tab_index())
-        return attributes.get_int(html::attr::tabindex, no_tab_index);
+    // another origin wrote on it counts for nothing, and one that such code overwrote or removed still counts.
+    if (const std::optional<tool::ustring> given = input_attribute(html::attr::tabindex); given && !given->empty())
+        return attribute_list::int_of(*given, no_tab_index);
     if (has_state(element_state::focusable) || behaviors_want_focus(*this))
         return 0;
     // A selector may ask while the style is being resolved, so the last one has to do until there is a new one.
@@ -326,9 +326,18 @@ int element::tab_index() {
     return computed.max_overflow() > css::overflow::hidden || has_focus_script ? 0 : no_tab_index;
 }
 
-bool element::is_own_tab_index() {
-    const tool::string source = attribute_giver(html::attr::tabindex);
-    return source.empty() || view::view::may_send_input(*this, source, nullptr, this);
+std::optional<tool::ustring> element::input_attribute(html::attr atom) {
+    const auto& held = extras().held_input_attributes;
+    if (const auto found = std::ranges::find(held, atom, &std::pair<html::attr, std::optional<tool::ustring>>::first);
+        found != held.end())
+        return found->second;
+    const tool::ustring* const text = attributes.find(atom);
+    if (!text)
+        return std::nullopt;
+    const tool::string source = attribute_giver(atom);
+    if (source.empty() || view::view::may_send_input(*this, source, nullptr, this))
+        return *text;
+    return std::nullopt;
 }
 
 element& element::for_target(bool visible_only) {

@@ -269,6 +269,23 @@ TEST(run_causes, give_the_keys_to_what_the_user_focused) {
     }
 }
 
+/// The user clicks into an input of the include, whose timer then has the local editor insert text, which gives the
+/// editor the keys where the code may move them: the user's keys stay with the served input, and the editor's key
+/// script, which writes a file, runs for none of them; an include from a local file gives the editor the keys.
+TEST(run_causes, give_the_keys_to_no_local_editor_that_served_code_inserts_into) {
+    const library module;
+    const std::string own = "<input id=own style='position: absolute; left: 200px; top: 10px; width: 90px'>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#target { key-on!: SAVE; }", "",
+                               "self.start-timer(300); timer!: $1(#target).insert(\"z\"), cancel", own);
+        page.click(20, 70);
+        page.click(240, 20);
+        pump_for(500);
+        page.press('a');
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
+}
+
 /// Enter in a local input presses the local dialog's default button. When the user has pressed #go, the include makes
 /// a local button whose click writes a file the default button, ahead of the page's own: a served include's choice
 /// takes no key of the user, and Enter presses the page's own button; one from a local file chooses as the page would.
@@ -311,6 +328,27 @@ TEST(run_causes, click_for_an_access_key_that_the_page_gave) {
     page.click(240, 20);
     page.press('b');
     EXPECT_TRUE(page.was_written());
+}
+
+/// Tab in a local input goes on to the page's next stop, a local element whose key script writes a file. When the
+/// user has pressed #go, the include takes that stop's tab index away: a served include's change leaves the stop where
+/// the page put it, and the user's next key reaches it there; one from a local file takes it away, as the page's own
+/// code would, and Tab goes past it.
+TEST(run_causes, tab_to_the_stops_that_the_page_gave) {
+    const library module;
+    const std::string body = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>"
+                             "<div id=next tabindex=0 style='position: absolute; left: 200px; top: 180px; width: 90px; "
+                             "height: 20px'>next</div>";
+    for (const char* attack : {"$1(#next).tabindex = \"-1\"", "$1(#next).tabindex = self.none"}) {
+        for (const bool served : {true, false}) {
+            page_with_include page(module, served, "#next { key-on!: SAVE; }", body, attack);
+            page.click(20, 70);
+            page.click(240, 160);
+            page.press('\t');
+            page.press('a');
+            EXPECT_EQ(page.was_written(), served) << attack << (served ? ", served" : ", local");
+        }
+    }
 }
 
 /// Where `typed_into` is, a timer types the letter "a" and then presses far from any menu, which closes it. A menu runs
@@ -363,6 +401,23 @@ TEST(run_causes, answer_what_moves_under_a_still_mouse_for_the_code_that_moved_i
     page_with_include page(module, true, "#open { hover-on!: SAVE; }", local_button, "0");
     page.rest_mouse_at(20, 160);
     EXPECT_TRUE(page.was_written());
+}
+
+/// The user leaves the mouse on #go; the include's timer then scrolls its own #far into view, far down the page, which
+/// brings a local element whose hover script writes a file under the mouse. Its script runs for the code that
+/// scrolled: a served include's writes nothing, one from a local file does.
+TEST(run_causes, answer_what_a_scroll_brings_under_a_still_mouse_for_the_code_that_scrolled) {
+    const library module;
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#under { height: 1000px; hover-on!: SAVE; }",
+                               "<div style='height: 1500px'></div><div id=under></div>",
+                               "self.start-timer(300); timer!: $1(#far).scroll-to-view(), cancel",
+                               "<div id=far style='height: 10px'></div>");
+        page.rest_mouse_at(20, 70);
+        page.click(20, 70);
+        pump_for(1000);
+        EXPECT_EQ(page.was_written(), !served) << (served ? "served" : "local");
+    }
 }
 
 /// The user leaves the mouse on the include's #cover, which covers a local element whose hover script writes a file;

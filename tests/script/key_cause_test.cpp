@@ -75,6 +75,8 @@ TEST(key_cause, a_key_presses_only_a_button_that_what_chose_it_may_act_for) {
     } cases[] = {
         {true, "$1(#danger).role = \"default-button\"", "", "#local", VK_RETURN, "ok"},
         {true, "$1(#danger).role = \"cancel-button\"", "", "#local", VK_ESCAPE, "no"},
+        // Having written another attribute of the element first makes no difference.
+        {true, "$1(#danger).class = \"x\", $1(#danger).role = \"default-button\"", "", "#local", VK_RETURN, "ok"},
         {false, "$1(#danger).role = \"default-button\"", "", "#local", VK_RETURN, "danger"},
         {true, "0", "<p id=sbtn role=default-button></p>", "#local", VK_RETURN, "ok"},
         {true, "0", "<p id=sbtn role=default-button></p>", "#inc", VK_RETURN, "sbtn"},
@@ -103,6 +105,7 @@ TEST(key_cause, a_for_setting_sends_the_focus_only_where_its_giver_may_act) {
         const char *first, *clicked, *focused;
     } cases[] = {
         {true, "$1(#label).for = \"#inc\"", "#local", "#label", "html"},
+        {true, "$1(#label).class = \"x\", $1(#label).for = \"#inc\"", "#local", "#label", "html"},
         {true, "0", "#inc", "#slabel", "html"},
         {true, "0", "#local", "#own-label", "inc"},
         {false, "$1(#label).for = \"#inc\"", "#local", "#label", "inc"},
@@ -119,8 +122,9 @@ TEST(key_cause, a_for_setting_sends_the_focus_only_where_its_giver_may_act) {
 
 /// What Tab reaches, and in which order, a tab index says only where what gave it may act for its element: a local
 /// paragraph that a served include's script gave a tab index is no stop of the user's Tab, which goes on from the
-/// last local stop as the page's own order did, round to the first. From a local include it is a stop, as the page's
-/// own would be, and a served include orders its own elements.
+/// last local stop as the page's own order did, round to the first, and a local stop that such a script takes away
+/// stays one. From a local include it is a stop, and what it takes away is gone, as with the page's own script; a
+/// served include orders its own elements.
 TEST(key_cause, tab_goes_by_the_tab_indexes_that_what_gave_them_may_act_for) {
     const char* const reorder = "$1(#label).tabindex = \"0\"";
     const struct {
@@ -136,6 +140,14 @@ TEST(key_cause, tab_goes_by_the_tab_indexes_that_what_gave_them_may_act_for) {
         // The include orders its own elements: Shift+Tab from the local input passes its input and wraps round.
         {true, "$1(#inc).tabindex = \"-1\"", "#local", view::key_modifier::shift, "danger"},
         {true, "0", "#local", view::key_modifier::shift, "inc"},
+        // A local stop that a served include's script takes away, or removes the tab index of, stays one.
+        {true, "$1(#danger).tabindex = \"-1\"", "#local", 0, "danger"},
+        {true, "$1(#danger).tabindex = self.none", "#local", 0, "danger"},
+        // Having written another attribute of the element first makes no difference.
+        {true, "$1(#danger).class = \"x\", $1(#danger).tabindex = \"-1\"", "#local", 0, "danger"},
+        {true, "$1(#label).class = \"x\", $1(#label).tabindex = \"0\"", "#danger", 0, "inc"},
+        {false, "$1(#danger).tabindex = \"-1\"", "#local", 0, "inc"},
+        {false, "$1(#danger).tabindex = self.none", "#local", 0, "inc"},
     };
     for (const auto& [served, writing, first, key_state, focused] : cases) {
         dialog_with_include dialog(served, writing);

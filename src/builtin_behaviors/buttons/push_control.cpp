@@ -13,7 +13,8 @@ bool push_control::on_mouse(view::view& view, dom::element& element, view::mouse
         return false;
     if (event.is(mouse_code::down) || event.is(mouse_code::double_click)) {
         view.refresh_element_area(element);
-        if (takes_focus_when_pressed())
+        // Not where the press's script has placed the focus.
+        if (takes_focus_when_pressed() && !view.focus_moved)
             view.set_focus(&element, view::focus_reason::mouse);
         view.set_capture_element(&element);
         return press(view, element, element, true, press_reason::pointer);

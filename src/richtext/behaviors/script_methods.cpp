@@ -31,7 +31,14 @@ struct call {
         tool::string path = narrow_argument(0);
         return path.view().starts_with("file://") ? tool::string(path.view().substr(7)) : path;
     }
-    void give_focus_back() const { view.set_focus(&element); }
+    /// A press whose script called the method leaves the keys with the editor, as one that runs a command of the tool
+    /// bar does; where the script may not move the focus so, the press places it as ever.
+    void give_focus_back() const {
+        if (view.may_focus(&element)) {
+            view.set_focus(&element);
+            view.focus_moved = true;
+        }
+    }
     /// Issued by the calling script, whose origin the command is judged by.
     bool run(command code, command_argument argument = {}) const {
         argument.issuer = editor.calling_origin();

@@ -189,6 +189,22 @@ TEST(tool_bar_window, a_page_button_that_scripts_a_command_gives_the_keys_back) 
                 });
 }
 
+// The same with scripts that run on the press, while the editor still has the keys: the press leaves them there.
+TEST(tool_bar_window, a_page_button_that_scripts_a_command_on_the_press_gives_the_keys_back) {
+    const std::string_view scripts = "#em { active-on!: $1(#e).setForeSpan(\"em\", null); }"
+                                     "#word { active-on!: $1(#e).insert(\"w\"); }";
+    live_window window(std::string(sheet) + std::string(scripts),
+                       "<richtext#e><p>ab</p></richtext><button#em>I</button><button#word>W</button>");
+    window.repaint();
+    window.click({2, 8});
+    strike(window, {VK_END});
+    ASSERT_TRUE(window["#e"].has_state(dom::element_state::focus));
+    expect_focused_route(window, {
+                                     {"inserted text", click_then_type("#word", false, 'S'), "<p>abws</p>"},
+                                     {"I", click_then_type("#em", false, 'X'), "<p>abws<em>x</em></p>"},
+                                 });
+}
+
 } // namespace
 
 namespace {
