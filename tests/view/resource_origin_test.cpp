@@ -215,6 +215,7 @@ TEST(resource_origin, gives_handed_markup_the_least_of_its_resource_and_the_code
         {local, {also_one}, one, one},
         {local, {two}, one, view::mixed_source},
         {local, {one, two}, "", view::mixed_source},
+        {local, {}, std::string(view::mixed_source), view::mixed_source},
         {local, {two}, "", two},
         {one, {two}, "", two},
         {one, {also_one}, "", ""},
