@@ -1,5 +1,6 @@
 #include "api/acting_origin.h"
 
+#include "dom/behavior/registry.h"
 #include "platform/thread_slot.h"
 #include "view/document.h"
 
@@ -43,6 +44,10 @@ acting_scope::acting_scope(element_handle element, std::string_view named_by) : 
     // The behaviour acts as what named it, and what it writes and asks for is stamped so (`view::handed_source`). What
     // it does for a call, or for an event that code fired, is done for that code too.
     actor_.emplace(view::actor(origin, document, source));
+}
+
+acting_scope acting_scope::making_behavior(element_handle element) {
+    return acting_scope(element, element ? view::naming_source(*element) : std::string_view());
 }
 
 acting_scope::~acting_scope() {

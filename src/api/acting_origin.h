@@ -27,6 +27,9 @@ public:
     explicit acting_scope(element_handle element, std::string_view named_by = {});
     /// For the host, which has no origin.
     static acting_scope host() { return acting_scope(); }
+    /// For the document of `element`, for a behaviour that the engine makes for it now, with the origin of what named
+    /// that behaviour (`view::naming_source`), as the behaviour will act once it is attached.
+    static acting_scope making_behavior(element_handle element);
 
     acting_scope(const acting_scope&) = delete;
     acting_scope& operator=(const acting_scope&) = delete;

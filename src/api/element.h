@@ -93,7 +93,8 @@ enum class html_position : std::uint32_t {
 /// Parses UTF-8 markup.
 result element_set_html(element_handle element, const char* html, std::uint32_t size, html_position position);
 /// The URL of markup of another origin than the element's document that made the element or something in it
-/// (`dom::element::markup_source`), the first in document order; empty when the document's own made all of it. Ring.
+/// (`dom::element::markup_source`); where several of other origins did, the least of them (`view::least_source`);
+/// empty when the document's own made all of it. Ring.
 result element_get_markup_source(element_handle element, const char** out);
 /// As `element_set_html`, for markup read from where `source` says (`element_get_markup_source`): its elements, and
 /// what they name, keep that origin. An empty or null source is the document's own.

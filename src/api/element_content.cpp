@@ -184,10 +184,11 @@ result element_set_html(element_handle element, const char* html, std::uint32_t 
 
 result element_get_markup_source(element_handle element, const char** out) {
     return get_content_from(element, out, [&] {
+        // The least of them all, so that markup of two servers answers as of neither, in whichever order they lie.
         tool::string found;
         element->visit([&](dom::element& inner) {
-            found = inner.markup_source();
-            return !found.empty();
+            found = view::least_source(found.view(), inner.markup_source().view());
+            return found.view() == view::mixed_source;
         });
         return (next_temp_buffer() = found).c_str();
     });

@@ -160,8 +160,8 @@ public:
 
     /// Both take UTF-8. `source` is the URL that the markup came from where that is not the base, for markup that a
     /// resource of another origin than the document gave (`dom::element::markup_source`); its elements and the
-    /// requests that it makes are that resource's. Without one, markup that acting code hands over is that code's
-    /// (`handed_source`).
+    /// requests that it makes are that resource's. Markup that code hands over while it acts is that code's
+    /// (`handed_source`), and with a source the least of both (`least_source`).
     bool set_element_html(dom::element& element, std::string_view markup, html_placement where,
                           std::string_view base_url = {}, std::string_view source = {});
     bool load_element_content(dom::element& element, std::string_view markup, std::string_view base_url);

@@ -122,8 +122,8 @@ bool view::set_element_html(dom::element& element, std::string_view markup, html
     if (!receiver || !owner)
         return false;
 
-    // Markup that code hands over is that code's, as much as markup that a resource gave.
-    const tool::string given = source.empty() ? handed_source(*owner, {}) : tool::string(source);
+    // Markup that code hands over is that code's, as much as markup that a resource gave: of both, the least.
+    const tool::string given = least_source(source, handed_source(*owner, {}).view());
     const fragment parsed(*this, *owner, wrapped_for(*receiver, markup), base_url, receiver->depth(), given,
                           reads_within_a_line(*receiver));
     dom::element* const content = content_of(parsed.body(), *receiver);

@@ -2,6 +2,7 @@
 #include "support/debug_log.h"
 #include "support/spy.h"
 #include "view/access/accessible_object.h"
+#include "view/origin.h"
 
 namespace test {
 namespace {
@@ -173,6 +174,34 @@ TEST(element_functions, hand_out_text_and_markup) {
         EXPECT_EQ(html_of(&shown["p"]), "<i>e</i>");
     EXPECT_STREQ(narrow, "\xC3\xA0");
     EXPECT_STREQ(wide, L"\u00E0");
+}
+
+/// What made an element's content is told as the least of its sources: markup of two servers, in either order, as of
+/// neither, so that what is written back from it is of neither.
+TEST(element_functions, tell_the_least_source_of_an_element_s_markup_in_any_order) {
+    const std::string one = "http://one.test/a.htm", also_one = "http://one.test/b.htm", two = "http://two.test/c.htm";
+    const struct {
+        std::vector<std::string> made_by;
+        std::string_view told;
+    } cases[] = {
+        {{"", ""}, ""},
+        {{"", one}, one},
+        {{one, also_one}, one},
+        {{one, two}, view::mixed_source},
+        {{two, one}, view::mixed_source},
+        {{"", two, "", one}, view::mixed_source},
+    };
+    for (const auto& [made_by, told] : cases) {
+        page shown("", "<div></div>");
+        for (const std::string& source : made_by) {
+            const element_ref made = create("p");
+            element_insert(&shown["div"], made, INT_MAX);
+            made.get()->mark_markup_source(tool::string(source));
+        }
+        const char* source = nullptr;
+        ASSERT_EQ(element_get_markup_source(&shown["div"], &source), ok);
+        EXPECT_EQ(std::string_view(source), told) << made_by.size() << " " << made_by.back();
+    }
 }
 
 TEST(element_functions, join_urls_without_losing_a_character) {

@@ -506,6 +506,34 @@ TEST(page_origin, gives_a_redirected_page_the_origin_of_the_server_that_sent_it)
     EXPECT_TRUE(received("/leak?unseen"));
 }
 
+/// An include that a served page takes from another server is of that server, not of the page: its code moves the
+/// focus to none of the page's own inputs, where the same include from the page's server does.
+TEST(page_origin, gives_an_include_of_another_server_in_a_served_page_that_server_s_origin) {
+    const library module;
+    for (const bool other_server : {false, true}) {
+        http_server first, second;
+        http_server& includer = other_server ? second : first;
+        includer.serve("/inc.htm", "text/html",
+                       "<style>#go { position: absolute; left: 0; top: 50px; width: 100px; height: 20px; click!: "
+                       "$1(#mine):focus = true, self.start-timer(100); timer!: $1(#leak).src = \"" +
+                           first.url("/leak?") +
+                           "\" + ($1(#mine):focus ? \"taken\" # \"kept\"), cancel; }</style>"
+                           "<button id=go>go</button>");
+        const std::string outer = "<html><head><style>#mine { position: absolute; left: 0; top: 0; width: 100px; "
+                                  "height: 20px; }</style></head><body style='margin:0'><input id=mine><include src='" +
+                                  includer.url("/inc.htm") + "'></include><img id=leak src='" +
+                                  first.url("/ready.png") + "'></body></html>";
+        host_window window(module,
+                           Ref(new listed_client(first.url("/outer.htm"), {{first.url("/outer.htm"), outer}})).Get());
+        EXPECT_TRUE(pump_until([&] { return has_request(first, "/ready.png"); }));
+        window->UpdateWindow();
+        pump_for(200);
+        window.click(20, 60);
+        EXPECT_TRUE(pump_until([&] { return has_request(first, "/leak?"); })) << other_server;
+        EXPECT_TRUE(has_request(first, other_server ? "/leak?kept" : "/leak?taken")) << other_server;
+    }
+}
+
 /// A picture of one pixel. A saved document that embeds it holds its bytes as base64, which starts with this.
 constexpr std::string_view one_pixel_png(
     "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00"

@@ -105,6 +105,24 @@ TEST(page_origin, keeps_each_behaviour_to_the_documents_of_its_own_origin) {
     registered.remove(*source);
 }
 
+/// A behaviour that a served sheet names on a local element looks for its parts as that sheet's, from the moment it is
+/// made: beyond its own page it finds nothing, where the same name in the page's own sheet finds the page around it.
+TEST(page_origin, looks_for_a_behaviours_parts_as_what_named_it) {
+    constexpr std::string_view rule = "#ed { behavior: richtext-current-objects }";
+    for (const bool served_sheet : {false, true}) {
+        page shown;
+        shown.view().make_host_behavior = product_behavior;
+        shown.serve("http://pages.example/names.css", rule);
+        const std::string link = served_sheet ? "<link rel=stylesheet href='http://pages.example/names.css'>" : "";
+        shown.serve("res:inner.htm",
+                    document_with_body(served_sheet ? "" : rule, link + "<div#ed objects-list='ul'>e</div>"));
+        shown.load(document_with_body("frame { display: block; height: 80px }",
+                                      "<ul#outer><li>kept</li></ul><frame src='res:inner.htm'></frame>"));
+        shown.flush();
+        EXPECT_EQ(bool(shown["#ed"].behaviors().find("richtext-current-objects")), !served_sheet) << served_sheet;
+    }
+}
+
 /// The flat functions, called for a behaviour of the innermost document and for the host.
 TEST(page_origin, ends_every_walk_and_search_of_a_behaviour_at_the_edge_of_its_origin) {
     for (const nesting& documents : nestings()) {

@@ -1,5 +1,6 @@
 #include "script/script_runs.h"
 #include "support/page.h"
+#include "view/actor.h"
 
 #include <functional>
 #include <vector>
@@ -195,6 +196,45 @@ TEST(resource_origin, asks_for_a_source_as_the_code_that_wrote_it_last) {
             shown.click(press);
         shown.flush();
         EXPECT_EQ(shows_picture(shown), shows) << name;
+    }
+}
+
+/// Markup that code hands over is of that code, and where a resource's too of the least of both: of two servers, of
+/// neither, in a local page or a served one; with nobody acting, of the resource; never of the document's own but
+/// where all of them are of its origin.
+TEST(resource_origin, gives_handed_markup_the_least_of_its_resource_and_the_code_that_acts) {
+    const std::string one = "http://one.test/a.htm", also_one = "http://one.test/c.htm", two = "http://two.test/b.htm";
+    const std::string_view local(page::default_url);
+    const struct {
+        std::string_view page_url;
+        std::vector<std::string> acting; ///< The runs that led to the code that acts; none for nobody.
+        std::string source;
+        std::string_view made_of;
+    } cases[] = {
+        {local, {}, one, one},
+        {local, {also_one}, one, one},
+        {local, {two}, one, view::mixed_source},
+        {local, {one, two}, "", view::mixed_source},
+        {local, {}, std::string(view::mixed_source), view::mixed_source},
+        {local, {two}, "", two},
+        {one, {two}, "", two},
+        {one, {also_one}, "", ""},
+        {one, {two}, also_one, view::mixed_source},
+    };
+    for (const auto& [page_url, acting, source, made_of] : cases) {
+        page shown;
+        shown.load(test::document_with_body("", "<div id=box></div>"), page_url);
+        {
+            std::optional<view::actor_scope> code;
+            for (const std::string& url : acting) {
+                const view::actor run(view::origin::of_url(url), &shown.document(), url);
+                code.emplace(code ? view::actor::least(code->acting(), run) : run);
+            }
+            ASSERT_TRUE(shown.view().set_element_html(shown["#box"], "<p id=made>x</p>", view::html_placement::content,
+                                                      {}, source));
+        }
+        shown.flush();
+        EXPECT_EQ(shown["#made"].markup_source().view(), made_of) << page_url << " " << acting.size() << " " << source;
     }
 }
 

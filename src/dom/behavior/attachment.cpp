@@ -10,7 +10,7 @@ namespace dom {
 using behavior::event_handler;
 
 void element::attach_named_behavior(view::view& view, std::string_view name, std::string_view named_by) {
-    if (const tool::handle<event_handler> handler = view::create_behavior(view, *this, name)) {
+    if (const tool::handle<event_handler> handler = view::create_behavior(view, *this, name, named_by)) {
         handler->named_by = named_by;
         own_behaviors().push_front(handler);
         handler->on_attached(view, *this);

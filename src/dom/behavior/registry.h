@@ -47,7 +47,14 @@ tool::handle<event_handler> create_by_name(std::string_view name);
 namespace view {
 
 /// A new behaviour for the element, from the registry or else from the host. Only "hyperlink" is offered to the host
-/// first. Null when neither knows the name.
-tool::handle<behavior::event_handler> create_behavior(view& view, dom::element& element, std::string_view name);
+/// first. Null when neither knows the name. `named_by` is what named it, as `behavior::event_handler::named_by` keeps
+/// it; while the behaviour is made, `naming_source` answers it for the element, so that what the behaviour does
+/// before it is attached (looking for its parts) is done as what named it.
+tool::handle<behavior::event_handler> create_behavior(view& view, dom::element& element, std::string_view name,
+                                                      std::string_view named_by = {});
+
+/// What named the behaviour that this thread makes for `element` now (`create_behavior`); empty when none is being
+/// made for it, or when its document's own markup or sheets named it.
+std::string_view naming_source(const dom::element& element);
 
 } // namespace view

@@ -60,8 +60,8 @@ void AttachBehaviorByName(api::attach_behavior_notification& request) {
     const BehaviorPtr listed = request.name ? product::custom_behavior_list::instance().find(request.name) : nullptr;
     BehaviorPtr instance;
     if (listed) {
-        // A behaviour that looks for its parts acts for its element's document already.
-        const api::acting_scope acting(request.element);
+        // A behaviour that looks for its parts acts for its element's document already, as what named it there.
+        const api::acting_scope acting = api::acting_scope::making_behavior(request.element);
         instance = listed->instance_for(request.element);
     }
     if (!instance)

@@ -250,10 +250,12 @@ void parser::on_script() {
         first_line;
 }
 
-/// The URL of the server that sent the markup being read; empty when none did.
+/// The URL of the server that sent the markup being read; empty when none did. The nearest sender answers: the include
+/// being read, else where the markup was handed from (code of two servers hands on `view::mixed_source`), else the
+/// document, so that markup of another server than the document's is never taken for the document's own.
 tool::string parser::server_origin() const {
-    for (const tool::string& url : {builder_.root().location.text, markup_url_, scanner_.include_url()}) {
-        if (net::is_server_url(url))
+    for (const tool::string& url : {scanner_.include_url(), markup_url_, builder_.root().location.text}) {
+        if (net::is_server_url(url) || url == view::mixed_source)
             return url;
     }
     return {};
