@@ -1,5 +1,6 @@
 #include "view/posted_events.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace view {
@@ -13,7 +14,7 @@ posted_events::key posted_events::key_of(const dom::behavior_event& event) {
     return {event.command, event.heir(), event.source.get()};
 }
 
-bool posted_events::push(dom::behavior_event event, bool coalesce) {
+bool posted_events::push(dom::behavior_event event, bool coalesce, std::uint32_t depth) {
     const std::uint64_t serial = first_serial_ + events_.size();
     const auto [found, is_new] = chains_.try_emplace(key_of(event), chain{serial, serial});
     if (!is_new) {
@@ -21,8 +22,9 @@ bool posted_events::push(dom::behavior_event event, bool coalesce) {
         if (coalesce) {
             for (std::uint64_t waiting = same.first; waiting != 0; waiting = at(waiting).next) {
                 // The one that waits is delivered for both, with the least powers of their posters.
-                if (dom::behavior_event& queued = at(waiting).event; queued.same_post(event)) {
-                    queued.poster = actor::least(queued.poster, event.poster);
+                if (waiting_event& queued = at(waiting); queued.event.same_post(event)) {
+                    queued.event.poster = actor::least(queued.event.poster, event.poster);
+                    queued.depth = std::min(queued.depth, depth);
                     return false;
                 }
             }
@@ -30,7 +32,7 @@ bool posted_events::push(dom::behavior_event event, bool coalesce) {
         at(same.last).next = serial;
         same.last = serial;
     }
-    events_.push_back({std::move(event)});
+    events_.push_back({std::move(event), 0, depth});
     return true;
 }
 

@@ -17,8 +17,12 @@ public:
     std::size_t size() const { return events_.size(); }
 
     /// False, and nothing queued, when `coalesce` and an event that comes to the same still waits; that one then
-    /// keeps the least powers of both posters.
-    bool push(dom::behavior_event event, bool coalesce);
+    /// keeps the least powers of both posters, and the lesser depth. `depth` counts the posted events whose
+    /// deliveries, one within another, led to this one: 0 for one that nothing posted set going.
+    bool push(dom::behavior_event event, bool coalesce, std::uint32_t depth = 0);
+
+    /// The depth of the first event.
+    std::uint32_t first_depth() const { return events_.front().depth; }
 
     /// The first event, which leaves the queue.
     dom::behavior_event pop();
@@ -46,6 +50,7 @@ private:
         dom::behavior_event event;
         /// The serial number of the next waiting event of the same key; 0 for none.
         std::uint64_t next = 0;
+        std::uint32_t depth = 0;
     };
     waiting_event& at(std::uint64_t serial) { return events_[serial - first_serial_]; }
 

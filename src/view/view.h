@@ -563,7 +563,11 @@ private:
     tool::handle<dom::element> pressed_;
     tool::handle<drag_session> drag_;
 
+    friend class modal_scope;
     posted_events posted_events_;
+    /// The depth in the queue of what the event that is being delivered now posts: one more than its own, and 0 outside
+    /// a delivery and in the nested message loops that a delivery runs.
+    std::uint32_t posting_depth_ = 0;
     /// The element timers by their window timers, and those by their elements: a timer starts, ticks and stops at the
     /// same cost however many run.
     std::unordered_map<UINT_PTR, timer_record> timers_;
@@ -605,15 +609,21 @@ private:
 /// loop is laid out and repainted by itself, and spends a budget of its own.
 class modal_scope {
 public:
-    explicit modal_scope(view& view) : view_(&view), nesting_(std::exchange(view.updates.nesting, 0)) {}
+    explicit modal_scope(view& view)
+        : view_(&view), nesting_(std::exchange(view.updates.nesting, 0)),
+          posting_depth_(std::exchange(view.posting_depth_, 0)) {}
     modal_scope(const modal_scope&) = delete;
     modal_scope& operator=(const modal_scope&) = delete;
-    ~modal_scope() { view_->updates.nesting = nesting_; }
+    ~modal_scope() {
+        view_->updates.nesting = nesting_;
+        view_->posting_depth_ = posting_depth_;
+    }
 
 private:
     tool::eval::suspended_pass pass_;
     tool::handle<view> view_;
     int nesting_;
+    std::uint32_t posting_depth_;
 };
 
 /// Waits for one message of the thread and dispatches it. False for WM_QUIT, which is posted again for the outer loop.

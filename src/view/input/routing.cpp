@@ -244,7 +244,7 @@ bool view::send_behavior_event(dom::behavior_event& event) {
 void view::post_behavior_event(const dom::behavior_event& event, bool coalesce) {
     dom::behavior_event posted = event;
     posted.poster = actor::least(actor::now(), event.poster);
-    if (posted_events_.push(std::move(posted), coalesce))
+    if (posted_events_.push(std::move(posted), coalesce, posting_depth_))
         wake();
 }
 
@@ -253,26 +253,33 @@ void view::post_element_event(dom::element& element, behavior::event_code code, 
 }
 
 void view::deliver_posted_events() {
-    // What delivering posts goes out in the same drain, one round after another. Handlers that keep posting each
-    // other, round after round, would never let the drain end: past this many rounds what is left is dropped.
-    constexpr int max_rounds = 1000;
-    for (int round = 0; !posted_events_.empty(); ++round) {
-        if (round == max_rounds) {
-            api::debug_print("RUNTIME ERROR: posted events keep posting others; %d dropped.\n",
-                             static_cast<int>(posted_events_.size()));
-            posted_events_.clear();
-            return;
+    // What delivering posts goes out in the same drain, after what waits already. Handlers that keep posting each
+    // other would never let the drain end: an event that this many deliveries, one set going by another, led to is
+    // dropped, and what waits beside it, which others posted, is delivered.
+    constexpr std::uint32_t max_depth = 1000;
+    struct depth_scope {
+        std::uint32_t& depth;
+        const std::uint32_t outer;
+        ~depth_scope() { depth = outer; }
+    };
+    int dropped = 0;
+    while (!posted_events_.empty()) {
+        const std::uint32_t depth = posted_events_.first_depth();
+        dom::behavior_event event = posted_events_.pop();
+        if (depth >= max_depth) {
+            ++dropped;
+            continue;
         }
-        for (std::size_t queued = posted_events_.size(); queued > 0 && !posted_events_.empty(); --queued) {
-            dom::behavior_event event = posted_events_.pop();
-            // What code posted, or what follows from what it did, is done with that code's powers as well.
-            const actor_scope acting(actor::least(actor::now(), event.poster));
-            if (!event.direct)
-                send_behavior_event(event);
-            else if (event.heir() && event.heir()->view() == this)
-                event.heir()->on_element_event(*this, event);
-        }
+        const depth_scope posting{posting_depth_, std::exchange(posting_depth_, depth + 1)};
+        // What code posted, or what follows from what it did, is done with that code's powers as well.
+        const actor_scope acting(actor::least(actor::now(), event.poster));
+        if (!event.direct)
+            send_behavior_event(event);
+        else if (event.heir() && event.heir()->view() == this)
+            event.heir()->on_element_event(*this, event);
     }
+    if (dropped > 0)
+        api::debug_print("RUNTIME ERROR: posted events keep posting others; %d dropped.\n", dropped);
 }
 
 void view::notify_element(dom::element& source, dom::element& heir, behavior::event_code code, int reason) {

@@ -1,3 +1,4 @@
+#include "support/debug_log.h"
 #include "support/page.h"
 #include "support/spy.h"
 
@@ -103,6 +104,46 @@ TEST(posted_events, are_delivered_before_a_view_closes) {
     p.view().close();
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(window->detach_count, 1);
+}
+
+TEST(posted_events, that_keep_posting_each_other_are_cut_and_leave_what_others_posted) {
+    // Each delivery on #a posts the next. At the last one that the drain lets through, it posts for #b as well, and
+    // runs a nested loop (a menu, a dialog) in which the page posts an event of its own.
+    test::debug_log log;
+    page p("", "<div#a></div><div#b></div>");
+    dom::element& a = p["#a"];
+    dom::element& b = p["#b"];
+    int runs = 0;
+    spy::on(a).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        if (event.heir() != &a || event.sinking() || !event.is(event_code{300}))
+            return false;
+        if (++runs == 1'000) {
+            p.view().post_element_event(b, event_code{302});
+            const view::modal_scope nested(p.view());
+            p.view().post_element_event(b, event_code{301});
+        }
+        p.view().post_element_event(a, event_code{300});
+        return false;
+    };
+    std::vector<event_code> seen;
+    spy::on(b).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        for (const event_code code : {event_code{301}, event_code{302}, event_code{303}}) {
+            if (event.heir() == &b && !event.sinking() && event.is(code))
+                seen.push_back(code);
+        }
+        return false;
+    };
+    p.view().post_element_event(a, event_code{300});
+    p.flush();
+    EXPECT_EQ(runs, 1'000);
+    EXPECT_THAT(seen, ElementsAre(event_code{301}));
+    EXPECT_EQ(log.take(), "RUNTIME ERROR: posted events keep posting others; 2 dropped.\n");
+
+    // The page's events go out as before.
+    p.view().post_element_event(b, event_code{303});
+    p.flush();
+    EXPECT_THAT(seen, ElementsAre(event_code{301}, event_code{303}));
+    EXPECT_EQ(runs, 1'000);
 }
 
 TEST(window_handlers, can_be_attached_before_the_first_load) {
