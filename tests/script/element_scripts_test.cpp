@@ -613,11 +613,14 @@ TEST_F(element_scripts, that_post_each_other_from_drain_to_drain_leave_the_page_
     const auto number = [&](std::string_view selector, std::string_view name) {
         return std::atoi(window[selector].attributes.get_narrow(html::attribute_atom(name)).c_str());
     };
-    // The chain starts at the first tick.
+    // The chain starts at the first tick; how far it gets while the timer ticks five times more depends on the
+    // machine, only that both go on does not.
     EXPECT_TRUE(test::pump_until([&] { return number("div", "ticks") >= 6; }));
     const int runs = number("b", "n");
-    EXPECT_GT(runs, 5) << errors;
+    EXPECT_GT(runs, 0) << errors;
     EXPECT_TRUE(test::pump_until([&] { return number("b", "n") > runs; }));
+    const int ticks = number("div", "ticks");
+    EXPECT_TRUE(test::pump_until([&] { return number("div", "ticks") > ticks; }));
     EXPECT_EQ(errors, "");
 }
 
