@@ -201,6 +201,8 @@ void document::init_states_from_attributes(::view::view& view) {
 }
 
 void document::detach_from_view(::view::view& view) {
+    // What it still waits for from servers would hold it, and the view's workers, as long as they take.
+    view.cut_requests_of(*this);
     // The window is the view's, and is not destroyed as a control's would be.
     set_own_window(nullptr);
     block::detach_from_view(view);

@@ -179,6 +179,9 @@ public:
 
     /// Ends the running exchanges and forgets every request that was not delivered yet.
     void stop_request_pool();
+    /// Cuts short the requests of `leaving`, which leaves the view: those of its elements and those that it waits
+    /// for. They finish without data, as any request does that ends, and so hold it no longer.
+    void cut_requests_of(document& leaving);
 
     /// True when the arrival loaded a new document.
     bool data_arrived(data_request& request);

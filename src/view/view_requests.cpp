@@ -121,6 +121,17 @@ void view::stop_request_pool() {
     requests_.clear();
 }
 
+void view::cut_requests_of(document& leaving) {
+    if (!pool_)
+        return;
+    pool_->cut_short([&](const data_request& request) {
+        if (requests_.counter_of(request) == &leaving)
+            return true;
+        dom::element* const requester = request.requesting_element;
+        return requester && requester->document() == &leaving;
+    });
+}
+
 bool view::request_and_deliver(data_request& request) {
     const tool::handle<data_request> held = &request;
     if (!request_data(request, false))

@@ -727,3 +727,103 @@ TEST(run_causes, free_the_served_documents_of_a_window_that_closes) {
 
 } // namespace
 } // namespace test
+
+namespace test {
+namespace {
+
+/// A served page of many paragraphs with `rules` and `body`, whose timer asks the server for /done? followed by
+/// `round`.
+std::string page_leaving(const std::string& rules, const std::string& body, const std::string& round) {
+    std::string page =
+        "<html><head><style>" + rules + "#done { assigned!: self.start-timer(150); timer!: $1(#ping).src = \"/done?" +
+        round + "\", cancel; }</style></head><body style='margin: 0'>" + body + "<div id=done></div><img id=ping>";
+    for (int paragraph = 0; paragraph < 1000; ++paragraph)
+        page += "<p>A paragraph of the page, with <b>a word</b> in it.</p>";
+    return page + "</body></html>";
+}
+
+/// Loads the served pages that `page` makes for each round into one window, each once the one before has asked for
+/// /done?, and answers the census before and after the measured rounds.
+std::pair<process_census, process_census> load_pages_in_turn(const library& module, http_server& server,
+                                                             const std::function<std::string(int round)>& page,
+                                                             std::string_view what) {
+    const auto client = [&](int round) {
+        return Ref(new one_page_client(server.url("/page.htm?" + std::to_string(round)), page(round)));
+    };
+    const auto done = [&] {
+        return std::ranges::count_if(server.requests(),
+                                     [](const std::string& request) { return request.find("/done?") != request.npos; });
+    };
+    const host_window window(module, client(0).Get());
+    // The mouse rests over the page's top left corner.
+    POINT resting{20, 10};
+    ClientToScreen(window.handle, &resting);
+    SetCursorPos(resting.x, resting.y);
+    int loads = 1;
+    const auto load_next = [&] {
+        EXPECT_TRUE(pump_until([&] { return done() >= loads; })) << what << ", load " << loads;
+        SendMessageW(window.handle, WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+        pump_for(20);
+        EXPECT_EQ(window->LoadHtml(client(loads).Get()), S_OK);
+        ++loads;
+    };
+    for (int warming = 0; warming < 3; ++warming)
+        load_next();
+    pump_for(100);
+    const process_census before = process_census::take();
+    for (int round = 0; round < 8; ++round)
+        load_next();
+    EXPECT_TRUE(pump_until([&] { return done() >= loads; })) << what;
+    pump_for(100);
+    return {before, process_census::take()};
+}
+
+/// A page that the host replaces while its code has edited an editor, started a scroll, or put a tooltip under the
+/// resting mouse, is freed.
+TEST(run_causes, keep_no_page_alive_by_what_it_leaves_to_do) {
+    const library module;
+    const struct {
+        const char* what;
+        const char* rules;
+        const char* body;
+    } cases[] = {
+        {"an editor that code edited", "#r { assigned!: self.insertText(\"abc\"), self.appendText(\"def\"); }",
+         "<richtext id=r><p>x</p></richtext>"},
+        {"a scroll that code started", "#last { assigned!: self.scroll-to-view(); }", ""},
+        {"a tooltip under the mouse", "", "<div title='tip' style='height: 100px'>tip</div>"},
+    };
+    for (const auto& left : cases) {
+        http_server server;
+        const auto page = [&](int round) {
+            std::string made = page_leaving(left.rules, left.body, std::to_string(round));
+            insert_before(made, "</body>", "<p id=last>last</p>");
+            return made;
+        };
+        const auto [before, after] = load_pages_in_turn(module, server, page, left.what);
+        expect_no_document_left(left.what, before, after);
+    }
+}
+
+/// Pictures and frames of a served page whose servers stall or drip are cut short as the host replaces the page: they
+/// hold neither the page nor the window's workers, and the pages that follow get what they ask for.
+TEST(run_causes, free_the_workers_of_a_page_that_leaves_with_requests_in_flight) {
+    const library module;
+    http_server server, stalling;
+    stalling.serve_raw("/stall.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                       http_server::ending::stall);
+    stalling.serve_raw("/stall.htm", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n",
+                       http_server::ending::stall);
+    stalling.serve_raw("/drip.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n", http_server::ending::drip);
+    const auto page = [&](int round) {
+        const std::string query = "?" + std::to_string(round);
+        return page_leaving("",
+                            "<img src='" + stalling.url("/stall.png" + query) + "'><img src='" +
+                                stalling.url("/drip.png" + query) + "'><frame src='" +
+                                stalling.url("/stall.htm" + query) + "' style='width: 50px; height: 20px'></frame>",
+                            std::to_string(round));
+    };
+    load_pages_in_turn(module, server, page, "stalled requests");
+}
+
+} // namespace
+} // namespace test

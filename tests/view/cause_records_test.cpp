@@ -158,3 +158,53 @@ TEST(cause_records, merge_the_same_run_into_the_same_record) {
 
 } // namespace
 } // namespace view
+
+namespace view {
+namespace {
+
+/// A child that served code moves while it waits for the record of a change answers for that code in its new place,
+/// and the parent that it did not touch gains nothing. An element removed while its children wait for its record takes
+/// the record, and theirs, with it.
+TEST(cause_records, a_child_that_served_code_moves_answers_for_it) {
+    test::page shown(".on p { color: blue; }",
+                     "<div id=a><p id=m>x</p><p id=k>y</p></div><div id=b><p id=n>z</p></div><div id=c>c</div>");
+    dom::element& a = shown["#a"];
+    dom::element& b = shown["#b"];
+    dom::element& c = shown["#c"];
+    dom::element& m = shown["#m"];
+    dom::element& n = shown["#n"];
+    const cause_records& records = shown.view().causes;
+    shown.flush();
+    {
+        const actor_scope served(served_code(shown));
+        a.set_attribute(html::attr::class_, L"on");
+    }
+    a.computed_style(shown.view());
+    ASSERT_TRUE(is_served(m.changed_by()));
+    {
+        const actor_scope served(served_code(shown));
+        ASSERT_TRUE(dom::element::insert_child(&b, 1, &m));
+    }
+    EXPECT_TRUE(is_served(m.changed_by()));
+    EXPECT_FALSE(is_served(c.changed_by()));
+
+    shown.flush();
+    for (dom::element* element : {&a, &b, &c, &m, &n})
+        EXPECT_EQ(element->changed_by(), nullptr);
+    EXPECT_EQ(records.size(), 0u);
+
+    // Removed while it waits: its record goes with it, and the parent's with the last child that waited.
+    {
+        const actor_scope served(served_code(shown));
+        a.set_attribute(html::attr::class_, L"");
+        b.set_attribute(html::attr::class_, L"on");
+    }
+    b.computed_style(shown.view());
+    ASSERT_TRUE(is_served(n.changed_by()));
+    EXPECT_TRUE(shown.view().delete_element(&b));
+    shown.flush();
+    EXPECT_EQ(records.size(), 0u);
+}
+
+} // namespace
+} // namespace view

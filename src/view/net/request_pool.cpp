@@ -59,6 +59,30 @@ public:
         changed_.notify_all();
     }
 
+    void cut_short(const std::function<bool(const data_request&)>& which) {
+        std::vector<tool::handle<data_request>> ended;
+        {
+            const std::lock_guard locked(lock_);
+            if (stopped_)
+                return;
+            for (const running_exchange& running : running_) {
+                if (which(*running.request))
+                    running.exchange->abort();
+            }
+            std::erase_if(waiting_, [&](const task& waiting) {
+                if (!which(*waiting.request))
+                    return false;
+                ended.emplace_back(waiting.request);
+                return true;
+            });
+        }
+        for (data_request* request : ended) {
+            request->data.clear();
+            request->status = ERROR_INTERNET_OPERATION_CANCELLED;
+            on_finished_(*request);
+        }
+    }
+
     void stop() {
         const auto deadline = std::chrono::steady_clock::now() + stop_patience;
         std::vector<tool::kernel_handle> threads;
@@ -66,8 +90,8 @@ public:
             const std::lock_guard locked(lock_);
             stopped_ = true;
             waiting_.clear();
-            for (http_exchange* exchange : running_)
-                exchange->abort();
+            for (const running_exchange& running : running_)
+                running.exchange->abort();
             changed_.notify_all();
             threads = std::move(threads_);
         }
@@ -79,6 +103,10 @@ private:
     struct task {
         data_request* request;
         tool::handle<data_request> copy;
+    };
+    struct running_exchange {
+        http_exchange* exchange;
+        data_request* request;
     };
 
     bool start_thread() {
@@ -104,12 +132,12 @@ private:
 
     void run(const task& next, std::unique_lock<tool::slim_lock>& locked) {
         http_exchange exchange;
-        running_.push_back(&exchange);
+        running_.push_back({&exchange, next.request});
         locked.unlock();
         perform(exchange, *next.copy, http_exchange::mode::background);
         exchange.abort();
         locked.lock();
-        std::erase(running_, &exchange);
+        std::erase_if(running_, [&](const running_exchange& running) { return running.exchange == &exchange; });
         if (!stopped_) {
             take_response(*next.request, *next.copy);
             on_finished_(*next.request);
@@ -120,7 +148,7 @@ private:
     tool::slim_lock lock_;
     tool::slim_condition changed_;
     std::vector<task> waiting_;
-    std::vector<http_exchange*> running_;
+    std::vector<running_exchange> running_;
     std::vector<tool::kernel_handle> threads_; ///< Of the workers, until the pool stops.
     bool stopped_ = false;
 };
@@ -134,6 +162,10 @@ request_pool::~request_pool() {
 
 void request_pool::queue(data_request& request) {
     workers_->queue(request);
+}
+
+void request_pool::cut_short(const std::function<bool(const data_request&)>& which) {
+    workers_->cut_short(which);
 }
 
 bool request_http_sync(data_request& request) {

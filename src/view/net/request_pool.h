@@ -24,6 +24,11 @@ public:
     /// The caller keeps the request alive, and leaves it alone, until it has finished or the pool is gone.
     void queue(view::data_request& request);
 
+    /// Ends the requests for which `which` answers true: those that wait finish at once without data, and the
+    /// exchanges under way are cut short and finish so. `which` is asked on the calling thread, which is the one that
+    /// queues.
+    void cut_short(const std::function<bool(const view::data_request&)>& which);
+
 private:
     class workers;
     std::shared_ptr<workers> workers_;
