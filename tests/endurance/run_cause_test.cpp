@@ -682,13 +682,20 @@ void expect_repointed_documents_freed(const library& module, const repointing_st
     expect_no_document_left(step.what, before, after);
 }
 
+/// Each route is a test of its own: all of them together take longer on a busy machine than one test may run.
+class run_causes_by_route : public testing::TestWithParam<repointing_step> {};
+
 /// A served frame's document, or the window's served page, that the page replaces by a link, a form or its history,
 /// shows the new document and is freed, however its code changed its elements.
-TEST(run_causes, free_the_documents_that_a_page_replaces_by_links_forms_and_history) {
+TEST_P(run_causes_by_route, free_the_documents_that_a_page_replaces_by_links_forms_and_history) {
     const library module;
-    for (const repointing_step& step : repointing_steps)
-        expect_repointed_documents_freed(module, step);
+    expect_repointed_documents_freed(module, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(routes, run_causes_by_route, testing::ValuesIn(repointing_steps),
+                         [](const testing::TestParamInfo<repointing_step>& info) {
+                             return std::to_string(info.index);
+                         });
 
 /// A window that the host closes while its served page and that page's frame have just changed elements by every
 /// route frees both documents, with the window's popup.
