@@ -21,6 +21,11 @@ public:
     /// deliveries, one within another, led to this one: 0 for one that nothing posted set going.
     bool push(dom::behavior_event event, bool coalesce, std::uint32_t depth = 0);
 
+    /// The serial number of the first event, or of the next one posted when none waits; they count from 1.
+    std::uint64_t first_serial() const { return first_serial_; }
+    /// The serial number that the next event posted takes.
+    std::uint64_t next_serial() const { return first_serial_ + events_.size(); }
+
     /// The depth of the first event.
     std::uint32_t first_depth() const { return events_.front().depth; }
 

@@ -210,8 +210,24 @@ dom::element* view::element_of_window(HWND window) {
 void view::flush(dom::element*) {
     const tool::handle<view> self = this;
     const tool::eval::script_pass pass;
-    drain_queues();
+    if (!tick_leaves_posted_events()) {
+        drain_queues();
+    } else {
+        // What others posted would make every tick pay for it: it waits for the wake, which the queue has asked for.
+        if (posted_events_.first_serial() != std::exchange(left_waiting_, posted_events_.first_serial()))
+            left_waiting_since_ = timer_clock();
+        wake();
+        const update_scope scope(*this);
+        deliver_finished_requests();
+    }
     updates.flush(*this);
+}
+
+bool view::tick_leaves_posted_events() const {
+    // A host's message loop may throw the wake message away: what a drain should have taken by now goes in a tick.
+    constexpr std::uint64_t longest_wait = 250;
+    return tick_began_ != 0 && !posted_events_.empty() && posted_events_.first_serial() < tick_began_ &&
+           (posted_events_.first_serial() != left_waiting_ || timer_clock() - left_waiting_since_ < longest_wait);
 }
 
 void view::drain_queues() {

@@ -220,6 +220,12 @@ public:
 
     /// Delivers the posted events and the finished requests.
     void drain_queues();
+
+    /// Whether a flush now leaves the posted events to the queue's own drain: within a timer's tick, while an event
+    /// that waited before the tick began is still there. The tick then pays for its own work alone; what it posted
+    /// waits behind the others, in its order.
+    bool tick_leaves_posted_events() const;
+
     bool delete_element(dom::element* element);
 
     /// Restyles, lays out and repaints one element at once.
@@ -571,6 +577,12 @@ private:
     /// The depth in the queue of what the event that is being delivered now posts: one more than its own, and 0 outside
     /// a delivery and in the nested message loops that a delivery runs.
     std::uint32_t posting_depth_ = 0;
+    /// The serial number that the first event posted within the timer's tick that runs now takes; 0 outside a tick
+    /// and in the nested message loops that a tick runs.
+    std::uint64_t tick_began_ = 0;
+    /// The first posted event that a tick last left waiting, and when it first did, by `timer_clock`.
+    std::uint64_t left_waiting_ = 0;
+    std::uint64_t left_waiting_since_ = 0;
     /// The element timers by their window timers, and those by their elements: a timer starts, ticks and stops at the
     /// same cost however many run.
     std::unordered_map<UINT_PTR, timer_record> timers_;
@@ -614,12 +626,13 @@ class modal_scope {
 public:
     explicit modal_scope(view& view)
         : view_(&view), nesting_(std::exchange(view.updates.nesting, 0)),
-          posting_depth_(std::exchange(view.posting_depth_, 0)) {}
+          posting_depth_(std::exchange(view.posting_depth_, 0)), tick_began_(std::exchange(view.tick_began_, 0)) {}
     modal_scope(const modal_scope&) = delete;
     modal_scope& operator=(const modal_scope&) = delete;
     ~modal_scope() {
         view_->updates.nesting = nesting_;
         view_->posting_depth_ = posting_depth_;
+        view_->tick_began_ = tick_began_;
     }
 
 private:
@@ -627,6 +640,7 @@ private:
     tool::handle<view> view_;
     int nesting_;
     std::uint32_t posting_depth_;
+    std::uint64_t tick_began_;
 };
 
 /// Waits for one message of the thread and dispatches it. False for WM_QUIT, which is posted again for the outer loop.

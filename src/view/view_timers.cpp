@@ -214,6 +214,8 @@ bool view::on_timer(UINT_PTR window_timer_id) {
 
 bool view::deliver_tick(const timer_record& timer) {
     const actor_scope acting(actor::least(actor::now(), timer.started_by));
+    // A tick within another, or within a run of the shared timer, is part of it.
+    const tool::scoped_value ticking(tick_began_, tick_began_ ? tick_began_ : posted_events_.next_serial());
     if (timer.element->view() == this && timer.element->on_timer(*this, timer.element_timer_id))
         return true;
     stop_element_timer(*timer.element, timer.element_timer_id);
@@ -332,6 +334,7 @@ unsigned view::animation_tick(unsigned now) {
         return 0;
     const tool::handle<view> self = this;
     const tool::eval::script_pass pass;
+    const tool::scoped_value ticking(tick_began_, tick_began_ ? tick_began_ : posted_events_.next_serial());
     tick_ledger ledger(*this);
 
     // A step may start and stop any animation, its own included.

@@ -166,8 +166,10 @@ void host_view::flush(dom::element* element) {
     const tool::handle<view> self = this;
     const tool::handle<dom::element> held = element;
 
-    // A message loop of the host's may have thrown the wake message away.
-    wake_posted_ = false;
+    // A message loop of the host's may have thrown the wake message away. A tick that leaves the queue to the wake
+    // keeps the one that is on its way: another, posted now, would go before the timers that wait.
+    if (!tick_leaves_posted_events())
+        wake_posted_ = false;
     view::flush(element);
     const HWND shown_in = element ? element->host_window(false) : nullptr;
     if (const HWND window = shown_in ? shown_in : window_.load())

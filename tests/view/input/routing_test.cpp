@@ -146,6 +146,80 @@ TEST(posted_events, that_keep_posting_each_other_are_cut_and_leave_what_others_p
     EXPECT_EQ(runs, 1'000);
 }
 
+/// A timer's tick pays for what it causes: what others posted before it waits for the queue's own drain, in its order,
+/// with what the tick posts behind it; what the tick posts with nothing ahead of it goes within the tick's flush. The
+/// page's timers have window timers of their own; a frame's share one, and tick in one run of it.
+TEST(posted_events, that_wait_before_a_tick_go_at_the_next_drain_and_not_within_the_tick) {
+    struct {
+        const char* poster;
+        const char* timed;
+        bool others_wait;
+        const char* expected;
+    } const cases[] = {
+        {"b", "div", false, "own flushed "},
+        {"b", "div", true, "flushed waiting own "},
+        {"frame u", "frame i", false, "own flushed "},
+        {"frame u", "frame i", true, "flushed waiting own "},
+    };
+    for (const auto& c : cases) {
+        page p;
+        p.serve("frame.htm", "<u></u><i></i>");
+        p.load_body("", "<b></b><div></div><frame src=frame.htm></frame>");
+        dom::element& div = p["div"];
+        std::string log;
+        spy::on(div).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+            log += event.is(event_code{200}) ? "waiting " : event.is(event_code{201}) ? "own " : "";
+            return false;
+        };
+        // Another timer, which ticks first, posts what then waits.
+        spy::on(p[c.poster]).timer = [&](dom::element&, int) {
+            if (c.others_wait)
+                p.view().post_element_event(div, event_code{200});
+            return false;
+        };
+        spy::on(p[c.timed]).timer = [&](dom::element&, int) {
+            p.view().post_element_event(div, event_code{201});
+            p.view().flush();
+            log += "flushed ";
+            return false;
+        };
+        p.view().start_element_timer(p[c.poster], 5, 1);
+        p.view().start_element_timer(p[c.timed], 5, 1);
+        p.flush();
+        p.view().advance(20);
+        EXPECT_EQ(log, c.expected) << c.timed << ' ' << c.others_wait;
+    }
+}
+
+/// A tick that loads another document delivers what waits to the elements of the one that goes, once, and nothing of
+/// it to the new one.
+TEST(posted_events, that_wait_while_a_tick_loads_another_document_go_to_the_old_one_once) {
+    page p("", "<div></div>");
+    const tool::handle<dom::element> div = &p["div"];
+    std::string log;
+    spy::on(*div).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        log += event.is(event_code{200}) ? "old waiting " : event.is(event_code{201}) ? "old own " : "";
+        return false;
+    };
+    const tool::handle<spy> window = &spy::on(p.view());
+    spy::on(*div).timer = [&](dom::element&, int) {
+        p.view().post_element_event(*div, event_code{201});
+        const std::string fresh = "<p></p>";
+        p.view().load_document("file:///C:/site/other.htm", tool::as_bytes(fresh));
+        window->behavior_event = [&](dom::element&, dom::behavior_event& event) {
+            log += event.is(event_code{200}) || event.is(event_code{201}) ? "new " : "";
+            return false;
+        };
+        log += "loaded ";
+        return true;
+    };
+    p.view().start_element_timer(*div, 5, 1);
+    p.flush();
+    p.view().post_element_event(*div, event_code{200});
+    p.view().advance(20);
+    EXPECT_EQ(log, "old waiting old own loaded ");
+}
+
 TEST(window_handlers, can_be_attached_before_the_first_load) {
     page p;
     spy::on(p.view()).method = [](dom::element&, behavior::method_call&) { return true; };
