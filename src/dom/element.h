@@ -239,7 +239,7 @@ public:
     bool is_block() const { return content_kind() != content_kind::text_flow && content_kind() != content_kind::row; }
     bool is_text_block() const { return content_kind() == content_kind::text_flow; }
     bool is_table() const { return content_kind() == content_kind::table; }
-    bool is_document() const { return content_kind() == content_kind::document; }
+    bool is_document() const { return has_flag(element_flags::document); }
     bool is_container() const { return is_block(); }
     bool has_text() const { return is_text_block(); }
 

@@ -141,13 +141,14 @@ record element::changed_by() {
 }
 
 void element::note_changer() {
-    if (!view::actor::is_narrowed_now())
+    const record* const acting = view::actor::narrowed_record_now();
+    if (!acting)
         return;
     view::view* const shown = view();
     if (!shown)
         return;
     records& kept = shown->causes;
-    const record changer = view::actor::shared_now();
+    const record& changer = *acting;
     // A parent whose style waits hands down what it answers as it is resolved: where that is this change already,
     // the element keeps nothing of its own.
     if (parent && parent->is_style_unresolved() && !has_flag(element_flags::changed_by_code) && !is_document()) {
@@ -184,12 +185,31 @@ void element::hand_down_changer() {
             settle_children(kept, *this, held->handed);
     }
     if (handed) {
-        // The children noted while this style waited are waiting already.
-        for_each_child(*this, [&](element& child) {
-            if (child.is_style_unresolved() && !child.has_flag(element_flags::changer_handed) && !child.is_document())
-                wait_for_parent(kept, child);
-        });
-        if (has_flag(element_flags::changer_waited) && (held = kept.find(*this)) && held->waiting > 0)
+        // Every child whose style waits waits for what this one hands down; those noted while this style waited do
+        // already. Where all of them were, as when the change restyled the whole subtree, none is looked at again.
+        // Marking a child runs no code, so the children stay where they are, and the count is kept once for all.
+        held = has_flag(element_flags::changer_waited) ? kept.find(*this) : nullptr;
+        if (!held || held->waiting < children.size()) {
+            int marked = 0;
+            for (int i = 0; i < children.size(); ++i) {
+                element* const child = children[i].get();
+                if (child && child->is_style_unresolved() && !child->has_flag(element_flags::changer_handed) &&
+                    !child->is_document()) {
+                    child->set_flag(element_flags::changer_handed);
+                    ++marked;
+                }
+            }
+            if (marked > 0) {
+                held = &kept.at(*this);
+                if (!has_flag(element_flags::changer_waited)) {
+                    held->waiting = 0;
+                    held->handed = nullptr;
+                    set_flag(element_flags::changer_waited);
+                }
+                held->waiting += marked;
+            }
+        }
+        if (held && held->waiting > 0)
             held->handed = handed;
     } else if (has_flag(element_flags::changer_waited)) {
         settle_children(kept, *this, nullptr);

@@ -61,6 +61,7 @@ enum class element_flags : std::uint32_t {
     changed_by_code = 0x100, ///< Its view keeps who changed it (`element::changed_by`).
     changer_handed = 0x200,  ///< Its style waits for what its parent hands down of who changed it.
     changer_waited = 0x400,  ///< Children wait for what it hands down of who changed it.
+    document = 0x800,        ///< It is a document (`element::is_document`), as walks up the tree ask at every step.
     box_restyled = 0x1000,  ///< Its style changed in a way that bears on layout, and its parent has not sized it since.
     beside_floats = 0x2000, ///< Floats of an ancestor reached down to it when it was last laid out.
     restyle_only = 0x4000,  ///< Queued for a change of style alone, which may leave every box where it was.

@@ -190,10 +190,20 @@ bool actor::is_narrowed_now() {
 }
 
 std::shared_ptr<const actor> actor::shared_now() {
-    const actor_scope* scope = innermost.get();
+    const actor_scope* const scope = innermost.get();
     if (!scope || !scope->acting_.is_code())
         return nullptr;
+    return scope->shared();
+}
+
+const std::shared_ptr<const actor>* actor::narrowed_record_now() {
+    const actor_scope* const scope = innermost.get();
+    return scope && scope->narrowed_ ? &scope->shared() : nullptr;
+}
+
+const std::shared_ptr<const actor>& actor_scope::shared() const {
     // A scope within one that acts the same shares its record.
+    const actor_scope* scope = this;
     while (scope->outer_ && scope->outer_->acting_.runs_ == scope->acting_.runs_)
         scope = scope->outer_;
     if (!scope->shared_)

@@ -45,6 +45,9 @@ public:
     static bool is_narrowed_now();
     /// The same as `now`, shared: records that many elements keep of one run hold one copy. Null for nobody.
     static std::shared_ptr<const actor> shared_now();
+    /// Where code acts now with fewer powers than local code has (`is_narrowed_now`), the record that `shared_now`
+    /// answers, seen without a copy: it lasts while that code acts. Null otherwise.
+    static const std::shared_ptr<const actor>* narrowed_record_now();
 
     /// Who acts for both: nobody when neither is code, else the code of either, led to also by the other.
     static actor least(const actor& a, const actor& b);
@@ -107,6 +110,8 @@ private:
     template <class Judge>
     bool all_runs(Judge judge) const;
 
+    friend class actor_scope;
+
     /// Shared by every copy, so that a record costs a pointer; null for nobody.
     std::shared_ptr<const runs> runs_;
 };
@@ -144,6 +149,8 @@ private:
     friend class actor;
     /// `acting`, led to by whoever acts now.
     static actor led_to(actor acting);
+    /// The record of who acts, made when first asked for, which the scopes around it that act the same share. Code.
+    const std::shared_ptr<const actor>& shared() const;
 
     const actor acting_;
     const bool narrowed_ = acting_.is_narrowed();

@@ -45,22 +45,12 @@ void cause_records::merge(std::shared_ptr<const actor>& record, const std::share
         record = std::make_shared<const actor>(std::move(both));
 }
 
-cause_records::element_record* cause_records::remembered(const dom::element& element) {
-    for (auto& [key, found] : recent_) {
-        if (key == &element)
-            return found;
-    }
-    return nullptr;
-}
-
 void cause_records::remember(const dom::element& element, element_record& found) {
     recent_[1] = recent_[0];
     recent_[0] = {&element, &found};
 }
 
-cause_records::element_record* cause_records::find(const dom::element& element) {
-    if (element_record* found = remembered(element))
-        return found;
+cause_records::element_record* cause_records::find_kept(const dom::element& element) {
     const auto found = elements_.find(&element);
     if (found == elements_.end())
         return nullptr;

@@ -53,7 +53,10 @@ public:
     static void merge(actor& record, const actor& acting);
     static void merge(std::shared_ptr<const actor>& record, const std::shared_ptr<const actor>& acting);
 
-    element_record* find(const dom::element& element);
+    element_record* find(const dom::element& element) {
+        element_record* const found = remembered(element);
+        return found ? found : find_kept(element);
+    }
     element_record& at(const dom::element& element);
     /// Drops the record of `element` where it stands for nothing any more.
     void drop_if_empty(const dom::element& element);
@@ -67,7 +70,15 @@ public:
 private:
     actor& slot(cause which);
 
-    element_record* remembered(const dom::element& element);
+    element_record* remembered(const dom::element& element) {
+        for (auto& [key, found] : recent_) {
+            if (key == &element)
+                return found;
+        }
+        return nullptr;
+    }
+    /// The record of `element` in the table, remembered as found last.
+    element_record* find_kept(const dom::element& element);
     void remember(const dom::element& element, element_record& found);
 
     std::unordered_map<const dom::element*, element_record> elements_;

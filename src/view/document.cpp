@@ -50,6 +50,7 @@ document::document(std::string_view url)
     : block(nullptr, html::tag::html), location(url), origin_(origin::of_url(url)),
       serial_(documents_made.fetch_add(1, std::memory_order_relaxed) + 1),
       style_sheet_(tool::make_handle<css::style_sheet>()) {
+    set_flag(dom::element_flags::document);
     resources_.set({}, tool::make_handle<gfx::image>());
 }
 

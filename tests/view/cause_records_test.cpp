@@ -104,6 +104,38 @@ TEST(cause_records, a_child_moved_while_its_record_waits_keeps_it_and_gives_it_t
     EXPECT_EQ(records.size(), 0u);
 }
 
+/// Children whose styles wait when their parent's is resolved are handed its record, whether served code forgot their
+/// styles with it or the host forgot them afterwards; each answers for the change until its own style follows, and the
+/// parent's record goes with the last of them.
+TEST(cause_records, hand_a_change_to_children_forgotten_with_it_or_after_it) {
+    test::page shown("", "<div id=a><p>x</p><p>y</p><p>z</p></div>");
+    dom::element& a = shown["#a"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    ASSERT_EQ(paragraphs.size(), 3u);
+    const cause_records& records = shown.view().causes;
+    {
+        const actor_scope served(served_code(shown));
+        a.forget_style();
+        paragraphs[1]->forget_style();
+    }
+    paragraphs[0]->forget_style();
+    paragraphs[2]->forget_style();
+    EXPECT_EQ(paragraphs[0]->changed_by(), nullptr);
+    EXPECT_TRUE(is_served(paragraphs[1]->changed_by()));
+    EXPECT_EQ(records.size(), 1u);
+
+    a.computed_style(shown.view());
+    for (const auto& paragraph : paragraphs)
+        EXPECT_TRUE(is_served(paragraph->changed_by()));
+    EXPECT_EQ(a.changed_by(), nullptr);
+    for (const auto& paragraph : paragraphs) {
+        EXPECT_EQ(records.size(), 1u);
+        paragraph->computed_style(shown.view());
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    }
+    EXPECT_EQ(records.size(), 0u);
+}
+
 /// What the view remembers of code goes with its document: the records of elements whose styles never followed (they
 /// are not shown), and who changed what the next paint tells and what lies under the mouse.
 TEST(cause_records, go_with_their_document) {
