@@ -81,14 +81,20 @@ double click_wait(bench_window& window, IElement& target) {
 
 /// Where the document names "{served}" followed by a file's name, that file of its folder is sent by the server, and
 /// the document names the server in its place: the page stays local, and what it shows of them comes from a server.
-/// The images of the folder are sent too, for what the served documents show.
+/// The images and the other documents of the folder are sent too, for what the served documents show and the frames
+/// that they hold; slow.png answers a byte at a time, a fifth of a second apart, whatever its query.
 std::string serve_named_files(const std::wstring& path, std::string bytes, test::http_server& server) {
     constexpr std::string_view placeholder = "{served}";
     const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = "/" + entry.path().filename().string();
         if (entry.path().extension() == L".gif")
-            server.serve("/" + entry.path().filename().string(), "image/gif", read_file(entry.path().wstring()));
+            server.serve(name, "image/gif", read_file(entry.path().wstring()));
+        else if (entry.path().extension() == L".htm" && bytes.find("{served}") != std::string::npos)
+            server.serve(name, "text/html", read_file(entry.path().wstring()));
     }
+    server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                     test::http_server::ending::drip);
     for (std::size_t at = bytes.find(placeholder); at != std::string::npos; at = bytes.find(placeholder, at)) {
         const std::size_t name_at = at + placeholder.size();
         const std::string file = bytes.substr(name_at, bytes.find('"', name_at) - name_at);
