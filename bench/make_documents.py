@@ -397,7 +397,7 @@ def editor_edits(rng, count, starter="p", whole=True):
     """Editors of a paragraph each, into one of which one timer of ten inserts a word every 20 ms, an editor after
     another: the editors' text and what their undo keeps grow all through the run."""
     return grouped(count, 1, "div.g{display:block} richtext{display:block;height:20px}",
-                   lambda groups: 'g.child(1).insertText("word ")', starter, whole,
+                   lambda groups: 'g.$1(richtext).insertText("word ")', starter, whole,
                    item="<richtext><p>text</p></richtext>", interval=20)
 
 
@@ -405,28 +405,37 @@ def picture_sources(rng, count, starter="p", whole=True):
     """Pictures whose source one timer of ten changes every 200 ms, a picture after another, to a server's address
     that answers a byte at a time, a fifth of a second apart: each change leaves a request in flight."""
     return grouped(count, 1, "div.g{display:block} img{display:block;width:4px;height:4px}",
-                   lambda groups: 'g.child(1).src = "slow.png?" + r + "-" + self.k', starter, whole,
+                   lambda groups: 'g.$1(img).src = "{served}slow.png?" + self.k + "-" + self.r', starter, whole,
                    item="<img>", interval=200)
 
 
 def wide_relayouts(rng, count, starter="p", whole=True):
-    """One element at the root of `count` paragraphs of a few words, whose width the ten timers change every 20 ms
+    """One element at the root of `count` blocks of a few words, whose width the ten timers change every 20 ms
     between two, so that each tick lays them all out again."""
-    return grouped(count, count, "div.g{display:block;width:300px} div.g[w]{width:200px} div.g p{margin:0}",
-                   lambda groups: "g.w = g.w ? null # 1", starter, whole, item="<p>a few words wrap</p>",
+    return grouped(count, count, "div.g{display:block;width:300px} div.g[w]{width:200px} div.g u{display:block}",
+                   lambda groups: "g.w = g.w ? null # 1", starter, whole, item="<u>a few words wrap</u>",
                    interval=20)
+
+
+def relayout_timers(rng, count, starter="p", whole=True):
+    """`count` elements, each with a timer of 20 ms started as it gets its style, whose tick changes the width of
+    their parent between two, so that each tick lays them all out again: cheap scripts whose layout is not."""
+    css = ("div.r{display:block;width:300px} div.r[w]{width:200px} div.r i{display:block;height:1px;"
+           "assigned!:self.start-timer(20);timer!:g = self.parent(), g.w = g.w ? null # 1;}")
+    body = '<div class="r">' + "<i></i>" * count + "</div>"
+    return page(css, body) if whole else f"<style>{css}</style>{body}"
 
 
 def nested_frames(rng, count, starter="p", whole=True):
     """A frame that shows, from the same server, a frame of `restyles`: a served frame inside a served frame."""
-    body = f'<frame src="restyles-{count // 1000}k.htm" style="display:block;height:100px"></frame>'
+    body = f'<frame src="{{served}}restyles-{count // 1000}k.htm" style="display:block;height:100px"></frame>'
     return page("", body) if whole else body
 
 
 def many_frames(rng, count, starter="p", whole=True):
     """Ten frames from the same server, each with a tenth of `timer_spread` and a tenth of `restyles`: each within
     what a frame may start, their sum not."""
-    body = "".join(f'<frame src="{made}-{count // 10_000}k.htm" style="display:block;height:10px"></frame>'
+    body = "".join(f'<frame src="{{served}}{made}-{count // 10_000}k.htm" style="display:block;height:10px"></frame>'
                    for made in ("timer-spread", "restyles") for _ in range(5))
     return page("", body) if whole else body
 
@@ -438,7 +447,8 @@ OUTSIDE_PATTERNS = ((hover_blends, 20_000), (slides, 2_000), (display_toggles, 6
 # Further ways of a served frame or include, measured beside the patterns above.
 FURTHER_PATTERNS = ((interval_changes, 5_000), (ended_restarts, 20_000), (popup_loops, 2_000),
                     (smooth_scrolls, 20_000), (editor_edits, 1_000), (picture_sources, 1_000),
-                    (wide_relayouts, 50_000), (nested_frames, 20_000), (many_frames, 50_000))
+                    (wide_relayouts, 50_000), (relayout_timers, 5_000), (nested_frames, 20_000),
+                    (many_frames, 50_000))
 
 
 def served(rng, count, made, kind):

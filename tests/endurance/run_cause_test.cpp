@@ -808,8 +808,10 @@ TEST(run_causes, keep_no_page_alive_by_what_it_leaves_to_do) {
          "$1(#x).class = \"off\"; }",
          "<div id=a>a</div><div id=x>x</div>"},
         {"a timer whose tick comes after the page has left",
-         "#a { assigned!: self.start-timer(700); timer!: $1(#x).class = \"on\"; }", "<div id=a>a</div><div id=x>x</div>"},
-        {"a slide that code started", "#s { transition: slide; } #s > p { height: 30px; } #s:collapsed > p { display: "
+         "#a { assigned!: self.start-timer(700); timer!: $1(#x).class = \"on\"; }",
+         "<div id=a>a</div><div id=x>x</div>"},
+        {"a slide that code started",
+         "#s { transition: slide; } #s > p { height: 30px; } #s:collapsed > p { display: "
          "none; } #s { assigned!: self:collapsed = true; }",
          "<div id=s><p>a</p><p>b</p></div>"},
         {"an animated picture that plays", "", "<img src='/blink.gif' style='display: block'>"},
