@@ -461,6 +461,16 @@ def served(rng, count, made, kind):
                 f'<{kind} src="{{served}}{name}.htm"></{kind}>')
 
 
+def served_beside_picture(rng, count, made, kind):
+    """`served`, with a picture of the page itself that the page's code asks the same server for 3 s after the load:
+    whether the served frame or include leaves the page a worker, as `busy-animating` tells once the picture plays."""
+    late = ('#late{display:block;width:4px;height:4px;assigned!:self.start-timer(3000);'
+            'timer!:self.src = "{served}blinking.gif?late", cancel;}')
+    return (served(rng, count, made, kind).replace("frame{display:block;height:100px}",
+                                                   "frame{display:block;height:100px}\n" + late)
+            .replace('<div id="slow"></div>', '<div id="slow"></div><img id="late">'))
+
+
 def own_documents(folder):
     folder.mkdir(parents=True, exist_ok=True)
     jobs = [("paragraph", article, 1)]
@@ -488,6 +498,9 @@ def own_documents(folder):
         for kind in ("frame", "include"):
             jobs.append((f"busy-served-{kind}-{made.__name__.replace('_', '-')}-{count // 1000}k",
                          lambda rng, count, made=made, kind=kind: served(rng, count, made, kind), count))
+    jobs += [(f"busy-served-{kind}-picture-sources-1k-beside-a-picture",
+              lambda rng, count, kind=kind: served_beside_picture(rng, count, picture_sources, kind), 1_000)
+             for kind in ("frame", "include")]
     # What the frames of `nested_frames` and `many_frames` show.
     jobs += [("restyles-5k", restyles, 5_000), ("timer-spread-5k", timer_spread, 5_000)]
     for count in (50_000, 100_000):
