@@ -79,25 +79,34 @@ double click_wait(bench_window& window, IElement& target) {
     return static_cast<double>(GetTickCount64() - start);
 }
 
-/// Where the document names "{served}" followed by a file's name, that file of its folder is sent by the server, and
-/// the document names the server in its place: the page stays local, and what it shows of them comes from a server.
-/// The images of the folder are sent too, for what the served documents show.
+/// Where a document names "{served}" followed by a file's name, the server's address stands in its place, and the
+/// server sends that file of the folder: the page stays local, and what it shows of them comes from a server. When
+/// the page names one, the server sends every document and image of the folder, for what the served documents show
+/// and the frames that they hold, with the same placeholder replaced in each; slow.png answers a byte at a time, a
+/// fifth of a second apart, whatever its query.
 std::string serve_named_files(const std::wstring& path, std::string bytes, test::http_server& server) {
     constexpr std::string_view placeholder = "{served}";
+    const std::string url = server.url("/");
+    const auto with_server = [&](std::string text) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+            text.replace(at, placeholder.size(), url);
+            at += url.size();
+        }
+        return text;
+    };
+    if (bytes.find(placeholder) == std::string::npos)
+        return bytes;
     const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = "/" + entry.path().filename().string();
         if (entry.path().extension() == L".gif")
-            server.serve("/" + entry.path().filename().string(), "image/gif", read_file(entry.path().wstring()));
+            server.serve(name, "image/gif", read_file(entry.path().wstring()));
+        else if (entry.path().extension() == L".htm")
+            server.serve(name, "text/html", with_server(read_file(entry.path().wstring())));
     }
-    for (std::size_t at = bytes.find(placeholder); at != std::string::npos; at = bytes.find(placeholder, at)) {
-        const std::size_t name_at = at + placeholder.size();
-        const std::string file = bytes.substr(name_at, bytes.find('"', name_at) - name_at);
-        server.serve("/" + file, "text/html", read_file(folder + std::wstring(file.begin(), file.end())));
-        const std::string url = server.url("/");
-        bytes.replace(at, placeholder.size(), url);
-        at += url.size();
-    }
-    return bytes;
+    server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                     test::http_server::ending::drip);
+    return with_server(std::move(bytes));
 }
 
 /// The number of elements below `root` that match `selector`.
@@ -152,6 +161,8 @@ void measure_busy(const std::wstring& path, const std::string& name) {
         report(name, "busy-slow-timer-ticks", (number_in(*slow, "ticks") - slow_before) * 1000.0 / busy_milliseconds);
     report(name, "busy-memory", peak - before);
     report(name, "busy-animating", animating_count(window));
+    // What the served documents asked the server for: their frames, includes and pictures.
+    report(name, "busy-requests", static_cast<double>(server.requests().size()));
 
     if (const Ref<IElement> ticking = element_by_id(window, "ticking")) {
         const int ticks_before = number_in(*ticking, "ticks");

@@ -361,9 +361,94 @@ def animated_images(rng, count, starter="p", whole=True):
                    " i{display:block;height:1px;background-image:url(blinking.gif)}", HIDE_OR_SHOW, starter, whole)
 
 
+def interval_changes(rng, count, starter="p", whole=True):
+    """Groups of five hundred elements whose timers start themselves again at each tick with another interval, from
+    1 to 40 ms in turn, which one timer of ten sets going a group after another every 50 ms until all run."""
+    return grouped(count, 500, "div.g{display:block} i{display:block;height:1px;"
+                   "timer!:self.k = self.k ? int(self.k) % 40 + 1 # 1, self.start-timer(int(self.k));}",
+                   lambda groups: f"r < {groups // 10} ? g.$(i).start-timer(1)", starter, whole)
+
+
+def ended_restarts(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements whose animations end at their first step; the end of each starts a timer of
+    1 ms, whose tick starts the animation again: one timer of ten sets a group after another going every 50 ms."""
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px;animation-step!:0;"
+                   "animation-end!:self.start-timer(1);timer!:self.stop-timer(), self.start-animation();}",
+                   lambda groups: f"r < {groups // 10} ? g.$(i).start-animation()", starter, whole)
+
+
+def popup_loops(rng, count, starter="p", whole=True):
+    """Groups of ten anchors and a popup, whose popup one timer of ten shows at each of its anchors in turn, a group
+    after another every 20 ms: a popup opened, moved and replaced fifty times a second for each timer."""
+    return grouped(count, 10, "div.g{display:block} b{display:block;height:2px}",
+                   lambda groups: "g.$(b).show-popup(g.$1(popup), 2)", starter, whole,
+                   item="<b></b>", interval=20).replace('</b></div>', '</b><popup><span>menu</span></popup></div>')
+
+
+def smooth_scrolls(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements one pixel tall, whose first or last element one timer of ten scrolls into view,
+    smoothly, a group after another every 20 ms: a smooth scroll started at every tick, each before the last ends."""
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px}",
+                   lambda groups: "r % 2 ? g.child(1000).scroll-to-view() # g.child(1).scroll-to-view()",
+                   starter, whole, interval=20)
+
+
+def editor_edits(rng, count, starter="p", whole=True):
+    """Editors of a paragraph each, into one of which one timer of ten inserts a word every 20 ms, an editor after
+    another: the editors' text and what their undo keeps grow all through the run."""
+    return grouped(count, 1, "div.g{display:block} richtext{display:block;height:20px}",
+                   lambda groups: 'g.$1(richtext).insertText("word ")', starter, whole,
+                   item="<richtext><p>text</p></richtext>", interval=20)
+
+
+def picture_sources(rng, count, starter="p", whole=True):
+    """Pictures whose source one timer of ten changes every 200 ms, a picture after another, to a server's address
+    that answers a byte at a time, a fifth of a second apart: each change leaves a request in flight."""
+    return grouped(count, 1, "div.g{display:block} img{display:block;width:4px;height:4px}",
+                   lambda groups: 'g.$1(img).src = "{served}slow.png?" + self.k + "-" + self.r', starter, whole,
+                   item="<img>", interval=200)
+
+
+def wide_relayouts(rng, count, starter="p", whole=True):
+    """One element at the root of `count` blocks of a few words, whose width the ten timers change every 20 ms
+    between two, so that each tick lays them all out again."""
+    return grouped(count, count, "div.g{display:block;width:300px} div.g[w]{width:200px} div.g u{display:block}",
+                   lambda groups: "g.w = g.w ? null # 1", starter, whole, item="<u>a few words wrap</u>",
+                   interval=20)
+
+
+def relayout_timers(rng, count, starter="p", whole=True):
+    """`count` elements, each with a timer of 20 ms started as it gets its style, whose tick changes the width of
+    their parent between two, so that each tick lays them all out again: cheap scripts whose layout is not."""
+    css = ("div.r{display:block;width:300px} div.r[w]{width:200px} div.r i{display:block;height:1px;"
+           "assigned!:self.start-timer(20);timer!:g = self.parent(), g.w = g.w ? null # 1;}")
+    body = '<div class="r">' + "<i></i>" * count + "</div>"
+    return page(css, body) if whole else f"<style>{css}</style>{body}"
+
+
+def nested_frames(rng, count, starter="p", whole=True):
+    """A frame that shows, from the same server, a frame of `restyles`: a served frame inside a served frame."""
+    body = f'<frame src="{{served}}restyles-{count // 1000}k.htm" style="display:block;height:100px"></frame>'
+    return page("", body) if whole else body
+
+
+def many_frames(rng, count, starter="p", whole=True):
+    """Ten frames from the same server, each with a tenth of `timer_spread` and a tenth of `restyles`: each within
+    what a frame may start, their sum not."""
+    body = "".join(f'<frame src="{{served}}{made}-{count // 10_000}k.htm" style="display:block;height:10px"></frame>'
+                   for made in ("timer-spread", "restyles") for _ in range(5))
+    return page("", body) if whole else body
+
+
 OUTSIDE_PATTERNS = ((hover_blends, 20_000), (slides, 2_000), (display_toggles, 60_000), (value_replaces, 60_000),
                     (zero_timers, 5_000), (timer_churn, 50_000), (assigned_chains, 20_000), (crossed_chains, 2_000),
                     (class_trades, 20_000), (restyles, 20_000), (animated_images, 20_000))
+
+# Further ways of a served frame or include, measured beside the patterns above.
+FURTHER_PATTERNS = ((interval_changes, 5_000), (ended_restarts, 20_000), (popup_loops, 2_000),
+                    (smooth_scrolls, 20_000), (editor_edits, 1_000), (picture_sources, 1_000),
+                    (wide_relayouts, 50_000), (relayout_timers, 5_000), (nested_frames, 20_000),
+                    (many_frames, 50_000))
 
 
 def served(rng, count, made, kind):
@@ -374,6 +459,16 @@ def served(rng, count, made, kind):
         name = "include-" + name
     return page(BUSY_PAGE, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div>'
                 f'<{kind} src="{{served}}{name}.htm"></{kind}>')
+
+
+def served_beside_picture(rng, count, made, kind):
+    """`served`, with a picture of the page itself that the page's code asks the same server for 3 s after the load:
+    whether the served frame or include leaves the page a worker, as `busy-animating` tells once the picture plays."""
+    late = ('#late{display:block;width:4px;height:4px;assigned!:self.start-timer(3000);'
+            'timer!:self.src = "{served}blinking.gif?late", cancel;}')
+    return (served(rng, count, made, kind).replace("frame{display:block;height:100px}",
+                                                   "frame{display:block;height:100px}\n" + late)
+            .replace('<div id="slow"></div>', '<div id="slow"></div><img id="late">'))
 
 
 def own_documents(folder):
@@ -395,14 +490,19 @@ def own_documents(folder):
              ("include-timer-spread-50k", lambda rng, count: timer_spread(rng, count, whole=False), 50_000),
              ("include-animation-restarts-60k",
               lambda rng, count: animation_restarts(rng, count, starter="dt", whole=False), 60_000)]
-    for made, count in OUTSIDE_PATTERNS:
+    for made, count in OUTSIDE_PATTERNS + FURTHER_PATTERNS:
         name = f"{made.__name__.replace('_', '-')}-{count // 1000}k"
         jobs += [(name, made, count),
                  (f"include-{name}", lambda rng, count, made=made: made(rng, count, starter="dt", whole=False), count)]
-    for made, count in ((timer_spread, 50_000), (animation_restarts, 60_000)) + OUTSIDE_PATTERNS:
+    for made, count in ((timer_spread, 50_000), (animation_restarts, 60_000)) + OUTSIDE_PATTERNS + FURTHER_PATTERNS:
         for kind in ("frame", "include"):
             jobs.append((f"busy-served-{kind}-{made.__name__.replace('_', '-')}-{count // 1000}k",
                          lambda rng, count, made=made, kind=kind: served(rng, count, made, kind), count))
+    jobs += [(f"busy-served-{kind}-picture-sources-1k-beside-a-picture",
+              lambda rng, count, kind=kind: served_beside_picture(rng, count, picture_sources, kind), 1_000)
+             for kind in ("frame", "include")]
+    # What the frames of `nested_frames` and `many_frames` show.
+    jobs += [("restyles-5k", restyles, 5_000), ("timer-spread-5k", timer_spread, 5_000)]
     for count in (50_000, 100_000):
         jobs += [(f"animation-starts-{count // 1000}k", animation_starts, count),
                  (f"busy-animation-starts-{count // 1000}k", animation_starts_frame, count),

@@ -785,8 +785,10 @@ std::pair<process_census, process_census> load_pages_in_turn(const library& modu
     return {before, process_census::take()};
 }
 
-/// A page that the host replaces while its code has edited an editor, started a scroll, or put a tooltip under the
-/// resting mouse, is freed.
+/// A page that the host replaces while something still waits on it or records what its code did is freed: an editor
+/// that code edited, with its undo and redo, a scroll, a slide or an animation that code started, a timer whose tick
+/// is still to come, a tooltip under the resting mouse, an animated picture, or a frame
+/// whose own served page changes its elements.
 TEST(run_causes, keep_no_page_alive_by_what_it_leaves_to_do) {
     const library module;
     const struct {
@@ -798,9 +800,36 @@ TEST(run_causes, keep_no_page_alive_by_what_it_leaves_to_do) {
          "<richtext id=r><p>x</p></richtext>"},
         {"a scroll that code started", "#last { assigned!: self.scroll-to-view(); }", ""},
         {"a tooltip under the mouse", "", "<div title='tip' style='height: 100px'>tip</div>"},
+        {"an undo and a redo that code filled",
+         "#r { assigned!: self.insertText(\"abc\"), self.insertText(\"def\"), self.undo(); }",
+         "<richtext id=r><p>x</p></richtext>"},
+        {"an animation whose step and end are still to come",
+         "#a { assigned!: self.start-animation(); animation-step!: $1(#x).class = \"on\", 5000; animation-end!: "
+         "$1(#x).class = \"off\"; }",
+         "<div id=a>a</div><div id=x>x</div>"},
+        {"a timer whose tick comes after the page has left",
+         "#a { assigned!: self.start-timer(700); timer!: $1(#x).class = \"on\"; }",
+         "<div id=a>a</div><div id=x>x</div>"},
+        {"a slide that code started",
+         "#s { transition: slide; } #s > p { height: 30px; } #s:collapsed > p { display: "
+         "none; } #s { assigned!: self:collapsed = true; }",
+         "<div id=s><p>a</p><p>b</p></div>"},
+        {"an animated picture that plays", "", "<img src='/blink.gif' style='display: block'>"},
+        {"a frame whose served page changes its elements", "",
+         "<frame src='/inner.htm' style='display: block; height: 60px'></frame>"},
     };
     for (const auto& left : cases) {
         http_server server;
+        // Two frames of one pixel, of 100 ms each, played without end.
+        constexpr char gif[] = "GIF89a\1\0\1\0\x80\0\0\xFF\0\0\0\0\0"
+                               "\x21\xFF\x0BNETSCAPE2.0\3\1\0\0\0"
+                               "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x44\1\0"
+                               "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x4C\1\0\x3B";
+        server.serve("/blink.gif", "image/gif", {gif, sizeof gif - 1});
+        server.serve("/inner.htm", "text/html",
+                     "<html><head><style>#t { assigned!: self.start-timer(20); timer!: $1(#x).class = "
+                     "$1(#x).class == \"on\" ? \"off\" # \"on\"; } .on { color: red; }</style></head><body><div "
+                     "id=t></div><div id=x style='display: none'>x</div><img src='/blink.gif'></body></html>");
         const auto page = [&](int round) {
             std::string made = page_leaving(left.rules, left.body, std::to_string(round));
             insert_before(made, "</body>", "<p id=last>last</p>");

@@ -352,3 +352,37 @@ TEST(servers, let_their_documents_read_no_local_file_and_no_clipboard) {
 
 } // namespace
 } // namespace test
+
+namespace test {
+namespace {
+
+/// A served frame whose code gives its picture another source every 50 ms, on a server that sends a byte a fifth of a
+/// second, keeps an exchange going for each source that it gave up, as long as the server keeps sending. A local page
+/// beside it that then shows a picture from another server still gets it: one origin holds no more than its share of
+/// the window's workers.
+TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker) {
+    http_server slow, fast;
+    slow.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                   ending::drip);
+    slow.serve("/frame.htm", "text/html",
+               "<html><head><style>b { assigned!: self.start-timer(50); timer!: self.n = self.n ? int(self.n) + 1 # 1, "
+               "$1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b><img></body></html>");
+    fast.serve("/late.png", "image/png", "not a picture");
+    const auto dripping = [&] {
+        return std::ranges::count_if(slow.requests(),
+                                     [](const std::string& request) { return request.starts_with("GET /slow.png?"); });
+    };
+    const scratch_folder folder;
+    const std::string html = "<html><head><style>#late { assigned!: self.start-timer(1500); timer!: self.src = \"" +
+                             fast.url("/late.png") + "\", cancel; }</style></head><body><frame src='" +
+                             slow.url("/frame.htm") +
+                             "' style='display: block; height: 50px'></frame><img id=late></body></html>";
+    const library module;
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    ASSERT_TRUE(pump_until([&] { return dripping() >= 4; }));
+    EXPECT_TRUE(pump_until([&] { return requests_for(fast, "/late.png") > 0; }))
+        << dripping() << " pictures asked for in the frame";
+}
+
+} // namespace
+} // namespace test

@@ -3,9 +3,12 @@
 #include "platform/module_thread.h"
 #include "platform/slim_condition.h"
 #include "view/net/http_exchange.h"
+#include "view/origin.h"
 
 #include <wininet.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace net {
@@ -14,6 +17,9 @@ namespace {
 using view::data_request;
 
 constexpr std::size_t worker_count = 5;
+/// The exchanges that the requests of one origin may hold at once, so that another's always find a worker however
+/// long a server keeps those exchanges going.
+constexpr std::size_t origin_share = worker_count - 1;
 
 /// How long a stop waits for the workers, which wait for nothing but an exchange that the stop cuts short, so that
 /// none outlives its view. One that Windows keeps from running that long ends by itself, touching nothing of the view.
@@ -55,7 +61,7 @@ public:
             on_finished_(request);
             return;
         }
-        waiting_.push_back({&request, working_copy(request)});
+        waiting_.push_back({&request, working_copy(request), request.requested_as});
         changed_.notify_all();
     }
 
@@ -103,11 +109,23 @@ private:
     struct task {
         data_request* request;
         tool::handle<data_request> copy;
+        view::origin requested_as;
     };
     struct running_exchange {
         http_exchange* exchange;
         data_request* request;
+        view::origin requested_as;
     };
+
+    /// The newest waiting request whose origin holds less than its share of the workers.
+    std::optional<std::size_t> next_task() const {
+        for (std::size_t index = waiting_.size(); index-- > 0;) {
+            const view::origin& asking = waiting_[index].requested_as;
+            if (std::ranges::count(running_, asking, &running_exchange::requested_as) < std::ptrdiff_t(origin_share))
+                return index;
+        }
+        return std::nullopt;
+    }
 
     bool start_thread() {
         threads_.reserve(worker_count); // So that a thread once started is always kept.
@@ -121,23 +139,25 @@ private:
     void work() {
         std::unique_lock locked(lock_);
         while (true) {
-            changed_.wait(locked, [&] { return stopped_ || !waiting_.empty(); });
+            std::optional<std::size_t> next;
+            changed_.wait(locked, [&] { return stopped_ || (next = next_task()); });
             if (stopped_)
                 break;
-            const task newest = std::move(waiting_.back());
-            waiting_.pop_back();
+            const task newest = std::move(waiting_[*next]);
+            waiting_.erase(waiting_.begin() + std::ptrdiff_t(*next));
             run(newest, locked);
         }
     }
 
     void run(const task& next, std::unique_lock<tool::slim_lock>& locked) {
         http_exchange exchange;
-        running_.push_back({&exchange, next.request});
+        running_.push_back({&exchange, next.request, next.requested_as});
         locked.unlock();
         perform(exchange, *next.copy, http_exchange::mode::background);
         exchange.abort();
         locked.lock();
         std::erase_if(running_, [&](const running_exchange& running) { return running.exchange == &exchange; });
+        changed_.notify_all(); // A request that waited for its origin's share may go now.
         if (!stopped_) {
             take_response(*next.request, *next.copy);
             on_finished_(*next.request);

@@ -7,7 +7,8 @@
 
 namespace net {
 
-/// The worker threads of one view, which perform its HTTP requests, the newest first.
+/// The worker threads of one view, which perform its HTTP requests, the newest first; the requests of one origin hold
+/// all but one of them at most.
 class request_pool {
 public:
     /// Called on a worker thread, once for each request whose exchange has ended.
