@@ -555,6 +555,9 @@ private:
     /// when none can, or the document when it is nowhere.
     dom::element* focus_destination(dom::element* requested);
     void give_focus(dom::element* element, dom::element* previous, focus_reason reason, bool forced);
+    /// Where the user's keys are, as a move of the focus is judged from: the focus element, or while the window has
+    /// lost the keyboard, the element that it gives the focus to again.
+    dom::element* keys_holder() const;
 
     tool::handle<document> document_;
     dom::style_handle default_style_;
@@ -564,6 +567,8 @@ private:
     std::uint32_t thread_;
 
     tool::handle<dom::element> hover_, capture_, focus_, last_focus_, event_root_;
+    /// Set from the window's loss of the keyboard until it gets it back or something takes the focus.
+    bool keys_away_ = false;
     bool strict_capture_ = false;
     mouse_state last_mouse_;
     gfx::point press_point_, grab_point_;
