@@ -139,4 +139,37 @@ TEST(focus_routes, a_click_on_a_served_cover_gives_the_keys_to_no_local_input_be
     }
 }
 
+/// The user's press places the focus unless a listener of the press has placed it: a served sheet's rule that has the
+/// press of a local element focus an input of a served include, or keep the focus there, takes the keys from the
+/// element that the user pressed, which gets them. Pressed on the include's own element, the same rule places the
+/// focus, and a local sheet's rule places it wherever it moves it.
+TEST(focus_routes, a_listener_of_the_press_places_the_focus_only_where_it_may_take_it_from_what_was_pressed) {
+    const struct {
+        bool served;
+        const char *rule, *first, *pressed, *focused;
+    } cases[] = {
+        {true, "#local { active-on!: $1(#inc):focus = true; }", "", "#local", "local"},
+        {true, "#local { active-on!: $1(#inc):focus = true; }", "#inc2", "#local", "local"},
+        {true, "#local { active-on!: $1(#inc2):focus = true; }", "#inc2", "#local", "local"},
+        {true, "#own { active-on!: $1(#inc):focus = true; }", "#local", "#own", "inc"},
+        {false, "#local { active-on!: $1(#inc):focus = true; }", "", "#local", "inc"},
+    };
+    for (const auto& [served, rule, first, pressed, focused] : cases) {
+        page shown;
+        css::install_script_runner();
+        const std::string place = served ? "http://pages.example/" : "";
+        shown.serve(place + "sheet.css", rule);
+        shown.serve(place + "include.htm", "<input id=inc><input id=inc2><p id=own tabindex=0>own</p>");
+        shown.load_body("", "<link rel=stylesheet href='" + place + "sheet.css'><p#local tabindex=0>local</p>"
+                            "<include src='" + place + "include.htm'></include>");
+        shown.flush();
+        if (*first)
+            shown.focus(first);
+        shown.click(pressed);
+        shown.advance(50);
+        EXPECT_EQ(name_of(shown.view().focus_element()), focused)
+            << rule << (served ? " served" : " local") << " from " << first;
+    }
+}
+
 } // namespace
