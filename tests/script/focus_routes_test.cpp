@@ -23,7 +23,7 @@ struct routes_page : page {
         serve(include_url, "<input id=inc><input id=inc2><popup id=imenu><p tabindex=-1>item</p></popup>"
                            "<div id=mover style='assigned!: self.start-timer(20); timer!: " +
                                moving + ", cancel;'></div>");
-        load_body("frame { display: block; height: 40px }",
+        load_body("frame { display: block; height: 40px } .gone { display: none } .unseen { visibility: hidden }",
                   "<input#local><input#own><popup#menu><p tabindex=-1>item</p></popup>"
                   "<frame src=inner.htm></frame><include src='" +
                       include_url + "'></include>");
@@ -34,9 +34,9 @@ struct routes_page : page {
 };
 
 /// Code moves the keys only between elements that its origin made, whatever the route it takes: the methods of an
-/// input's behaviour that focus it, an element of a local frame beside it. A served
-/// include takes the focus from no local element and gives it to none; from a local file it moves it as the page's
-/// own code does.
+/// input's behaviour that focus it, an element of a local frame beside it, hiding the element that has the keys. A
+/// served include takes the focus from no local element and gives it to none; from a local file it moves it as the
+/// page's own code does.
 TEST(focus_routes, no_route_of_served_code_moves_the_keys_to_or_from_a_local_element) {
     const struct {
         bool served;
@@ -51,6 +51,9 @@ TEST(focus_routes, no_route_of_served_code_moves_the_keys_to_or_from_a_local_ele
         {true, "#inc", "$1(#inc2).selectAll(true)", "inc2"},
         {true, "#local", "$1(frame).child(1).$1(#framed):focus = true", "local"},
         {true, "#inc", "$1(frame).child(1).$1(#framed):focus = true", "inc"},
+        // Hiding the element that has the keys moves them nowhere else.
+        {true, "#local", "$1(#local).class = \"gone\"", "local"},
+        {true, "#local", "$1(#local).class = \"unseen\"", "local"},
         {false, "#local", "$1(#own).selectAll(true)", "own"},
         {false, "#inc", "$1(frame).child(1).$1(#framed):focus = true", "framed"},
     };
@@ -160,8 +163,10 @@ TEST(focus_routes, a_listener_of_the_press_places_the_focus_only_where_it_may_ta
         const std::string place = served ? "http://pages.example/" : "";
         shown.serve(place + "sheet.css", rule);
         shown.serve(place + "include.htm", "<input id=inc><input id=inc2><p id=own tabindex=0>own</p>");
-        shown.load_body("", "<link rel=stylesheet href='" + place + "sheet.css'><p#local tabindex=0>local</p>"
-                            "<include src='" + place + "include.htm'></include>");
+        shown.load_body("", "<link rel=stylesheet href='" + place +
+                                "sheet.css'><p#local tabindex=0>local</p>"
+                                "<include src='" +
+                                place + "include.htm'></include>");
         shown.flush();
         if (*first)
             shown.focus(first);

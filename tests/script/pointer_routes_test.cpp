@@ -60,10 +60,11 @@ TEST(pointer_routes, answer_what_a_hidden_popup_uncovers_under_a_still_mouse_for
         page shown;
         css::install_script_runner();
         const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
-        shown.serve(include_url,
-                    "<popup id=pop style='width: 200px; height: 100px'>cover</popup><p id=anchor style='width: 200px; height: "
-                    "10px; margin: 0; assigned!: self.show-popup($1(#pop), 2, 8), self.start-timer(100); timer!: "
-                    "$1(#pop):popup = false, cancel;'></p>");
+        shown.serve(
+            include_url,
+            "<popup id=pop style='width: 200px; height: 100px'>cover</popup><p id=anchor style='width: 200px; height: "
+            "10px; margin: 0; assigned!: self.show-popup($1(#pop), 2, 8), self.start-timer(100); timer!: "
+            "$1(#pop):popup = false, cancel;'></p>");
         shown.load_body("body { margin: 0 } #under { height: 100px }",
                         "<include src='" + include_url + "'></include><div#under/>");
         shown.flush();
