@@ -350,8 +350,8 @@ public:
     /// user's own click and Tab move it anywhere. Answers false when the focus stays because whoever acts now may not
     /// move it.
     virtual bool set_focus(dom::element* element, focus_reason reason = focus_reason::program, bool forced = false);
-    /// Whether whoever acts on this thread now may move the focus from where it is to where a request for `requested`
-    /// takes it (null: nowhere), as `set_focus` judges it.
+    /// Whether whoever acts on this thread now may move the focus from where the user's keys are (`keys_holder`) to
+    /// where a request for `requested` takes it (null: nowhere), as `set_focus` judges it.
     bool may_focus(dom::element* requested);
     /// The judge of every move of the focus, and of its state: whether whoever acts on this thread now may move it
     /// from `from` to `to` (either null for nowhere).
