@@ -34,9 +34,9 @@ struct routes_page : page {
 };
 
 /// Code moves the keys only between elements that its origin made, whatever the route it takes: the methods of an
-/// input's behaviour that focus it, an element of a local frame beside it, hiding the element that has the keys. A
-/// served include takes the focus from no local element and gives it to none; from a local file it moves it as the
-/// page's own code does.
+/// input's behaviour that focus it, an element of a local frame beside it, the page's own popup shown at an input,
+/// hiding the element that has the keys. A served include takes the focus from no local element and gives it to none;
+/// from a local file it moves it as the page's own code does.
 TEST(focus_routes, no_route_of_served_code_moves_the_keys_to_or_from_a_local_element) {
     const struct {
         bool served;
@@ -51,6 +51,9 @@ TEST(focus_routes, no_route_of_served_code_moves_the_keys_to_or_from_a_local_ele
         {true, "#inc", "$1(#inc2).selectAll(true)", "inc2"},
         {true, "#local", "$1(frame).child(1).$1(#framed):focus = true", "local"},
         {true, "#inc", "$1(frame).child(1).$1(#framed):focus = true", "inc"},
+        {true, "#local", "$1(#local).show-popup($1(#menu), 2, 8)", "local"},
+        {true, "#inc", "$1(#inc).show-popup($1(#menu), 2, 8)", "inc"},
+        {false, "#local", "$1(#local).show-popup($1(#menu), 2, 8)", "menu"},
         // Hiding the element that has the keys moves them nowhere else.
         {true, "#local", "$1(#local).class = \"gone\"", "local"},
         {true, "#local", "$1(#local).class = \"unseen\"", "local"},
