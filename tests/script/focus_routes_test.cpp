@@ -180,4 +180,38 @@ TEST(focus_routes, a_listener_of_the_press_places_the_focus_only_where_it_may_ta
     }
 }
 
+/// A tooltip is a popup that is shown without the focus, and counts as made by the markup that gives it: one that a
+/// served include's element shows inside the local element that has the keys takes none of them, and the user's next
+/// key reaches that element and hides the tooltip. A local include's tooltip is current there, as the page's own.
+TEST(focus_routes, a_tooltip_takes_the_keys_only_where_the_markup_that_gives_it_may_act) {
+    for (const bool served : {true, false}) {
+        page shown;
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<p id=tipped tooltip=\"<p id=tip tabindex=-1>tip</p>\" style='margin: 0; height: "
+                                 "20px'>text</p>");
+        shown.load_body("#box { height: 100px }",
+                        "<div#box tabindex=0><include src='" + include_url + "'></include></div>");
+        shown.flush();
+        shown.focus("#box");
+        shown.move_mouse(gfx::point{5, 5});
+        shown.view().mouse_input(view::mouse_code::idle, 0, 0, {5, 5});
+        ASSERT_TRUE(shown.view().has_popups()) << served;
+        dom::element& tooltip = shown[":popup"];
+        EXPECT_EQ(tooltip.has_state(dom::element_state::current), !served);
+        if (!served)
+            continue;
+        std::vector<std::string> received;
+        for (dom::element* element : {&shown["#box"], &tooltip, &shown["#tip"]}) {
+            test::spy::on(*element).key = [&received](dom::element& self, view::key_event& event) {
+                if (event.is(view::key_code::down) && event.target == &self)
+                    received.push_back(name_of(&self));
+                return false;
+            };
+        }
+        shown.press('A');
+        EXPECT_EQ(received, std::vector<std::string>{"box"});
+        EXPECT_FALSE(shown.view().has_popups());
+    }
+}
+
 } // namespace
