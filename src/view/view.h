@@ -342,6 +342,9 @@ public:
     bool dialog_key(key_code code, int key, int key_state);
     bool navigate_tab(tab_direction direction);
     dom::element* focus_element() const { return focus_.get(); }
+    /// Where the user's keys are, as a move of the focus or of the keys is judged from: the focus element, or while
+    /// the window has lost the keyboard, the element that it gives the focus to again.
+    dom::element* keys_holder() const;
 
     /// The focus element, or else the document.
     dom::element* key_receiver() const { return focus_ ? focus_.get() : document_.get(); }
@@ -555,9 +558,6 @@ private:
     /// when none can, or the document when it is nowhere.
     dom::element* focus_destination(dom::element* requested);
     void give_focus(dom::element* element, dom::element* previous, focus_reason reason, bool forced);
-    /// Where the user's keys are, as a move of the focus is judged from: the focus element, or while the window has
-    /// lost the keyboard, the element that it gives the focus to again.
-    dom::element* keys_holder() const;
 
     tool::handle<document> document_;
     dom::style_handle default_style_;

@@ -32,7 +32,7 @@ bool list_popup(view& view, dom::element& anchor, dom::element& popup, dom::elem
 /// for, where whoever shows it may move the keys from there to the popup as well (`view::may_move_focus`).
 bool may_take_keys(view& view, dom::element& popup) {
     document* const page = popup.document();
-    dom::element* const focus = view.focus_element();
+    dom::element* const focus = view.keys_holder();
     return page && (!focus || actor(markup_origin(popup), page).may_act_for(*focus)) &&
            view::may_move_focus(focus, &popup);
 }
