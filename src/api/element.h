@@ -145,10 +145,10 @@ result element_send_event(element_handle element, std::uint32_t command, element
 result element_post_event(element_handle element, std::uint32_t command, element_handle heir, std::uint32_t reason);
 /// Answers `not_handled` when no behaviour takes the block.
 result element_call_behavior_method(element_handle element, method_params* params);
-/// Whether the attribute `name` of `element` may send the user's input there from `from` (null for the element that has
-/// the keys): where what gave that attribute, its markup or the code that wrote it, may move the focus so
-/// (`view::view::may_send_input`). Answers `ok`, or `not_handled` where it may not.
-result element_may_send_input(element_handle element, const char* name, element_handle from);
+/// The value of the attribute `name` of `element` that sends the user's input there from `from` (null for the element
+/// that has the keys), as it is in force for that (`dom::element::input_attribute`): where what gave it, the markup or
+/// code that may act for the element, may move the focus so (`view::view::may_send_input`). Null where none may.
+result element_get_input_attribute(element_handle element, const char* name, element_handle from, const wchar_t** out);
 
 /// The bytes arrive as a data event of `element`. `type` is a `data_type`; `initiator` may be null.
 result element_request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator);

@@ -3,6 +3,7 @@
 #include "api/element.h"
 
 #include "api/guards.h"
+#include "api/temp_buffers.h"
 #include "api/window.h"
 #include "css/properties/properties.h"
 #include "dom/behavior/method_call.h"
@@ -82,13 +83,19 @@ result element_call_behavior_method(element_handle element, method_params* param
     });
 }
 
-result element_may_send_input(element_handle element, const char* name, element_handle from) {
-    if (!name || !may_name(from))
+result element_get_input_attribute(element_handle element, const char* name, element_handle from, const wchar_t** out) {
+    if (!name || !out || !may_name(from))
         return invalid_parameter;
-    return with_view(element, [&](view::view& view) {
-        dom::element* const sender = from ? from : view.key_receiver();
-        const tool::string source = element->attribute_giver(html::attribute_atom(name));
-        return view::view::may_send_input(*element, source, sender, element) ? ok : not_handled;
+    return with_element(element, [&] {
+        *out = nullptr;
+        const html::attr atom = html::find_attribute_atom(name);
+        if (atom == html::attr::unknown)
+            return;
+        dom::element::input_setting given = element->input_attribute(atom);
+        const tool::handle<view::view> view = element->view();
+        dom::element* const sender = from ? from : view ? view->key_receiver() : nullptr;
+        if (given.text && view::view::may_send_input(*element, given.giver, sender, element))
+            *out = (next_temp_wbuffer() = std::move(*given.text)).c_str();
     });
 }
 

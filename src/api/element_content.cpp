@@ -37,6 +37,12 @@ tool::string utf8_from(Writer write) {
     return tool::as_text(bytes);
 }
 
+/// Records the caller, the host or code that acts, as the writer of the attribute, so that the value is the caller's.
+void mark_caller_written(dom::element& element, html::attr atom) {
+    if (element.document())
+        element.mark_written(atom, acting_source(element));
+}
+
 } // namespace
 
 // ---- State and value ----
@@ -111,20 +117,22 @@ result element_set_attribute_by_name(element_handle element, const char* name, c
     if (!name)
         return invalid_parameter;
     return with_element(element, [&] {
-        // What the value names is asked for as the origin of the code that acts, as when a script writes it; without
-        // such code, as whoever gave the attribute before.
+        // What the value names is asked for as the origin of the caller, as when a script writes it.
         const html::attr atom = html::attribute_atom(name);
-        if (element->document() && view::actor::now().is_code())
-            element->mark_written(atom, acting_source(*element));
+        mark_caller_written(*element, atom);
         if (value)
             element->set_attribute(atom, value);
         else
-            element->remove_attribute(html::attribute_atom(name));
+            element->remove_attribute(atom);
     });
 }
 
 result element_clear_attributes(element_handle element) {
-    return with_element(element, [&] { element->attributes.clear(); });
+    return with_element(element, [&] {
+        for (int i = 0; i < element->attributes.size(); ++i)
+            mark_caller_written(*element, element->attributes[i].atom);
+        element->clear_attributes();
+    });
 }
 
 // ---- Text and markup ----

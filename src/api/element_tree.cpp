@@ -92,7 +92,20 @@ result element_create(const char* tag, const wchar_t* text, element_handle* out)
 }
 
 result element_clone(element_handle element, element_handle* out) {
-    return element ? get_from(element, out, [&] { return handed_over(element->clone()); }) : invalid_handle;
+    return element ? get_from(element, out,
+                              [&] {
+                                  // The copy is made by the caller as well as by the markup that it copies: code of
+                                  // another origin leaves it its own, as markup that it hands over.
+                                  const tool::handle<dom::element> copy = element->clone();
+                                  if (const tool::string source = acting_source(*element); !source.empty()) {
+                                      copy->visit([&](dom::element& inner) {
+                                          inner.mark_markup_source(source);
+                                          return false;
+                                      });
+                                  }
+                                  return handed_over(copy);
+                              })
+                   : invalid_handle;
 }
 
 result element_insert(element_handle parent, element_handle child, int index) {

@@ -4,6 +4,7 @@
 
 #include "dom/child_walks.h"
 #include "dom/layout/float_context.h"
+#include "view/actor.h"
 #include "view/origin.h"
 #include "view/view.h"
 
@@ -105,7 +106,7 @@ void element::mark_written(html::attr atom, const tool::string& source) {
     // wrote another attribute before is recorded all the same, as who chose this one.
     if (source == attribute_source(atom) && source == attribute_giver(atom))
         return;
-    if (atom == html::attr::tabindex)
+    if (routes_input(atom))
         hold_input_attribute(atom, source);
     if (!source.empty() && markup_source().empty())
         set_flag(element_flags::source_by_write);
@@ -118,20 +119,31 @@ void element::mark_written(html::attr atom, const tool::string& source) {
         written.emplace_back(atom, source);
 }
 
+bool element::routes_input(html::attr atom) {
+    static const html::attr access_key = html::attribute_atom("accesskey");
+    static const html::attr other_access_key = html::attribute_atom("accesskey-alt");
+    return atom == html::attr::tabindex || atom == html::attr::role || atom == html::attr::for_ || atom == access_key ||
+           atom == other_access_key;
+}
+
 void element::hold_input_attribute(html::attr atom, const tool::string& source) {
     // Code that may not choose where the user's input goes leaves what chose it last answering for the attribute.
     const bool may_choose = source.empty() || (document() && view::view::may_send_input(*this, source, nullptr, this));
-    const auto is_atom = [atom](const auto& entry) { return entry.first == atom; };
+    const auto is_atom = [atom](const extra_fields::held_input& entry) { return entry.atom == atom; };
     if (may_choose) {
         if (extras_)
             std::erase_if(extras_->held_input_attributes, is_atom);
         return;
     }
-    auto& held = own_extras().held_input_attributes;
-    if (std::ranges::none_of(held, is_atom)) {
-        const tool::ustring* const text = attributes.find(atom);
-        held.emplace_back(atom, text ? std::optional<tool::ustring>(*text) : std::nullopt);
+    if (std::ranges::none_of(extras().held_input_attributes, is_atom)) {
+        input_setting before = input_attribute(atom);
+        own_extras().held_input_attributes.push_back({atom, std::move(before)});
     }
+}
+
+void element::note_writer(html::attr atom) {
+    if (view::document* const holder = document(); holder && view::actor::now().is_code())
+        mark_written(atom, view::handed_source(*holder, {}));
 }
 
 element::~element() {

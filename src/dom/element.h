@@ -190,9 +190,13 @@ public:
     /// Who chose the attribute's value, as `markup_source` keeps it: the code that last wrote it, else the markup that
     /// made the element (`maker_source`), whatever code wrote the others.
     tool::string attribute_giver(html::attr atom) const;
-    /// Records that code of `source` (empty for the document's own) wrote the attribute, and marks the element as
-    /// `mark_markup_source` does; nothing where `attribute_source` and `attribute_giver` answer `source` already.
+    /// Records that code of `source` (empty for the document's own, and for the host) wrote the attribute, and marks
+    /// the element as `mark_markup_source` does; nothing where `attribute_source` and `attribute_giver` answer `source`
+    /// already. The later writer gives the value; the element's `markup_source` stays the least of them all.
     void mark_written(html::attr atom, const tool::string& source);
+    /// Whether the attribute chooses where the user's input goes: a tab index, a button's role, a label's target or an
+    /// access key. What gives those is judged as what may move the focus (`input_attribute`).
+    static bool routes_input(html::attr atom);
     /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
     bool has_markup_sources_of(const element& other) const {
         return markup_source() == other.markup_source() &&
@@ -389,9 +393,12 @@ public:
     css::direction direction_attribute() const;
 
     /// These run the hooks and queue a restyle where a rule depends on the attribute, without waking the view. They
-    /// answer whether a hook reacted.
+    /// answer whether a hook reacted. Code that acts now is recorded as the attribute's writer (`mark_written`).
     bool set_attribute(html::attr atom, tool::ustring text);
     bool remove_attribute(html::attr atom);
+    /// Empties the attribute list directly, without hooks or a restyle; code that acts now is recorded as the writer
+    /// of each attribute that it takes away.
+    void clear_attributes();
 
     /// Replaces all attributes and runs the hooks, but queues nothing.
     void set_attributes(const attribute_list& list);
@@ -583,13 +590,21 @@ public:
     element* load_menu(view::view& view, std::string_view url, std::string_view named_by, behavior_event& event);
     bool is_focusable();
     virtual int tab_index();
-    /// The value of an attribute that chooses where the user's input goes ("tabindex"), as what may move the focus to
-    /// the element gave it (`view::view::may_send_input`): its markup, or code that may act for it. Where code that may
-    /// not has overwritten or removed it since, the value from before; where only such code gave one, none.
-    std::optional<tool::ustring> input_attribute(html::attr atom);
+    /// A setting that chooses where the user's input goes, as it is in force for that: its text, none for none, and
+    /// who gave it, as `attribute_giver` answers it.
+    struct input_setting {
+        std::optional<tool::ustring> text;
+        tool::string giver;
+    };
+    /// The value of an attribute that chooses where the user's input goes (`routes_input`), as what may move the focus
+    /// to the element gave it (`view::view::may_send_input`): its markup, or code that may act for it. Where code that
+    /// may not has overwritten or removed it since, the value from before, with who gave that; where only such code
+    /// gave one, none. What code reads back of the attribute is what it wrote all the same.
+    input_setting input_attribute(html::attr atom);
 
-    /// The element that the "-for" setting names, else this one.
-    element& for_target(bool visible_only);
+    /// The element that the "-for" setting names, else this one. `as_routed` reads a "for" attribute as it is in force
+    /// for the user's input (`input_attribute`).
+    element& for_target(bool visible_only, bool as_routed = false);
 
     // ---- Calls, arrivals and scripts ----
 
@@ -954,9 +969,12 @@ private:
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);
 
-    /// Before code of `source` writes the attribute `atom`: keeps its value from before where that code may not choose
-    /// where the user's input goes (`input_attribute`), and drops what was kept where it may.
+    /// Before code of `source` writes the attribute `atom`: keeps its value from before, with who gave it, where that
+    /// code may not choose where the user's input goes (`input_attribute`), and drops what was kept where it may.
     void hold_input_attribute(html::attr atom, const tool::string& source);
+    /// Records whoever acts now as the writer of the attribute, where code does (`view::handed_source`); the host and
+    /// the flat functions record theirs before they write.
+    void note_writer(html::attr atom);
 
     /// What few elements have, kept apart so that the many others pay one pointer for all of it. Made when the first of
     /// its fields is set to anything but its empty value.
@@ -977,7 +995,11 @@ private:
         std::vector<std::pair<html::attr, tool::string>> attribute_writers;
         /// What the markup, or code that may act for the element, gave the attributes that choose where the user's
         /// input goes (none where it gave none), while code that may not act for it has written them since.
-        std::vector<std::pair<html::attr, std::optional<tool::ustring>>> held_input_attributes;
+        struct held_input {
+            html::attr atom;
+            input_setting setting;
+        };
+        std::vector<held_input> held_input_attributes;
         std::int64_t script_stored_bytes = 0;
         departure departed;
 

@@ -53,6 +53,7 @@ css::direction element::direction_attribute() const {
 }
 
 bool element::set_attribute(html::attr atom, tool::ustring text) {
+    note_writer(atom);
     attributes.set(atom, text);
     const bool reacted = on_attribute_set(atom, text);
     restyle_for_attribute(*this, atom);
@@ -60,10 +61,17 @@ bool element::set_attribute(html::attr atom, tool::ustring text) {
 }
 
 bool element::remove_attribute(html::attr atom) {
+    note_writer(atom);
     attributes.remove(atom);
     const bool reacted = on_attribute_removed(atom);
     restyle_for_attribute(*this, atom);
     return reacted;
+}
+
+void element::clear_attributes() {
+    for (int i = 0; i < attributes.size(); ++i)
+        note_writer(attributes[i].atom);
+    attributes.clear();
 }
 
 void element::set_attributes(const attribute_list& list) {

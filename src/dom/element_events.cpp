@@ -316,7 +316,7 @@ bool element::is_focusable() {
 int element::tab_index() {
     // Where the user's Tab goes is chosen only by what may move the focus to the element: a tab index that code of
     // another origin wrote on it counts for nothing, and one that such code overwrote or removed still counts.
-    if (const std::optional<tool::ustring> given = input_attribute(html::attr::tabindex); given && !given->empty())
+    if (const std::optional<tool::ustring> given = input_attribute(html::attr::tabindex).text; given && !given->empty())
         return attribute_list::int_of(*given, no_tab_index);
     if (has_state(element_state::focusable) || behaviors_want_focus(*this))
         return 0;
@@ -326,22 +326,28 @@ int element::tab_index() {
     return computed.max_overflow() > css::overflow::hidden || has_focus_script ? 0 : no_tab_index;
 }
 
-std::optional<tool::ustring> element::input_attribute(html::attr atom) {
+element::input_setting element::input_attribute(html::attr atom) {
     const auto& held = extras().held_input_attributes;
-    if (const auto found = std::ranges::find(held, atom, &std::pair<html::attr, std::optional<tool::ustring>>::first);
-        found != held.end())
-        return found->second;
+    if (const auto found = std::ranges::find(held, atom, &extra_fields::held_input::atom); found != held.end())
+        return found->setting;
     const tool::ustring* const text = attributes.find(atom);
     if (!text)
-        return std::nullopt;
-    const tool::string source = attribute_giver(atom);
-    if (source.empty() || view::view::may_send_input(*this, source, nullptr, this))
-        return *text;
-    return std::nullopt;
+        return {};
+    tool::string giver = attribute_giver(atom);
+    if (giver.empty() || view::view::may_send_input(*this, giver, nullptr, this))
+        return {*text, std::move(giver)};
+    return {};
 }
 
-element& element::for_target(bool visible_only) {
-    const std::optional<tool::ustring> path = style_attribute("-for");
+element& element::for_target(bool visible_only, bool as_routed) {
+    std::optional<tool::ustring> path;
+    if (as_routed) {
+        path = input_attribute(html::attr::for_).text;
+        if (!path && !attributes.contains(html::attr::for_))
+            path = style_attribute("-for");
+    } else {
+        path = style_attribute("-for");
+    }
     if (!path)
         return *this;
     const tool::ustring anchor = style_attribute("-at").value_or(tool::ustring());

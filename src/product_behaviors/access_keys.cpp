@@ -35,10 +35,10 @@ std::optional<std::wstring> name_of(std::uint32_t key) {
     return std::nullopt;
 }
 
-/// Whether the attribute names the key. Access keys ignore case, as the selector operator `==` does: "S" is Alt with
-/// "s", "^s" Control+S and "!f6" F6.
+/// Whether the attribute, as it sends the user's keys to the candidate, names the key. Access keys ignore case, as
+/// the selector operator `==` does: "S" is Alt with "s", "^s" Control+S and "!f6" F6.
 bool names_key(const element& candidate, const char* attribute, std::wstring_view name) {
-    const wchar_t* const text = candidate.attribute(attribute);
+    const wchar_t* const text = candidate.input_attribute(attribute);
     return text && std::wstring_view(text).size() == name.size() &&
            tool::ustring(text).to_lower() == tool::ustring(name).to_lower();
 }
@@ -50,11 +50,9 @@ public:
 
     bool visit(element_handle handle) override {
         const element candidate(handle);
-        const char* const giving = names_key(candidate, "accesskey", name_)       ? "accesskey"
-                                   : names_key(candidate, "accesskey-alt", name_) ? "accesskey-alt"
-                                                                                  : nullptr;
-        // What gave the key chose where the user's key goes, which it may only where it may move the keys so.
-        if (!giving || !candidate.may_take_input_by(giving))
+        // What gave the key chose where the user's key goes, which it may only where it may move the keys so; a key
+        // that such code took away or changed since still counts as what gave it made it.
+        if (!names_key(candidate, "accesskey", name_) && !names_key(candidate, "accesskey-alt", name_))
             return false;
         if (!candidate.is_enabled())
             return false;
@@ -104,7 +102,7 @@ std::optional<std::wstring> key_name(std::uint32_t key, std::uint32_t keys) {
 
 bool trigger_access_key(const element& root, std::wstring_view name) {
     access_key_target_visitor target(name);
-    select_elements_fmt(root, target, "[accesskey],[accesskey-alt]");
+    select_elements_fmt(root, target, "*");
     if (!target.found)
         return false;
     api::method_params click;

@@ -127,8 +127,9 @@ bool element::call_method(api::method_params& params) const {
     return handle() && api::element_call_behavior_method(handle(), &params) == api::ok;
 }
 
-bool element::may_take_input_by(const char* name, element_handle from) const {
-    return handle() && api::element_may_send_input(handle(), name, from) == api::ok;
+const wchar_t* element::input_attribute(const char* name, element_handle from) const {
+    const wchar_t* text = nullptr;
+    return handle() && api::element_get_input_attribute(handle(), name, from, &text) == api::ok ? text : nullptr;
 }
 
 void element::update(bool remeasure) const {

@@ -85,9 +85,9 @@ public:
     bool send_event(std::uint32_t command, element_handle heir, std::uint32_t reason = 0) const;
     /// Whether a behaviour took the call.
     bool call_method(api::method_params& params) const;
-    /// Whether its attribute `name` may send the user's input to it from `from` (null: from the element that has the
-    /// keys), by what gave that attribute.
-    bool may_take_input_by(const char* name, element_handle from = nullptr) const;
+    /// Its attribute `name` as it sends the user's input to it from `from` (null: from the element that has the keys),
+    /// by what gave that attribute; null where that may not.
+    const wchar_t* input_attribute(const char* name, element_handle from = nullptr) const;
     void update(bool remeasure = false) const;
     void update_ex(std::uint32_t flags) const;
     void scroll_into_view(std::uint32_t flags = 0) const;

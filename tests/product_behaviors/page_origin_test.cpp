@@ -6,7 +6,9 @@
 #include "product_behaviors/product_page.h"
 #include "product_behaviors/small_behaviors.h"
 #include "runner/scratch_folder.h"
+#include "script/script_runs.h"
 #include "support/live_window.h"
+#include "support/spy.h"
 
 namespace test {
 namespace {
@@ -354,6 +356,121 @@ TEST(page_origin, stamps_a_behaviours_writes_as_what_named_it_and_every_caller) 
         EXPECT_EQ(writer->received, std::string(stamped) == "local" ? "FILESECRET" : "") << name;
     }
     registered.remove(*writer);
+}
+
+/// Whoever calls a flat function that writes or clears attributes is their writer, the host too: the last writer
+/// gives the value, while the element stays as of the least of all that wrote it. What served code writes or takes
+/// away of a local tab index leaves the page's own in force for the user's Tab, and a later local write replaces it.
+TEST(page_origin, records_the_caller_of_every_flat_attribute_write_as_its_writer) {
+    enum class caller { host, local, served };
+    enum class change { set, remove, clear };
+    struct step {
+        caller by;
+        change what;
+    };
+    const struct {
+        const char* name;
+        std::vector<step> steps;
+        const char* giver;
+        const char* markup;
+        int tab_index;
+    } cases[] = {
+        {"served set", {{caller::served, change::set}}, "pages", "pages", 0},
+        {"served clear", {{caller::served, change::clear}}, "pages", "pages", 0},
+        {"served remove", {{caller::served, change::remove}}, "pages", "pages", 0},
+        {"served, then the host", {{caller::served, change::set}, {caller::host, change::set}}, "local", "pages", 3},
+        {"served, then local code", {{caller::served, change::set}, {caller::local, change::set}}, "local", "pages", 3},
+        {"served, then the host clears",
+         {{caller::served, change::set}, {caller::host, change::clear}},
+         "local",
+         "pages",
+         dom::no_tab_index},
+        {"the host, then served", {{caller::host, change::set}, {caller::served, change::set}}, "pages", "pages", 3},
+        {"the host clears", {{caller::host, change::clear}}, "local", "local", dom::no_tab_index},
+    };
+    for (const auto& [name, steps, giver, markup, tab_index] : cases) {
+        page shown;
+        shown.load_body("", "<p#p tabindex=0 role=x>p</p><p#code>code</p>");
+        shown.flush();
+        dom::element& p = shown["#p"];
+        for (const auto& [by, what] : steps) {
+            // A behaviour of another element, which a served sheet or the page's own named.
+            std::optional<api::acting_scope> acting;
+            if (by != caller::host)
+                acting.emplace(&shown["#code"], by == caller::served ? served_url : std::string_view());
+            if (what == change::clear)
+                api::element_clear_attributes(&p);
+            else
+                set_attribute(p, "tabindex", what == change::set ? (by == caller::served ? L"-1" : L"3") : nullptr);
+        }
+        EXPECT_EQ(origin_name(p.attribute_giver(html::attr::tabindex).view()), giver) << name;
+        EXPECT_EQ(origin_name(p.markup_source().view()), markup) << name;
+        EXPECT_EQ(p.tab_index(), tab_index) << name;
+    }
+}
+
+/// A copy that served code makes of a local element is made by that code as well; the host's and local code's copies
+/// are as local as what they copy.
+TEST(page_origin, makes_a_copy_as_of_the_code_that_copies) {
+    for (const bool served : {true, false}) {
+        page shown;
+        shown.load_body("", "<div#d><p#p tabindex=0>p</p></div>");
+        shown.flush();
+        const api::acting_scope acting(&shown["#d"], served ? served_url : std::string_view());
+        api::element_handle copy = nullptr;
+        ASSERT_EQ(api::element_clone(&shown["#d"], &copy), api::ok);
+        const tool::handle<dom::element> held(copy);
+        api::element_unuse(copy);
+        for (dom::element* made : {held.get(), held->child_at(0)})
+            EXPECT_EQ(origin_name(made->maker_source().view()), served ? "pages" : "local") << served;
+    }
+}
+
+/// An access key takes the user's key to its element as what may act for that element gave it: a served include that
+/// takes a local button's key away, or changes it, leaves the page's key in force and gives none of its own; a local
+/// include changes it as the page's own code would.
+TEST(page_origin, takes_access_keys_as_what_may_act_for_their_element_gave_them) {
+    const struct {
+        bool served;
+        const char* writing;
+        int key;
+        bool clicks;
+    } cases[] = {
+        {true, "0", 'S', true},
+        {true, "$1(#save).accesskey = self.none", 'S', true},
+        {true, "$1(#save).accesskey = \"!T\"", 'S', true},
+        {true, "$1(#save).accesskey = \"!T\"", 'T', false},
+        {true, "$1(#other).accesskey = \"!T\"", 'T', false},
+        {false, "$1(#save).accesskey = self.none", 'S', false},
+        {false, "$1(#save).accesskey = \"!T\"", 'S', false},
+        {false, "$1(#save).accesskey = \"!T\"", 'T', true},
+    };
+    css::install_script_runner();
+    for (const auto& [served, writing, key, clicks] : cases) {
+        page shown;
+        shown.view().make_host_behavior = product_behavior;
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<div style='assigned!: self.start-timer(20); timer!: " + std::string(writing) +
+                                     ", cancel;'></div>");
+        shown.load_body("html { behavior: accesskeys }",
+                        "<include src='" + include_url +
+                            "'></include><input#local><p#save accesskey='!S'>save</p><p#other>o</p>");
+        shown.flush();
+        std::vector<std::string> clicked;
+        for (const char* button : {"#save", "#other"}) {
+            spy::on(shown[button]).method = [&clicked](dom::element& self, behavior::method_call& call) {
+                if (call.kind != behavior::method_kind::click)
+                    return false;
+                clicked.push_back(name_of(&self));
+                return true;
+            };
+        }
+        shown.advance(200);
+        shown.focus("#local");
+        shown.press(key);
+        EXPECT_EQ(clicked, clicks ? std::vector<std::string>{"save"} : std::vector<std::string>{})
+            << writing << (served ? " served" : " local") << " " << char(key);
+    }
 }
 
 /// To a behaviour of a served page, a local window is no window: it may neither name its elements, nor listen to it,

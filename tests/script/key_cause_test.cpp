@@ -1,3 +1,4 @@
+#include "api/element.h"
 #include "script/script_runs.h"
 #include "support/page.h"
 #include "support/spy.h"
@@ -84,13 +85,40 @@ TEST(key_cause, a_key_presses_only_a_button_that_what_chose_it_may_act_for) {
         {true, "0", "", "#local", VK_RETURN, "ok"},
         {true, "$1(#ok).class = \"x\"", "", "#local", VK_RETURN, "ok"},
         {true, "0", "", "#inc", VK_RETURN, "ok"},
+        // A role that a served include takes away from the page's own button, or changes, still counts as the page
+        // gave it; one that a local include takes away or changes is gone, as the page's own code would leave it.
+        {true, "$1(#ok).role = self.none", "", "#local", VK_RETURN, "ok"},
+        {true, "$1(#ok).role = \"cancel-button\"", "", "#local", VK_RETURN, "ok"},
+        {true, "$1(#ok).role = \"cancel-button\"", "", "#local", VK_ESCAPE, "no"},
+        {true, "$1(#ok).class = \"x\", $1(#ok).role = self.none", "", "#local", VK_RETURN, "ok"},
+        {false, "$1(#ok).role = self.none", "", "#local", VK_RETURN, ""},
+        {false, "$1(#ok).role = \"cancel-button\"", "", "#local", VK_ESCAPE, "ok"},
     };
     for (const auto& [served, writing, included, focused, key, clicked] : cases) {
         dialog_with_include dialog(served, writing, included);
         dialog.focus(focused);
         dialog.press(key);
         const std::string where = std::string(writing) + included + focused + (served ? " served" : " local");
-        EXPECT_EQ(dialog.clicked, std::vector<std::string>{clicked}) << where;
+        EXPECT_EQ(dialog.clicked, *clicked ? std::vector<std::string>{clicked} : std::vector<std::string>{}) << where;
+    }
+}
+
+/// The host and the page's own code are the last writers of what they write after a served include: the role that
+/// the host, or a local script, gives a local element after the include gave it one presses that element.
+TEST(key_cause, a_later_local_write_makes_a_setting_its_writers) {
+    for (const bool by_host : {true, false}) {
+        dialog_with_include dialog(true, "$1(#danger).role = \"default-button\"");
+        if (by_host) {
+            api::element_set_attribute_by_name(dialog.find("#danger"), "role", L"default-button");
+        } else {
+            dialog.find("#label")->set_attribute(html::attr::style,
+                                                 L"assigned!: $1(#danger).role = \"default-button\"");
+            dialog.flush();
+            dialog.advance(50);
+        }
+        dialog.focus("#local");
+        dialog.press(VK_RETURN);
+        EXPECT_EQ(dialog.clicked, std::vector<std::string>{"danger"}) << (by_host ? "the host" : "a local script");
     }
 }
 
@@ -110,6 +138,12 @@ TEST(key_cause, a_for_setting_sends_the_focus_only_where_its_giver_may_act) {
         {true, "0", "#local", "#own-label", "inc"},
         {false, "$1(#label).for = \"#inc\"", "#local", "#label", "inc"},
         {false, "0", "#inc", "#slabel", "local"},
+        // The page's own target stays in force while a served include takes it away or points it elsewhere; a local
+        // include changes it as the page's own code would.
+        {true, "$1(#own-label).for = self.none", "#local", "#own-label", "inc"},
+        {true, "$1(#own-label).for = \"#local\"", "#inc", "#own-label", "inc"},
+        {false, "$1(#own-label).for = self.none", "#local", "#own-label", "html"},
+        {false, "$1(#own-label).for = \"#local\"", "#inc", "#own-label", "local"},
     };
     for (const auto& [served, writing, first, clicked, focused] : cases) {
         dialog_with_include dialog(served, writing, "<p id=slabel for='#local'>label</p>");

@@ -11,8 +11,8 @@
 namespace view {
 namespace {
 
-constexpr std::wstring_view default_button = L"[role=='default-button']";
-constexpr std::wstring_view cancel_button = L"[role=='cancel-button']";
+constexpr std::wstring_view default_button = L"default-button";
+constexpr std::wstring_view cancel_button = L"cancel-button";
 
 bool is_hidden(dom::element& element) {
     return !element.has_state(dom::element_state::popup) && !element.is_visible();
@@ -39,17 +39,24 @@ dom::element_list tab_order(dom::element& scope) {
     return order;
 }
 
-/// The first element below the document that `selector` matches by its role, where what gave it that role may send
-/// the input of `from` (null for none) to it (`view::may_send_input`).
-dom::element* find_button(view& view, std::wstring_view selector, dom::element* from) {
+/// The first element below the document whose role, as it is in force for the user's input
+/// (`dom::element::input_attribute`), is `role`, where what gave it that role may send the input of `from` (null for
+/// none) to it (`view::may_send_input`).
+dom::element* find_button(view& view, std::wstring_view role, dom::element* from) {
     dom::element* const root = view.root_element();
     dom::element* found = nullptr;
     if (root) {
-        visit_matches(*root, selector, [&](dom::element& button) {
-            if (view::may_send_input(button, button.attribute_giver(html::attr::role), from, &button))
-                found = &button;
-            return found != nullptr;
-        });
+        root->visit(
+            [&](dom::element& button) {
+                if (&button == root)
+                    return false;
+                const dom::element::input_setting given = button.input_attribute(html::attr::role);
+                if (given.text && tool::equals_ignore_case(given.text->view(), role) &&
+                    view::may_send_input(button, given.giver, from, &button))
+                    found = &button;
+                return found != nullptr;
+            },
+            [](dom::element& child) { return child.tag == html::tag::html; });
     }
     return found;
 }
@@ -140,12 +147,11 @@ void view::set_event_root(dom::element* element) {
 
 /// The element that takes the focus in the place of `requested`, if any does.
 dom::element& view::focus_redirect(dom::element& requested) {
-    dom::element& target = requested.for_target(true);
+    dom::element& target = requested.for_target(true, true);
     if (&target == &requested)
         return target;
-    const tool::string giver = requested.attributes.contains(html::attr::for_)
-                                   ? requested.attribute_giver(html::attr::for_)
-                                   : requested.style_attribute_source("-for");
+    dom::element::input_setting given = requested.input_attribute(html::attr::for_);
+    const tool::string giver = given.text ? std::move(given.giver) : requested.style_attribute_source("-for");
     return may_send_input(requested, giver, &requested, &target) ? target : requested;
 }
 
