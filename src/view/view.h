@@ -342,6 +342,9 @@ public:
     bool dialog_key(key_code code, int key, int key_state);
     bool navigate_tab(tab_direction direction);
     dom::element* focus_element() const { return focus_.get(); }
+    /// Where the user's keys are, as a move of the focus or of the keys is judged from: the focus element, or while
+    /// the window has lost the keyboard, the element that it gives the focus to again.
+    dom::element* keys_holder() const;
 
     /// The focus element, or else the document.
     dom::element* key_receiver() const { return focus_ ? focus_.get() : document_.get(); }
@@ -350,8 +353,8 @@ public:
     /// user's own click and Tab move it anywhere. Answers false when the focus stays because whoever acts now may not
     /// move it.
     virtual bool set_focus(dom::element* element, focus_reason reason = focus_reason::program, bool forced = false);
-    /// Whether whoever acts on this thread now may move the focus from where it is to where a request for `requested`
-    /// takes it (null: nowhere), as `set_focus` judges it.
+    /// Whether whoever acts on this thread now may move the focus from where the user's keys are (`keys_holder`) to
+    /// where a request for `requested` takes it (null: nowhere), as `set_focus` judges it.
     bool may_focus(dom::element* requested);
     /// The judge of every move of the focus, and of its state: whether whoever acts on this thread now may move it
     /// from `from` to `to` (either null for nowhere).
@@ -564,6 +567,8 @@ private:
     std::uint32_t thread_;
 
     tool::handle<dom::element> hover_, capture_, focus_, last_focus_, event_root_;
+    /// Set from the window's loss of the keyboard until it gets it back or something takes the focus.
+    bool keys_away_ = false;
     bool strict_capture_ = false;
     mouse_state last_mouse_;
     gfx::point press_point_, grab_point_;

@@ -269,6 +269,30 @@ TEST(run_causes, give_the_keys_to_what_the_user_focused) {
     }
 }
 
+/// The user clicks into a local input whose key script writes a file, and another window then takes the keyboard;
+/// meanwhile the include's timer focuses an input of its own. When the window gets the keyboard back, the keys go
+/// where the user left them: a served include took neither the focus from the local input nor the keyboard from the
+/// other window, and the user's key reaches the local script; one from a local file moved the focus as the page's own
+/// code would, and the key reaches the include's input.
+TEST(run_causes, give_the_keys_back_where_the_user_left_them_when_the_window_gets_the_keyboard_again) {
+    const library module;
+    const std::string field = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>";
+    const std::string own = "<input id=own style='position: absolute; left: 200px; top: 10px; width: 90px'>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "#field { key-on!: SAVE; }", field,
+                               "self.start-timer(300); timer!: $1(#own):focus = true, cancel", own);
+        page.click(20, 70);
+        page.click(240, 160);
+        page.take_keyboard_away();
+        pump_for(500);
+        EXPECT_EQ(GetFocus() == page.handle(), !served) << (served ? "served" : "local");
+        SetFocus(page.handle());
+        pump_for(50);
+        page.press('a');
+        EXPECT_EQ(page.was_written(), served) << (served ? "served" : "local");
+    }
+}
+
 /// The user clicks into an input of the include, whose timer then has the local editor insert text, which gives the
 /// editor the keys where the code may move them: the user's keys stay with the served input, and the editor's key
 /// script, which writes a file, runs for none of them; an include from a local file gives the editor the keys.

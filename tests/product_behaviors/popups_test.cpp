@@ -97,6 +97,36 @@ TEST(access_keys, ignore_case) {
     }
 }
 
+/// An access key clicks its element from wherever the keys are, where the markup that gave it may send them there:
+/// a served include's own button takes no key that the user types into a local input, nor into nothing, and takes
+/// those typed into the include's own input; a local include's button takes them from anywhere.
+TEST(access_keys, take_no_key_from_an_element_that_what_gave_them_may_not_act_for) {
+    const struct {
+        bool served;
+        const char* focused;
+        const char* log;
+    } cases[] = {
+        {true, "#field", ""},
+        {true, "", ""},
+        {true, "#inc", "0:sbtn>sbtn/1"},
+        {false, "#field", "0:sbtn>sbtn/1"},
+    };
+    for (const auto& [served, focused, log] : cases) {
+        page shown;
+        shown.view().make_host_behavior = product_behavior;
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<input id=inc><button id=sbtn accesskey='!A'>s</button>");
+        shown.load_body("", "<input#field><include src='" + include_url + "'></include>");
+        shown.flush();
+        if (*focused)
+            shown.focus(focused);
+        shown.take_events();
+        shown.press('A');
+        shown.flush();
+        EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), log) << (served ? "served " : "local ") << focused;
+    }
+}
+
 TEST(access_keys, name_keys_by_table) {
     const struct {
         std::uint32_t key, keys;

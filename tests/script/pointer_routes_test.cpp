@@ -52,4 +52,38 @@ TEST(pointer_routes, answer_what_a_scroll_by_code_brings_under_a_still_mouse_for
     }
 }
 
+/// A served include shows a popup of its own over a local element, under the mouse that the user then leaves there,
+/// and hides it on a timer, which uncovers the local element. What reaches that element under the still mouse comes
+/// for the code that hid the popup: a served include's powers, and local ones from a local file.
+TEST(pointer_routes, answer_what_a_hidden_popup_uncovers_under_a_still_mouse_for_the_code_that_hid_it) {
+    for (const bool served : {true, false}) {
+        page shown;
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(
+            include_url,
+            "<popup id=pop style='width: 200px; height: 100px'>cover</popup><p id=anchor style='width: 200px; height: "
+            "10px; margin: 0; assigned!: self.show-popup($1(#pop), 2, 8), self.start-timer(100); timer!: "
+            "$1(#pop):popup = false, cancel;'></p>");
+        shown.load_body("body { margin: 0 } #under { height: 100px }",
+                        "<include src='" + include_url + "'></include><div#under/>");
+        shown.flush();
+        ASSERT_TRUE(shown["#pop"].has_state(dom::element_state::popup)) << served;
+        std::vector<bool> reached;
+        test::spy::on(shown["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
+                reached.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+        const gfx::point point{20, 50};
+        shown.move_mouse(point);
+        ASSERT_TRUE(reached.empty()) << served;
+        shown.advance(300);
+        ASSERT_FALSE(shown["#pop"].has_state(dom::element_state::popup)) << served;
+        shown.view().mouse_input(mouse_code::idle, 0, 0, point);
+        ASSERT_FALSE(reached.empty()) << served;
+        EXPECT_EQ(reached, std::vector<bool>(reached.size(), served)) << served;
+    }
+}
+
 } // namespace

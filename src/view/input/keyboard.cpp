@@ -192,11 +192,17 @@ bool view::may_send_input(dom::element& holder, std::string_view source, dom::el
     return may_move_focus(from, to);
 }
 
+dom::element* view::keys_holder() const {
+    if (focus_ || !keys_away_)
+        return focus_.get();
+    return last_focus_ && last_focus_->view() == this ? last_focus_.get() : nullptr;
+}
+
 bool view::may_focus(dom::element* requested) {
     if (!document_)
         return false;
     dom::element* const next = focus_destination(requested);
-    return may_move_focus(focus_, next);
+    return may_move_focus(keys_holder(), next);
 }
 
 bool view::set_focus(dom::element* element, focus_reason reason, bool forced) {
@@ -207,7 +213,7 @@ bool view::set_focus(dom::element* element, focus_reason reason, bool forced) {
     const tool::handle<dom::element> previous = focus_;
     const bool changes_nothing = next == previous && !forced;
     // A refused request leaves no trace, so that the press of the user that it came amid still places the focus.
-    if (!may_move_focus(previous, next))
+    if (!may_move_focus(keys_holder(), next))
         return changes_nothing;
     if (requested && &focus_redirect(*requested) != requested)
         focus_moved = true;
@@ -236,6 +242,7 @@ void view::give_focus(dom::element* element, dom::element* previous, focus_reaso
     state_changed(previous, false);
     if (!element)
         return;
+    keys_away_ = false;
 
     focus_event got(focus_code::got, previous, reason, forced);
     route_focus_capture_first(*this, element, got);
@@ -259,6 +266,7 @@ bool view::set_window_focus(bool active) {
         return false;
     if (!active) {
         set_focus(nullptr, focus_reason::program, true);
+        keys_away_ = !focus_;
         return true;
     }
 

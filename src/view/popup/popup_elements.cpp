@@ -28,16 +28,16 @@ bool list_popup(view& view, dom::element& anchor, dom::element& popup, dom::elem
     return is_listed(view, popup);
 }
 
-/// Whether the markup of the popup may take the keys from where they are: from nothing, or from an element that it may
-/// act for, whoever shows it.
+/// Whether the popup may take the keys from where they are: from nothing, or from an element that its markup may act
+/// for, where whoever shows it may move the keys from there to the popup as well (`view::may_move_focus`).
 bool may_take_keys(view& view, dom::element& popup) {
     document* const page = popup.document();
-    dom::element* const focus = view.focus_element();
-    return page && (!focus || actor(markup_origin(popup), page).may_act_for(*focus));
+    dom::element* const focus = view.keys_holder();
+    return page && (!focus || actor(markup_origin(popup), page).may_act_for(*focus)) &&
+           view::may_move_focus(focus, &popup);
 }
 
-/// Whether the popup may take the focus: where its markup may take the keys, and whoever shows it may move the focus
-/// there.
+/// Whether the popup may take the focus: where it may take the keys, and whoever shows it may move the focus there.
 bool may_take_focus(view& view, dom::element& popup) {
     return may_take_keys(view, popup) && view.may_focus(&popup);
 }

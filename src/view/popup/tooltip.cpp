@@ -33,8 +33,11 @@ struct tooltip_request {
     bool shows_cut_off_text = false;
 };
 
-tool::handle<dom::element> new_tooltip(document& owner) {
+/// The tooltip shows what `source` gives, and counts as made by the markup that made it: it takes the keys, as a
+/// popup that is shown without the focus, only where that markup may act for the element that has them.
+tool::handle<dom::element> new_tooltip(document& owner, const dom::element& source) {
     const tool::handle<dom::element> tooltip = dom::create_element(html::tag::popup);
+    tooltip->mark_markup_source(source.markup_source());
     owner.add_service_element(*tooltip);
     return tooltip;
 }
@@ -42,13 +45,13 @@ tool::handle<dom::element> new_tooltip(document& owner) {
 /// The markup is that of `source`'s attributes, and keeps their origin.
 tool::handle<dom::element> tooltip_of_markup(view& view, document& owner, const dom::element& source,
                                              std::string_view markup) {
-    const tool::handle<dom::element> tooltip = new_tooltip(owner);
+    const tool::handle<dom::element> tooltip = new_tooltip(owner, source);
     view.set_element_html(*tooltip, markup, html_placement::content, {}, source.markup_source());
     return tooltip;
 }
 
 tool::handle<dom::element> tooltip_of_content(document& owner, dom::element& source) {
-    const tool::handle<dom::element> tooltip = new_tooltip(owner);
+    const tool::handle<dom::element> tooltip = new_tooltip(owner, source);
     tooltip->copy_content_from(source);
     return tooltip;
 }
