@@ -89,6 +89,14 @@ void element::mark_markup_source(const tool::string& source) {
     extra.markup_source = std::move(least);
 }
 
+void element::mark_copied_by(const tool::string& source) {
+    if (source.empty())
+        return;
+    mark_markup_source(source);
+    if (extras_)
+        extras_->held_input_attributes.clear();
+}
+
 const tool::string& element::attribute_source(html::attr atom) const {
     const auto& written = extras().attribute_writers;
     const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);

@@ -177,6 +177,10 @@ public:
     /// Takes `source` into `markup_source`, as the least of it and what made or wrote the element before, whichever
     /// came first. Once marked as another origin's, the element stays so.
     void mark_markup_source(const tool::string& source);
+    /// Marks a copy as made by code of `source` as well (`mark_markup_source`). The values that the original kept in
+    /// force for the user's input against such code (`input_attribute`) are the original's alone: the copy is that
+    /// code's markup, and its settings are what it holds.
+    void mark_copied_by(const tool::string& source);
     /// The URL of the markup that made the element, where that is of another origin than its document; empty when its
     /// document's own made it, whatever code wrote its attributes since.
     tool::string maker_source() const {
