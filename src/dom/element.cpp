@@ -127,6 +127,16 @@ void element::mark_written(html::attr atom, const tool::string& source) {
         written.emplace_back(atom, source);
 }
 
+namespace {
+
+std::atomic<bool> any_input_attribute_held{false};
+
+} // namespace
+
+bool element::input_attributes_held() {
+    return any_input_attribute_held.load(std::memory_order_relaxed);
+}
+
 bool element::routes_input(html::attr atom) {
     static const html::attr access_key = html::attribute_atom("accesskey");
     static const html::attr other_access_key = html::attribute_atom("accesskey-alt");
@@ -146,6 +156,7 @@ void element::hold_input_attribute(html::attr atom, const tool::string& source) 
     if (std::ranges::none_of(extras().held_input_attributes, is_atom)) {
         input_setting before = input_attribute(atom);
         own_extras().held_input_attributes.push_back({atom, std::move(before)});
+        any_input_attribute_held.store(true, std::memory_order_relaxed);
     }
 }
 

@@ -201,6 +201,10 @@ public:
     /// Whether the attribute chooses where the user's input goes: a tab index, a button's role, a label's target or an
     /// access key. What gives those is judged as what may move the focus (`input_attribute`).
     static bool routes_input(html::attr atom);
+    /// Whether any element has kept the value of such a setting in force against code that changed it since
+    /// (`input_attribute`). Until one has, the settings in force are the live attributes, which a search of them by
+    /// selector finds.
+    static bool input_attributes_held();
     /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
     bool has_markup_sources_of(const element& other) const {
         return markup_source() == other.markup_source() &&
