@@ -140,8 +140,9 @@ bool element::input_attributes_held() {
 bool element::routes_input(html::attr atom) {
     static const html::attr access_key = html::attribute_atom("accesskey");
     static const html::attr other_access_key = html::attribute_atom("accesskey-alt");
+    static const html::attr default_choice = html::attribute_atom("default");
     return atom == html::attr::tabindex || atom == html::attr::role || atom == html::attr::for_ || atom == access_key ||
-           atom == other_access_key;
+           atom == other_access_key || atom == default_choice;
 }
 
 void element::hold_input_attribute(html::attr atom, const tool::string& source) {

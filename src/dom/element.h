@@ -198,8 +198,8 @@ public:
     /// the element as `mark_markup_source` does; nothing where `attribute_source` and `attribute_giver` answer `source`
     /// already. The later writer gives the value; the element's `markup_source` stays the least of them all.
     void mark_written(html::attr atom, const tool::string& source);
-    /// Whether the attribute chooses where the user's input goes: a tab index, a button's role, a label's target or an
-    /// access key. What gives those is judged as what may move the focus (`input_attribute`).
+    /// Whether the attribute chooses where the user's input goes: a tab index, a button's role or a form's default, a
+    /// label's target or an access key. What gives those is judged as what may move the focus (`input_attribute`).
     static bool routes_input(html::attr atom);
     /// Whether any element has kept the value of such a setting in force against code that changed it since
     /// (`input_attribute`). Until one has, the settings in force are the live attributes, which a search of them by
