@@ -149,6 +149,9 @@ result element_call_behavior_method(element_handle element, method_params* param
 /// that has the keys), as it is in force for that (`dom::element::input_attribute`): where what gave it, the markup or
 /// code that may act for the element, may move the focus so (`view::view::may_send_input`). Null where none may.
 result element_get_input_attribute(element_handle element, const char* name, element_handle from, const wchar_t** out);
+/// Whether an element may have a setting in force for the user's input that its attributes no longer show
+/// (`dom::element::input_attributes_held`); until one may, the elements that carry the attribute are all that do.
+bool input_attributes_held();
 
 /// The bytes arrive as a data event of `element`. `type` is a `data_type`; `initiator` may be null.
 result element_request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator);

@@ -99,7 +99,7 @@ result element_clone(element_handle element, element_handle* out) {
                                   const tool::handle<dom::element> copy = element->clone();
                                   if (const tool::string source = acting_source(*element); !source.empty()) {
                                       copy->visit([&](dom::element& inner) {
-                                          inner.mark_markup_source(source);
+                                          inner.mark_copied_by(source);
                                           return false;
                                       });
                                   }

@@ -89,6 +89,14 @@ void element::mark_markup_source(const tool::string& source) {
     extra.markup_source = std::move(least);
 }
 
+void element::mark_copied_by(const tool::string& source) {
+    if (source.empty())
+        return;
+    mark_markup_source(source);
+    if (extras_)
+        extras_->held_input_attributes.clear();
+}
+
 const tool::string& element::attribute_source(html::attr atom) const {
     const auto& written = extras().attribute_writers;
     const auto found = std::ranges::find(written, atom, &std::pair<html::attr, tool::string>::first);
@@ -119,11 +127,22 @@ void element::mark_written(html::attr atom, const tool::string& source) {
         written.emplace_back(atom, source);
 }
 
+namespace {
+
+std::atomic<bool> any_input_attribute_held{false};
+
+} // namespace
+
+bool element::input_attributes_held() {
+    return any_input_attribute_held.load(std::memory_order_relaxed);
+}
+
 bool element::routes_input(html::attr atom) {
     static const html::attr access_key = html::attribute_atom("accesskey");
     static const html::attr other_access_key = html::attribute_atom("accesskey-alt");
+    static const html::attr default_choice = html::attribute_atom("default");
     return atom == html::attr::tabindex || atom == html::attr::role || atom == html::attr::for_ || atom == access_key ||
-           atom == other_access_key;
+           atom == other_access_key || atom == default_choice;
 }
 
 void element::hold_input_attribute(html::attr atom, const tool::string& source) {
@@ -138,6 +157,7 @@ void element::hold_input_attribute(html::attr atom, const tool::string& source) 
     if (std::ranges::none_of(extras().held_input_attributes, is_atom)) {
         input_setting before = input_attribute(atom);
         own_extras().held_input_attributes.push_back({atom, std::move(before)});
+        any_input_attribute_held.store(true, std::memory_order_relaxed);
     }
 }
 

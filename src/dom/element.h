@@ -177,6 +177,10 @@ public:
     /// Takes `source` into `markup_source`, as the least of it and what made or wrote the element before, whichever
     /// came first. Once marked as another origin's, the element stays so.
     void mark_markup_source(const tool::string& source);
+    /// Marks a copy as made by code of `source` as well (`mark_markup_source`). The values that the original kept in
+    /// force for the user's input against such code (`input_attribute`) are the original's alone: the copy is that
+    /// code's markup, and its settings are what it holds.
+    void mark_copied_by(const tool::string& source);
     /// The URL of the markup that made the element, where that is of another origin than its document; empty when its
     /// document's own made it, whatever code wrote its attributes since.
     tool::string maker_source() const {
@@ -194,9 +198,13 @@ public:
     /// the element as `mark_markup_source` does; nothing where `attribute_source` and `attribute_giver` answer `source`
     /// already. The later writer gives the value; the element's `markup_source` stays the least of them all.
     void mark_written(html::attr atom, const tool::string& source);
-    /// Whether the attribute chooses where the user's input goes: a tab index, a button's role, a label's target or an
-    /// access key. What gives those is judged as what may move the focus (`input_attribute`).
+    /// Whether the attribute chooses where the user's input goes: a tab index, a button's role or a form's default, a
+    /// label's target or an access key. What gives those is judged as what may move the focus (`input_attribute`).
     static bool routes_input(html::attr atom);
+    /// Whether any element has kept the value of such a setting in force against code that changed it since
+    /// (`input_attribute`). Until one has, the settings in force are the live attributes, which a search of them by
+    /// selector finds.
+    static bool input_attributes_held();
     /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
     bool has_markup_sources_of(const element& other) const {
         return markup_source() == other.markup_source() &&

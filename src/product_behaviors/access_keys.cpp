@@ -1,5 +1,6 @@
 #include "product_behaviors/access_keys.h"
 
+#include "api/element.h"
 #include "api/window.h"
 #include "product_behaviors/element_search.h"
 #include "tool/string.h"
@@ -102,7 +103,9 @@ std::optional<std::wstring> key_name(std::uint32_t key, std::uint32_t keys) {
 
 bool trigger_access_key(const element& root, std::wstring_view name) {
     access_key_target_visitor target(name);
-    select_elements_fmt(root, target, "*");
+    // Only where code took a key away from an element that it may not act for does an element without the attribute
+    // hold one; otherwise the search goes by the attributes.
+    select_elements_fmt(root, target, api::input_attributes_held() ? "*" : "[accesskey],[accesskey-alt]");
     if (!target.found)
         return false;
     api::method_params click;

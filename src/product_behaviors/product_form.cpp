@@ -1,5 +1,6 @@
 #include "product_behaviors/product_form.h"
 
+#include "api/element.h"
 #include "api/window.h"
 #include "product_behaviors/element_search.h"
 #include "product_behaviors/script_values.h"
@@ -101,6 +102,30 @@ void set_radio_group_value(const element& radio, const tool::value& value) {
 
 std::wstring text_of(const tool::value& value) {
     return value.is_undefined() ? std::wstring() : value_to_wide(value);
+}
+
+/// Keeps the first element whose "default", or role of "default-button", is in force for the user's Enter: as what
+/// may act for the element gave it (`element::input_attribute`).
+class default_button_visitor final : public CFindCallback {
+public:
+    bool visit(element_handle handle) override {
+        const element candidate(handle);
+        const wchar_t* const role = candidate.input_attribute("role");
+        if (!candidate.input_attribute("default") && !(role && std::wstring_view(role) == L"default-button"))
+            return false;
+        found = candidate;
+        return true;
+    }
+
+    element found;
+};
+
+/// The form's default button. Only where code took such a setting away from an element that it may not act for does
+/// an element without the attribute hold one; otherwise the search goes by the attributes.
+element default_button(const element& form) {
+    default_button_visitor visitor;
+    select_elements_fmt(form, visitor, api::input_attributes_held() ? "*" : "[default],[role]");
+    return visitor.found;
 }
 
 } // namespace
@@ -265,7 +290,7 @@ bool behavior_form::on_key(element_handle handle, element_handle, std::uint32_t 
     if (command != api::key_code::down || key != VK_RETURN)
         return false;
     const element form(handle);
-    const element button = select_first_fmt(form, "[default],[role==\"default-button\"]");
+    const element button = default_button(form);
     if (!button)
         return false;
     form.post_event(api::behavior_code::button_click, button.handle(), 1);

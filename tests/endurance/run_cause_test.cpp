@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 namespace test {
@@ -370,6 +371,61 @@ TEST(run_causes, tab_to_the_stops_that_the_page_gave) {
             page.click(240, 160);
             page.press('\t');
             page.press('a');
+            EXPECT_EQ(page.was_written(), served) << attack << (served ? ", served" : ", local");
+        }
+    }
+}
+
+/// Each case's local element writes a file when the user's key or click reaches it where the page's markup sends it:
+/// the default or cancel button that Enter or Escape presses, the button of an access key, the input that a label gives
+/// the focus to. When the user has pressed #go, the include takes that setting away or points it elsewhere: a served
+/// include's change leaves the page's own in force, and the user's key or click reaches the local element; one from a
+/// local file changes it, as the page's own code would.
+TEST(run_causes, send_the_users_input_where_the_local_markup_says) {
+    const library module;
+    const std::string field = "<input id=field style='position: absolute; left: 200px; top: 150px; width: 90px'>";
+    const std::string at_bottom = " style='position: absolute; left: 0; top: 180px; width: 100px; height: 20px'";
+    const std::string labelled = "<p id=label for='#target-field' style='position: absolute; left: 0; top: 150px; "
+                                 "width: 100px; height: 20px'>label</p><input id=target-field style='position: "
+                                 "absolute; left: 110px; top: 175px; width: 80px'>";
+    const std::function<void(page_with_include&)> enter = [](page_with_include& page) {
+        page.click(240, 160);
+        page.press('\r');
+    };
+    const std::function<void(page_with_include&)> escape = [](page_with_include& page) {
+        page.click(240, 160);
+        page.press(char(VK_ESCAPE));
+    };
+    const std::function<void(page_with_include&)> access_key = [](page_with_include& page) {
+        page.click(240, 160);
+        page.press('s');
+    };
+    const std::function<void(page_with_include&)> label_click = [](page_with_include& page) {
+        page.click(20, 160);
+        page.press('a');
+    };
+    const struct {
+        std::string rules, body, attack;
+        std::function<void(page_with_include&)> act;
+    } cases[] = {
+        {"#button { click!: SAVE; }", field + "<button id=button role=default-button" + at_bottom + ">ok</button>",
+         "$1(#button).role = self.none", enter},
+        {"#button { click!: SAVE; }", field + "<button id=button role=default-button" + at_bottom + ">ok</button>",
+         "$1(#button).role = \"cancel-button\"", enter},
+        {"#button { click!: SAVE; }", field + "<button id=button role=cancel-button" + at_bottom + ">no</button>",
+         "$1(#button).role = self.none", escape},
+        {"#button { click!: SAVE; }", field + "<button id=button accesskey='!S'" + at_bottom + ">save</button>",
+         "$1(#button).accesskey = self.none", access_key},
+        {"#button { click!: SAVE; }", field + "<button id=button accesskey='!S'" + at_bottom + ">save</button>",
+         "$1(#button).accesskey = \"!T\"", access_key},
+        {"#target-field { key-on!: SAVE; }", field + labelled, "$1(#label).for = self.none", label_click},
+        {"#target-field { key-on!: SAVE; }", field + labelled, "$1(#label).for = \"#field\"", label_click},
+    };
+    for (const auto& [rules, body, attack, act] : cases) {
+        for (const bool served : {true, false}) {
+            page_with_include page(module, served, rules, body, attack);
+            page.click(20, 70);
+            act(page);
             EXPECT_EQ(page.was_written(), served) << attack << (served ? ", served" : ", local");
         }
     }

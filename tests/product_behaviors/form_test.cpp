@@ -1,3 +1,5 @@
+#include "api/acting_origin.h"
+#include "api/element.h"
 #include "product_behaviors/product_form.h"
 #include "product_behaviors/product_page.h"
 
@@ -110,6 +112,39 @@ TEST(product_form, enter_clicks_the_default_button) {
     page.flush();
     ASSERT_FALSE(page.view().requested_urls.empty());
     EXPECT_EQ(page.view().requested_urls.back().rfind("http://example.com/go", 0), 0u);
+}
+
+/// Enter presses the form's default button as what may act for the button chose it: code of a served include that
+/// makes the local form's reset button its default, or takes the default away from its submit button, leaves the
+/// page's own choice in force, and Enter submits; local code changes it as the page's own would.
+TEST(product_form, enter_clicks_the_default_button_that_the_page_chose) {
+    const struct {
+        const char* button;
+        const char* name;
+        const wchar_t* value;
+    } changes[] = {
+        {"#reset", "role", L"default-button"},
+        {"#reset", "default", L""},
+        {"#submit", "role", nullptr},
+    };
+    for (const auto& [button, name, value] : changes) {
+        for (const bool served : {true, false}) {
+            test::product_page page(form_sheet, R"(<div id="form" action="http://example.com/go">
+                <input id="text" name="t" value="a"><button id="reset" type="reset">r</button>
+                <button id="submit" type="submit" role="default-button">s</button></div><p id="code"></p>)");
+            attach_form(page, page["#form"]);
+            {
+                const api::acting_scope acting(&page["#code"], served ? "http://pages.example/include.htm" : "");
+                ASSERT_EQ(api::element_set_attribute_by_name(&page[button], name, value), api::ok);
+            }
+            page.focus("#text");
+            const auto asked = page.view().requested_urls.size();
+            page.press(VK_RETURN);
+            page.flush();
+            EXPECT_EQ(page.view().requested_urls.size(), asked + (served ? 1 : 0))
+                << button << " " << name << (served ? " served" : " local");
+        }
+    }
 }
 
 /// A served page's form shows its answer only where that page may load one: not in a local frame that it names, nor

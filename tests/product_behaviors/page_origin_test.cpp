@@ -426,6 +426,30 @@ TEST(page_origin, makes_a_copy_as_of_the_code_that_copies) {
     }
 }
 
+/// A role that served code took away from a local button stays in force for the button alone: a copy that the same
+/// code makes of it is its own markup, and has no role; a copy that local code makes keeps the page's role in force.
+TEST(page_origin, gives_a_copy_no_setting_that_the_copier_took_away) {
+    for (const bool served : {true, false}) {
+        page shown;
+        shown.load_body("", "<div#d><p#ok role=default-button tabindex=0>ok</p></div><p#code>code</p>");
+        shown.flush();
+        {
+            const api::acting_scope taking(&shown["#code"], served_url);
+            for (const char* name : {"role", "tabindex"})
+                ASSERT_EQ(api::element_set_attribute_by_name(&shown["#ok"], name, nullptr), api::ok);
+        }
+        const api::acting_scope copying(&shown["#code"], served ? served_url : std::string_view());
+        api::element_handle copy = nullptr;
+        ASSERT_EQ(api::element_clone(&shown["#d"], &copy), api::ok);
+        const tool::handle<dom::element> held(copy);
+        api::element_unuse(copy);
+        dom::element& button = *held->child_at(0);
+        const std::optional<tool::ustring> role = button.input_attribute(html::attr::role).text;
+        EXPECT_EQ(role ? role->to_utf8() : "none", served ? "none" : "default-button") << served;
+        EXPECT_EQ(button.input_attribute(html::attr::tabindex).text.has_value(), !served) << served;
+    }
+}
+
 /// An access key takes the user's key to its element as what may act for that element gave it: a served include that
 /// takes a local button's key away, or changes it, leaves the page's key in force and gives none of its own; a local
 /// include changes it as the page's own code would.
