@@ -96,7 +96,8 @@ void step_to_caller(CONTEXT& context) {
     __builtin_unreachable();
 }
 
-DWORD WINAPI watch(void*) {
+DWORD WINAPI watch(void* started) {
+    SetEvent(started);
     while (WaitForSingleObject(report_wanted, 500) == WAIT_TIMEOUT) {
         if (GetTickCount64() < deadline || reporting.test_and_set())
             continue;
@@ -131,9 +132,13 @@ const char* fault_name(DWORD code) {
     }
 }
 
+/// The folder of the system's own modules, as `module_at` names it: two levels above the system's kernel.
+module_place system_folder;
+
 bool is_system_code(DWORD64 address) {
     const module_place module = module_at(address);
-    return module.base && _strnicmp(module.path, "C:\\windows\\", 11) == 0;
+    const std::size_t length = std::strlen(system_folder.path);
+    return module.base && system_folder.base && _strnicmp(module.path, system_folder.path, length) == 0;
 }
 
 /// Sees a fault before the system can swallow it in a window procedure. The system's own code faults on purpose to
@@ -157,9 +162,22 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS* exception) {
 } // namespace
 
 void install_crash_report() {
+    system_folder = module_at(reinterpret_cast<DWORD64>(GetModuleHandleW(L"kernel32.dll")));
+    for (int level = 0; level < 2; ++level) {
+        if (char* const end = std::strrchr(system_folder.path, '\\'))
+            *end = '\0';
+    }
+    std::strcat(system_folder.path, "\\");
     watched_thread = OpenThread(THREAD_ALL_ACCESS, FALSE, GetCurrentThreadId());
     report_wanted = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    CloseHandle(CreateThread(nullptr, 0, watch, nullptr, 0, nullptr));
+    // A thread's start takes the loader's lock, which may be held when the report is wanted: so the reporter has
+    // started before anything may fault.
+    const HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (const HANDLE watcher = CreateThread(nullptr, 0, watch, started, 0, nullptr)) {
+        WaitForSingleObject(started, INFINITE);
+        CloseHandle(watcher);
+    }
+    CloseHandle(started);
     AddVectoredExceptionHandler(TRUE, on_first_chance);
     runtime_filter = SetUnhandledExceptionFilter(on_unhandled);
     std::signal(SIGABRT, [](int) { crash("abort"); });
