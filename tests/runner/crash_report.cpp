@@ -2,10 +2,13 @@
 
 #include "platform/win32.h"
 
+#include <psapi.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace test {
 namespace {
@@ -21,10 +24,31 @@ std::atomic_flag reporting;
 const char* report_reason;
 CONTEXT report_context;
 
-HMODULE module_at(DWORD64 address) {
-    void* base = nullptr;
-    RtlPcToFileHeader(reinterpret_cast<void*>(address), &base);
-    return static_cast<HMODULE>(base);
+/// The module that holds an address, and the path of its file; a null base where the address lies in none.
+struct module_place {
+    DWORD64 base = 0;
+    char path[MAX_PATH] = "?";
+};
+
+/// Found without the loader's lock, which another thread holds while it loads or unloads a module or ends the process:
+/// a report that waited for it would never come.
+module_place module_at(DWORD64 address) {
+    module_place place;
+    MEMORY_BASIC_INFORMATION memory{};
+    if (!VirtualQuery(reinterpret_cast<void*>(address), &memory, sizeof memory) || memory.Type != MEM_IMAGE)
+        return place;
+    char mapped[MAX_PATH];
+    const DWORD length = GetMappedFileNameA(GetCurrentProcess(), memory.AllocationBase, mapped, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return place;
+    place.base = reinterpret_cast<DWORD64>(memory.AllocationBase);
+    // The file is named as the system's object manager knows it.
+    constexpr std::string_view dos_devices = "\\??\\";
+    const std::string_view name(mapped, length);
+    const std::string_view path = name.starts_with(dos_devices) ? name.substr(dos_devices.size()) : name;
+    path.copy(place.path, path.size());
+    place.path[path.size()] = '\0';
+    return place;
 }
 
 /// The address that a module's symbols count from. The loader overwrites it in memory, so it is read from the file.
@@ -42,12 +66,10 @@ DWORD64 linked_base(const char* path) {
 
 /// scripts/wine turns these lines into function names.
 void print_frame(DWORD64 address) {
-    char path[MAX_PATH] = "?";
-    if (const HMODULE module = module_at(address)) {
-        GetModuleFileNameA(module, path, MAX_PATH);
-        address += linked_base(path) - reinterpret_cast<DWORD64>(module);
-    }
-    std::fprintf(stderr, "frame 0x%llx %s\n", address, path);
+    const module_place module = module_at(address);
+    if (module.base)
+        address += linked_base(module.path) - module.base;
+    std::fprintf(stderr, "frame 0x%llx %s\n", address, module.path);
 }
 
 void step_to_caller(CONTEXT& context) {
@@ -74,7 +96,8 @@ void step_to_caller(CONTEXT& context) {
     __builtin_unreachable();
 }
 
-DWORD WINAPI watch(void*) {
+DWORD WINAPI watch(void* started) {
+    SetEvent(started);
     while (WaitForSingleObject(report_wanted, 500) == WAIT_TIMEOUT) {
         if (GetTickCount64() < deadline || reporting.test_and_set())
             continue;
@@ -109,10 +132,13 @@ const char* fault_name(DWORD code) {
     }
 }
 
+/// The folder of the system's own modules, as `module_at` names it: two levels above the system's kernel.
+module_place system_folder;
+
 bool is_system_code(DWORD64 address) {
-    char path[MAX_PATH] = "";
-    const HMODULE module = module_at(address);
-    return module && GetModuleFileNameA(module, path, MAX_PATH) && _strnicmp(path, "C:\\windows\\", 11) == 0;
+    const module_place module = module_at(address);
+    const std::size_t length = std::strlen(system_folder.path);
+    return module.base && system_folder.base && _strnicmp(module.path, system_folder.path, length) == 0;
 }
 
 /// Sees a fault before the system can swallow it in a window procedure. The system's own code faults on purpose to
@@ -136,9 +162,22 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS* exception) {
 } // namespace
 
 void install_crash_report() {
+    system_folder = module_at(reinterpret_cast<DWORD64>(GetModuleHandleW(L"kernel32.dll")));
+    for (int level = 0; level < 2; ++level) {
+        if (char* const end = std::strrchr(system_folder.path, '\\'))
+            *end = '\0';
+    }
+    std::strcat(system_folder.path, "\\");
     watched_thread = OpenThread(THREAD_ALL_ACCESS, FALSE, GetCurrentThreadId());
     report_wanted = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    CloseHandle(CreateThread(nullptr, 0, watch, nullptr, 0, nullptr));
+    // A thread's start takes the loader's lock, which may be held when the report is wanted: so the reporter has
+    // started before anything may fault.
+    const HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (const HANDLE watcher = CreateThread(nullptr, 0, watch, started, 0, nullptr)) {
+        WaitForSingleObject(started, INFINITE);
+        CloseHandle(watcher);
+    }
+    CloseHandle(started);
     AddVectoredExceptionHandler(TRUE, on_first_chance);
     runtime_filter = SetUnhandledExceptionFilter(on_unhandled);
     std::signal(SIGABRT, [](int) { crash("abort"); });
