@@ -80,6 +80,7 @@ bool answers_only(records& kept, const element& changed, const record& changer, 
 
 /// Stops `child` waiting for its parent.
 void stop_waiting(records& kept, element& child) {
+    kept.forget_answers();
     child.set_flag(element_flags::changer_handed, false);
     element* const parent = child.parent;
     records::element_record* const held = parent ? kept.find(*parent) : nullptr;
@@ -108,6 +109,7 @@ void wait_for_parent(records& kept, element& child) {
 /// Gives each child that waits for `parent` a record of its own of `handed` (nothing where null), and lets the parent
 /// hand nothing more to them.
 void settle_children(records& kept, element& parent, const record& handed) {
+    kept.forget_answers();
     for_each_child(parent, [&](element& child) {
         if (!child.has_flag(element_flags::changer_handed))
             return;
@@ -152,9 +154,12 @@ void element::note_changer() {
     // A parent whose style waits hands down what it answers as it is resolved: where that is this change already,
     // the element keeps nothing of its own.
     if (parent && parent->is_style_unresolved() && !has_flag(element_flags::changed_by_code) && !is_document()) {
-        if (!handed_by(kept, *parent) && answers_only(kept, *parent, changer, max_waiting_steps)) {
+        if (!handed_by(kept, *parent) && (kept.answers_alone(*parent, changer.get()) ||
+                                          answers_only(kept, *parent, changer, max_waiting_steps))) {
             if (!has_flag(element_flags::changer_handed))
                 wait_for_parent(kept, *this);
+            // Its siblings, forgotten again for the same change, find the answer without the walk up.
+            kept.remember_answer(*parent, changer.get());
             return;
         }
     }
@@ -171,6 +176,7 @@ void element::hand_down_changer() {
     if (!shown)
         return;
     records& kept = shown->causes;
+    kept.forget_answers();
     const record handed = children.size() > 0 ? answer(kept, *this) : nullptr;
     if (has_flag(element_flags::changer_handed))
         stop_waiting(kept, *this);
@@ -222,6 +228,7 @@ void element::drop_changer(view::view& view) {
     if (!has_flag(any_changer_flag))
         return;
     records& kept = view.causes;
+    kept.forget_answers();
     if (has_flag(element_flags::changer_handed))
         stop_waiting(kept, *this);
     set_flag(any_changer_flag, false);
