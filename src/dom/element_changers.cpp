@@ -151,11 +151,19 @@ void element::note_changer() {
         return;
     records& kept = shown->causes;
     const record& changer = *acting;
+    // Where the parent hands down this change already, the element answers for it: waiting, it does already, and one
+    // that does not wait yet waits with the others rather than keep the same record by itself.
+    if (parent && !is_document() && handed_by(kept, *parent) == changer) {
+        if (!has_flag(element_flags::changer_handed | element_flags::changed_by_code))
+            wait_for_parent(kept, *this);
+        if (has_flag(element_flags::changer_handed))
+            return;
+    }
     // A parent whose style waits hands down what it answers as it is resolved: where that is this change already,
     // the element keeps nothing of its own.
     if (parent && parent->is_style_unresolved() && !has_flag(element_flags::changed_by_code) && !is_document()) {
-        if (!handed_by(kept, *parent) && (kept.answers_alone(*parent, changer.get()) ||
-                                          answers_only(kept, *parent, changer, max_waiting_steps))) {
+        if (!handed_by(kept, *parent) &&
+            (kept.answers_alone(*parent, changer.get()) || answers_only(kept, *parent, changer, max_waiting_steps))) {
             if (!has_flag(element_flags::changer_handed))
                 wait_for_parent(kept, *this);
             // Its siblings, forgotten again for the same change, find the answer without the walk up.
@@ -186,8 +194,9 @@ void element::hand_down_changer() {
     records::element_record* held = had_record ? kept.find(*this) : nullptr;
     if (held) {
         held->own = nullptr;
-        // Children that still wait for what an earlier resolution handed down keep that.
-        if (held->handed && has_flag(element_flags::changer_waited))
+        // Children that still wait for what an earlier resolution handed down keep that, unless this one hands down
+        // the same, for which they go on waiting.
+        if (held->handed && held->handed != handed && has_flag(element_flags::changer_waited))
             settle_children(kept, *this, held->handed);
     }
     if (handed) {

@@ -168,6 +168,49 @@ TEST(cause_records, a_parent_resolved_since_answers_its_children_anew) {
     EXPECT_EQ(paragraphs[0]->changed_by(), nullptr);
 }
 
+/// A change that resolves the parent and then forgets the children again, as a change of state does, keeps one
+/// record, the parent's, and not one for each child; the children answer for it until their styles follow, also where
+/// the parent is resolved again for the same change, or a child is resolved and forgotten again.
+TEST(cause_records, children_forgotten_again_after_their_parent_hands_down_keep_no_record) {
+    test::page shown("", "<div id=a><p>x</p><p>y</p><p>z</p><p>w</p></div>");
+    dom::element& a = shown["#a"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    ASSERT_EQ(paragraphs.size(), 4u);
+    const cause_records& records = shown.view().causes;
+    const auto all_served = [&] {
+        for (const auto& paragraph : paragraphs) {
+            if (!is_served(paragraph->changed_by()))
+                return false;
+        }
+        return true;
+    };
+    {
+        const actor_scope served(served_code(shown));
+        a.reset_children_styles(true);
+        a.computed_style(shown.view());
+        for (const auto& paragraph : paragraphs)
+            paragraph->forget_style();
+        EXPECT_TRUE(all_served());
+        EXPECT_LE(records.size(), 1u);
+
+        a.forget_style();
+        a.computed_style(shown.view());
+        EXPECT_TRUE(all_served());
+        EXPECT_LE(records.size(), 1u);
+
+        paragraphs[0]->computed_style(shown.view());
+        EXPECT_EQ(paragraphs[0]->changed_by(), nullptr);
+        paragraphs[0]->forget_style();
+        EXPECT_TRUE(all_served());
+        EXPECT_LE(records.size(), 1u);
+    }
+    for (const auto& paragraph : paragraphs) {
+        paragraph->computed_style(shown.view());
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    }
+    EXPECT_EQ(records.size(), 0u);
+}
+
 /// What the view remembers of code goes with its document: the records of elements whose styles never followed (they
 /// are not shown), and who changed what the next paint tells and what lies under the mouse.
 TEST(cause_records, go_with_their_document) {
