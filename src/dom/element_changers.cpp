@@ -80,6 +80,7 @@ bool answers_only(records& kept, const element& changed, const record& changer, 
 
 /// Stops `child` waiting for its parent.
 void stop_waiting(records& kept, element& child) {
+    kept.forget_answers();
     child.set_flag(element_flags::changer_handed, false);
     element* const parent = child.parent;
     records::element_record* const held = parent ? kept.find(*parent) : nullptr;
@@ -108,6 +109,7 @@ void wait_for_parent(records& kept, element& child) {
 /// Gives each child that waits for `parent` a record of its own of `handed` (nothing where null), and lets the parent
 /// hand nothing more to them.
 void settle_children(records& kept, element& parent, const record& handed) {
+    kept.forget_answers();
     for_each_child(parent, [&](element& child) {
         if (!child.has_flag(element_flags::changer_handed))
             return;
@@ -149,12 +151,23 @@ void element::note_changer() {
         return;
     records& kept = shown->causes;
     const record& changer = *acting;
+    // Where the parent hands down this change already, the element answers for it: waiting, it does already, and one
+    // that does not wait yet waits with the others rather than keep the same record by itself.
+    if (parent && !is_document() && handed_by(kept, *parent) == changer) {
+        if (!has_flag(element_flags::changer_handed | element_flags::changed_by_code))
+            wait_for_parent(kept, *this);
+        if (has_flag(element_flags::changer_handed))
+            return;
+    }
     // A parent whose style waits hands down what it answers as it is resolved: where that is this change already,
     // the element keeps nothing of its own.
     if (parent && parent->is_style_unresolved() && !has_flag(element_flags::changed_by_code) && !is_document()) {
-        if (!handed_by(kept, *parent) && answers_only(kept, *parent, changer, max_waiting_steps)) {
+        if (!handed_by(kept, *parent) &&
+            (kept.answers_alone(*parent, changer.get()) || answers_only(kept, *parent, changer, max_waiting_steps))) {
             if (!has_flag(element_flags::changer_handed))
                 wait_for_parent(kept, *this);
+            // Its siblings, forgotten again for the same change, find the answer without the walk up.
+            kept.remember_answer(*parent, changer.get());
             return;
         }
     }
@@ -171,6 +184,7 @@ void element::hand_down_changer() {
     if (!shown)
         return;
     records& kept = shown->causes;
+    kept.forget_answers();
     const record handed = children.size() > 0 ? answer(kept, *this) : nullptr;
     if (has_flag(element_flags::changer_handed))
         stop_waiting(kept, *this);
@@ -180,8 +194,9 @@ void element::hand_down_changer() {
     records::element_record* held = had_record ? kept.find(*this) : nullptr;
     if (held) {
         held->own = nullptr;
-        // Children that still wait for what an earlier resolution handed down keep that.
-        if (held->handed && has_flag(element_flags::changer_waited))
+        // Children that still wait for what an earlier resolution handed down keep that, unless this one hands down
+        // the same, for which they go on waiting.
+        if (held->handed && held->handed != handed && has_flag(element_flags::changer_waited))
             settle_children(kept, *this, held->handed);
     }
     if (handed) {
@@ -222,6 +237,7 @@ void element::drop_changer(view::view& view) {
     if (!has_flag(any_changer_flag))
         return;
     records& kept = view.causes;
+    kept.forget_answers();
     if (has_flag(element_flags::changer_handed))
         stop_waiting(kept, *this);
     set_flag(any_changer_flag, false);

@@ -59,6 +59,7 @@ cause_records::element_record* cause_records::find_kept(const dom::element& elem
 }
 
 cause_records::element_record& cause_records::at(const dom::element& element) {
+    forget_answers();
     if (element_record* found = remembered(element))
         return *found;
     element_record& made = elements_[&element];
@@ -72,6 +73,7 @@ void cause_records::drop_if_empty(const dom::element& element) {
 }
 
 void cause_records::drop(const dom::element& element) {
+    forget_answers();
     for (auto& [key, found] : recent_) {
         if (key == &element)
             key = nullptr, found = nullptr;
@@ -82,6 +84,7 @@ void cause_records::drop(const dom::element& element) {
 void cause_records::clear() {
     elements_.clear();
     recent_ = {};
+    forget_answers();
     resized_for_ = pointer_moved_for_ = hover_placed_for_ = actor();
 }
 

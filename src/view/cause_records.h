@@ -2,6 +2,7 @@
 
 #include "view/actor.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -67,6 +68,24 @@ public:
     /// Forgets every record, as the view lets its document go.
     void clear();
 
+    /// Whether `parent` was found last to answer `record` alone for the changes that wait below it, with no record or
+    /// mark of who waits changed since: the children of one parent that a change forgets again ask one after another.
+    bool answers_alone(const dom::element& parent, const actor* record) {
+        for (std::size_t i = 0; i < answered_.size(); ++i) {
+            if (answered_[i].first == &parent && answered_[i].second == record) {
+                std::rotate(answered_.begin(), answered_.begin() + i, answered_.begin() + i + 1);
+                return true;
+            }
+        }
+        return false;
+    }
+    void remember_answer(const dom::element& parent, const actor* record) {
+        std::rotate(answered_.begin(), answered_.end() - 1, answered_.end());
+        answered_[0] = {&parent, record};
+    }
+    /// To be called at every change of a record, of the marks of who waits, or of the tree around them.
+    void forget_answers() { answered_ = {}; }
+
 private:
     actor& slot(cause which);
 
@@ -85,6 +104,8 @@ private:
     /// The records found last: the children of a parent ask for it one after another, and each of them for its own
     /// in between. The table's entries stay where they are as it grows.
     std::array<std::pair<const dom::element*, element_record*>, 2> recent_{};
+    /// What `answers_alone` finds, the latest first. A record found here is held by the elements that answer it.
+    std::array<std::pair<const dom::element*, const actor*>, 4> answered_{};
     actor resized_for_;
     actor pointer_moved_for_;
     actor hover_placed_for_;

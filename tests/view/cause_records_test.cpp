@@ -136,6 +136,81 @@ TEST(cause_records, hand_a_change_to_children_forgotten_with_it_or_after_it) {
     EXPECT_EQ(records.size(), 0u);
 }
 
+/// Children that one run forgets one after another find their parent's answer once; once the parent is resolved and
+/// forgotten again by nobody, a child that the same run changes keeps a record of its own, and does not wait for a
+/// parent that answers nothing.
+TEST(cause_records, a_parent_resolved_since_answers_its_children_anew) {
+    test::page shown("", "<div id=a><p>x</p><p>y</p><p>z</p></div>");
+    dom::element& a = shown["#a"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    ASSERT_EQ(paragraphs.size(), 3u);
+    const actor_scope served(served_code(shown));
+    a.forget_style();
+    paragraphs[0]->forget_style();
+    paragraphs[0]->forget_style();
+    paragraphs[1]->forget_style();
+    EXPECT_TRUE(is_served(paragraphs[0]->changed_by()));
+    EXPECT_TRUE(is_served(paragraphs[1]->changed_by()));
+    EXPECT_EQ(shown.view().causes.size(), 1u);
+
+    a.computed_style(shown.view());
+    for (const auto& paragraph : paragraphs)
+        paragraph->computed_style(shown.view());
+    {
+        const actor_scope nobody{actor()};
+        a.forget_style();
+    }
+    EXPECT_EQ(a.changed_by(), nullptr);
+    paragraphs[1]->forget_style();
+    paragraphs[2]->forget_style();
+    EXPECT_TRUE(is_served(paragraphs[1]->changed_by()));
+    EXPECT_TRUE(is_served(paragraphs[2]->changed_by()));
+    EXPECT_EQ(paragraphs[0]->changed_by(), nullptr);
+}
+
+/// A change that resolves the parent and then forgets the children again, as a change of state does, keeps one
+/// record, the parent's, and not one for each child; the children answer for it until their styles follow, also where
+/// the parent is resolved again for the same change, or a child is resolved and forgotten again.
+TEST(cause_records, children_forgotten_again_after_their_parent_hands_down_keep_no_record) {
+    test::page shown("", "<div id=a><p>x</p><p>y</p><p>z</p><p>w</p></div>");
+    dom::element& a = shown["#a"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    ASSERT_EQ(paragraphs.size(), 4u);
+    const cause_records& records = shown.view().causes;
+    const auto all_served = [&] {
+        for (const auto& paragraph : paragraphs) {
+            if (!is_served(paragraph->changed_by()))
+                return false;
+        }
+        return true;
+    };
+    {
+        const actor_scope served(served_code(shown));
+        a.reset_children_styles(true);
+        a.computed_style(shown.view());
+        for (const auto& paragraph : paragraphs)
+            paragraph->forget_style();
+        EXPECT_TRUE(all_served());
+        EXPECT_LE(records.size(), 1u);
+
+        a.forget_style();
+        a.computed_style(shown.view());
+        EXPECT_TRUE(all_served());
+        EXPECT_LE(records.size(), 1u);
+
+        paragraphs[0]->computed_style(shown.view());
+        EXPECT_EQ(paragraphs[0]->changed_by(), nullptr);
+        paragraphs[0]->forget_style();
+        EXPECT_TRUE(all_served());
+        EXPECT_LE(records.size(), 1u);
+    }
+    for (const auto& paragraph : paragraphs) {
+        paragraph->computed_style(shown.view());
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    }
+    EXPECT_EQ(records.size(), 0u);
+}
+
 /// What the view remembers of code goes with its document: the records of elements whose styles never followed (they
 /// are not shown), and who changed what the next paint tells and what lies under the mouse.
 TEST(cause_records, go_with_their_document) {
