@@ -694,10 +694,11 @@ TEST(page_origin, gives_served_code_no_byte_of_a_picture_that_a_local_editor_sho
     }
 }
 
-/// A local picture that a served include's image or cell names, or that its code sets as a local image's source, is
-/// asked for as the server's: it is not shown, and its size stays the stand-in's, also where the include's element is
-/// like a local one beside it that shows the picture. Local markup shows it, and so does the same from a local include;
-/// local code that sets the source again after served code shows it too.
+/// A local picture that a served include's image or cell names, by its whole URL or by one relative to the page, or
+/// that its code sets as a local image's source, is asked for as the server's: it is not shown, and its size stays the
+/// stand-in's, also where the include's element is like a local one beside it that shows the picture. Local markup
+/// shows it, and so does the same from a local include; local code that sets the source again after served code shows
+/// it too.
 TEST(page_origin, requests_what_served_markup_or_code_names_as_the_server_s) {
     const library module;
     for (const bool served : {true, false}) {
@@ -708,7 +709,11 @@ TEST(page_origin, requests_what_served_markup_or_code_names_as_the_server_s) {
         const std::string alike = "<div class=alike style='margin-left: 265px; width: 30px; height: 12px; "
                                   "background-image: url(" +
                                   url + ")'></div>";
+        // Relative names in an include resolve against its page, which here is a local file beside the picture's
+        // folder.
+        const std::string relative = "../" + files.path().filename().string() + "/pic.png";
         const std::string part = alike + "<style>CODE</style><div id=go>go</div><img id=pic src='" + url +
+                                 "'><img id=rel src='" + relative +
                                  "'><table style='position: absolute; left: 220px; top: 0' cellspacing=0 "
                                  "cellpadding=0><tr><td id=cell width=40 height=40 background='" +
                                  url + "'></td></tr></table>";
@@ -729,6 +734,7 @@ TEST(page_origin, requests_what_served_markup_or_code_names_as_the_server_s) {
         const std::string where = served ? "served" : "local";
         EXPECT_EQ(width("#own"), 8) << where;
         EXPECT_EQ(width("#pic") == 8, !served) << where;
+        EXPECT_EQ(width("#rel") == 8, !served) << where;
         EXPECT_EQ(width("#set") == 8, !served) << where;
         const auto is_red = [](std::uint32_t pixel) {
             return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 50;

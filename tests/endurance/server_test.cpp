@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -358,30 +361,49 @@ namespace {
 
 /// A served frame whose code gives its picture another source every 50 ms, on a server that sends a byte a fifth of a
 /// second, keeps an exchange going for each source that it gave up, as long as the server keeps sending. A local page
-/// beside it that then shows a picture from another server still gets it: one origin holds no more than its share of
-/// the window's workers.
+/// beside one such frame, or beside two of two servers, that then shows a picture from another server still gets it:
+/// no origin, and no set of origins together, holds every worker while another's request waits.
 TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker) {
-    http_server slow, fast;
-    slow.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
-                   ending::drip);
-    slow.serve("/frame.htm", "text/html",
-               "<html><head><style>b { assigned!: self.start-timer(50); timer!: self.n = self.n ? int(self.n) + 1 # 1, "
-               "$1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b><img></body></html>");
-    fast.serve("/late.png", "image/png", "not a picture");
-    const auto dripping = [&] {
-        return std::ranges::count_if(slow.requests(),
-                                     [](const std::string& request) { return request.starts_with("GET /slow.png?"); });
-    };
-    const scratch_folder folder;
-    const std::string html = "<html><head><style>#late { assigned!: self.start-timer(1500); timer!: self.src = \"" +
-                             fast.url("/late.png") + "\", cancel; }</style></head><body><frame src='" +
-                             slow.url("/frame.htm") +
-                             "' style='display: block; height: 50px'></frame><img id=late></body></html>";
-    const library module;
-    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
-    ASSERT_TRUE(pump_until([&] { return dripping() >= 4; }));
-    EXPECT_TRUE(pump_until([&] { return requests_for(fast, "/late.png") > 0; }))
-        << dripping() << " pictures asked for in the frame";
+    for (const int servers : {1, 2}) {
+        SCOPED_TRACE(std::to_string(servers) + " dripping servers");
+        std::vector<std::unique_ptr<http_server>> slow;
+        std::string frames;
+        for (int index = 0; index < servers; ++index) {
+            http_server& server = *slow.emplace_back(std::make_unique<http_server>());
+            server.serve_raw("/slow.png",
+                             "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                             ending::drip);
+            server.serve("/frame.htm", "text/html",
+                         "<html><head><style>b { assigned!: self.start-timer(50); timer!: self.n = self.n ? "
+                         "int(self.n) + 1 # 1, $1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b>"
+                         "<img></body></html>");
+            frames += "<frame src='" + server.url("/frame.htm") + "' style='display: block; height: 50px'></frame>";
+        }
+        http_server fast;
+        fast.serve("/late.png", "image/png", "not a picture");
+        const auto dripping = [](const http_server& server) {
+            return std::ranges::count_if(
+                server.requests(), [](const std::string& request) { return request.starts_with("GET /slow.png?"); });
+        };
+        const auto all_dripping = [&] {
+            long total = 0;
+            for (const auto& server : slow)
+                total += dripping(*server);
+            return total;
+        };
+        const scratch_folder folder;
+        const std::string html = "<html><head><style>#late { assigned!: self.start-timer(1500); timer!: self.src = \"" +
+                                 fast.url("/late.png") + "\", cancel; }</style></head><body>" + frames +
+                                 "<img id=late></body></html>";
+        const library module;
+        const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+        ASSERT_TRUE(pump_until([&] {
+            return std::ranges::all_of(slow, [&](const auto& server) { return dripping(*server) >= 1; }) &&
+                   all_dripping() >= 4;
+        }));
+        EXPECT_TRUE(pump_until([&] { return requests_for(fast, "/late.png") > 0; }))
+            << all_dripping() << " pictures asked for in the frames";
+    }
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <wininet.h>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace net {
@@ -16,10 +15,9 @@ namespace {
 
 using view::data_request;
 
+/// The workers that a view keeps. More are started only while the requests of an origin that holds none wait, and end
+/// when they find nothing to do.
 constexpr std::size_t worker_count = 5;
-/// The exchanges that the requests of one origin may hold at once, so that another's always find a worker however
-/// long a server keeps those exchanges going.
-constexpr std::size_t origin_share = worker_count - 1;
 
 /// How long a stop waits for the workers, which wait for nothing but an exchange that the stop cuts short, so that
 /// none outlives its view. One that Windows keeps from running that long ends by itself, touching nothing of the view.
@@ -53,15 +51,16 @@ public:
 
     void queue(data_request& request) {
         const std::lock_guard locked(lock_);
-        while (threads_.size() < worker_count && start_thread()) {
+        while (live_ < worker_count && start_thread()) {
         }
-        if (threads_.empty()) {
+        if (live_ == 0) {
             request.data.clear();
             request.status = ERROR_NOT_ENOUGH_MEMORY;
             on_finished_(request);
             return;
         }
-        waiting_.push_back({&request, working_copy(request), request.requested_as});
+        load_of(request.requested_as).waiting.push_back({&request, working_copy(request)});
+        provide_for_every_origin();
         changed_.notify_all();
     }
 
@@ -75,12 +74,15 @@ public:
                 if (which(*running.request))
                     running.exchange->abort();
             }
-            std::erase_if(waiting_, [&](const task& waiting) {
-                if (!which(*waiting.request))
-                    return false;
-                ended.emplace_back(waiting.request);
-                return true;
-            });
+            for (origin_load& load : loads_) {
+                std::erase_if(load.waiting, [&](const task& waiting) {
+                    if (!which(*waiting.request))
+                        return false;
+                    ended.emplace_back(waiting.request);
+                    return true;
+                });
+            }
+            forget_idle_origins();
         }
         for (data_request* request : ended) {
             request->data.clear();
@@ -95,7 +97,8 @@ public:
         {
             const std::lock_guard locked(lock_);
             stopped_ = true;
-            waiting_.clear();
+            for (origin_load& load : loads_)
+                load.waiting.clear();
             for (const running_exchange& running : running_)
                 running.exchange->abort();
             changed_.notify_all();
@@ -109,55 +112,99 @@ private:
     struct task {
         data_request* request;
         tool::handle<data_request> copy;
-        view::origin requested_as;
     };
     struct running_exchange {
         http_exchange* exchange;
         data_request* request;
         view::origin requested_as;
     };
+    /// The requests of one origin that wait, the newest last, and the exchanges that it holds.
+    struct origin_load {
+        view::origin origin;
+        std::vector<task> waiting;
+        std::size_t running = 0;
+    };
 
-    /// The newest waiting request whose origin holds less than its share of the workers.
-    std::optional<std::size_t> next_task() const {
-        for (std::size_t index = waiting_.size(); index-- > 0;) {
-            const view::origin& asking = waiting_[index].requested_as;
-            if (std::ranges::count(running_, asking, &running_exchange::requested_as) < std::ptrdiff_t(origin_share))
-                return index;
+    origin_load& load_of(const view::origin& asking) {
+        const auto found = std::ranges::find(loads_, asking, &origin_load::origin);
+        return found != loads_.end() ? *found : loads_.emplace_back(origin_load{asking, {}, 0});
+    }
+
+    void forget_idle_origins() {
+        std::erase_if(loads_, [](const origin_load& load) { return load.waiting.empty() && load.running == 0; });
+    }
+
+    /// Of the origins whose requests wait, the one that holds the fewest exchanges, so that the origins share the
+    /// workers; its own requests go newest first. While more workers live than the view keeps, only an origin that
+    /// holds none is served, which is what the others were started for.
+    origin_load* next_origin() {
+        origin_load* next = nullptr;
+        for (origin_load& load : loads_) {
+            if (!load.waiting.empty() && (!next || load.running < next->running))
+                next = &load;
         }
-        return std::nullopt;
+        return next && live_ > worker_count && next->running > 0 ? nullptr : next;
+    }
+
+    /// Starts a worker for each origin whose requests wait while it holds no exchange and no worker is idle, so that
+    /// however long the exchanges of other origins last, no origin and no set of origins keeps another from its turn.
+    void provide_for_every_origin() {
+        const auto unserved = std::size_t(std::ranges::count_if(
+            loads_, [](const origin_load& load) { return !load.waiting.empty() && load.running == 0; }));
+        while (idle_ < unserved && start_thread()) {
+        }
     }
 
     bool start_thread() {
-        threads_.reserve(worker_count); // So that a thread once started is always kept.
+        // The handles of extra workers that have ended are let go, so that they do not pile up over a view's life.
+        std::erase_if(threads_, [](const tool::kernel_handle& thread) {
+            return WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0;
+        });
+        try {
+            threads_.reserve(threads_.size() + 1); // So that a thread once started is always kept.
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         tool::kernel_handle thread = platform::start_module_thread([pool = shared_from_this()] { pool->work(); });
         if (!thread)
             return false;
         threads_.push_back(std::move(thread));
+        ++live_;
+        ++idle_;
         return true;
     }
 
+    /// Counted as live and idle from its start.
     void work() {
         std::unique_lock locked(lock_);
         while (true) {
-            std::optional<std::size_t> next;
-            changed_.wait(locked, [&] { return stopped_ || (next = next_task()); });
-            if (stopped_)
-                break;
-            const task newest = std::move(waiting_[*next]);
-            waiting_.erase(waiting_.begin() + std::ptrdiff_t(*next));
-            run(newest, locked);
+            origin_load* next = nullptr;
+            changed_.wait(locked, [&] { return stopped_ || (next = next_origin()) || live_ > worker_count; });
+            if (stopped_ || !next)
+                break; // Stopped, or one more than the view keeps with nothing to do.
+            const task newest = std::move(next->waiting.back());
+            next->waiting.pop_back();
+            ++next->running;
+            --idle_;
+            run(newest, next->origin, locked);
+            ++idle_;
         }
+        --idle_;
+        --live_;
     }
 
-    void run(const task& next, std::unique_lock<tool::slim_lock>& locked) {
+    void run(const task& next, view::origin asking, std::unique_lock<tool::slim_lock>& locked) {
         http_exchange exchange;
-        running_.push_back({&exchange, next.request, next.requested_as});
+        running_.push_back({&exchange, next.request, std::move(asking)});
+        provide_for_every_origin();
         locked.unlock();
         perform(exchange, *next.copy, http_exchange::mode::background);
         exchange.abort();
         locked.lock();
-        std::erase_if(running_, [&](const running_exchange& running) { return running.exchange == &exchange; });
-        changed_.notify_all(); // A request that waited for its origin's share may go now.
+        const auto ended = std::ranges::find(running_, &exchange, &running_exchange::exchange);
+        --load_of(ended->requested_as).running;
+        running_.erase(ended);
+        forget_idle_origins();
         if (!stopped_) {
             take_response(*next.request, *next.copy);
             on_finished_(*next.request);
@@ -167,9 +214,11 @@ private:
     finished_callback on_finished_;
     tool::slim_lock lock_;
     tool::slim_condition changed_;
-    std::vector<task> waiting_;
+    std::vector<origin_load> loads_; ///< Of the origins whose requests wait or are performed.
     std::vector<running_exchange> running_;
     std::vector<tool::kernel_handle> threads_; ///< Of the workers, until the pool stops.
+    std::size_t live_ = 0;                     ///< The workers started that have not ended.
+    std::size_t idle_ = 0;                     ///< Those of them that wait for a request.
     bool stopped_ = false;
 };
 

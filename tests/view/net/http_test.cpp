@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <tlhelp32.h>
 
+#include <array>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -267,6 +268,46 @@ TEST(request_pool, leaves_no_thread_ending_once_it_has_stopped) {
         }
         EXPECT_EQ(threads_of_process(), before) << "round " << round;
     }
+}
+
+// Servers that keep every exchange going, by a byte now and then, hold the workers that their requests took; two such
+// origins, which share the workers between them, still leave a third origin's requests a worker.
+TEST(request_pool, gives_every_origin_a_worker_however_long_the_others_hold_theirs) {
+    std::array<test::http_server, 2> dripping;
+    test::http_server fast;
+    fast.serve("/quick", "text/plain", "x");
+    std::atomic<int> quick_finished = 0;
+    net::request_pool pool([&](data_request& request) { quick_finished += request.url.view().ends_with("/quick"); });
+    std::vector<tool::handle<data_request>> requests;
+    const auto queue = [&](const std::string& url, const view::origin& as) {
+        requests.push_back(tool::make_handle<data_request>(url, data_kind::element_data));
+        requests.back()->requested_as = as;
+        pool.queue(*requests.back());
+    };
+    for (test::http_server& server : dripping) {
+        server.serve_raw("/slow", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n",
+                         ending::drip);
+        for (int number = 0; number < 6; ++number)
+            queue(server.url("/slow"), view::origin::of_url(server.url("/")));
+    }
+    // Every worker is held, and each of the two origins holds one at least.
+    ASSERT_TRUE(pump_until([&] {
+        return !dripping[0].requests().empty() && !dripping[1].requests().empty() &&
+               dripping[0].requests().size() + dripping[1].requests().size() >= 5;
+    }));
+    constexpr int quick_count = 12;
+    for (int number = 0; number < quick_count; ++number)
+        queue(fast.url("/quick"), view::origin());
+    EXPECT_TRUE(pump_until([&] { return quick_finished == quick_count; })) << quick_finished << " quick requests";
+    // The worker started for them ends once they are done, and takes none of the others' requests as it goes: the
+    // threads do not grow with each turn that such an origin is given.
+    const std::size_t threads = threads_of_process().size();
+    for (int round = 2; round <= 4; ++round) {
+        for (int number = 0; number < quick_count; ++number)
+            queue(fast.url("/quick"), view::origin());
+        ASSERT_TRUE(pump_until([&] { return quick_finished == round * quick_count; }));
+    }
+    EXPECT_TRUE(pump_until([&] { return threads_of_process().size() <= threads; }));
 }
 
 // An abort that comes between two calls of an exchange closes none of its handles under it: its own thread closes them
