@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <iterator>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::StartsWith;
 using view::data_kind;
 using view::data_request;
@@ -266,7 +270,10 @@ TEST(request_pool, leaves_no_thread_ending_once_it_has_stopped) {
             }
             ASSERT_TRUE(test::pump_until([&] { return finished == 3; }));
         }
-        EXPECT_EQ(threads_of_process(), before) << "round " << round;
+        // Only threads that the round left behind count: another thread of the process may end meanwhile.
+        std::vector<DWORD> left;
+        std::ranges::set_difference(threads_of_process(), before, std::back_inserter(left));
+        EXPECT_THAT(left, IsEmpty()) << "round " << round;
     }
 }
 
