@@ -133,7 +133,11 @@ gfx::size host_view::size() {
 
 void host_view::wake() {
     if (draining_thread_ == GetCurrentThreadId()) {
-        woken_while_draining_ = true;
+        // What a drain posts waits for its end, which asks for the next drain. A drain that runs a message loop (a
+        // dialog of the host's, a menu) does not end meanwhile: a window timer then brings the next drain within that
+        // loop, behind its input and timers.
+        if (const HWND window = window_; !std::exchange(woken_while_draining_, true) && window)
+            SetTimer(window, wake_turn_timer, USER_TIMER_MINIMUM, post_wake_after_queue);
         return;
     }
     const HWND window = window_;
@@ -145,11 +149,12 @@ void host_view::drain_on_wake() {
     wake_posted_ = false;
     woken_while_draining_ = false;
     {
+        // A drain within another (one that a message loop of the outer drain started) leaves the outer one draining.
         struct draining {
             std::atomic<DWORD>& thread;
-            ~draining() { thread = 0; }
-        } const scope{draining_thread_};
-        draining_thread_ = GetCurrentThreadId();
+            const DWORD outer;
+            ~draining() { thread = outer; }
+        } const scope{draining_thread_, draining_thread_.exchange(GetCurrentThreadId())};
         drain_queues();
     }
     if (!std::exchange(woken_while_draining_, false))
@@ -157,6 +162,8 @@ void host_view::drain_on_wake() {
     // What the drain posted goes after the input and the timers' ticks that wait meanwhile, as a timer's tick does: a
     // posted message would go before them, and events that keep posting others would hold them.
     const HWND window = window_;
+    if (window)
+        KillTimer(window, wake_turn_timer);
     if (window && others_wait(false) && !wake_posted_.exchange(true)) {
         if (SetTimer(window, wake_turn_timer, USER_TIMER_MINIMUM, post_wake_after_queue))
             return;

@@ -197,6 +197,57 @@ TEST(host_window, repaints_once_for_all_the_ticks_of_a_frame_s_timers_that_fall_
     EXPECT_LT(paints * 8, ticks) << paints << " paints for " << ticks << " ticks";
 }
 
+/// Dispatches the thread's messages, as a dialog of the host's would, until `done` or `milliseconds` pass.
+bool run_loop_until(const std::function<bool()>& done, ULONGLONG milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    while (!done() && GetTickCount64() < deadline) {
+        if (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return done();
+}
+
+TEST(host_window, delivers_what_is_posted_within_a_message_loop_that_a_posted_event_runs) {
+    // A handler of a posted event runs a loop of its own, as a host's dialog does: what is posted meanwhile, by the
+    // handler or by the host's own timer that the loop dispatches, goes within that loop, not once the loop ends.
+    static std::function<void()> host_tick;
+    for (const bool from_loop : {false, true}) {
+        live_window window("", "<div></div><p></p>");
+        window.settle();
+        bool delivered = false, within_loop = false, ran = false;
+        const auto post = [&] { window.view().post_element_event(window["p"], behavior::event_code{201}); };
+        host_tick = post;
+        test::spy::on(window["p"]).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+            delivered = delivered || event.is(behavior::event_code{201});
+            return false;
+        };
+        test::spy::on(window["div"]).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+            if (!event.is(behavior::event_code{200}))
+                return false;
+            constexpr UINT_PTR host_timer = 77;
+            if (from_loop) {
+                SetTimer(window.frame(), host_timer, 10, [](HWND frame, UINT, UINT_PTR id, DWORD) {
+                    KillTimer(frame, id);
+                    host_tick();
+                });
+            } else {
+                post();
+            }
+            within_loop = run_loop_until([&] { return delivered; }, 2000);
+            KillTimer(window.frame(), host_timer);
+            ran = true;
+            return false;
+        };
+        window.view().post_element_event(window["div"], behavior::event_code{200});
+        ASSERT_TRUE(pump_until([&] { return ran; }));
+        EXPECT_TRUE(within_loop) << from_loop;
+        EXPECT_TRUE(delivered) << from_loop;
+    }
+    host_tick = nullptr;
+}
+
 TEST(host_window, repaints_nothing_for_bars_that_stay_as_they_are) {
     for (const int count : {2, 20}) {
         live_window window(stripes_sheet, stripes(count));
