@@ -1,3 +1,4 @@
+#include "runner/http_server.h"
 #include "runner/scratch_folder.h"
 #include "support/live_window.h"
 #include "support/spy.h"
@@ -246,6 +247,58 @@ TEST(host_window, delivers_what_is_posted_within_a_message_loop_that_a_posted_ev
         EXPECT_TRUE(delivered) << from_loop;
     }
     host_tick = nullptr;
+}
+
+TEST(host_window, paints_what_scripts_that_post_each_other_from_drain_to_drain_change) {
+    // Each run gives the other element the other rule, and another colour, without end; nothing else runs. What they
+    // change shows while they go on.
+    live_window window("i, b { display: block; height: 20px; } i.a, b.a { background: red; }"
+                       "i.b, b.b { background: blue; }"
+                       "i.a { assigned!: $1(b).class = \"a\", $1(b).n = int($1(b).n) + 1; }"
+                       "i.b { assigned!: $1(b).class = \"b\", $1(b).n = int($1(b).n) + 1; }"
+                       "b.a { assigned!: $1(i).class = \"b\"; } b.b { assigned!: $1(i).class = \"a\"; }"
+                       "div { assigned!: self.start-timer(100); timer!: self.stop-timer(), $1(i).class = \"a\"; }",
+                       "<div></div><i></i><b></b>");
+    const auto runs = [&] { return std::atoi(window["b"].attributes.get_narrow(html::attribute_atom("n")).c_str()); };
+    ASSERT_TRUE(pump_until([&] { return runs() > 0; }));
+    const window_paints counter(window.handle());
+    const int paints_before = window_paints::count, runs_before = runs();
+    ASSERT_TRUE(pump_until([&] { return window_paints::count - paints_before >= 3; }));
+    EXPECT_GT(runs(), runs_before);
+}
+
+TEST(host_window, starts_the_timers_of_a_served_frame_whatever_the_page_s_timer_does_while_it_loads) {
+    // The frame's elements start their timers as they get their style, when the frame's document comes in: in a drain
+    // of its own, or within a tick of the page's timer, with or without what the ticks post waiting.
+    constexpr int starters = 10;
+    const char* const page_timers[] = {
+        "",
+        "div { assigned!: self.start-timer(5); timer!: self.n = int(self.n) + 1; }",
+        "div { assigned!: self.start-timer(5); timer!: $1(s):checked = !$1(s):checked; }"
+        "s:checked { assigned!: self.n = int(self.n) + 1; }",
+    };
+    for (const char* const page_timer : page_timers) {
+        test::http_server server;
+        std::string items;
+        for (int i = 0; i < starters; ++i)
+            items += "<p></p>";
+        server.serve("/framed.htm", "text/html",
+                     "<style>p { assigned!: self.start-timer(20); timer!: self.n = int(self.n) + 1; }</style>" + items);
+        live_window window(std::string("frame { display: block; height: 100px; }") + page_timer,
+                           "<div></div><s></s><frame src='" + server.url("/framed.htm") + "'></frame>");
+        const auto ticking = [&] {
+            int ticked = 0;
+            view::visit_matches(
+                *window.view().root_element(), L"frame p",
+                [&](dom::element& item) {
+                    ticked += item.attributes.get_int(html::attribute_atom("n"), 0) >= 2;
+                    return false;
+                },
+                true);
+            return ticked;
+        };
+        EXPECT_TRUE(pump_until([&] { return ticking() == starters; })) << ticking() << ' ' << page_timer;
+    }
 }
 
 TEST(host_window, repaints_nothing_for_bars_that_stay_as_they_are) {
