@@ -11,6 +11,8 @@
 #include "view/host/window_painting.h"
 #include "view/host/window_queries.h"
 
+#include <algorithm>
+
 namespace view {
 namespace {
 
@@ -42,6 +44,10 @@ bool others_wait(bool tick_was_cut) {
     const UINT waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_TIMER | QS_PAINT));
     return (waiting & (QS_INPUT | QS_TIMER)) != 0 || (tick_was_cut && (waiting & QS_PAINT) != 0);
 }
+
+/// The longest that what drains post rests before the next drain: below the wait after which a timer's tick takes
+/// the wake for lost and drains the queue itself (`view::tick_leaves_posted_events`).
+constexpr std::uint64_t longest_drain_rest = 200;
 
 /// Above the element timers' ids, below the animations' and the mouse's.
 constexpr UINT_PTR wake_turn_timer = 0xFFFFFFAA;
@@ -133,7 +139,11 @@ gfx::size host_view::size() {
 
 void host_view::wake() {
     if (draining_thread_ == GetCurrentThreadId()) {
-        woken_while_draining_ = true;
+        // What a drain posts waits for its end, which asks for the next drain. A drain that runs a message loop (a
+        // dialog of the host's, a menu) does not end meanwhile: a window timer then brings the next drain within that
+        // loop, behind its input and timers.
+        if (const HWND window = window_; !std::exchange(woken_while_draining_, true) && window)
+            SetTimer(window, wake_turn_timer, USER_TIMER_MINIMUM, post_wake_after_queue);
         return;
     }
     const HWND window = window_;
@@ -144,24 +154,38 @@ void host_view::wake() {
 void host_view::drain_on_wake() {
     wake_posted_ = false;
     woken_while_draining_ = false;
+    const std::uint64_t started = timer_clock();
     {
+        // A drain within another (one that a message loop of the outer drain started) leaves the outer one draining.
         struct draining {
             std::atomic<DWORD>& thread;
-            ~draining() { thread = 0; }
-        } const scope{draining_thread_};
-        draining_thread_ = GetCurrentThreadId();
+            const DWORD outer;
+            ~draining() { thread = outer; }
+        } const scope{draining_thread_, draining_thread_.exchange(GetCurrentThreadId())};
         drain_queues();
     }
     if (!std::exchange(woken_while_draining_, false))
         return;
     // What the drain posted goes after the input and the timers' ticks that wait meanwhile, as a timer's tick does: a
-    // posted message would go before them, and events that keep posting others would hold them.
+    // posted message would go before them, and events that keep posting others would hold them. Those that keep
+    // posting others from drain to drain then rest four times as long as their drain took, as the animations do after
+    // a tick that overran, so that they take a fifth of the thread at most; but never so long that a tick takes them
+    // for a wake that was lost.
     const HWND window = window_;
+    if (window)
+        KillTimer(window, wake_turn_timer);
     if (window && others_wait(false) && !wake_posted_.exchange(true)) {
-        if (SetTimer(window, wake_turn_timer, USER_TIMER_MINIMUM, post_wake_after_queue))
+        const std::uint64_t took = timer_clock() - started;
+        const auto rest = static_cast<UINT>(
+            std::clamp<std::uint64_t>(took * rest_after_overrun, USER_TIMER_MINIMUM, longest_drain_rest));
+        if (SetTimer(window, wake_turn_timer, rest, post_wake_after_queue))
             return;
         wake_posted_ = false;
     }
+    // A paint comes only once no message is posted: what such events change is shown before the next drain, which
+    // would otherwise come before it again and again.
+    if (window)
+        UpdateWindow(window);
     wake();
 }
 

@@ -1,3 +1,4 @@
+#include "runner/http_server.h"
 #include "runner/scratch_folder.h"
 #include "support/live_window.h"
 #include "support/spy.h"
@@ -195,6 +196,109 @@ TEST(host_window, repaints_once_for_all_the_ticks_of_a_frame_s_timers_that_fall_
     const int paints = window_paints::count - paints_before, ticks = ticked() - ticks_before;
     EXPECT_GT(paints, 0);
     EXPECT_LT(paints * 8, ticks) << paints << " paints for " << ticks << " ticks";
+}
+
+/// Dispatches the thread's messages, as a dialog of the host's would, until `done` or `milliseconds` pass.
+bool run_loop_until(const std::function<bool()>& done, ULONGLONG milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    while (!done() && GetTickCount64() < deadline) {
+        if (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return done();
+}
+
+TEST(host_window, delivers_what_is_posted_within_a_message_loop_that_a_posted_event_runs) {
+    // A handler of a posted event runs a loop of its own, as a host's dialog does: what is posted meanwhile, by the
+    // handler or by the host's own timer that the loop dispatches, goes within that loop, not once the loop ends.
+    static std::function<void()> host_tick;
+    for (const bool from_loop : {false, true}) {
+        live_window window("", "<div></div><p></p>");
+        window.settle();
+        bool delivered = false, within_loop = false, ran = false;
+        const auto post = [&] { window.view().post_element_event(window["p"], behavior::event_code{201}); };
+        host_tick = post;
+        test::spy::on(window["p"]).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+            delivered = delivered || event.is(behavior::event_code{201});
+            return false;
+        };
+        test::spy::on(window["div"]).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+            if (!event.is(behavior::event_code{200}))
+                return false;
+            constexpr UINT_PTR host_timer = 77;
+            if (from_loop) {
+                SetTimer(window.frame(), host_timer, 10, [](HWND frame, UINT, UINT_PTR id, DWORD) {
+                    KillTimer(frame, id);
+                    host_tick();
+                });
+            } else {
+                post();
+            }
+            within_loop = run_loop_until([&] { return delivered; }, 2000);
+            KillTimer(window.frame(), host_timer);
+            ran = true;
+            return false;
+        };
+        window.view().post_element_event(window["div"], behavior::event_code{200});
+        ASSERT_TRUE(pump_until([&] { return ran; }));
+        EXPECT_TRUE(within_loop) << from_loop;
+        EXPECT_TRUE(delivered) << from_loop;
+    }
+    host_tick = nullptr;
+}
+
+TEST(host_window, paints_what_scripts_that_post_each_other_from_drain_to_drain_change) {
+    // Each run gives the other element the other rule, and another colour, without end; nothing else runs. What they
+    // change shows while they go on.
+    live_window window("i, b { display: block; height: 20px; } i.a, b.a { background: red; }"
+                       "i.b, b.b { background: blue; }"
+                       "i.a { assigned!: $1(b).class = \"a\", $1(b).n = int($1(b).n) + 1; }"
+                       "i.b { assigned!: $1(b).class = \"b\", $1(b).n = int($1(b).n) + 1; }"
+                       "b.a { assigned!: $1(i).class = \"b\"; } b.b { assigned!: $1(i).class = \"a\"; }"
+                       "div { assigned!: self.start-timer(100); timer!: self.stop-timer(), $1(i).class = \"a\"; }",
+                       "<div></div><i></i><b></b>");
+    const auto runs = [&] { return std::atoi(window["b"].attributes.get_narrow(html::attribute_atom("n")).c_str()); };
+    ASSERT_TRUE(pump_until([&] { return runs() > 0; }));
+    const window_paints counter(window.handle());
+    const int paints_before = window_paints::count, runs_before = runs();
+    ASSERT_TRUE(pump_until([&] { return window_paints::count - paints_before >= 3; }));
+    EXPECT_GT(runs(), runs_before);
+}
+
+TEST(host_window, starts_the_timers_of_a_served_frame_whatever_the_page_s_timer_does_while_it_loads) {
+    // The frame's elements start their timers as they get their style, when the frame's document comes in: in a drain
+    // of its own, or within a tick of the page's timer, with or without what the ticks post waiting.
+    constexpr int starters = 10;
+    const char* const page_timers[] = {
+        "",
+        "div { assigned!: self.start-timer(5); timer!: self.n = int(self.n) + 1; }",
+        "div { assigned!: self.start-timer(5); timer!: $1(s):checked = !$1(s):checked; }"
+        "s:checked { assigned!: self.n = int(self.n) + 1; }",
+    };
+    for (const char* const page_timer : page_timers) {
+        test::http_server server;
+        std::string items;
+        for (int i = 0; i < starters; ++i)
+            items += "<p></p>";
+        server.serve("/framed.htm", "text/html",
+                     "<style>p { assigned!: self.start-timer(20); timer!: self.n = int(self.n) + 1; }</style>" + items);
+        live_window window(std::string("frame { display: block; height: 100px; }") + page_timer,
+                           "<div></div><s></s><frame src='" + server.url("/framed.htm") + "'></frame>");
+        const auto ticking = [&] {
+            int ticked = 0;
+            view::visit_matches(
+                *window.view().root_element(), L"frame p",
+                [&](dom::element& item) {
+                    ticked += item.attributes.get_int(html::attribute_atom("n"), 0) >= 2;
+                    return false;
+                },
+                true);
+            return ticked;
+        };
+        EXPECT_TRUE(pump_until([&] { return ticking() == starters; })) << ticking() << ' ' << page_timer;
+    }
 }
 
 TEST(host_window, repaints_nothing_for_bars_that_stay_as_they_are) {
