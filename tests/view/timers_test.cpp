@@ -250,8 +250,7 @@ TEST(element_timers, of_a_frame_pay_for_the_layout_that_their_ticks_make_and_wai
     constexpr int blocks = 40'000;
     const pattern patterns[] = {
         {"timers in the root", "<div class=r>" + repeated("<b></b>", 1'000) + "</div>", 1'000, 250},
-        {"timers beside it", "<div class=r>" + repeated("<u></u>", blocks) + "</div>" + repeated("<b></b>", 10), 10,
-         1},
+        {"timers beside it", "<div class=r>" + repeated("<u></u>", blocks) + "</div>" + repeated("<b></b>", 10), 10, 1},
     };
     for (const pattern& tried : patterns) {
         SCOPED_TRACE(tried.name);
