@@ -19,7 +19,6 @@ using namespace pelorid;
 namespace {
 
 constexpr DWORD busy_milliseconds = 20'000;
-constexpr DWORD ticks_milliseconds = 2'000;
 constexpr DWORD click_limit_milliseconds = 60'000;
 constexpr int clicks = 5;
 constexpr double megabyte = 1024.0 * 1024.0;
@@ -153,27 +152,34 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     report(name, "busy-load-ms", time_of([&] { window.load(url, bytes); }));
     if (const Ref<IElement> target = element_by_id(window, "target"))
         report(name, "busy-first-click-ms", click_wait(window, *target));
-    // The page's timer of a second ticks all through the busy time.
+    // The page's timers and the user's clicks are measured all through the busy time, while what the page set going
+    // runs, and not in a rest after it: the clicks come at even times within it.
     const Ref<IElement> slow = element_by_id(window, "slow");
+    const Ref<IElement> ticking = element_by_id(window, "ticking");
+    const Ref<IElement> target = element_by_id(window, "target");
     const int slow_before = slow ? number_in(*slow, "ticks") : 0;
-    pump_until(busy_milliseconds, [&] { return peak = std::max(peak, working_set_megabytes()), false; });
+    const int ticks_before = ticking ? number_in(*ticking, "ticks") : 0;
+    const auto keep_peak = [&] { return peak = std::max(peak, working_set_megabytes()), false; };
+    const ULONGLONG busy_start = GetTickCount64();
+    std::vector<double> waits;
+    for (int click = 0; click < clicks; ++click) {
+        pump_until(busy_milliseconds / (clicks + 1), keep_peak);
+        if (target)
+            waits.push_back(click_wait(window, *target));
+    }
+    const ULONGLONG busy_end = busy_start + busy_milliseconds;
+    if (const ULONGLONG now = GetTickCount64(); now < busy_end)
+        pump_until(static_cast<DWORD>(busy_end - now), keep_peak);
+    const double busy_seconds = static_cast<double>(GetTickCount64() - busy_start) / 1000.0;
     if (slow)
-        report(name, "busy-slow-timer-ticks", (number_in(*slow, "ticks") - slow_before) * 1000.0 / busy_milliseconds);
+        report(name, "busy-slow-timer-ticks", (number_in(*slow, "ticks") - slow_before) / busy_seconds);
+    if (ticking)
+        report(name, "busy-timer-ticks", (number_in(*ticking, "ticks") - ticks_before) / busy_seconds);
+    if (!waits.empty())
+        report(name, "busy-click-ms", *std::ranges::max_element(waits));
     report(name, "busy-memory", peak - before);
     report(name, "busy-animating", animating_count(window));
     // What the served documents asked the server for: their frames, includes and pictures.
     report(name, "busy-requests", static_cast<double>(server.requests().size()));
-
-    if (const Ref<IElement> ticking = element_by_id(window, "ticking")) {
-        const int ticks_before = number_in(*ticking, "ticks");
-        pump_until(ticks_milliseconds, [] { return false; });
-        report(name, "busy-timer-ticks", (number_in(*ticking, "ticks") - ticks_before) * 1000.0 / ticks_milliseconds);
-    }
-    if (const Ref<IElement> target = element_by_id(window, "target")) {
-        std::vector<double> waits;
-        for (int click = 0; click < clicks; ++click)
-            waits.push_back(click_wait(window, *target));
-        report(name, "busy-click-ms", *std::ranges::max_element(waits));
-    }
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }

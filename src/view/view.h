@@ -389,9 +389,10 @@ public:
     /// The window timer that the timers of the documents of frames share, and those that code of another origin than
     /// the window's document starts on that document (an include's), above those of elements. Each of its ticks
     /// is a pass that delivers the ticks that have fallen due, earliest first, until it has spent
-    /// `tool::eval::max_tick_steps`; those left go first at its next tick, which waits at least four times as long as
-    /// this one took. However many timers a frame or an include starts, the window's own document keeps its timers'
-    /// rate.
+    /// `tool::eval::max_tick_steps`, counting in each tick what its scripts take, the styles that they resolve or
+    /// leave stale and the layout of the update after them, as an animations' tick does; those left go first at its
+    /// next tick, which waits at least four times as long as this one took. However many timers a frame or an include
+    /// starts, the window's own document keeps its timers' rate.
     static constexpr UINT_PTR shared_timer_id = 0xFFFFFFAB;
     /// The clock of the shared timers, in milliseconds.
     virtual std::uint64_t timer_clock() const;

@@ -227,13 +227,25 @@ void view::run_shared_timers() {
     const tool::handle<view> self = this;
     const tool::eval::script_pass pass;
     const std::uint64_t started = timer_clock();
-    const std::int64_t first_step = tool::eval::script_pass::steps_taken();
     bool cut = false;
     {
         const update_scope scope(*this);
         const tool::scoped_value delivering(delivering_shared_ticks_, true);
+        // What a tick costs is what its scripts take and what they make the view do: the styles that they resolve
+        // and the layout of the update after them, and the styles that they leave stale for the update that ends
+        // the run. However cheap the scripts, a run ends once those have spent its budget.
+        const tick_ledger ledger(*this);
+        const auto deliver_charged_tick = [&](const timer_record& timer) {
+            const std::int64_t resolved_before = styles_resolved;
+            const std::int64_t laid_out_before = boxes_laid_out;
+            static_cast<void>(tool::eval::take_pass_steps(tool::eval::timer_tick_steps));
+            deliver_tick(timer);
+            static_cast<void>(
+                tool::eval::take_pass_steps((styles_resolved - resolved_before) * tool::eval::restyle_steps +
+                                            (boxes_laid_out - laid_out_before) * tool::eval::layout_steps));
+        };
         while (!shared_due_.empty() && shared_due_.begin()->first <= started) {
-            if (tool::eval::script_pass::steps_taken() - first_step >= tool::eval::max_tick_steps) {
+            if (!ledger.has_room()) {
                 cut = true;
                 break;
             }
@@ -249,11 +261,9 @@ void view::run_shared_timers() {
             const timer_record timer = record;
             if (document* const shown_in = timer.element->document()) {
                 const tool::eval::charged_account account(shown_in->script_steps, shown_in != root_element());
-                static_cast<void>(tool::eval::take_pass_steps(tool::eval::timer_tick_steps));
-                deliver_tick(timer);
+                deliver_charged_tick(timer);
             } else {
-                static_cast<void>(tool::eval::take_pass_steps(tool::eval::timer_tick_steps));
-                deliver_tick(timer);
+                deliver_charged_tick(timer);
             }
         }
     }

@@ -231,6 +231,54 @@ TEST(element_timers, that_served_code_in_a_local_page_starts_share_the_window_ti
     EXPECT_LT(first, std::size_t{count});
 }
 
+TEST(element_timers, of_a_frame_pay_for_the_layout_that_their_ticks_make_and_wait_their_turn) {
+    // Cheap scripts whose ticks lay much out again: many timers that each change the width of the parent of them
+    // all, and a few that each change the width of the root of many blocks. A tick of the shared timer delivers what
+    // its budget pays for, layout included; the rest go first at the next ones, each in its turn.
+    struct pattern {
+        const char* name;
+        std::string body;
+        int timers;
+        int most_in_one_run;
+    };
+    const auto repeated = [](const char* markup, int count) {
+        std::string made;
+        for (int i = 0; i < count; ++i)
+            made += markup;
+        return made;
+    };
+    constexpr int blocks = 40'000;
+    const pattern patterns[] = {
+        {"timers in the root", "<div class=r>" + repeated("<b></b>", 1'000) + "</div>", 1'000, 250},
+        {"timers beside it", "<div class=r>" + repeated("<u></u>", blocks) + "</div>" + repeated("<b></b>", 10), 10, 1},
+    };
+    for (const pattern& tried : patterns) {
+        SCOPED_TRACE(tried.name);
+        page p;
+        p.serve("frame.htm", "<style>div.r { display: block; width: 300px; } div.r[w] { width: 200px; } "
+                             "div.r > * { display: block; height: 1px; } "
+                             "b { assigned!: self.start-timer(10); "
+                             "timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1, g = $1(div.r), "
+                             "g.w = g.w ? null # 1; }</style>" +
+                                 tried.body);
+        p.load_body("", "<frame src=frame.htm></frame>");
+        ASSERT_EQ(p.all("frame b").size(), tried.timers);
+
+        p.advance(10);
+        const int first = p.all("frame b[ticks]").size();
+        EXPECT_GT(first, 0);
+        EXPECT_LE(first, tried.most_in_one_run);
+        // None ticks again while another still waits for its first.
+        for (int step = 0; step < 2'000 && p.all("frame b[ticks]").size() < tried.timers; ++step) {
+            p.advance(1);
+            if (p.all("frame b[ticks]").size() < tried.timers) {
+                ASSERT_TRUE(p.all("frame b[ticks='2']").empty());
+            }
+        }
+        EXPECT_EQ(p.all("frame b[ticks]").size(), tried.timers);
+    }
+}
+
 TEST(element_timers, of_a_frame_that_fall_due_before_the_shared_timer_would_tick_are_not_held_for_it) {
     page p;
     p.serve("frame.htm", "<i id=slow></i><i id=quick></i>");
