@@ -1,4 +1,7 @@
+#include "runner/http_server.h"
+#include "runner/scratch_folder.h"
 #include "support/live_window.h"
+#include "view/element_search.h"
 #include "support/spy.h"
 #include "view/host/cursors.h"
 #include "view/host/hwnd_registry.h"
@@ -491,6 +494,47 @@ TEST(host_control_sizes, follow_the_window_where_the_style_sets_none) {
         EXPECT_EQ(window["widget"].content_box_in_view().size(), size) << sheet;
         EXPECT_EQ(view::window_rect_of(control).size(), size) << sheet;
         EXPECT_GE(window["p"].content_box_in_view().top, window["widget"].content_box_in_view().bottom) << sheet;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// A timer's script that sets a state whose rule changes only the background repaints the window, wherever the
+/// element lies: in the page, in a frame of a local or a served page, or in an include.
+TEST(host_window, repaints_a_background_that_a_timer_s_state_changes_wherever_it_lies) {
+    constexpr char part[] = "<html><body style='margin:0'><style>#t { width: 60px; height: 40px; background: #00f; "
+                            "assigned!: self.start-timer(30); timer!: self:checked = true; } "
+                            "#t:checked { background: #f00; }</style><div id=t></div></body></html>";
+    test::http_server server;
+    server.serve("/part.htm", "text/html", part);
+    const test::scratch_folder files;
+    const std::string local = "file:///" + files.write("part.htm", part).generic_string();
+    const std::string frame = "<frame style='display:block; margin:20px; width:200px; height:150px' src='";
+    const struct {
+        const char* name;
+        std::string body;
+    } places[] = {
+        {"the page", std::string(part)},
+        {"a local frame", frame + local + "'></frame>"},
+        {"a served frame", frame + server.url("/part.htm") + "'></frame>"},
+        {"an include", "<div style='margin:20px'><include src='" + local + "'></include></div>"},
+    };
+    for (const auto& [name, body] : places) {
+        live_window window;
+        window.load_body("", body);
+        const auto turned_red = [&] {
+            const dom::element* target = view::find_relative_element(window.view().root_element(), L"#t", false, true);
+            return target && target->has_state(dom::element_state::checked);
+        };
+        ASSERT_TRUE(window.settle_until(turned_red)) << name;
+        window.settle();
+        // What the screen shows once the window has answered its messages is what a whole repaint shows.
+        const test::picture shown = window.capture();
+        EXPECT_GT(shown.count_of(red), 0) << name;
+        EXPECT_EQ(shown.count_of(blue), 0) << name;
+        EXPECT_TRUE(shown == window.repaint()) << name;
     }
 }
 
