@@ -395,6 +395,10 @@ public:
     static constexpr UINT_PTR shared_timer_id = 0xFFFFFFAB;
     /// The clock of the shared timers, in milliseconds.
     virtual std::uint64_t timer_clock() const;
+    /// Whether a tick of the shared timer is delivering the ticks that have fallen due. The window is brought up to
+    /// date once after them all, rather than after each: thousands of ticks of a frame's timers in one tick would
+    /// otherwise each ask the window system to repaint the window at once.
+    bool delivering_shared_ticks() const { return delivering_shared_ticks_; }
 
     bool start_animation(dom::element& element, animation_type type, const dom::style& target);
     virtual bool start_animation_object(dom::element& element, animation& animation, const dom::style& target);
@@ -585,6 +589,9 @@ private:
     /// The serial number that the first event posted within the timer's tick that runs now takes; 0 outside a tick
     /// and in the nested message loops that a tick runs.
     std::uint64_t tick_began_ = 0;
+    /// While a tick of the shared timer delivers the ticks that have fallen due; false in the nested message loops
+    /// that they run.
+    bool delivering_shared_ticks_ = false;
     /// The first posted event that a tick last left waiting, and when it first did, by `timer_clock`.
     std::uint64_t left_waiting_ = 0;
     std::uint64_t left_waiting_since_ = 0;
@@ -631,13 +638,15 @@ class modal_scope {
 public:
     explicit modal_scope(view& view)
         : view_(&view), nesting_(std::exchange(view.updates.nesting, 0)),
-          posting_depth_(std::exchange(view.posting_depth_, 0)), tick_began_(std::exchange(view.tick_began_, 0)) {}
+          posting_depth_(std::exchange(view.posting_depth_, 0)), tick_began_(std::exchange(view.tick_began_, 0)),
+          delivering_shared_ticks_(std::exchange(view.delivering_shared_ticks_, false)) {}
     modal_scope(const modal_scope&) = delete;
     modal_scope& operator=(const modal_scope&) = delete;
     ~modal_scope() {
         view_->updates.nesting = nesting_;
         view_->posting_depth_ = posting_depth_;
         view_->tick_began_ = tick_began_;
+        view_->delivering_shared_ticks_ = delivering_shared_ticks_;
     }
 
 private:
@@ -646,6 +655,7 @@ private:
     int nesting_;
     std::uint32_t posting_depth_;
     std::uint64_t tick_began_;
+    bool delivering_shared_ticks_;
 };
 
 /// Waits for one message of the thread and dispatches it. False for WM_QUIT, which is posted again for the outer loop.

@@ -231,6 +231,7 @@ void view::run_shared_timers() {
     bool cut = false;
     {
         const update_scope scope(*this);
+        const tool::scoped_value delivering(delivering_shared_ticks_, true);
         while (!shared_due_.empty() && shared_due_.begin()->first <= started) {
             if (tool::eval::script_pass::steps_taken() - first_step >= tool::eval::max_tick_steps) {
                 cut = true;

@@ -24,6 +24,9 @@ void CALLBACK timer_proc(HWND window, UINT, UINT_PTR id, DWORD) {
         const tool::critical_section_guard locked(view->lock);
         const tool::eval::message_pass pass(true);
         view->on_timer(id);
+        // The ticks of the shared timer leave the window to be repainted once, after them all.
+        if (id == view::shared_timer_id)
+            UpdateWindow(window);
     } catch (...) {
         // No exception may unwind through Windows. The next tick may fare better.
     }
@@ -171,6 +174,8 @@ void host_view::flush(dom::element* element) {
     if (!tick_leaves_posted_events())
         wake_posted_ = false;
     view::flush(element);
+    if (delivering_shared_ticks())
+        return;
     const HWND shown_in = element ? element->host_window(false) : nullptr;
     if (const HWND window = shown_in ? shown_in : window_.load())
         UpdateWindow(window);

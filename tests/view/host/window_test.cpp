@@ -1,8 +1,8 @@
 #include "runner/http_server.h"
 #include "runner/scratch_folder.h"
 #include "support/live_window.h"
-#include "view/element_search.h"
 #include "support/spy.h"
+#include "view/element_search.h"
 #include "view/host/cursors.h"
 #include "view/host/hwnd_registry.h"
 #include "view/host/smooth_scroll.h"
@@ -132,6 +132,70 @@ TEST(host_window, paints_a_load_once_with_its_bars_in_place) {
                   gfx::size(400 - (vertical ? bar : 0), 300 - (horizontal ? band : 0)))
             << label;
     }
+}
+
+/// Counts the paint messages that one window gets, however they come: dispatched, sent, or by a bring-up-to-date.
+class window_paints {
+public:
+    explicit window_paints(HWND window)
+        : window_(window), previous_(reinterpret_cast<WNDPROC>(
+                               SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&counting)))) {
+        procedure_ = previous_;
+    }
+    window_paints(const window_paints&) = delete;
+    window_paints& operator=(const window_paints&) = delete;
+    ~window_paints() { SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_)); }
+
+    static inline int count = 0;
+
+private:
+    static LRESULT CALLBACK counting(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        count += message == WM_PAINT;
+        return CallWindowProcW(procedure_, window, message, wparam, lparam);
+    }
+
+    static inline WNDPROC procedure_ = nullptr;
+    HWND window_;
+    WNDPROC previous_;
+};
+
+TEST(host_window, repaints_once_for_all_the_ticks_of_a_frame_s_timers_that_fall_due_together) {
+    // Each tick of these changes what its element shows. A tick of the shared timer that delivers many of them brings
+    // the window up to date once, after them all, and not after each.
+    constexpr int elements = 40;
+    const test::scratch_folder folder;
+    std::string items;
+    for (int i = 0; i < elements; ++i)
+        items += "<i></i>";
+    const std::string framed =
+        "file:///" +
+        folder
+            .write("ticking.htm", "<style>i { display: block; height: 2px; assigned!: self.start-timer(10); "
+                                  "timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1, "
+                                  "self:checked = !self:checked; } "
+                                  "i:checked { height: 3px; }</style>" +
+                                      items)
+            .generic_string();
+    live_window window("frame { display: block; height: 100px; }", "<frame src='" + framed + "'></frame>");
+    const auto ticked = [&] {
+        int ticks = 0;
+        view::visit_matches(
+            *window.view().root_element(), L"frame i",
+            [&](dom::element& item) {
+                ticks += item.attributes.get_int(html::attribute_atom("ticks"), 0);
+                return false;
+            },
+            true);
+        return ticks;
+    };
+    ASSERT_TRUE(pump_until([&] { return ticked() >= elements; }));
+
+    const window_paints counter(window.handle());
+    const int paints_before = window_paints::count, ticks_before = ticked();
+    ASSERT_TRUE(pump_until([&] { return ticked() - ticks_before >= 10 * elements; }));
+    const int paints = window_paints::count - paints_before, ticks = ticked() - ticks_before;
+    EXPECT_GT(paints, 0);
+    EXPECT_LT(paints * 8, ticks) << paints << " paints for " << ticks << " ticks";
 }
 
 TEST(host_window, repaints_nothing_for_bars_that_stay_as_they_are) {
