@@ -472,22 +472,26 @@ std::uint32_t shown_at(HWND window, int x, int y) {
 
 /// A change that alters only what an element looks like reaches the screen, wherever the element lies: in the page, in
 /// a frame of a local or a served page, or in an include; whether a timer's script sets a state, a class or an
-/// attribute.
+/// attribute, or an animation's step sets a state.
 TEST(window, shows_a_change_of_a_background_alone_wherever_the_element_lies) {
     const library module;
     http_server server;
     const auto part = [](const std::string& sheet, const std::string& script) {
-        return "<html><body style='margin:0'><style>#t { width: 60px; height: 40px; background: #0000ff; "
-               "assigned!: self.start-timer(30); timer!: " +
-               script + "; } " + sheet + "</style><div id=t></div></body></html>";
+        return "<html><body style='margin:0'><style>#t { width: 60px; height: 40px; background: #0000ff; " + script +
+               "; } " + sheet + "</style><div id=t></div></body></html>";
     };
     const struct {
         const char* name;
         std::string sheet, script;
     } causes[] = {
-        {"a state", "#t:checked { background: #ff0000 }", "self:checked = !self:checked"},
-        {"a class", "#t.on { background: #ff0000 }", "self.class = self.class == \"on\" ? \"off\" # \"on\""},
-        {"an attribute", "#t[on='1'] { background: #ff0000 }", "self.on = self.on == \"1\" ? 0 # 1"},
+        {"a state", "#t:checked { background: #ff0000 }",
+         "assigned!: self.start-timer(30); timer!: self:checked = !self:checked"},
+        {"a class", "#t.on { background: #ff0000 }",
+         "assigned!: self.start-timer(30); timer!: self.class = self.class == \"on\" ? \"off\" # \"on\""},
+        {"an attribute", "#t[on='1'] { background: #ff0000 }",
+         "assigned!: self.start-timer(30); timer!: self.on = self.on == \"1\" ? 0 # 1"},
+        {"an animation's state", "#t:checked { background: #ff0000 }",
+         "assigned!: self.start-animation(); animation-step!: self:checked = !self:checked, 30"},
     };
     for (const auto& [cause, sheet, script] : causes) {
         server.serve("/part.htm", "text/html", part(sheet, script));
@@ -500,8 +504,8 @@ TEST(window, shows_a_change_of_a_background_alone_wherever_the_element_lies) {
             {"the page", part(sheet, script), 5, 5},
             {"a local frame", "<body style='margin:0'>" + frame + "part.htm'></frame>", 25, 25},
             {"a served frame", "<body style='margin:0'>" + frame + server.url("/part.htm") + "'></frame>", 25, 25},
-            {"an include", "<body style='margin:0'><div style='margin:20px'><include src=part.htm></include></div>",
-             25, 25},
+            {"an include", "<body style='margin:0'><div style='margin:20px'><include src=part.htm></include></div>", 25,
+             25},
         };
         for (const auto& [where, body, x, y] : places) {
             const std::string label = std::string(cause) + " in " + where;

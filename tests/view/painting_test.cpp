@@ -180,20 +180,17 @@ void expect_repainted(const placement& where, const std::string& sheet, const st
 TEST(paint_only_changes, repaint_the_element_wherever_it_lies) {
     // Each changes a property that leaves every box where it was.
     const char* const properties[] = {
-        "background-color: #f00",
-        "color: #0f0",
-        "border-color: #00f",
-        "outline: 3px solid #f0f",
-        "visibility: hidden",
-        "opacity: 0.3",
-        "text-decoration: underline",
+        "background-color: #f00", "color: #0f0",  "border-color: #00f",         "outline: 3px solid #f0f",
+        "visibility: hidden",     "opacity: 0.3", "text-decoration: underline",
     };
     for (const placement& where : placements) {
         for (const char* property : properties) {
             const std::string label = std::string(where.name) + ", " + property;
             expect_repainted(
-                where, std::string("#t:checked { ") + property + " } #t { assigned!: self.start-timer(10); timer!: "
-                           "self:checked = true; }",
+                where,
+                std::string("#t:checked { ") + property +
+                    " } #t { assigned!: self.start-timer(10); timer!: "
+                    "self:checked = true; }",
                 [](page& p) { p.advance(20); }, label + ", a timer's script sets a state");
         }
     }
@@ -205,22 +202,24 @@ TEST(paint_only_changes, repaint_for_every_cause) {
         const char* sheet;
         std::function<void(page&)> change;
     } causes[] = {
-        {"a class by script", "#t.on { background-color: #f00 } #t { assigned!: self.start-timer(10); timer!: "
-                              "self.class = \"on\"; }",
+        {"a class by script",
+         "#t.on { background-color: #f00 } #t { assigned!: self.start-timer(10); timer!: "
+         "self.class = \"on\"; }",
          [](page& p) { p.advance(20); }},
-        {"an attribute by script", "#t[on] { background-color: #f00 } #t { assigned!: self.start-timer(10); timer!: "
-                                   "self.on = 1; }",
+        {"an attribute by script",
+         "#t[on] { background-color: #f00 } #t { assigned!: self.start-timer(10); timer!: "
+         "self.on = 1; }",
          [](page& p) { p.advance(20); }},
         {"a style write by script", "#t { assigned!: self.start-timer(10); timer!: self::opacity = 0.3; }",
          [](page& p) { p.advance(20); }},
         {"a class by the host", "#t.on { background-color: #f00 }",
          [](page& p) { p["#t"].set_attribute(html::attr::class_, L"on"); }},
         {"hover", "#t:hover { background-color: #f00 }", [](page& p) { p.move_mouse("#t"); }},
-        {"press", "#t:active { background-color: #f00 }",
-         [](page& p) { p.mouse_down(p.box_of("#t").center()); }},
+        {"press", "#t:active { background-color: #f00 }", [](page& p) { p.mouse_down(p.box_of("#t").center()); }},
         {"focus", "#t:focus { background-color: #f00 }", [](page& p) { p.focus("#t"); }},
-        {"an animation step", "#t:checked { background-color: #f00 } #t { assigned!: self.start-animation(); "
-                              "animation-step!: self:checked = true, 0; }",
+        {"an animation step",
+         "#t:checked { background-color: #f00 } #t { assigned!: self.start-animation(); "
+         "animation-step!: self:checked = true, 0; }",
          [](page& p) { p.advance(20); }},
     };
     for (const placement& where : placements) {
