@@ -149,14 +149,15 @@ constexpr placement placements[] = {
     {"an include", "part.htm", "<include src=part.htm></include>"},
 };
 
-/// Loads `sheet` and a text "x" in `#t` at `where`, paints it, has `change` alter it, and repaints only what the view
-/// then invalidated over the first picture. That must give what a whole paint gives, and differ from the first.
+/// Loads `sheet` and `#t`, with a text and an inline child, at `where`, paints it, has `change` alter it, and repaints
+/// only what the view then invalidated over the first picture. That must give what a whole paint gives, and differ from
+/// the first.
 void expect_repainted(const placement& where, const std::string& sheet, const std::function<void(page&)>& change,
                       const std::string& label) {
     page p(gfx::size{240, 200});
     const std::string markup = "<style>body { margin: 10px } #t { width: 60px; height: 40px; font-size: 30px; "
                                "border: 4px solid #000; } " +
-                               sheet + "</style><div id=t tabindex=0>x</div>";
+                               sheet + "</style><div id=t tabindex=0>x<b>y</b></div>";
     if (*where.part_url) {
         p.serve(where.part_url, markup);
         p.load("<body style='margin:20px'>" + std::string(where.holder) + "</body>");
@@ -205,6 +206,10 @@ TEST(paint_only_changes, repaint_for_every_cause) {
         {"a class by script",
          "#t.on { background-color: #f00 } #t { assigned!: self.start-timer(10); timer!: "
          "self.class = \"on\"; }",
+         [](page& p) { p.advance(20); }},
+        {"a state that a child's rule reads",
+         "#t:checked b { background-color: #f00 } #t { assigned!: "
+         "self.start-timer(10); timer!: self:checked = true; }",
          [](page& p) { p.advance(20); }},
         {"an attribute by script",
          "#t[on] { background-color: #f00 } #t { assigned!: self.start-timer(10); timer!: "
