@@ -1,4 +1,5 @@
 #include "host/host.h"
+#include "runner/http_server.h"
 
 #include <commctrl.h>
 
@@ -422,6 +423,105 @@ TEST(window, stands_rows_after_column_groups_and_draws_stops_without_offsets) {
     const auto icon = box_of(*window.find("#icon"));
     EXPECT_EQ(icon[2] - icon[0], 20);
     EXPECT_TRUE(pump_until([&] { return window.pixel(icon[0] + 10, icon[1] + 10) == 0xFF00FE00; }));
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+/// Counts the paints of one window while it lives.
+class paint_counter {
+public:
+    explicit paint_counter(HWND window) : window_(window) {
+        SetPropW(window_, L"paint counter", this);
+        previous_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&paint_counter::procedure)));
+    }
+    paint_counter(const paint_counter&) = delete;
+    paint_counter& operator=(const paint_counter&) = delete;
+    ~paint_counter() {
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        RemovePropW(window_, L"paint counter");
+    }
+
+    int paints = 0;
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        auto* self = static_cast<paint_counter*>(GetPropW(window, L"paint counter"));
+        if (message == WM_PAINT)
+            ++self->paints;
+        return CallWindowProcW(self->previous_, window, message, wparam, lparam);
+    }
+
+    HWND window_;
+    WNDPROC previous_ = nullptr;
+};
+
+/// What the screen shows at a point of the window's client area, as 0xRRGGBB.
+std::uint32_t shown_at(HWND window, int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    const HDC screen = GetDC(nullptr);
+    const COLORREF color = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+/// A change that alters only what an element looks like reaches the screen, wherever the element lies: in the page, in
+/// a frame of a local or a served page, or in an include; whether a timer's script sets a state, a class or an
+/// attribute, or an animation's step sets a state.
+TEST(window, shows_a_change_of_a_background_alone_wherever_the_element_lies) {
+    const library module;
+    http_server server;
+    const auto part = [](const std::string& sheet, const std::string& script) {
+        return "<html><body style='margin:0'><style>#t { width: 60px; height: 40px; background: #0000ff; " + script +
+               "; } " + sheet + "</style><div id=t></div></body></html>";
+    };
+    const struct {
+        const char* name;
+        std::string sheet, script;
+    } causes[] = {
+        {"a state", "#t:checked { background: #ff0000 }",
+         "assigned!: self.start-timer(30); timer!: self:checked = !self:checked"},
+        {"a class", "#t.on { background: #ff0000 }",
+         "assigned!: self.start-timer(30); timer!: self.class = self.class == \"on\" ? \"off\" # \"on\""},
+        {"an attribute", "#t[on='1'] { background: #ff0000 }",
+         "assigned!: self.start-timer(30); timer!: self.on = self.on == \"1\" ? 0 # 1"},
+        {"an animation's state", "#t:checked { background: #ff0000 }",
+         "assigned!: self.start-animation(); animation-step!: self:checked = !self:checked, 30"},
+    };
+    for (const auto& [cause, sheet, script] : causes) {
+        server.serve("/part.htm", "text/html", part(sheet, script));
+        const std::string frame = "<frame style='display:block; margin:20px; width:200px; height:150px' src='";
+        const struct {
+            const char* name;
+            std::string body;
+            int x, y;
+        } places[] = {
+            {"the page", part(sheet, script), 5, 5},
+            {"a local frame", "<body style='margin:0'>" + frame + "part.htm'></frame>", 25, 25},
+            {"a served frame", "<body style='margin:0'>" + frame + server.url("/part.htm") + "'></frame>", 25, 25},
+            {"an include", "<body style='margin:0'><div style='margin:20px'><include src=part.htm></include></div>", 25,
+             25},
+        };
+        for (const auto& [where, body, x, y] : places) {
+            const std::string label = std::string(cause) + " in " + where;
+            const Ref<client> page(new client(body));
+            page->files[L"part.htm"] = part(sheet, script);
+            const host_window window(module, page.Get());
+            ASSERT_TRUE(pump_until([&] { return shown_at(window.handle, x, y) == 0x0000FFu; })) << label;
+            const paint_counter counter(window.handle);
+            // Each tick turns the background to the other colour; the screen follows it both ways.
+            for (const std::uint32_t color : {0xFF0000u, 0x0000FFu, 0xFF0000u, 0x0000FFu}) {
+                EXPECT_TRUE(pump_until([&] { return shown_at(window.handle, x, y) == color; }))
+                    << label << ": the screen kept " << std::hex << shown_at(window.handle, x, y);
+            }
+            EXPECT_GE(counter.paints, 3) << label;
+        }
+    }
 }
 
 } // namespace

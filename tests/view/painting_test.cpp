@@ -131,3 +131,106 @@ TEST(attribute_changes, call_for_what_the_sheets_and_the_tags_make_of_them) {
 }
 
 } // namespace
+
+namespace {
+
+/// Where the changed element lives: in the page itself, in a frame of a local or a served page, or in an include.
+struct placement {
+    const char* name;
+    const char* part_url; ///< Of the markup that holds the element; empty for the page itself.
+    const char* holder;   ///< What the page puts there.
+};
+
+constexpr placement placements[] = {
+    {"the page", "", ""},
+    {"a local frame", "part.htm", "<frame src=part.htm style='display:block; width:200px; height:150px'></frame>"},
+    {"a served frame", "http://pages.example/part.htm",
+     "<frame src='http://pages.example/part.htm' style='display:block; width:200px; height:150px'></frame>"},
+    {"an include", "part.htm", "<include src=part.htm></include>"},
+};
+
+/// Loads `sheet` and `#t`, with a text and an inline child, at `where`, paints it, has `change` alter it, and repaints
+/// only what the view then invalidated over the first picture. That must give what a whole paint gives, and differ from
+/// the first.
+void expect_repainted(const placement& where, const std::string& sheet, const std::function<void(page&)>& change,
+                      const std::string& label) {
+    page p(gfx::size{240, 200});
+    const std::string markup = "<style>body { margin: 10px } #t { width: 60px; height: 40px; font-size: 30px; "
+                               "border: 4px solid #000; } " +
+                               sheet + "</style><div id=t tabindex=0>x<b>y</b></div>";
+    if (*where.part_url) {
+        p.serve(where.part_url, markup);
+        p.load("<body style='margin:20px'>" + std::string(where.holder) + "</body>");
+    } else {
+        p.load(markup);
+    }
+    ASSERT_NE(p.find("#t"), nullptr) << label;
+    test::picture patched = p.paint();
+    const test::picture before = p.paint();
+    p.view().invalid_area = {};
+    change(p);
+    p.flush();
+    const gfx::rect stale = p.view().invalid_area;
+    if (!stale.empty())
+        p.repaint(patched, stale);
+    const test::picture after = p.paint();
+    EXPECT_FALSE(after == before) << label << ": the change shows nothing";
+    EXPECT_TRUE(patched == after) << label << ": invalidated " << testing::PrintToString(stale);
+}
+
+TEST(paint_only_changes, repaint_the_element_wherever_it_lies) {
+    // Each changes a property that leaves every box where it was.
+    const char* const properties[] = {
+        "background-color: #f00", "color: #0f0",  "border-color: #00f",         "outline: 3px solid #f0f",
+        "visibility: hidden",     "opacity: 0.3", "text-decoration: underline",
+    };
+    for (const placement& where : placements) {
+        for (const char* property : properties) {
+            const std::string label = std::string(where.name) + ", " + property;
+            expect_repainted(
+                where,
+                std::string("#t:checked { ") + property +
+                    " } #t { assigned!: self.start-timer(10); timer!: "
+                    "self:checked = true; }",
+                [](page& p) { p.advance(20); }, label + ", a timer's script sets a state");
+        }
+    }
+}
+
+TEST(paint_only_changes, repaint_for_every_cause) {
+    const struct {
+        const char* name;
+        const char* sheet;
+        std::function<void(page&)> change;
+    } causes[] = {
+        {"a class by script",
+         "#t.on { background-color: #f00 } #t { assigned!: self.start-timer(10); timer!: "
+         "self.class = \"on\"; }",
+         [](page& p) { p.advance(20); }},
+        {"a state that a child's rule reads",
+         "#t:checked b { background-color: #f00 } #t { assigned!: "
+         "self.start-timer(10); timer!: self:checked = true; }",
+         [](page& p) { p.advance(20); }},
+        {"an attribute by script",
+         "#t[on] { background-color: #f00 } #t { assigned!: self.start-timer(10); timer!: "
+         "self.on = 1; }",
+         [](page& p) { p.advance(20); }},
+        {"a style write by script", "#t { assigned!: self.start-timer(10); timer!: self::opacity = 0.3; }",
+         [](page& p) { p.advance(20); }},
+        {"a class by the host", "#t.on { background-color: #f00 }",
+         [](page& p) { p["#t"].set_attribute(html::attr::class_, L"on"); }},
+        {"hover", "#t:hover { background-color: #f00 }", [](page& p) { p.move_mouse("#t"); }},
+        {"press", "#t:active { background-color: #f00 }", [](page& p) { p.mouse_down(p.box_of("#t").center()); }},
+        {"focus", "#t:focus { background-color: #f00 }", [](page& p) { p.focus("#t"); }},
+        {"an animation step",
+         "#t:checked { background-color: #f00 } #t { assigned!: self.start-animation(); "
+         "animation-step!: self:checked = true, 0; }",
+         [](page& p) { p.advance(20); }},
+    };
+    for (const placement& where : placements) {
+        for (const auto& [name, sheet, change] : causes)
+            expect_repainted(where, sheet, change, std::string(where.name) + ", " + name);
+    }
+}
+
+} // namespace

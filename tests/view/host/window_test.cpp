@@ -665,3 +665,66 @@ TEST(host_control_sizes, follow_the_window_where_the_style_sets_none) {
 }
 
 } // namespace
+
+namespace {
+
+/// A timer's script that sets a state whose rule changes only the background repaints the window, wherever the
+/// element lies: in the page, in a frame of a local or a served page, nested or scrolled, or in an include.
+TEST(host_window, repaints_a_background_that_a_timer_s_state_changes_wherever_it_lies) {
+    const auto part = [](const std::string& before, const std::string& placed) {
+        return "<html><body style='margin:0'><style>#t { width: 60px; height: 40px; background: #00f; " + placed +
+               " assigned!: self.start-timer(200); timer!: self:checked = true; } #t:checked { background: #f00; }"
+               "</style>" +
+               before + "<div id=t></div></body></html>";
+    };
+    test::http_server server;
+    server.serve("/part.htm", "text/html", part("", ""));
+    const test::scratch_folder files;
+    const auto local = [&](const char* name, const std::string& markup) {
+        return "file:///" + files.write(name, markup).generic_string();
+    };
+    const std::string plain = local("part.htm", part("", "")),
+                      low = local("low.htm", part("<div style='height:300px'></div>", "")),
+                      placed = local("placed.htm", part("<p>x</p>", "position: absolute; left: 50px; top: 50px;"));
+    const std::string frame = "<frame style='display:block; margin:20px; width:200px; height:150px' src='";
+    const std::string nested =
+        local("nested.htm", "<html><body style='margin:0'>" + frame + plain + "'></frame></body></html>");
+    const struct {
+        const char* name;
+        std::string body;
+        bool scrolled; ///< Scrolled so that the element shows, before its timer ticks.
+    } places[] = {
+        {"the page", part("", ""), false},
+        {"a local frame", frame + plain + "'></frame>", false},
+        {"a served frame", frame + server.url("/part.htm") + "'></frame>", false},
+        {"an include", "<div style='margin:20px'><include src='" + plain + "'></include></div>", false},
+        {"a scrolled frame", frame + low + "'></frame>", true},
+        {"a frame in a frame", frame + nested + "'></frame>", false},
+        {"a frame in a scrolled box",
+         "<div style='height:150px; overflow:auto'><div style='height:300px'></div>" + frame + plain +
+             "'></frame></div>",
+         true},
+        {"a positioned element in a frame", frame + placed + "'></frame>", false},
+        {"a served include", "<div style='margin:20px'><include src='" + server.url("/part.htm") + "'></include></div>",
+         false},
+    };
+    for (const auto& [name, body, scrolled] : places) {
+        live_window window;
+        window.load_body("", body);
+        const auto target = [&] {
+            return view::find_relative_element(window.view().root_element(), L"#t", false, true);
+        };
+        ASSERT_TRUE(window.settle_until([&] { return target() && !target()->size.empty(); })) << name;
+        if (scrolled)
+            window.view().scroll_to_element(*target(), true, dom::scroll_mode::refresh);
+        EXPECT_EQ(window.capture().count_of(red), 0) << name;
+        ASSERT_TRUE(window.settle_until([&] { return target()->has_state(dom::element_state::checked); })) << name;
+        // What the screen shows once the window has answered its messages is what a whole repaint shows.
+        const test::picture shown = window.capture();
+        EXPECT_GT(shown.count_of(red), 0) << name;
+        EXPECT_EQ(shown.count_of(blue), 0) << name;
+        EXPECT_TRUE(shown == window.repaint()) << name;
+    }
+}
+
+} // namespace
