@@ -204,7 +204,8 @@ dom::element* view::keys_holder() const {
 }
 
 void view::element_leaving(dom::element& element) {
-    if (&element != keys_holder())
+    const bool may_hold = &element == focus_.get() || &element == last_focus_.get() || &element == keys_left_.get();
+    if (!may_hold || &element != keys_holder())
         return;
     // The keys that leave with an element stay with what held it: whoever may not move them from there places them
     // nowhere else until the user or such code does.
