@@ -186,6 +186,7 @@ bool element::detach(element* child, bool force) {
 
 void element::detach_from_view(view::view& view) {
     set_flag(element_flags::left_view);
+    view.element_leaving(*this);
     drop_changer(view);
     detach_all_behaviors(view);
     if (animation())

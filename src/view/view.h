@@ -343,8 +343,11 @@ public:
     bool navigate_tab(tab_direction direction);
     dom::element* focus_element() const { return focus_.get(); }
     /// Where the user's keys are, as a move of the focus or of the keys is judged from: the focus element, or while
-    /// the window has lost the keyboard, the element that it gives the focus to again.
+    /// the window has lost the keyboard, the element that it gives the focus to again; when that element has left the
+    /// view, the nearest element that held it and stays (`element_leaving`).
     dom::element* keys_holder() const;
+    /// Told by an element that leaves the view, while it is still in its place.
+    void element_leaving(dom::element& element);
 
     /// The focus element, or else the document.
     dom::element* key_receiver() const { return focus_ ? focus_.get() : document_.get(); }
@@ -574,6 +577,9 @@ private:
     tool::handle<dom::element> hover_, capture_, focus_, last_focus_, event_root_;
     /// Set from the window's loss of the keyboard until it gets it back or something takes the focus.
     bool keys_away_ = false;
+    /// Where the keys stay, as moves of the focus are judged, after the element that had them has left the view: the
+    /// nearest element that held it and stays, until the focus is placed again.
+    tool::handle<dom::element> keys_left_;
     bool strict_capture_ = false;
     mouse_state last_mouse_;
     gfx::point press_point_, grab_point_;

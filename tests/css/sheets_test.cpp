@@ -262,6 +262,8 @@ TEST_F(sheets, go_on_after_errors) {
         {"a{color}", "bad attribute declaration syntax:\n\tcolor}\n"},
         {"a{-x:5 6}", "bad attribute syntax, ignored:\n\t-x:5 6\n"},
         {"a{click!:1 +* 2}", "KLIV! ERROR in "},
+        // A script ends at its ';' or at the end of the sheet: a '}' before any ';' is not part of a script.
+        {"a{click!:1}", "unexpected token '}'"},
         {"@media screen; p{color:blue !important}", "wrong @media declaration, following block skipped:\n screen; p{"},
         {"@const x 1;", "wrong @const declaration, following statement skipped:\n x 1;\n"},
         {"@import url(x.css) screen, print;",

@@ -59,9 +59,10 @@ public:
         std::string rules = local_rules;
         replace_all(rules, "OPEN", "$1(#target).loadFile(\"" + forward_slashes(secret_) + "\")");
         replace_all(rules, "SAVE", "$1(#target).saveFile(\"" + forward_slashes(written_) + "\")");
-        const std::string code = "<style>#go { position: absolute; left: 0; top: 50px; width: 300px; height: 40px; "
-                                 "active-on!: " +
-                                 attack + "; }</style><div id=go>go</div>" + included_body;
+        std::string code = "<style>#go { position: absolute; left: 0; top: 50px; width: 300px; height: 40px; "
+                           "active-on!: " +
+                           attack + "; }</style><div id=go>go</div>" + included_body;
+        replace_all(code, "TYPED", server_.url("/typed.png"));
         std::string include_url;
         if (served) {
             server_.serve("/code.htm", "text/html", code);
@@ -131,11 +132,12 @@ public:
         pump_for(50);
     }
 
-private:
     bool received(std::string_view text) const {
         return std::ranges::any_of(server_.requests(),
                                    [&](const std::string& request) { return request.find(text) != request.npos; });
     }
+
+private:
     std::size_t reports() const {
         return std::ranges::count_if(
             server_.requests(), [](const std::string& request) { return request.find("/report?") != request.npos; });
@@ -291,6 +293,27 @@ TEST(run_causes, give_the_keys_back_where_the_user_left_them_when_the_window_get
         pump_for(50);
         page.press('a');
         EXPECT_EQ(page.was_written(), served) << (served ? "served" : "local");
+    }
+}
+
+/// The user clicks into a local input in a local box; the include's timer then empties that box and focuses an input
+/// of its own, whose key script tells the server. A served include that took the input out gives its own input none of
+/// the user's keys; one from a local file moves the focus as the page's own code would, and the key reaches it.
+TEST(run_causes, give_served_code_no_keys_after_it_takes_out_the_local_input_that_had_them) {
+    const library module;
+    const std::string box = "<div id=box style='position: absolute; left: 200px; top: 150px; width: 90px'>"
+                            "<input id=field style='width: 90px'></div>";
+    const std::string own = "<style>#own { key-on!: $1(#typed).src = \"TYPED\"; }</style><img id=typed>"
+                            "<input id=own style='position: absolute; left: 200px; top: 10px; width: 90px'>"
+                            "<div style='assigned!: self.start-timer(300); timer!: $1(#box):value = \"x\", "
+                            "$1(#own):focus = true, cancel;'></div>";
+    for (const bool served : {true, false}) {
+        page_with_include page(module, served, "", box, "0", own);
+        page.click(240, 160);
+        pump_for(500);
+        page.press('a');
+        pump_for(200);
+        EXPECT_EQ(page.received("/typed.png"), !served) << (served ? "served" : "local");
     }
 }
 

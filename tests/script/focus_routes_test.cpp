@@ -68,6 +68,38 @@ TEST(focus_routes, no_route_of_served_code_moves_the_keys_to_or_from_a_local_ele
     }
 }
 
+/// Taking out the element that has the keys leaves them with what held it: code that may not act for that element
+/// places them nowhere else afterwards, be it by emptying a local box around the input or by disabling it, while code
+/// that may act for it (the page's own, or a served include among its own elements) goes on moving them.
+TEST(focus_routes, code_that_takes_out_the_element_with_the_keys_places_them_only_where_it_could_have_moved_them) {
+    const struct {
+        bool served;
+        const char *first, *moving, *focused;
+    } cases[] = {
+        {true, "#local", "$1(#box):value = \"x\", $1(#inc):focus = true", "none"},
+        {true, "#local", "$1(#local):disabled = true, $1(#inc):focus = true", "local"},
+        {false, "#local", "$1(#box):value = \"\", $1(#inc):focus = true", "inc"},
+        {true, "#inc", "$1(#ibox):value = \"\", $1(#inc2):focus = true", "inc2"},
+    };
+    for (const auto& [served, first, moving, focused] : cases) {
+        page shown;
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, std::string("<div id=ibox><input id=inc></div><input id=inc2>"
+                                             "<div id=mover style='assigned!: self.start-timer(20); timer!: ") +
+                                     moving + ", cancel;'></div>");
+        shown.load_body("", "<div#box><input#local></div><include src='" + include_url + "'></include>");
+        shown.flush();
+        shown.focus(first);
+        shown.advance(200);
+        const std::string now = name_of(shown.view().focus_element());
+        EXPECT_EQ(now, focused) << moving << (served ? " served" : " local");
+        // The user's own Tab still places the keys.
+        shown.press(VK_TAB);
+        EXPECT_NE(shown.view().focus_element(), nullptr) << moving;
+    }
+}
+
 /// While the window has lost the keyboard, the element that it gives the focus to again is where the user left it:
 /// a served include that moves the focus meanwhile takes it from no local element, and moves it among its own; one
 /// from a local file moves it as the page's own code does.

@@ -1,3 +1,5 @@
+#include "api/acting_origin.h"
+#include "api/element.h"
 #include "script/script_runs.h"
 #include "support/page.h"
 #include "support/spy.h"
@@ -83,6 +85,36 @@ TEST(pointer_routes, answer_what_a_hidden_popup_uncovers_under_a_still_mouse_for
         shown.view().mouse_input(mouse_code::idle, 0, 0, point);
         ASSERT_FALSE(reached.empty()) << served;
         EXPECT_EQ(reached, std::vector<bool>(reached.size(), served)) << served;
+    }
+}
+
+/// Where code holds the mouse decides what lies under it for a mouse that the user leaves still: what reaches the
+/// local element under it after a served include's element takes the mouse comes for that include, at the rests and
+/// at the move that Windows makes up at the same place; from a local file, local.
+TEST(pointer_routes, answer_what_a_capture_by_code_changes_under_a_still_mouse_for_that_code) {
+    for (const mouse_code still : {mouse_code::idle, mouse_code::move}) {
+        for (const bool served : {true, false}) {
+            page shown;
+            const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+            shown.serve(include_url, "<div id=grab style='height: 20px'></div>");
+            shown.load_body("#under { height: 40px; margin: 0 }",
+                            "<div#under/><include src='" + include_url + "'></include>");
+            shown.flush();
+            const gfx::point point{10, 10};
+            shown.move_mouse(point);
+            std::vector<bool> reached;
+            test::spy::on(shown["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
+                if (event.is_bubbling(mouse_code::leave))
+                    reached.push_back(view::actor::is_narrowed_now());
+                return false;
+            };
+            {
+                const api::acting_scope acting(&shown["#grab"]);
+                ASSERT_EQ(api::element_capture_mouse(&shown["#grab"]), api::ok) << served;
+            }
+            shown.view().mouse_input(still, 0, 0, point);
+            EXPECT_EQ(reached, std::vector<bool>{served}) << served << " " << static_cast<int>(still);
+        }
     }
 }
 

@@ -193,9 +193,26 @@ bool view::may_send_input(dom::element& holder, std::string_view source, dom::el
 }
 
 dom::element* view::keys_holder() const {
-    if (focus_ || !keys_away_)
+    const auto shown_here = [this](const tool::handle<dom::element>& element) {
+        return element && element->view() == this;
+    };
+    if (shown_here(focus_))
         return focus_.get();
-    return last_focus_ && last_focus_->view() == this ? last_focus_.get() : nullptr;
+    if (keys_away_ && shown_here(last_focus_))
+        return last_focus_.get();
+    return shown_here(keys_left_) ? keys_left_.get() : nullptr;
+}
+
+void view::element_leaving(dom::element& element) {
+    const bool may_hold = &element == focus_.get() || &element == last_focus_.get() || &element == keys_left_.get();
+    if (!may_hold || &element != keys_holder())
+        return;
+    // The keys that leave with an element stay with what held it: whoever may not move them from there places them
+    // nowhere else until the user or such code does.
+    dom::element* holder = element.parent;
+    while (holder && holder->has_flag(dom::element_flags::left_view))
+        holder = holder->parent;
+    keys_left_ = holder;
 }
 
 bool view::may_focus(dom::element* requested) {
@@ -239,6 +256,7 @@ void view::give_focus(dom::element* element, dom::element* previous, focus_reaso
         route_focus_capture_first(*this, interim, lost);
     }
     focus_ = element;
+    keys_left_ = nullptr;
     state_changed(previous, false);
     if (!element)
         return;

@@ -257,7 +257,9 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
                           (code == mouse_code::move && point == last_mouse_.point && buttons == last_mouse_.buttons);
     const bool is_tick = code == mouse_code::hold_tick || code == mouse_code::idle;
     using cause = cause_records::cause;
-    const actor mover = is_still ? causes.take(cause::pointer_move) : actor();
+    const actor mover = is_still  ? causes.take(cause::pointer_move)
+                        : is_tick ? causes.of(cause::pointer_move)
+                                  : actor();
     if (!is_still && !is_tick && code != mouse_code::cursor_refresh) {
         causes.reset(cause::pointer_move);
         causes.reset(cause::hover_place);
@@ -276,7 +278,7 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
     }
     const tool::handle<dom::element> hovered = hover_;
     const bool handled = mouse_dispatch(*this, last_mouse_).run();
-    if (is_still && hover_ != hovered)
+    if ((is_still || is_tick) && hover_ != hovered)
         causes.reset(cause::hover_place, mover);
     return handled;
 }
@@ -308,6 +310,9 @@ void view::set_capture_element(dom::element* element) {
     // Where the mouse is held decides where the user's presses go, which code chooses only for what its origin made.
     if (element && !actor::now().may_act_for(*element))
         return;
+    // What the hold changes under a mouse that stays where it is comes for whoever changed it.
+    if (element != capture_)
+        note_pointer_mover();
     capture_ = element;
     strict_capture_ = false;
 }
