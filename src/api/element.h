@@ -130,6 +130,12 @@ using element_callback = bool (*)(element_handle element, void* parameter);
 
 /// Offers the matching descendants in document order, without entering frames. ":root" matches `root`.
 result element_select(element_handle root, const char* selector, element_callback callback, void* parameter);
+/// Offers, as `element_select` does, the descendants that have an access key ("accesskey" or "accesskey-alt") or keep
+/// one in force for the user's keys (`element_get_input_attribute`), and perhaps some that had one; the cost goes by
+/// how many such elements there are, not by the size of the document.
+result element_select_access_keys(element_handle root, element_callback callback, void* parameter);
+/// Offers, as `element_select` does, the descendants that are "iframe" elements, at a cost that goes by their number.
+result element_select_frames(element_handle root, element_callback callback, void* parameter);
 /// Offers `root` and its descendants, frames included, that have one of the comma-separated `tags` and an attribute
 /// that fits the wildcard patterns `name` and `value`. Each of the three may be null for "any".
 result element_select_by_attribute(element_handle root, const char* tags, const char* name, const wchar_t* value,

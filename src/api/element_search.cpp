@@ -61,6 +61,31 @@ result element_select(element_handle root, const char* selector, element_callbac
     });
 }
 
+namespace {
+
+result offer_listed(element_handle root, dom::element_list (*listed)(dom::element&), element_callback callback,
+                    void* parameter) {
+    if (!callback)
+        return invalid_parameter;
+    return with_element(root, [&] {
+        const tool::handle<dom::element> held = root;
+        for (const tool::handle<dom::element>& found : listed(*root)) {
+            if (callback(found.get(), parameter))
+                break;
+        }
+    });
+}
+
+} // namespace
+
+result element_select_access_keys(element_handle root, element_callback callback, void* parameter) {
+    return offer_listed(root, &dom::element::with_access_keys_below, callback, parameter);
+}
+
+result element_select_frames(element_handle root, element_callback callback, void* parameter) {
+    return offer_listed(root, &dom::element::frames_below, callback, parameter);
+}
+
 result element_select_by_attribute(element_handle root, const char* tags, const char* name, const wchar_t* value,
                                    element_callback callback, void* parameter) {
     if (!callback)

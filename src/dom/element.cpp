@@ -4,12 +4,17 @@
 
 #include "dom/child_walks.h"
 #include "dom/layout/float_context.h"
+#include "platform/slim_lock.h"
 #include "view/actor.h"
 #include "view/origin.h"
 #include "view/view.h"
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace dom {
 namespace {
@@ -43,7 +48,9 @@ bool any_child(element& parent, const element_test& skip, Walk walk) {
 
 } // namespace
 
-element::element(anonymous, html::tag tag) : tag(tag), previous_style_(&unresolved_style()), style_(previous_style_) {}
+element::element(anonymous, html::tag tag) : tag(tag), previous_style_(&unresolved_style()), style_(previous_style_) {
+    list_frame();
+}
 
 element::element(element* parent, html::tag tag) : element(anonymous{}, tag) {
     this->parent = parent;
@@ -54,7 +61,7 @@ element::element(const element& source) : element(nullptr, source.tag) {
     index = source.index;
     attributes = source.attributes;
     state = source.state & copied_states;
-    flags = element_flags::states_initialized;
+    flags = element_flags::states_initialized | (flags & element_flags::frame_listed);
     position = source.position;
     size = source.size;
     margin = source.margin;
@@ -70,6 +77,7 @@ element::element(const element& source) : element(nullptr, source.tag) {
         own_extras().attribute_writers = source.extras().attribute_writers;
     if (!source.extras().held_input_attributes.empty())
         own_extras().held_input_attributes = source.extras().held_input_attributes;
+    list_access_keys();
 }
 
 void element::mark_markup_source(const tool::string& source) {
@@ -129,12 +137,140 @@ void element::mark_written(html::attr atom, const tool::string& source) {
 
 namespace {
 
+/// The elements of one thread that a key press may look for without walking their documents. An element is listed
+/// by the thread that first gives it what lists it, and leaves the list when it is destroyed; what no longer has it
+/// is passed over where the list is read.
+struct listed_elements {
+    std::unordered_set<element*> access_keys;
+    std::unordered_set<element*> frames;
+};
+
+/// Set once the lists are gone, at the end of the process, for the elements that outlive them.
+bool lists_gone = false;
+
+struct lists_by_thread : std::unordered_map<std::thread::id, listed_elements> {
+    lists_by_thread() = default;
+    lists_by_thread(const lists_by_thread&) = delete;
+    lists_by_thread& operator=(const lists_by_thread&) = delete;
+    ~lists_by_thread() { lists_gone = true; }
+};
+
+tool::slim_lock listed_lock;
+lists_by_thread listed_by_thread;
+
+void list_element(element& listed, element_flags flag, std::unordered_set<element*> listed_elements::*which) {
+    if (listed.has_flag(flag))
+        return;
+    const std::lock_guard guard(listed_lock);
+    if (lists_gone)
+        return;
+    (listed_by_thread[std::this_thread::get_id()].*which).insert(&listed);
+    listed.set_flag(flag);
+}
+
+void unlist_element(element& listed) {
+    if (!listed.has_flag(element_flags::access_keys_listed) && !listed.has_flag(element_flags::frame_listed))
+        return;
+    const std::lock_guard guard(listed_lock);
+    if (lists_gone)
+        return;
+    for (auto& [thread, lists] : listed_by_thread) {
+        lists.access_keys.erase(&listed);
+        lists.frames.erase(&listed);
+    }
+}
+
+/// The child positions from `root` down to `node`, where a walk of the children below `root` that enters no
+/// document of a frame reaches it; none where it does not.
+std::optional<std::vector<int>> place_below(element& root, element& node) {
+    std::vector<int> place;
+    for (element* step = &node; step != &root; step = step->parent) {
+        element* const parent = step->parent;
+        if (!parent || step->tag == html::tag::html)
+            return std::nullopt;
+        const element_list& siblings = parent->children;
+        int at = step->index;
+        if (at < 0 || at >= siblings.size() || siblings[at].get() != step) {
+            at = -1;
+            for (int i = 0; i < siblings.size(); ++i) {
+                if (siblings[i].get() == step) {
+                    at = i;
+                    break;
+                }
+            }
+            if (at < 0)
+                return std::nullopt;
+        }
+        place.push_back(at);
+    }
+    if (place.empty())
+        return std::nullopt;
+    std::ranges::reverse(place);
+    return place;
+}
+
+element_list listed_below(element& root, std::unordered_set<element*> listed_elements::*which,
+                          const std::function<bool(element&)>& still_listed) {
+    std::vector<std::pair<std::vector<int>, element*>> found;
+    {
+        const std::lock_guard guard(listed_lock);
+        if (lists_gone)
+            return {};
+        const auto lists = listed_by_thread.find(std::this_thread::get_id());
+        if (lists == listed_by_thread.end())
+            return {};
+        for (element* const candidate : lists->second.*which) {
+            if (!still_listed(*candidate))
+                continue;
+            if (std::optional<std::vector<int>> place = place_below(root, *candidate))
+                found.emplace_back(std::move(*place), candidate);
+        }
+    }
+    std::ranges::sort(found, {}, &std::pair<std::vector<int>, element*>::first);
+    element_list ordered;
+    for (const auto& [place, listed] : found)
+        ordered.push(listed);
+    return ordered;
+}
+
 std::atomic<bool> any_input_attribute_held{false};
 
 } // namespace
 
 bool element::input_attributes_held() {
     return any_input_attribute_held.load(std::memory_order_relaxed);
+}
+
+void element::list_frame() {
+    if (tag == html::tag::iframe)
+        list_element(*this, element_flags::frame_listed, &listed_elements::frames);
+}
+
+bool element::is_access_key(html::attr atom) {
+    static const html::attr access_key = html::attribute_atom("accesskey");
+    static const html::attr other_access_key = html::attribute_atom("accesskey-alt");
+    return atom == access_key || atom == other_access_key;
+}
+
+bool element::has_access_key() const {
+    return std::ranges::any_of(attributes, [](const attribute_pair& item) { return is_access_key(item.atom); }) ||
+           std::ranges::any_of(extras().held_input_attributes,
+                               [](const extra_fields::held_input& held) { return is_access_key(held.atom); });
+}
+
+void element::list_access_keys() {
+    if (has_access_key())
+        list_element(*this, element_flags::access_keys_listed, &listed_elements::access_keys);
+}
+
+element_list element::with_access_keys_below(element& root) {
+    return listed_below(root, &listed_elements::access_keys,
+                        [](element& candidate) { return candidate.has_access_key(); });
+}
+
+element_list element::frames_below(element& root) {
+    return listed_below(root, &listed_elements::frames,
+                        [](element& candidate) { return candidate.tag == html::tag::iframe; });
 }
 
 bool element::routes_input(html::attr atom) {
@@ -158,6 +294,8 @@ void element::hold_input_attribute(html::attr atom, const tool::string& source) 
         input_setting before = input_attribute(atom);
         own_extras().held_input_attributes.push_back({atom, std::move(before)});
         any_input_attribute_held.store(true, std::memory_order_relaxed);
+        if (is_access_key(atom))
+            list_access_keys();
     }
 }
 
@@ -167,6 +305,7 @@ void element::note_writer(html::attr atom) {
 }
 
 element::~element() {
+    unlist_element(*this);
     release_children();
 }
 

@@ -205,6 +205,21 @@ public:
     /// (`input_attribute`). Until one has, the settings in force are the live attributes, which a search of them by
     /// selector finds.
     static bool input_attributes_held();
+    /// Whether the attribute is an access key ("accesskey" or "accesskey-alt").
+    static bool is_access_key(html::attr atom);
+    /// Whether an attribute or a setting kept in force (`input_attribute`) gives the element an access key.
+    bool has_access_key() const;
+    /// Lists the element among those that may have an access key (`with_access_keys_below`) where its attributes or
+    /// the settings it keeps in force give one. Whatever replaces `attributes` directly calls it after.
+    void list_access_keys();
+    /// The elements below `root`, in document order and without entering the documents of frames, that have an access
+    /// key or keep one in force (`input_attribute`): a superset, which costs in the number of such elements of the
+    /// thread, not in the size of the document.
+    static element_list with_access_keys_below(element& root);
+    /// The "iframe" elements below `root`, as `with_access_keys_below` gives them.
+    static element_list frames_below(element& root);
+    /// Lists the element among the frames (`frames_below`) where it is an "iframe"; whatever changes `tag` calls it.
+    void list_frame();
     /// Whether what the markup of both says came from the same resources, so that the same attributes name the same.
     bool has_markup_sources_of(const element& other) const {
         return markup_source() == other.markup_source() &&
@@ -410,7 +425,10 @@ public:
 
     /// Replaces all attributes and runs the hooks, but queues nothing.
     void set_attributes(const attribute_list& list);
-    void copy_attributes_from(const element& source) { attributes = source.attributes; }
+    void copy_attributes_from(const element& source) {
+        attributes = source.attributes;
+        list_access_keys();
+    }
     virtual bool on_attribute_set(html::attr atom, const tool::ustring& text);
     virtual bool on_attribute_removed(html::attr atom);
 

@@ -55,6 +55,8 @@ css::direction element::direction_attribute() const {
 bool element::set_attribute(html::attr atom, tool::ustring text) {
     note_writer(atom);
     attributes.set(atom, text);
+    if (is_access_key(atom))
+        list_access_keys();
     const bool reacted = on_attribute_set(atom, text);
     restyle_for_attribute(*this, atom);
     return reacted;
@@ -80,6 +82,7 @@ void element::set_attributes(const attribute_list& list) {
     while (!attributes.empty())
         on_attribute_removed(attributes.remove_at(attributes.size() - 1).atom);
     attributes = std::move(incoming);
+    list_access_keys();
     for (int i = attributes.size() - 1; i >= 0; --i)
         on_attribute_set(attributes[i].atom, attributes[i].text);
 }

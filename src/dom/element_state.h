@@ -67,6 +67,8 @@ enum class element_flags : std::uint32_t {
     restyle_only = 0x4000,  ///< Queued for a change of style alone, which may leave every box where it was.
     /// Its `markup_source` names code that wrote an attribute, not the markup that made it, which was its document's.
     source_by_write = 0x8000,
+    access_keys_listed = 0x10000, ///< It is on its thread's list of elements that may have an access key.
+    frame_listed = 0x20000,       ///< It is on its thread's list of frames.
 };
 DECLARE_BIT_SET(element_flags)
 

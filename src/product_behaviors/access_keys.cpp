@@ -44,6 +44,10 @@ bool names_key(const element& candidate, const char* attribute, std::wstring_vie
            tool::ustring(text).to_lower() == tool::ustring(name).to_lower();
 }
 
+bool offer(element_handle found, void* visitor) {
+    return static_cast<CFindCallback*>(visitor)->visit(found);
+}
+
 /// Keeps the first enabled match that is shown, or that is a menu item, which is found while its menu is closed.
 class access_key_target_visitor final : public CFindCallback {
 public:
@@ -103,9 +107,8 @@ std::optional<std::wstring> key_name(std::uint32_t key, std::uint32_t keys) {
 
 bool trigger_access_key(const element& root, std::wstring_view name) {
     access_key_target_visitor target(name);
-    // Only where code took a key away from an element that it may not act for does an element without the attribute
-    // hold one; otherwise the search goes by the attributes.
-    select_elements_fmt(root, target, api::input_attributes_held() ? "*" : "[accesskey],[accesskey-alt]");
+    // The elements that have a key or keep one in force, whatever the size of the document.
+    api::element_select_access_keys(root.handle(), offer, &target);
     if (!target.found)
         return false;
     api::method_params click;
@@ -138,7 +141,7 @@ bool behavior_accesskeys::on_key(element_handle handle, element_handle, std::uin
     if (trigger_access_key(owner, *name))
         return true;
     iframe_access_key_visitor frames(*name);
-    select_elements_fmt(owner, frames, "iframe");
+    api::element_select_frames(owner.handle(), offer, &frames);
     return frames.found;
 }
 

@@ -1,3 +1,4 @@
+#include "api/element_ref.h"
 #include "product_behaviors/access_keys.h"
 #include "product_behaviors/product_page.h"
 
@@ -94,6 +95,74 @@ TEST(access_keys, ignore_case) {
             shown.type(typed, keys);
         shown.flush();
         EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), log);
+    }
+}
+
+/// The elements that a key press looks at follow every change that gives or takes a key, and every move: after each
+/// change, F7 clicks the first enabled and shown button with that key in document order, or nothing.
+TEST(access_keys, follow_every_change_of_keys_and_places) {
+    using change = void (*)(product_page&);
+    const struct {
+        const char* name;
+        change make;
+        const char* log;
+    } cases[] = {
+        {"written", [](product_page& shown) { set_attribute(shown["#a"], "accesskey", L"!F7"); }, "0:a>a/1"},
+        {"other attribute written", [](product_page& shown) { set_attribute(shown["#a"], "accesskey-alt", L"!F7"); },
+         "0:a>a/1"},
+        {"removed", [](product_page& shown) { set_attribute(shown["#k"], "accesskey", nullptr); }, ""},
+        {"cleared", [](product_page& shown) { api::element_clear_attributes(&shown["#k"]); }, ""},
+        {"changed", [](product_page& shown) { set_attribute(shown["#k"], "accesskey", L"!F8"); }, ""},
+        {"detached", [](product_page& shown) { api::element_detach(&shown["#k"]); }, ""},
+        {"moved before another",
+         [](product_page& shown) {
+             set_attribute(shown["#a"], "accesskey", L"!F7");
+             const api::element_ref kept(&shown["#k"]);
+             api::element_insert(&shown["#box"], kept.get(), 0);
+         },
+         "0:k>k/1"},
+        {"made and put in",
+         [](product_page& shown) {
+             api::element_handle made = nullptr;
+             api::element_create("button", L"n", &made);
+             const api::element_ref held = api::element_ref::adopt(made);
+             api::element_set_attribute_by_name(made, "accesskey", L"!F7");
+             api::element_set_attribute_by_name(made, "id", L"n");
+             api::element_insert(&shown["#box"], made, 0);
+         },
+         "0:n>n/1"},
+        {"cloned first",
+         [](product_page& shown) {
+             api::element_handle copy = nullptr;
+             api::element_clone(&shown["#k"], &copy);
+             const api::element_ref held = api::element_ref::adopt(copy);
+             api::element_set_attribute_by_name(copy, "id", L"c");
+             api::element_insert(&shown["#box"], copy, 0);
+         },
+         "0:c>c/1"},
+        {"parsed in",
+         [](product_page& shown) {
+             const std::string_view markup = "<button#p accesskey='!F7'>p</button>";
+             api::element_set_html(&shown["#box"], markup.data(), std::uint32_t(markup.size()),
+                                   api::html_position::prepend);
+         },
+         "0:p>p/1"},
+        {"replaced by its content",
+         [](product_page& shown) {
+             const std::string_view markup = "<button#r>r</button>";
+             api::element_set_html(&shown["#box"], markup.data(), std::uint32_t(markup.size()),
+                                   api::html_position::replace_content);
+         },
+         ""},
+    };
+    for (const auto& [name, make, log] : cases) {
+        product_page shown("", "<div#box><button#a>a</button><button#k accesskey='!F7'>k</button></div>");
+        make(shown);
+        shown.flush();
+        shown.take_events();
+        shown.press(VK_F7);
+        shown.flush();
+        EXPECT_EQ(take_log(shown, {behavior::event_code{0}}), log) << name;
     }
 }
 

@@ -130,6 +130,7 @@ tool::handle<dom::element> dropdown_select::update_caption(dom::element& box) {
 
     // The rules that style the option by its attributes then style the caption too.
     part.caption->attributes = option ? option->attributes : dom::attribute_list();
+    part.caption->list_access_keys();
     shows_nothing_ = !shown;
 
     if (is_editable(box))

@@ -39,8 +39,10 @@ void parser::on_block() {
     case tag::plaintext:
     case tag::richtext: return on_text_control();
     case tag::html:
-        if (!builder_.body())
+        if (!builder_.body()) {
             builder_.root().attributes = scanner_.attributes();
+            builder_.root().list_access_keys();
+        }
         return;
     default: break;
     }

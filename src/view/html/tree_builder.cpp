@@ -119,6 +119,7 @@ void tree_builder::pop_unwrap(const dom::element& element) {
 
     const tool::handle<dom::element> text = block->edit_children().pop();
     text->tag = block->tag;
+    text->list_frame();
     text->index = block->index;
     text->parent = std::exchange(block->parent, nullptr);
     text->set_attributes(block->attributes);
