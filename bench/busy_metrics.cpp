@@ -29,6 +29,18 @@ double working_set_megabytes() {
     return static_cast<double>(counters.WorkingSetSize) / megabyte;
 }
 
+/// The processor time, user and kernel, that the calling thread has spent, in milliseconds: what the view's work
+/// costs whatever else the machine runs, where a timer's rate falls with the machine's load.
+double thread_cpu_milliseconds() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto ticks = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 10'000.0;
+}
+
 /// Dispatches one message at a time until `done` or the time is up, so that a queue that is never empty still ends.
 template <typename Done>
 bool pump_until(DWORD milliseconds, Done done) {
@@ -160,6 +172,7 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     const int slow_before = slow ? number_in(*slow, "ticks") : 0;
     const int ticks_before = ticking ? number_in(*ticking, "ticks") : 0;
     const auto keep_peak = [&] { return peak = std::max(peak, working_set_megabytes()), false; };
+    const double cpu_start = thread_cpu_milliseconds();
     const ULONGLONG busy_start = GetTickCount64();
     std::vector<double> waits;
     for (int click = 0; click < clicks; ++click) {
@@ -171,10 +184,15 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     if (const ULONGLONG now = GetTickCount64(); now < busy_end)
         pump_until(static_cast<DWORD>(busy_end - now), keep_peak);
     const double busy_seconds = static_cast<double>(GetTickCount64() - busy_start) / 1000.0;
+    const double busy_cpu = thread_cpu_milliseconds() - cpu_start;
     if (slow)
         report(name, "busy-slow-timer-ticks", (number_in(*slow, "ticks") - slow_before) / busy_seconds);
-    if (ticking)
-        report(name, "busy-timer-ticks", (number_in(*ticking, "ticks") - ticks_before) / busy_seconds);
+    if (ticking) {
+        const int ticks = number_in(*ticking, "ticks") - ticks_before;
+        report(name, "busy-timer-ticks", ticks / busy_seconds);
+        if (ticks > 0)
+            report(name, "busy-tick-cpu-ms", busy_cpu / ticks);
+    }
     if (!waits.empty())
         report(name, "busy-click-ms", *std::ranges::max_element(waits));
     report(name, "busy-memory", peak - before);
