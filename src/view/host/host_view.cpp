@@ -171,9 +171,11 @@ void host_view::drain_on_wake() {
     // posting others from drain to drain then rest four times as long as their drain took, as the animations do after
     // a tick that overran, so that they take a fifth of the thread at most; but never so long that a tick takes them
     // for a wake that was lost.
+    // The window timer may be one that a drain within this one left to bring the next after its rest: the wake that
+    // it carried goes with it.
     const HWND window = window_;
-    if (window)
-        KillTimer(window, wake_turn_timer);
+    if (window && KillTimer(window, wake_turn_timer))
+        wake_posted_ = false;
     if (window && others_wait(false) && !wake_posted_.exchange(true)) {
         const std::uint64_t took = timer_clock() - started;
         const auto rest = static_cast<UINT>(

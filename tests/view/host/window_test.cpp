@@ -249,6 +249,39 @@ TEST(host_window, delivers_what_is_posted_within_a_message_loop_that_a_posted_ev
     host_tick = nullptr;
 }
 
+TEST(host_window, delivers_what_a_drain_leaves_after_a_message_loop_whose_own_drain_rested) {
+    // A drain within the loop of a posted event's handler posts more while the host's timers wait, so the next drain
+    // rests; the loop ends first. The outer handler then changes a class, whose rule runs a script once the outer
+    // drain has laid the page out: it runs without waiting for the user's next move.
+    live_window window("span.go { assigned!: self.n = int(self.n) + 1; }", "<div></div><p></p><span></span>");
+    window.settle();
+    int inner = 0;
+    bool ran = false;
+    constexpr UINT_PTR host_timer = 78;
+    test::spy::on(window["p"]).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        if (event.is(behavior::event_code{201}) && ++inner == 1) {
+            SetTimer(window.frame(), host_timer, 1, [](HWND, UINT, UINT_PTR, DWORD) {});
+            Sleep(30);
+            window.view().post_element_event(window["p"], behavior::event_code{201});
+        }
+        return false;
+    };
+    test::spy::on(window["div"]).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        if (!event.is(behavior::event_code{200}))
+            return false;
+        window.view().post_element_event(window["p"], behavior::event_code{201});
+        run_loop_until([&] { return inner > 0; }, 2000);
+        KillTimer(window.frame(), host_timer);
+        window["span"].set_attribute(html::attr::class_, L"go");
+        ran = true;
+        return false;
+    };
+    window.view().post_element_event(window["div"], behavior::event_code{200});
+    ASSERT_TRUE(pump_until([&] { return ran; }));
+    const auto runs = [&] { return window["span"].attributes.get_int(html::attribute_atom("n"), 0); };
+    EXPECT_TRUE(pump_until([&] { return runs() == 1; })) << runs();
+}
+
 TEST(host_window, paints_what_scripts_that_post_each_other_from_drain_to_drain_change) {
     // Each run gives the other element the other rule, and another colour, without end; nothing else runs. What they
     // change shows while they go on.
