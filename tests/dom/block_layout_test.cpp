@@ -114,6 +114,37 @@ TEST(share_placement, sizes_an_element_that_is_laid_out_as_a_block_as_a_block_wh
     EXPECT_LT(in_text.box_of("#x").width(), wide.width / 2);
 }
 
+TEST(share_placement, takes_a_block_in_a_line_of_text_as_an_inline_block) {
+    // Text and inline tags that stand in a block are held by a line of text, which lays a block out as an inline
+    // block: its content's width, beside the text around it. Only where no text holds it does it fill its container.
+    const struct {
+        const char* body;
+        gfx::size expected;
+    } cases[] = {
+        {"<i id=x></i>", {0, 10}},
+        {"<b id=x>Bold</b>", {0, 0}},
+        {"<a id=x href=x>Link</a>", {0, 0}},
+        {"Before <span id=x>Span</span> after", {0, 0}},
+        {"<em id=x style='width:100px'></em>", {100, 10}},
+        {"<label id=x>Label</label>", {0, 0}},
+        {"<table><tr><td><i id=x>Cell</i></td></tr></table>", {0, 0}},
+        {"<div id=x></div>", {400, 10}},
+    };
+    const std::string sheet = "html{overflow:hidden} #x{display:block;height:10px;background-color:red}";
+    for (const auto& [body, expected] : cases) {
+        page shown(sheet, body);
+        const gfx::rect found = shown.box_of("#x");
+        if (expected.width || expected.height) {
+            EXPECT_EQ(found.size(), expected) << body;
+            continue;
+        }
+        // With text, the box is as wide as the text that an inline block of it would hold.
+        page as_inline_block(sheet + " #x{display:inline-block}", body);
+        EXPECT_EQ(found, as_inline_block.box_of("#x")) << body;
+        EXPECT_LT(found.width(), 100) << body;
+    }
+}
+
 TEST(share_placement, fits_a_box_into_what_is_available) {
     box_page page("a{width:1*;height:80px;padding:5px} b{width:auto;overflow:hidden}[{width:90px;height:70px}]");
     page["#a"].fit_to_box(page.view(), {100, 20}, {300, 50});

@@ -201,6 +201,28 @@ TEST_F(element_scripts, changes_take_effect_in_styles) {
     EXPECT_EQ(shown.box_of("div").width(), 50);
 }
 
+TEST_F(element_scripts, a_style_write_paints_the_colours_that_scripts_can_name) {
+    // A script names a colour by a sheet's constant or by a style it reads; a text is not a colour and leaves the
+    // colour that was written before, as a keyword's text sets its keyword.
+    const struct {
+        const char* script;
+        css::color expected;
+    } cases[] = {
+        {"self::background-color = @red", css::rgb(255, 0, 0)},
+        {"self::background-color = self::color", css::rgb(0, 0, 255)},
+        {"self::background-color = @red, self::background-color = \"#0f0\"", css::rgb(255, 0, 0)},
+        {"self::background-color = \"red\"", css::rgb(255, 255, 255)},
+        {"self::background-color = @red, self::display = \"none\"", css::rgb(255, 255, 255)},
+    };
+    for (const auto& [script, expected] : cases) {
+        page shown(std::string("@const red: #f00; html{background-color:white} "
+                               "#t{color:blue;height:20px;assigned!: ") +
+                       script + ";}",
+                   "<div id=t></div>");
+        EXPECT_EQ(shown.pixel({5, 5}), expected) << script;
+    }
+}
+
 TEST_F(element_scripts, cancel_handles_a_key) {
     page shown("div{height:9px;key-on!: key-code('^S') ? (self.hit = \"1\", cancel);}", "<div tabindex=0></div>");
     shown.focus("div");
