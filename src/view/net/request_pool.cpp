@@ -141,11 +141,14 @@ private:
 
     /// Of the origins whose requests wait, the one that holds the fewest exchanges, so that the origins share the
     /// workers, the local one first among equals; its own requests go newest first. While more workers live than the
-    /// view keeps, only an origin that holds none is served, which is what the others were started for, and while the
-    /// one kept for the local origin lives too, only the local origin.
+    /// view keeps, only an origin that holds none is served, which is what the others were started for, and the
+    /// origins of servers together never hold the one kept for the local origin.
     origin_load* next_origin() {
         origin_load* next = nullptr;
+        std::size_t served_running = 0;
         for (origin_load& load : loads_) {
+            if (!load.origin.is_local())
+                served_running += load.running;
             if (!load.waiting.empty() &&
                 (!next || load.running < next->running ||
                  (load.running == next->running && load.origin.is_local() && !next->origin.is_local())))
@@ -153,7 +156,7 @@ private:
         }
         if (!next || live_ <= worker_count)
             return next;
-        if (next->running > 0 || (live_ > worker_limit - 1 && !next->origin.is_local()))
+        if (next->running > 0 || (!next->origin.is_local() && served_running >= worker_limit - 1))
             return nullptr;
         return next;
     }

@@ -351,6 +351,20 @@ TEST(request_pool, gives_origins_that_wait_only_a_few_workers_more_and_the_local
         queue(fast.url("/quick"), view::origin());
     EXPECT_TRUE(pump_until([&] { return quick_finished == 3; })) << quick_finished << " quick requests";
     EXPECT_EQ(exchanges(), 7u);
+
+    // With the local origin holding the worker kept for it, an exchange of a server's that ends frees its worker for
+    // the requests of another server's that wait.
+    fast.serve_raw("/held", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n",
+                   ending::drip);
+    queue(fast.url("/held"), view::origin());
+    ASSERT_TRUE(pump_until([&] { return fast.requests().size() == 4; }));
+    const auto one = std::ranges::find_if(dripping, [](const auto& server) { return server.requests().size() == 1; });
+    ASSERT_NE(one, dripping.end());
+    const test::http_server& ended = *one;
+    const std::string cut = ended.url("/slow");
+    const std::size_t before = exchanges() - ended.requests().size();
+    pool.cut_short([&](const data_request& request) { return request.url.view() == cut; });
+    EXPECT_TRUE(pump_until([&] { return exchanges() - ended.requests().size() > before; }));
 }
 
 // An abort that comes between two calls of an exchange closes none of its handles under it: its own thread closes them
