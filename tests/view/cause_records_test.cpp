@@ -211,6 +211,36 @@ TEST(cause_records, children_forgotten_again_after_their_parent_hands_down_keep_
     EXPECT_EQ(records.size(), 0u);
 }
 
+/// A child forgotten again for the change that its parent hands down, which waits with the others for it, keeps
+/// answering for it, as they do, once the parent is resolved again for other code, until its own style follows.
+TEST(cause_records, children_that_wait_for_a_hand_down_keep_it_past_a_resolution_for_other_code) {
+    test::page shown("", "<div id=a><p>x</p><p>y</p><p>z</p></div>");
+    dom::element& a = shown["#a"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    ASSERT_EQ(paragraphs.size(), 3u);
+    shown.flush();
+    {
+        const actor_scope served(served_code(shown));
+        a.reset_children_styles(true);
+        a.computed_style(shown.view());
+        paragraphs[0]->computed_style(shown.view());
+        paragraphs[0]->forget_style();
+    }
+    {
+        const actor_scope nobody{actor()};
+        a.forget_style();
+        a.computed_style(shown.view());
+    }
+    EXPECT_EQ(a.changed_by(), nullptr);
+    for (const auto& paragraph : paragraphs)
+        EXPECT_TRUE(is_served(paragraph->changed_by()));
+    for (const auto& paragraph : paragraphs) {
+        paragraph->computed_style(shown.view());
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    }
+    EXPECT_EQ(shown.view().causes.size(), 0u);
+}
+
 /// What the view remembers of code goes with its document: the records of elements whose styles never followed (they
 /// are not shown), and who changed what the next paint tells and what lies under the mouse.
 TEST(cause_records, go_with_their_document) {

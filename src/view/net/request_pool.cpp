@@ -18,6 +18,11 @@ using view::data_request;
 /// The workers that a view keeps. More are started only while the requests of an origin that holds none wait, and end
 /// when they find nothing to do.
 constexpr std::size_t worker_count = 5;
+/// How many more at most serve the origins that hold none, whose number a page can raise with every host name it names.
+constexpr std::size_t extra_worker_count = 2;
+/// And one more besides, for the local origin's requests alone (the local page's and the host's): whatever a page
+/// names, they never wait for the exchanges of servers to end.
+constexpr std::size_t worker_limit = worker_count + extra_worker_count + 1;
 
 /// How long a stop waits for the workers, which wait for nothing but an exchange that the stop cuts short, so that
 /// none outlives its view. One that Windows keeps from running that long ends by itself, touching nothing of the view.
@@ -135,23 +140,41 @@ private:
     }
 
     /// Of the origins whose requests wait, the one that holds the fewest exchanges, so that the origins share the
-    /// workers; its own requests go newest first. While more workers live than the view keeps, only an origin that
-    /// holds none is served, which is what the others were started for.
+    /// workers, the local one first among equals; its own requests go newest first. While more workers live than the
+    /// view keeps, only an origin that holds none is served, which is what the others were started for, and the
+    /// origins of servers together never hold the one kept for the local origin.
     origin_load* next_origin() {
         origin_load* next = nullptr;
+        std::size_t served_running = 0;
         for (origin_load& load : loads_) {
-            if (!load.waiting.empty() && (!next || load.running < next->running))
+            if (!load.origin.is_local())
+                served_running += load.running;
+            if (!load.waiting.empty() &&
+                (!next || load.running < next->running ||
+                 (load.running == next->running && load.origin.is_local() && !next->origin.is_local())))
                 next = &load;
         }
-        return next && live_ > worker_count && next->running > 0 ? nullptr : next;
+        if (!next || live_ <= worker_count)
+            return next;
+        if (next->running > 0 || (!next->origin.is_local() && served_running >= worker_limit - 1))
+            return nullptr;
+        return next;
     }
 
     /// Starts a worker for each origin whose requests wait while it holds no exchange and no worker is idle, so that
-    /// however long the exchanges of other origins last, no origin and no set of origins keeps another from its turn.
+    /// however long the exchanges of other origins last, no origin and no set of origins keeps another from its turn:
+    /// up to a few beyond the view's own, and the one kept for the local origin.
     void provide_for_every_origin() {
-        const auto unserved = std::size_t(std::ranges::count_if(
-            loads_, [](const origin_load& load) { return !load.waiting.empty() && load.running == 0; }));
-        while (idle_ < unserved && start_thread()) {
+        std::size_t unserved = 0;
+        bool local_unserved = false;
+        for (const origin_load& load : loads_) {
+            if (!load.waiting.empty() && load.running == 0) {
+                ++unserved;
+                local_unserved = local_unserved || load.origin.is_local();
+            }
+        }
+        const std::size_t limit = local_unserved ? worker_limit : worker_limit - 1;
+        while (idle_ < unserved && live_ < limit && start_thread()) {
         }
     }
 

@@ -8,7 +8,8 @@
 namespace net {
 
 /// The worker threads of one view, which perform its HTTP requests, the newest first; the origins that ask share the
-/// workers, and one whose requests find every worker held by others is given one more.
+/// workers, and one whose requests find every worker held by others is given one more, up to a few, the local origin
+/// one of its own besides.
 class request_pool {
 public:
     /// Called on a worker thread, once for each request whose exchange has ended.

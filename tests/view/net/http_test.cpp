@@ -317,6 +317,56 @@ TEST(request_pool, gives_every_origin_a_worker_however_long_the_others_hold_thei
     EXPECT_TRUE(pump_until([&] { return threads_of_process().size() <= threads; }));
 }
 
+// A page can ask as many origins as it names host names, each of whose servers may hold its exchanges for ever: the
+// workers that such origins are given beyond the view's five are few and fixed, and the local page's requests still
+// find one of their own.
+TEST(request_pool, gives_origins_that_wait_only_a_few_workers_more_and_the_local_page_one_besides) {
+    std::array<test::http_server, 12> dripping;
+    test::http_server fast;
+    fast.serve("/quick", "text/plain", "x");
+    std::atomic<int> quick_finished = 0;
+    net::request_pool pool([&](data_request& request) { quick_finished += request.url.view().ends_with("/quick"); });
+    std::vector<tool::handle<data_request>> requests;
+    const auto queue = [&](const std::string& url, const view::origin& as) {
+        requests.push_back(tool::make_handle<data_request>(url, data_kind::element_data));
+        requests.back()->requested_as = as;
+        pool.queue(*requests.back());
+    };
+    const auto exchanges = [&] {
+        std::size_t total = 0;
+        for (const test::http_server& server : dripping)
+            total += server.requests().size();
+        return total;
+    };
+    for (test::http_server& server : dripping) {
+        server.serve_raw("/slow", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n",
+                         ending::drip);
+        for (int number = 0; number < 3; ++number)
+            queue(server.url("/slow"), view::origin::of_url(server.url("/")));
+    }
+    ASSERT_TRUE(pump_until([&] { return exchanges() >= 7; }));
+    Sleep(1000);
+    EXPECT_EQ(exchanges(), 7u);
+    for (int number = 0; number < 3; ++number)
+        queue(fast.url("/quick"), view::origin());
+    EXPECT_TRUE(pump_until([&] { return quick_finished == 3; })) << quick_finished << " quick requests";
+    EXPECT_EQ(exchanges(), 7u);
+
+    // With the local origin holding the worker kept for it, an exchange of a server's that ends frees its worker for
+    // the requests of another server's that wait.
+    fast.serve_raw("/held", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n",
+                   ending::drip);
+    queue(fast.url("/held"), view::origin());
+    ASSERT_TRUE(pump_until([&] { return fast.requests().size() == 4; }));
+    const auto one = std::ranges::find_if(dripping, [](const auto& server) { return server.requests().size() == 1; });
+    ASSERT_NE(one, dripping.end());
+    const test::http_server& ended = *one;
+    const std::string cut = ended.url("/slow");
+    const std::size_t before = exchanges() - ended.requests().size();
+    pool.cut_short([&](const data_request& request) { return request.url.view() == cut; });
+    EXPECT_TRUE(pump_until([&] { return exchanges() - ended.requests().size() > before; }));
+}
+
 // An abort that comes between two calls of an exchange closes none of its handles under it: its own thread closes them
 // as it stops, so that no call is handed a handle that is closed, whose value may already be another one's. One that
 // comes before the request is sent sends nothing; one that comes while the body is read reads no more of it.
