@@ -134,6 +134,10 @@ result element_select(element_handle root, const char* selector, element_callbac
 /// one in force for the user's keys (`element_get_input_attribute`), and perhaps some that had one; the cost goes by
 /// how many such elements there are, not by the size of the document.
 result element_select_access_keys(element_handle root, element_callback callback, void* parameter);
+/// The elements below `root` that match `selector`, together with those that keep a setting for the user's input in
+/// force that their attributes may no longer show (`dom::element::holding_inputs_below`), each once in document order.
+result element_select_holding_inputs(element_handle root, const char* selector, element_callback callback,
+                                     void* parameter);
 /// Offers, as `element_select` does, the descendants that are "iframe" elements, at a cost that goes by their number.
 result element_select_frames(element_handle root, element_callback callback, void* parameter);
 /// Offers `root` and its descendants, frames included, that have one of the comma-separated `tags` and an attribute
@@ -155,9 +159,6 @@ result element_call_behavior_method(element_handle element, method_params* param
 /// that has the keys), as it is in force for that (`dom::element::input_attribute`): where what gave it, the markup or
 /// code that may act for the element, may move the focus so (`view::view::may_send_input`). Null where none may.
 result element_get_input_attribute(element_handle element, const char* name, element_handle from, const wchar_t** out);
-/// Whether an element may have a setting in force for the user's input that its attributes no longer show
-/// (`dom::element::input_attributes_held`); until one may, the elements that carry the attribute are all that do.
-bool input_attributes_held();
 
 /// The bytes arrive as a data event of `element`. `type` is a `data_type`; `initiator` may be null.
 result element_request_data(element_handle element, const wchar_t* url, std::uint32_t type, element_handle initiator);

@@ -83,10 +83,6 @@ result element_call_behavior_method(element_handle element, method_params* param
     });
 }
 
-bool input_attributes_held() {
-    return dom::element::input_attributes_held();
-}
-
 result element_get_input_attribute(element_handle element, const char* name, element_handle from, const wchar_t** out) {
     if (!name || !out || !may_name(from))
         return invalid_parameter;

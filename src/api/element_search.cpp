@@ -82,6 +82,24 @@ result element_select_access_keys(element_handle root, element_callback callback
     return offer_listed(root, &dom::element::with_access_keys_below, callback, parameter);
 }
 
+result element_select_holding_inputs(element_handle root, const char* selector, element_callback callback,
+                                     void* parameter) {
+    if (!callback)
+        return invalid_parameter;
+    return with_element(root, [&] {
+        const tool::handle<dom::element> held = root;
+        dom::element_list matches;
+        view::visit_matches(*root, tool::ustring::from_ansi(selector), [&](dom::element& match) {
+            matches.push(&match);
+            return false;
+        });
+        for (const tool::handle<dom::element>& found : dom::element::holding_inputs_below(*root, matches)) {
+            if (callback(found.get(), parameter))
+                break;
+        }
+    });
+}
+
 result element_select_frames(element_handle root, element_callback callback, void* parameter) {
     return offer_listed(root, &dom::element::frames_below, callback, parameter);
 }

@@ -19,6 +19,9 @@
 namespace dom {
 namespace {
 
+/// Lists the element among those that keep a setting for the user's input in force (`holding_inputs_below`).
+void list_holding_inputs(element& listed);
+
 /// Ids run from 2 up to the largest int, and then start again at 1.
 int next_uid() {
     static std::atomic<int> last = 1;
@@ -75,8 +78,10 @@ element::element(const element& source) : element(nullptr, source.tag) {
         own_extras().maker_source = source.extras().maker_source;
     if (!source.extras().attribute_writers.empty())
         own_extras().attribute_writers = source.extras().attribute_writers;
-    if (!source.extras().held_input_attributes.empty())
+    if (!source.extras().held_input_attributes.empty()) {
         own_extras().held_input_attributes = source.extras().held_input_attributes;
+        list_holding_inputs(*this);
+    }
     list_access_keys();
 }
 
@@ -143,6 +148,7 @@ namespace {
 struct listed_elements {
     std::unordered_set<element*> access_keys;
     std::unordered_set<element*> frames;
+    std::unordered_set<element*> holding_inputs;
 };
 
 /// Set once the lists are gone, at the end of the process, for the elements that outlive them.
@@ -168,8 +174,13 @@ void list_element(element& listed, element_flags flag, std::unordered_set<elemen
     listed.set_flag(flag);
 }
 
+void list_holding_inputs(element& listed) {
+    list_element(listed, element_flags::inputs_held_listed, &listed_elements::holding_inputs);
+}
+
 void unlist_element(element& listed) {
-    if (!listed.has_flag(element_flags::access_keys_listed) && !listed.has_flag(element_flags::frame_listed))
+    if (!listed.has_flag(element_flags::access_keys_listed) && !listed.has_flag(element_flags::frame_listed) &&
+        !listed.has_flag(element_flags::inputs_held_listed))
         return;
     const std::lock_guard guard(listed_lock);
     if (lists_gone)
@@ -177,6 +188,7 @@ void unlist_element(element& listed) {
     for (auto& [thread, lists] : listed_by_thread) {
         lists.access_keys.erase(&listed);
         lists.frames.erase(&listed);
+        lists.holding_inputs.erase(&listed);
     }
 }
 
@@ -210,8 +222,12 @@ std::optional<std::vector<int>> place_below(element& root, element& node) {
 }
 
 element_list listed_below(element& root, std::unordered_set<element*> listed_elements::*which,
-                          const std::function<bool(element&)>& still_listed) {
+                          const std::function<bool(element&)>& still_listed, const element_list& also = {}) {
     std::vector<std::pair<std::vector<int>, element*>> found;
+    for (const tool::handle<element>& other : also) {
+        if (std::optional<std::vector<int>> place = place_below(root, *other))
+            found.emplace_back(std::move(*place), other.get());
+    }
     {
         const std::lock_guard guard(listed_lock);
         if (lists_gone)
@@ -228,18 +244,15 @@ element_list listed_below(element& root, std::unordered_set<element*> listed_ele
     }
     std::ranges::sort(found, {}, &std::pair<std::vector<int>, element*>::first);
     element_list ordered;
-    for (const auto& [place, listed] : found)
-        ordered.push(listed);
+    for (const auto& [place, listed] : found) {
+        // One place is one element: what is both listed and among `also` comes once.
+        if (ordered.empty() || ordered.back().get() != listed)
+            ordered.push(listed);
+    }
     return ordered;
 }
 
-std::atomic<bool> any_input_attribute_held{false};
-
 } // namespace
-
-bool element::input_attributes_held() {
-    return any_input_attribute_held.load(std::memory_order_relaxed);
-}
 
 void element::list_frame() {
     if (tag == html::tag::iframe)
@@ -268,6 +281,12 @@ element_list element::with_access_keys_below(element& root) {
                         [](element& candidate) { return candidate.has_access_key(); });
 }
 
+element_list element::holding_inputs_below(element& root, const element_list& matches) {
+    return listed_below(
+        root, &listed_elements::holding_inputs,
+        [](element& candidate) { return !candidate.extras().held_input_attributes.empty(); }, matches);
+}
+
 element_list element::frames_below(element& root) {
     return listed_below(root, &listed_elements::frames,
                         [](element& candidate) { return candidate.tag == html::tag::iframe; });
@@ -293,7 +312,7 @@ void element::hold_input_attribute(html::attr atom, const tool::string& source) 
     if (std::ranges::none_of(extras().held_input_attributes, is_atom)) {
         input_setting before = input_attribute(atom);
         own_extras().held_input_attributes.push_back({atom, std::move(before)});
-        any_input_attribute_held.store(true, std::memory_order_relaxed);
+        list_holding_inputs(*this);
         if (is_access_key(atom))
             list_access_keys();
     }

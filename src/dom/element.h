@@ -201,10 +201,6 @@ public:
     /// Whether the attribute chooses where the user's input goes: a tab index, a button's role or a form's default, a
     /// label's target or an access key. What gives those is judged as what may move the focus (`input_attribute`).
     static bool routes_input(html::attr atom);
-    /// Whether any element has kept the value of such a setting in force against code that changed it since
-    /// (`input_attribute`). Until one has, the settings in force are the live attributes, which a search of them by
-    /// selector finds.
-    static bool input_attributes_held();
     /// Whether the attribute is an access key ("accesskey" or "accesskey-alt").
     static bool is_access_key(html::attr atom);
     /// Whether an attribute or a setting kept in force (`input_attribute`) gives the element an access key.
@@ -216,6 +212,11 @@ public:
     /// key or keep one in force (`input_attribute`): a superset, which costs in the number of such elements of the
     /// thread, not in the size of the document.
     static element_list with_access_keys_below(element& root);
+    /// `matches`, elements below `root` in document order, together with the elements below `root` that keep a setting
+    /// for the user's input in force against code that changed it since (`input_attribute`), where their attributes
+    /// may no longer show it: each once, in document order, without entering the documents of frames. It costs in the
+    /// number of `matches` and of such elements of the thread, not in the size of the document.
+    static element_list holding_inputs_below(element& root, const element_list& matches);
     /// The "iframe" elements below `root`, as `with_access_keys_below` gives them.
     static element_list frames_below(element& root);
     /// Lists the element among the frames (`frames_below`) where it is an "iframe"; whatever changes `tag` calls it.

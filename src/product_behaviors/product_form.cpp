@@ -120,11 +120,15 @@ public:
     element found;
 };
 
+bool offer(element_handle found, void* visitor) {
+    return static_cast<CFindCallback*>(visitor)->visit(found);
+}
+
 /// The form's default button. Only where code took such a setting away from an element that it may not act for does
-/// an element without the attribute hold one; otherwise the search goes by the attributes.
+/// an element without the attribute hold one: those and the elements with the attributes are all that are searched.
 element default_button(const element& form) {
     default_button_visitor visitor;
-    select_elements_fmt(form, visitor, api::input_attributes_held() ? "*" : "[default],[role]");
+    api::element_select_holding_inputs(form.handle(), "[default],[role]", offer, &visitor);
     return visitor.found;
 }
 

@@ -147,6 +147,31 @@ TEST(product_form, enter_clicks_the_default_button_that_the_page_chose) {
     }
 }
 
+/// The default that a served include cannot take away stays the form's first in document order, before a later button
+/// whose attribute still shows its default, and elements of another page that keep such settings change nothing here.
+TEST(product_form, enter_clicks_the_first_default_in_force) {
+    test::product_page other(form_sheet, R"(<div id="form"><button id="b" default>b</button></div><p id="code"></p>)");
+    {
+        const api::acting_scope acting(&other["#code"], "http://pages.example/include.htm");
+        ASSERT_EQ(api::element_set_attribute_by_name(&other["#b"], "default", nullptr), api::ok);
+    }
+    for (const bool served : {true, false}) {
+        test::product_page page(form_sheet, R"(<div id="form" action="http://example.com/go">
+            <input id="text" name="t" value="a"><div><button id="submit" type="submit" role="default-button">s</button>
+            </div><button id="reset" type="reset" default>r</button></div><p id="code"></p>)");
+        attach_form(page, page["#form"]);
+        {
+            const api::acting_scope acting(&page["#code"], served ? "http://pages.example/include.htm" : "");
+            ASSERT_EQ(api::element_set_attribute_by_name(&page["#submit"], "role", nullptr), api::ok);
+        }
+        page.focus("#text");
+        const auto asked = page.view().requested_urls.size();
+        page.press(VK_RETURN);
+        page.flush();
+        EXPECT_EQ(page.view().requested_urls.size(), asked + (served ? 1 : 0)) << (served ? "served" : "local");
+    }
+}
+
 /// A served page's form shows its answer only where that page may load one: not in a local frame that it names, nor
 /// as the window's page when the answer comes to the form itself, but in the frame that shows the page.
 TEST(product_form, shows_the_answer_of_a_served_page_only_where_that_page_may_load) {
