@@ -2,7 +2,6 @@
 
 #include "view/actor.h"
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -73,14 +72,22 @@ public:
     bool answers_alone(const dom::element& parent, const actor* record) {
         for (std::size_t i = 0; i < answered_.size(); ++i) {
             if (answered_[i].first == &parent && answered_[i].second == record) {
-                std::rotate(answered_.begin(), answered_.begin() + i, answered_.begin() + i + 1);
+                // The one found goes to the front, those before it one place back.
+                const auto found = answered_[i];
+                for (; i > 0; --i)
+                    answered_[i] = answered_[i - 1];
+                answered_[0] = found;
                 return true;
             }
         }
         return false;
     }
+    /// Keeps the answer as the latest; one found last (`answers_alone`) is at the front already and is kept once.
     void remember_answer(const dom::element& parent, const actor* record) {
-        std::rotate(answered_.begin(), answered_.end() - 1, answered_.end());
+        if (answered_[0].first == &parent && answered_[0].second == record)
+            return;
+        for (std::size_t i = answered_.size() - 1; i > 0; --i)
+            answered_[i] = answered_[i - 1];
         answered_[0] = {&parent, record};
     }
     /// To be called at every change of a record, of the marks of who waits, or of the tree around them.

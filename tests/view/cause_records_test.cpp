@@ -168,6 +168,30 @@ TEST(cause_records, a_parent_resolved_since_answers_its_children_anew) {
     EXPECT_EQ(paragraphs[0]->changed_by(), nullptr);
 }
 
+/// The answers found last are kept latest first, four of them: one found again moves to the front and is kept once
+/// as its child notes it again, so that the other three stay; a fifth lets the one asked for longest ago go.
+TEST(cause_records, keep_the_four_answers_found_last) {
+    test::page shown("", "<i></i><i></i><i></i><i></i><i></i>");
+    const dom::element_list parents = shown.all("i");
+    ASSERT_EQ(parents.size(), 5u);
+    const actor served = served_code(shown);
+    cause_records kept;
+    for (int i = 0; i < 4; ++i)
+        kept.remember_answer(*parents[i], &served);
+    EXPECT_FALSE(kept.answers_alone(*parents[0], nullptr));
+    EXPECT_TRUE(kept.answers_alone(*parents[0], &served));
+    kept.remember_answer(*parents[0], &served);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(kept.answers_alone(*parents[i], &served)) << i;
+    // Latest first now: 3, 2, 1, 0.
+    kept.remember_answer(*parents[4], &served);
+    EXPECT_FALSE(kept.answers_alone(*parents[0], &served));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_TRUE(kept.answers_alone(*parents[i], &served)) << i;
+    kept.forget_answers();
+    EXPECT_FALSE(kept.answers_alone(*parents[4], &served));
+}
+
 /// A change that resolves the parent and then forgets the children again, as a change of state does, keeps one
 /// record, the parent's, and not one for each child; the children answer for it until their styles follow, also where
 /// the parent is resolved again for the same change, or a child is resolved and forgotten again.
