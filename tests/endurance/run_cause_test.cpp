@@ -964,5 +964,142 @@ TEST(run_causes, free_the_workers_of_a_page_that_leaves_with_requests_in_flight)
     load_pages_in_turn(module, server, page, "stalled requests");
 }
 
+/// Where the button that the user acts on stands: in the window's own page, in a frame of a local file beside it, or in
+/// a frame that the server sends.
+enum class placing { own_page, local_frame, served_frame };
+/// How the user acts on it: a click at its place, its access key, or Tab from the input before it and Space or Enter.
+enum class acting { click, access_key, tab_space, tab_enter };
+
+/// A local page whose input stands before a button, in the page itself or in a frame; the button's click asks the
+/// server for /hit.png and then writes a file, as its document's code may.
+class page_with_framed_button {
+public:
+    page_with_framed_button(const library& module, placing where) : written_(files_.path() / "written.htm") {
+        const std::string button = "<style>#b { width: 100px; height: 30px; click!: $1(#r).src = \"" +
+                                   server_.url("/hit.png") + "\", $1(#t).saveFile(\"" + forward_slashes(written_) +
+                                   "\"); }</style><button id=b accesskey='!K'>b</button><img id=r><richtext id=t "
+                                   "style='width: 50px; height: 20px'><p>text</p></richtext><img src='" +
+                                   server_.url("/ready.png") + "'>";
+        const std::string framed = "<html><body style='margin: 0'>" + button + "</body></html>";
+        std::string inside;
+        if (where == placing::own_page) {
+            inside = "<div id=place style='position: absolute; left: 0; top: 0'>" + button + "</div>";
+        } else {
+            std::string src;
+            if (where == placing::served_frame) {
+                server_.serve("/frame.htm", "text/html", framed);
+                src = server_.url("/frame.htm");
+            } else {
+                std::ofstream(folder_.path() / "frame.htm") << framed;
+                src = local_url("frame.htm");
+            }
+            inside = "<frame id=place src='" + src +
+                     "' style='position: absolute; left: 10px; top: 20px; width: 250px; height: 100px'></frame>";
+        }
+        const std::string page = "<html><body style='margin: 0'><input id=field style='position: absolute; left: 0; "
+                                 "top: 150px; width: 100px'>" +
+                                 inside + "</body></html>";
+        window_.emplace(module, Ref(new one_page_client(local_url("page.htm"), page)).Get());
+        EXPECT_TRUE(pump_until([&] { return received("/ready.png"); }));
+        (*window_)->UpdateWindow();
+        pump_for(200);
+    }
+
+    /// The middle of an element beside the button, or of the button itself, in the window.
+    POINT middle_of(const char* selector) const {
+        Ref<IElement> place = window_->find("#place"), document, found;
+        if (place->FindFirstElement(selector, found.Put()) != S_OK && place->GetNthChild(0, document.Put()) == S_OK)
+            document->FindFirstElement(selector, found.Put());
+        if (!found) {
+            ADD_FAILURE() << "no " << selector;
+            return {};
+        }
+        const auto box = box_of(*found.Get());
+        return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+    }
+
+    /// The user clicks the input before the button, and acts. Tab stops at a frame and then at its document before it
+    /// reaches what the document holds; an access key is looked for in the document that has the focus, so the user
+    /// first clicks the editor beside the button.
+    void act(acting how, bool framed) const {
+        const auto key = [&](UINT code, wchar_t character) {
+            SendMessageW(window_->handle, WM_KEYDOWN, code, 1);
+            if (character)
+                SendMessageW(window_->handle, WM_CHAR, character, 1);
+            SendMessageW(window_->handle, WM_KEYUP, code, 1);
+            pump_for(100);
+        };
+        const auto click = [&](POINT at) {
+            window_->click(at.x, at.y);
+            pump_for(100);
+        };
+        click({50, 160});
+        const auto tab_in = [&] {
+            for (int stop = 0; stop < (framed ? 3 : 1); ++stop)
+                key(VK_TAB, L'\t');
+        };
+        switch (how) {
+        case acting::click: click(middle_of("#b")); break;
+        case acting::access_key:
+            click(middle_of("#t"));
+            key('K', L'k');
+            break;
+        case acting::tab_space:
+            tab_in();
+            key(VK_SPACE, L' ');
+            break;
+        case acting::tab_enter:
+            tab_in();
+            key(VK_RETURN, L'\r');
+            break;
+        }
+        pump_for(300);
+    }
+
+    bool received(std::string_view text) const {
+        return std::ranges::any_of(server_.requests(),
+                                   [&](const std::string& request) { return request.find(text) != request.npos; });
+    }
+    bool was_written() const { return std::filesystem::exists(written_); }
+
+private:
+    std::string local_url(std::string_view name) const {
+        return "file://" + forward_slashes(folder_.path()) + "/" + std::string(name);
+    }
+
+    http_server server_;
+    const scratch_folder folder_, files_;
+    const std::filesystem::path written_;
+    std::optional<host_window> window_;
+};
+
+/// The user's click, access key, or Tab and Space or Enter reach a button in a frame as they reach one in the page
+/// itself: its click runs, with every power of local code when the frame is local, and with a served document's own
+/// when the server sent it.
+TEST(run_causes, let_the_user_press_a_button_in_a_frame) {
+    const library module;
+    const struct {
+        acting how;
+        const char* what;
+    } actions[] = {{acting::click, "a click"},
+                   {acting::access_key, "the access key"},
+                   {acting::tab_space, "Tab and Space"},
+                   {acting::tab_enter, "Tab and Enter"}};
+    const struct {
+        placing where;
+        const char* what;
+    } places[] = {{placing::own_page, "in the page"},
+                  {placing::local_frame, "in a local frame"},
+                  {placing::served_frame, "in a served frame"}};
+    for (const auto& [where, place] : places) {
+        for (const auto& [how, action] : actions) {
+            const page_with_framed_button page(module, where);
+            page.act(how, where != placing::own_page);
+            EXPECT_TRUE(page.received("/hit.png")) << action << ", " << place;
+            EXPECT_EQ(page.was_written(), where != placing::served_frame) << action << ", " << place;
+        }
+    }
+}
+
 } // namespace
 } // namespace test
