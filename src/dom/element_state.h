@@ -69,6 +69,7 @@ enum class element_flags : std::uint32_t {
     source_by_write = 0x8000,
     access_keys_listed = 0x10000, ///< It is on its thread's list of elements that may have an access key.
     frame_listed = 0x20000,       ///< It is on its thread's list of frames.
+    timed = 0x40000,              ///< Timers were started on it (`view::timer_target`).
 };
 DECLARE_BIT_SET(element_flags)
 
