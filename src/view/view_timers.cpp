@@ -130,29 +130,40 @@ bool shares_window_timer(const view& view, dom::element& element, const actor& s
     return !acting || *acting != shown_in->page_origin();
 }
 
-/// Guards the targets of every thread's timers, since an element that no document holds may go on any thread.
-tool::slim_lock& targets_lock() {
-    static tool::slim_lock lock;
-    return lock;
-}
+/// The target of each element that has one, which a view's timers hold after the element is gone.
+struct target_map : std::unordered_map<const dom::element*, timer_target*> {
+    target_map() = default;
+    target_map(const target_map&) = delete;
+    target_map& operator=(const target_map&) = delete;
+    ~target_map();
+};
 
-/// The target of each element that has one, which a view's timers hold after the element is gone. Never destroyed,
-/// so that elements that go at the end of the process still find it.
-std::unordered_map<const dom::element*, timer_target*>& targets() {
-    static auto* const made = new std::unordered_map<const dom::element*, timer_target*>;
-    return *made;
-}
+/// Set once the map is gone, at the end of the process: the elements that outlive it are no longer reached.
+bool targets_gone = false;
+
+/// Guards the targets of every thread's timers, since an element that no document holds may go on any thread.
+tool::slim_lock targets_lock;
+target_map targets;
 
 } // namespace
 
+target_map::~target_map() {
+    const std::lock_guard guard(targets_lock);
+    targets_gone = true;
+    for (const auto& [element, target] : *this)
+        target->release();
+}
+
 tool::handle<timer_target> timer_target::of(dom::element& element) {
-    const std::lock_guard guard(targets_lock());
-    const auto [found, added] = targets().try_emplace(&element, nullptr);
+    const std::lock_guard guard(targets_lock);
+    if (targets_gone)
+        return nullptr;
+    const auto [found, added] = targets.try_emplace(&element, nullptr);
     if (added) {
         try {
             found->second = new timer_target(element);
         } catch (...) {
-            targets().erase(found);
+            targets.erase(found);
             throw;
         }
         // The map's reference, given back when the element goes.
@@ -165,13 +176,15 @@ tool::handle<timer_target> timer_target::of(dom::element& element) {
 void timer_target::forget(dom::element& element) noexcept {
     timer_target* gone = nullptr;
     {
-        const std::lock_guard guard(targets_lock());
-        const auto found = targets().find(&element);
-        if (found == targets().end())
+        const std::lock_guard guard(targets_lock);
+        if (targets_gone)
+            return;
+        const auto found = targets.find(&element);
+        if (found == targets.end())
             return;
         gone = found->second;
         gone->element_ = nullptr;
-        targets().erase(found);
+        targets.erase(found);
     }
     gone->release();
 }
@@ -179,10 +192,10 @@ void timer_target::forget(dom::element& element) noexcept {
 void timer_target::let_go(tool::handle<timer_target>& target) noexcept {
     tool::handle<timer_target> unused;
     {
-        const std::lock_guard guard(targets_lock());
+        const std::lock_guard guard(targets_lock);
         // Held by the map and by `target` alone.
-        if (target && target->element_ && target->ref_count() == 2) {
-            targets().erase(target->element_);
+        if (target && target->element_ && target->ref_count() == 2 && !targets_gone) {
+            targets.erase(target->element_);
             unused = target;
             unused->release();
         }
@@ -191,8 +204,8 @@ void timer_target::let_go(tool::handle<timer_target>& target) noexcept {
 }
 
 tool::handle<dom::element> timer_target::element() const {
-    const std::lock_guard guard(targets_lock());
-    if (!element_ || !element_->try_add_ref())
+    const std::lock_guard guard(targets_lock);
+    if (targets_gone || !element_ || !element_->try_add_ref())
         return nullptr;
     tool::handle<dom::element> held = element_;
     element_->release();
@@ -205,8 +218,11 @@ std::uint64_t view::timer_clock() const {
 
 void view::start_element_timer(dom::element& element, unsigned milliseconds, int timer_id) {
     stop_element_timer(element, timer_id);
+    tool::handle<timer_target> target = timer_target::of(element);
+    if (!target)
+        return;
     const UINT_PTR window_timer_id = next_window_timer_id();
-    timer_record record{timer_target::of(element), &element, window_timer_id, timer_id, actor::now()};
+    timer_record record{std::move(target), &element, window_timer_id, timer_id, actor::now()};
     if (shares_window_timer(*this, element, record.started_by)) {
         record.interval = std::max(milliseconds, shortest_interval);
         record.due = timer_clock() + record.interval;

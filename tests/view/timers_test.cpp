@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -359,6 +360,20 @@ TEST(element_timers, that_served_code_started_keep_no_removed_element_alive) {
     EXPECT_EQ(p.find("i"), nullptr);
     EXPECT_EQ(p.view().timer_count(), 1);
     EXPECT_EQ(p.all("div[ticks='60']").size(), 1u);
+}
+
+/// An element that no document holds may go on another thread; its timer, which no longer reaches it, is killed at
+/// its tick.
+TEST(element_timers, outlive_an_element_that_goes_on_another_thread) {
+    page p("", "<div></div>");
+    tool::handle<dom::element> loose = dom::create_element(html::tag::div);
+    p.view().start_element_timer(*loose, 1'000, 1);
+    p.view().start_element_timer(*loose, 2'000, 2);
+    p.view().stop_element_timer(*loose, 2);
+    std::thread([&] { loose = nullptr; }).join();
+    EXPECT_EQ(p.view().timer_count(), 1);
+    p.advance(1'000);
+    EXPECT_EQ(p.view().timer_count(), 0);
 }
 
 } // namespace
