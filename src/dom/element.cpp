@@ -324,6 +324,8 @@ void element::note_writer(html::attr atom) {
 }
 
 element::~element() {
+    if (has_flag(element_flags::timed))
+        view::timer_target::forget(*this);
     unlist_element(*this);
     release_children();
 }

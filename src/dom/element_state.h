@@ -70,6 +70,7 @@ enum class element_flags : std::uint32_t {
     access_keys_listed = 0x10000, ///< It is on its thread's list of elements that may have an access key.
     frame_listed = 0x20000,       ///< It is on its thread's list of frames.
     inputs_held_listed = 0x40000, ///< It is on its thread's list of elements that keep input settings in force.
+    timed = 0x80000,              ///< Timers were started on it (`view::timer_target`).
 };
 DECLARE_BIT_SET(element_flags)
 

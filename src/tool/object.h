@@ -20,6 +20,17 @@ public:
 
     void add_ref() const noexcept { count_.fetch_add(1, std::memory_order_relaxed); }
 
+    /// Adds a reference unless the count is already 0, when the object is new or being finalised; answers whether it
+    /// did.
+    bool try_add_ref() const noexcept {
+        int count = count_.load(std::memory_order_relaxed);
+        while (count > 0) {
+            if (count_.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+                return true;
+        }
+        return false;
+    }
+
     /// Drops one reference and answers the new count. At 0 the object is finalised.
     int release() const noexcept {
         const int count = count_.fetch_sub(1, std::memory_order_acq_rel) - 1;

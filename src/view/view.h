@@ -42,8 +42,31 @@ struct popup_record {
     tool::handle<dom::element> saved_focus;
 };
 
+/// What the timers of one element hold of it: the element while it lives, without keeping it alive, so that an
+/// element that leaves its document goes with its last holder, whatever timers it still has. Every view shares the one
+/// target of an element, which its destruction empties.
+class timer_target : public tool::object {
+public:
+    explicit timer_target(dom::element& element) noexcept : element_(&element) {}
+
+    /// The target of `element`, made for its first timer.
+    static tool::handle<timer_target> of(dom::element& element);
+    /// Empties the target of an element that goes; on any thread.
+    static void forget(dom::element& element) noexcept;
+    /// Lets go of `target`, and of the element's map entry when no timer holds it any more.
+    static void let_go(tool::handle<timer_target>& target) noexcept;
+
+    /// The element, held, while it lives; null once it is gone or going.
+    tool::handle<dom::element> element() const;
+
+private:
+    dom::element* element_; ///< Read and cleared under the targets' lock.
+};
+
 struct timer_record {
-    tool::handle<dom::element> element;
+    tool::handle<timer_target> target;
+    /// Names the record's key among the element's timers; never followed, as the element may be gone.
+    const dom::element* element = nullptr;
     UINT_PTR window_timer_id = 0;
     int element_timer_id = 0;
     /// Who started it, on whose behalf each tick is delivered.
@@ -523,6 +546,8 @@ private:
 
     /// Gives the timer's element its tick; false when that stopped the timer.
     bool deliver_tick(const timer_record& timer);
+    /// Stops the timer of `window_timer_id`, whether or not its element lives.
+    void drop_timer(UINT_PTR window_timer_id);
     void run_shared_timers();
     void arm_shared_timer(std::uint64_t delay);
 

@@ -2,10 +2,13 @@
 
 #include "view/view.h"
 
+#include "platform/slim_lock.h"
 #include "tool/scoped_value.h"
 
 #include <algorithm>
+#include <mutex>
 #include <ranges>
+#include <unordered_map>
 
 namespace view {
 namespace {
@@ -127,7 +130,87 @@ bool shares_window_timer(const view& view, dom::element& element, const actor& s
     return !acting || *acting != shown_in->page_origin();
 }
 
+/// The target of each element that has one, which a view's timers hold after the element is gone.
+struct target_map : std::unordered_map<const dom::element*, timer_target*> {
+    target_map() = default;
+    target_map(const target_map&) = delete;
+    target_map& operator=(const target_map&) = delete;
+    ~target_map();
+};
+
+/// Set once the map is gone, at the end of the process: the elements that outlive it are no longer reached.
+bool targets_gone = false;
+
+/// Guards the targets of every thread's timers, since an element that no document holds may go on any thread.
+tool::slim_lock targets_lock;
+target_map targets;
+
 } // namespace
+
+target_map::~target_map() {
+    const std::lock_guard guard(targets_lock);
+    targets_gone = true;
+    for (const auto& [element, target] : *this)
+        target->release();
+}
+
+tool::handle<timer_target> timer_target::of(dom::element& element) {
+    const std::lock_guard guard(targets_lock);
+    if (targets_gone)
+        return nullptr;
+    const auto [found, added] = targets.try_emplace(&element, nullptr);
+    if (added) {
+        try {
+            found->second = new timer_target(element);
+        } catch (...) {
+            targets.erase(found);
+            throw;
+        }
+        // The map's reference, given back when the element goes.
+        found->second->add_ref();
+        element.set_flag(dom::element_flags::timed);
+    }
+    return found->second;
+}
+
+void timer_target::forget(dom::element& element) noexcept {
+    timer_target* gone = nullptr;
+    {
+        const std::lock_guard guard(targets_lock);
+        if (targets_gone)
+            return;
+        const auto found = targets.find(&element);
+        if (found == targets.end())
+            return;
+        gone = found->second;
+        gone->element_ = nullptr;
+        targets.erase(found);
+    }
+    gone->release();
+}
+
+void timer_target::let_go(tool::handle<timer_target>& target) noexcept {
+    tool::handle<timer_target> unused;
+    {
+        const std::lock_guard guard(targets_lock);
+        // Held by the map and by `target` alone.
+        if (target && target->element_ && target->ref_count() == 2 && !targets_gone) {
+            targets.erase(target->element_);
+            unused = target;
+            unused->release();
+        }
+    }
+    target = nullptr;
+}
+
+tool::handle<dom::element> timer_target::element() const {
+    const std::lock_guard guard(targets_lock);
+    if (targets_gone || !element_ || !element_->try_add_ref())
+        return nullptr;
+    tool::handle<dom::element> held = element_;
+    element_->release();
+    return held;
+}
 
 std::uint64_t view::timer_clock() const {
     return GetTickCount64();
@@ -135,8 +218,11 @@ std::uint64_t view::timer_clock() const {
 
 void view::start_element_timer(dom::element& element, unsigned milliseconds, int timer_id) {
     stop_element_timer(element, timer_id);
+    tool::handle<timer_target> target = timer_target::of(element);
+    if (!target)
+        return;
     const UINT_PTR window_timer_id = next_window_timer_id();
-    timer_record record{&element, window_timer_id, timer_id, actor::now()};
+    timer_record record{std::move(target), &element, window_timer_id, timer_id, actor::now()};
     if (shares_window_timer(*this, element, record.started_by)) {
         record.interval = std::max(milliseconds, shortest_interval);
         record.due = timer_clock() + record.interval;
@@ -165,16 +251,21 @@ void view::stop_element_timer(dom::element& element, int timer_id) {
     const auto found = window_timers_.find(element_timer_key{&element, timer_id});
     if (found == window_timers_.end())
         return;
-    const UINT_PTR window_timer_id = found->second;
-    window_timers_.erase(found);
-    // The record holds the element, which goes last.
+    drop_timer(found->second);
+}
+
+void view::drop_timer(UINT_PTR window_timer_id) {
     const auto record = timers_.find(window_timer_id);
     if (record == timers_.end()) {
         set_window_timer(window_timer_id, 0);
         return;
     }
-    const timer_record stopped = std::move(record->second);
+    timer_record stopped = std::move(record->second);
     timers_.erase(record);
+    timer_target::let_go(stopped.target);
+    if (const auto key = window_timers_.find(element_timer_key{stopped.element, stopped.element_timer_id});
+        key != window_timers_.end() && key->second == window_timer_id)
+        window_timers_.erase(key);
     if (!stopped.due) {
         set_window_timer(window_timer_id, 0);
         return;
@@ -187,10 +278,11 @@ void view::stop_element_timer(dom::element& element, int timer_id) {
 void view::kill_all_timers() {
     window_timers_.clear();
     shared_due_.clear();
-    const auto killed = std::exchange(timers_, {});
-    for (const auto& [window_timer_id, timer] : killed) {
+    auto killed = std::exchange(timers_, {});
+    for (auto& [window_timer_id, timer] : killed) {
         if (!timer.due)
             set_window_timer(window_timer_id, 0);
+        timer_target::let_go(timer.target);
     }
     if (std::exchange(shared_timer_armed_, false))
         set_window_timer(shared_timer_id, 0);
@@ -216,9 +308,12 @@ bool view::deliver_tick(const timer_record& timer) {
     const actor_scope acting(actor::least(actor::now(), timer.started_by));
     // A tick within another, or within a run of the shared timer, is part of it.
     const tool::scoped_value ticking(tick_began_, tick_began_ ? tick_began_ : posted_events_.next_serial());
-    if (timer.element->view() == this && timer.element->on_timer(*this, timer.element_timer_id))
+    const tool::handle<dom::element> element = timer.target->element();
+    if (element && element->view() == this && element->on_timer(*this, timer.element_timer_id))
         return true;
-    stop_element_timer(*timer.element, timer.element_timer_id);
+    // Its tick may have stopped it already.
+    if (timers_.contains(timer.window_timer_id))
+        drop_timer(timer.window_timer_id);
     return false;
 }
 
@@ -259,7 +354,8 @@ void view::run_shared_timers() {
             shared_due_.emplace(*record.due, window_timer_id);
 
             const timer_record timer = record;
-            if (document* const shown_in = timer.element->document()) {
+            const tool::handle<dom::element> element = timer.target->element();
+            if (document* const shown_in = element ? element->document() : nullptr) {
                 const tool::eval::charged_account account(shown_in->script_steps, shown_in != root_element());
                 deliver_charged_tick(timer);
             } else {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -295,6 +296,84 @@ TEST(element_timers, of_a_frame_that_fall_due_before_the_shared_timer_would_tick
     p.advance(30);
     EXPECT_EQ(ticks["quick"], 3);
     EXPECT_EQ(ticks["slow"], 0);
+}
+
+} // namespace
+
+namespace {
+
+/// A removed element's timers do not hold it: it goes with its last holder, long before its timer would tick, and
+/// its children, which outlive it, lose their parent then. One that is put back before then ticks as before.
+TEST(element_timers, keep_no_removed_element_alive_and_tick_for_one_that_is_put_back) {
+    page p("", "<div id=kept></div><div id=dropped><b></b></div><div id=held></div>");
+    int local_ticks = 0;
+    test::spy::on(p["div#kept"]).timer = [&](dom::element&, int) { return ++local_ticks, true; };
+    p.view().start_element_timer(p["div#kept"], 1'000, 1);
+    int removed_ticks = 0;
+    for (const char* selector : {"div#dropped", "div#held"}) {
+        test::spy::on(p[selector]).timer = [&](dom::element&, int) { return ++removed_ticks, true; };
+        p.view().start_element_timer(p[selector], 60'000, 1);
+    }
+
+    // Nothing else holds it, so it goes with its removal.
+    const tool::handle<dom::element> child = &p["b"];
+    dom::element::detach(&p["div#dropped"]);
+    EXPECT_EQ(child->parent, nullptr);
+
+    // Held while it is out of the document, and put back: its timer goes on.
+    tool::handle<dom::element> held = &p["div#held"];
+    const tool::handle<test::spy> watch = &test::spy::on(*held);
+    dom::element::detach(held);
+    p.flush();
+    EXPECT_EQ(watch->detach_count, 0);
+    ASSERT_TRUE(dom::element::insert_child(&p["body"], 0, held));
+    p.advance(60'000);
+    EXPECT_EQ(removed_ticks, 1);
+
+    // Out again, and let go: it is detached and freed at once, and its timer is killed at its tick.
+    dom::element::detach(held);
+    held = nullptr;
+    p.flush();
+    EXPECT_EQ(watch->detach_count, 1);
+    EXPECT_EQ(p.find("div#held"), nullptr);
+    p.advance(60'000);
+    EXPECT_EQ(removed_ticks, 1);
+    EXPECT_EQ(p.view().timer_count(), 1);
+    EXPECT_EQ(local_ticks, 120);
+}
+
+/// The same for what served code starts on its own elements, whose timers share the window timer of frames.
+TEST(element_timers, that_served_code_started_keep_no_removed_element_alive) {
+    page p;
+    p.serve("http://pages.example/part.htm",
+            "<style>i { assigned!: self.start-timer(60000); timer!: self.ticks = 1; }</style>"
+            "<p><i><b></b></i></p>");
+    p.load_body("div { assigned!: self.start-timer(1000); timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1; }",
+                "<div></div><include src='http://pages.example/part.htm'></include>");
+    ASSERT_EQ(p.view().timer_count(), 2);
+
+    const tool::handle<dom::element> child = &p["b"];
+    dom::element::detach(&p["p"]);
+    EXPECT_EQ(child->parent, nullptr);
+
+    p.advance(60'000);
+    EXPECT_EQ(p.find("i"), nullptr);
+    EXPECT_EQ(p.view().timer_count(), 1);
+    EXPECT_EQ(p.all("div[ticks='60']").size(), 1u);
+}
+
+/// An element that no document holds may go on another thread; its timer, which no longer reaches it, is killed at
+/// its tick.
+TEST(element_timers, outlive_an_element_that_goes_on_another_thread) {
+    page p("", "<div></div>");
+    tool::handle<dom::element> loose = dom::create_element(html::tag::div);
+    p.view().start_element_timer(*loose, 1'000, 1);
+    p.view().start_element_timer(*loose, 2'000, 2);
+    p.view().stop_element_timer(*loose, 2);
+    std::thread([&] { loose = nullptr; }).join();
+    EXPECT_EQ(p.view().timer_count(), 1);
+    p.advance(1'000);
+    EXPECT_EQ(p.view().timer_count(), 0);
 }
 
 } // namespace
