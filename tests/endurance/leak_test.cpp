@@ -38,7 +38,8 @@ void expect_given_back(const process_census& before, const process_census& now, 
     const long heap_slack = slack * heap_blocks;
     EXPECT_EQ(now.gdi_objects, before.gdi_objects) << now;
     EXPECT_EQ(now.windows, before.windows) << now;
-    EXPECT_EQ(now.threads, before.threads) << now;
+    // A thread of the process that was ending when `before` was taken may have ended since; none may be left over.
+    EXPECT_LE(now.threads, before.threads) << now;
     EXPECT_LE(now.committed_kb, before.committed_kb + slack * committed_kb) << before << " before, " << now << " after";
     EXPECT_LE(now.heap_blocks, before.heap_blocks + heap_slack) << before << " before, " << now << " after";
     EXPECT_GE(now.heap_blocks, before.heap_blocks - heap_slack) << before << " before, " << now << " after";
@@ -52,7 +53,7 @@ process_census settled_census(const process_census& expected) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
         now = process_census::take();
-        return now.threads == expected.threads && now.windows == expected.windows &&
+        return now.threads <= expected.threads && now.windows == expected.windows &&
                now.gdi_objects == expected.gdi_objects;
     });
     return now;
