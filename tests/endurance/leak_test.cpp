@@ -3,6 +3,7 @@
 #include "runner/crash_report.h"
 
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -145,9 +146,20 @@ TEST(leaks, each_load_of_the_module_closes_the_handles_that_it_opened) {
     for (int load = 0; load < loads; ++load)
         show_print_and_unload();
     process_census now = settled_census(before);
-    pump_until([&] { return (now = process_census::take()).handles == before.handles; });
-    EXPECT_EQ(now.handles, before.handles) << before << " before, " << now << " after";
-    EXPECT_EQ(now.threads, before.threads) << now;
+    // A handle or thread of the process that was going when `before` was taken may have gone since; none may be left.
+    const auto left_over = [&] {
+        std::vector<std::wstring> kinds;
+        for (const auto& [kind, count] : now.handles)
+            if (const auto was = before.handles.find(kind); was == before.handles.end() || count > was->second)
+                kinds.push_back(kind);
+        return kinds;
+    };
+    pump_until([&] {
+        now = process_census::take();
+        return left_over().empty();
+    });
+    EXPECT_TRUE(left_over().empty()) << before << " before, " << now << " after";
+    EXPECT_LE(now.threads, before.threads) << now;
     for (const HMODULE system : imports)
         FreeLibrary(system);
 }
