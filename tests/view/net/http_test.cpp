@@ -277,26 +277,46 @@ TEST(request_pool, leaves_no_thread_ending_once_it_has_stopped) {
     }
 }
 
-// Servers that keep every exchange going, by a byte now and then, hold the workers that their requests took; two such
-// origins, which share the workers between them, still leave a third origin's requests a worker.
-TEST(request_pool, gives_every_origin_a_worker_however_long_the_others_hold_theirs) {
-    std::array<test::http_server, 2> dripping;
+// Servers that keep every exchange going, by a byte now and then, and a fast one, with a pool whose requests are kept
+// until the end of the case; each dripping server is asked for its endless text a given number of times.
+template <std::size_t count>
+struct dripping_servers {
+    std::array<test::http_server, count> dripping;
     test::http_server fast;
-    fast.serve("/quick", "text/plain", "x");
     std::atomic<int> quick_finished = 0;
-    net::request_pool pool([&](data_request& request) { quick_finished += request.url.view().ends_with("/quick"); });
+    net::request_pool pool{[this](data_request& request) { quick_finished += request.url.view().ends_with("/quick"); }};
     std::vector<tool::handle<data_request>> requests;
-    const auto queue = [&](const std::string& url, const view::origin& as) {
+
+    explicit dripping_servers(int requests_each) {
+        fast.serve("/quick", "text/plain", "x");
+        for (test::http_server& server : dripping) {
+            server.serve_raw("/slow", std::string(endless_text), ending::drip);
+            for (int number = 0; number < requests_each; ++number)
+                queue(server.url("/slow"), view::origin::of_url(server.url("/")));
+        }
+    }
+    void queue(const std::string& url, const view::origin& as) {
         requests.push_back(tool::make_handle<data_request>(url, data_kind::element_data));
         requests.back()->requested_as = as;
         pool.queue(*requests.back());
-    };
-    for (test::http_server& server : dripping) {
-        server.serve_raw("/slow", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n",
-                         ending::drip);
-        for (int number = 0; number < 6; ++number)
-            queue(server.url("/slow"), view::origin::of_url(server.url("/")));
     }
+    std::size_t exchanges() const {
+        std::size_t total = 0;
+        for (const test::http_server& server : dripping)
+            total += server.requests().size();
+        return total;
+    }
+
+    static constexpr std::string_view endless_text =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n";
+};
+
+// Two dripping origins hold the workers that their requests took and share them between them; a third origin's requests
+// still find a worker.
+TEST(request_pool, gives_every_origin_a_worker_however_long_the_others_hold_theirs) {
+    dripping_servers<2> servers(6);
+    auto& [dripping, fast, quick_finished, pool, requests] = servers;
+    const auto queue = [&](const std::string& url, const view::origin& as) { servers.queue(url, as); };
     // Every worker is held, and each of the two origins holds one at least.
     ASSERT_TRUE(pump_until([&] {
         return !dripping[0].requests().empty() && !dripping[1].requests().empty() &&
@@ -321,29 +341,10 @@ TEST(request_pool, gives_every_origin_a_worker_however_long_the_others_hold_thei
 // workers that such origins are given beyond the view's five are few and fixed, and the local page's requests still
 // find one of their own.
 TEST(request_pool, gives_origins_that_wait_only_a_few_workers_more_and_the_local_page_one_besides) {
-    std::array<test::http_server, 12> dripping;
-    test::http_server fast;
-    fast.serve("/quick", "text/plain", "x");
-    std::atomic<int> quick_finished = 0;
-    net::request_pool pool([&](data_request& request) { quick_finished += request.url.view().ends_with("/quick"); });
-    std::vector<tool::handle<data_request>> requests;
-    const auto queue = [&](const std::string& url, const view::origin& as) {
-        requests.push_back(tool::make_handle<data_request>(url, data_kind::element_data));
-        requests.back()->requested_as = as;
-        pool.queue(*requests.back());
-    };
-    const auto exchanges = [&] {
-        std::size_t total = 0;
-        for (const test::http_server& server : dripping)
-            total += server.requests().size();
-        return total;
-    };
-    for (test::http_server& server : dripping) {
-        server.serve_raw("/slow", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n",
-                         ending::drip);
-        for (int number = 0; number < 3; ++number)
-            queue(server.url("/slow"), view::origin::of_url(server.url("/")));
-    }
+    dripping_servers<12> servers(3);
+    auto& [dripping, fast, quick_finished, pool, requests] = servers;
+    const auto queue = [&](const std::string& url, const view::origin& as) { servers.queue(url, as); };
+    const auto exchanges = [&] { return servers.exchanges(); };
     ASSERT_TRUE(pump_until([&] { return exchanges() >= 7; }));
     Sleep(1000);
     EXPECT_EQ(exchanges(), 7u);
@@ -354,8 +355,7 @@ TEST(request_pool, gives_origins_that_wait_only_a_few_workers_more_and_the_local
 
     // With the local origin holding the worker kept for it, an exchange of a server's that ends frees its worker for
     // the requests of another server's that wait.
-    fast.serve_raw("/held", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n",
-                   ending::drip);
+    fast.serve_raw("/held", std::string(servers.endless_text), ending::drip);
     queue(fast.url("/held"), view::origin());
     ASSERT_TRUE(pump_until([&] { return fast.requests().size() == 4; }));
     const auto one = std::ranges::find_if(dripping, [](const auto& server) { return server.requests().size() == 1; });
