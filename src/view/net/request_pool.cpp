@@ -128,30 +128,38 @@ private:
         view::origin origin;
         std::vector<task> waiting;
         std::size_t running = 0;
+        /// When it last came to hold no exchange, or else when it first asked, by `moments_`.
+        std::uint64_t waits_since = 0;
     };
 
     origin_load& load_of(const view::origin& asking) {
         const auto found = std::ranges::find(loads_, asking, &origin_load::origin);
-        return found != loads_.end() ? *found : loads_.emplace_back(origin_load{asking, {}, 0});
+        return found != loads_.end() ? *found : loads_.emplace_back(origin_load{asking, {}, 0, moments_});
     }
 
     void forget_idle_origins() {
         std::erase_if(loads_, [](const origin_load& load) { return load.waiting.empty() && load.running == 0; });
     }
 
+    static bool goes_before(const origin_load& load, const origin_load& other) {
+        if (load.running != other.running)
+            return load.running < other.running;
+        if (load.origin.is_local() != other.origin.is_local())
+            return load.origin.is_local();
+        return load.waits_since < other.waits_since;
+    }
+
     /// Of the origins whose requests wait, the one that holds the fewest exchanges, so that the origins share the
-    /// workers, the local one first among equals; its own requests go newest first. While more workers live than the
-    /// view keeps, only an origin that holds none is served, which is what the others were started for, and the
-    /// origins of servers together never hold the one kept for the local origin.
+    /// workers, the local one first among equals and then the one that has waited longest; its own requests go newest
+    /// first. While more workers live than the view keeps, only an origin that holds none is served, which is what the
+    /// others were started for, and the origins of servers together never hold the one kept for the local origin.
     origin_load* next_origin() {
         origin_load* next = nullptr;
         std::size_t served_running = 0;
         for (origin_load& load : loads_) {
             if (!load.origin.is_local())
                 served_running += load.running;
-            if (!load.waiting.empty() &&
-                (!next || load.running < next->running ||
-                 (load.running == next->running && load.origin.is_local() && !next->origin.is_local())))
+            if (!load.waiting.empty() && (!next || goes_before(load, *next)))
                 next = &load;
         }
         if (!next || live_ <= worker_count)
@@ -225,7 +233,8 @@ private:
         exchange.abort();
         locked.lock();
         const auto ended = std::ranges::find(running_, &exchange, &running_exchange::exchange);
-        --load_of(ended->requested_as).running;
+        if (origin_load& load = load_of(ended->requested_as); --load.running == 0)
+            load.waits_since = ++moments_;
         running_.erase(ended);
         forget_idle_origins();
         if (!stopped_) {
@@ -242,6 +251,7 @@ private:
     std::vector<tool::kernel_handle> threads_; ///< Of the workers, until the pool stops.
     std::size_t live_ = 0;                     ///< The workers started that have not ended.
     std::size_t idle_ = 0;                     ///< Those of them that wait for a request.
+    std::uint64_t moments_ = 0;                ///< How many times an origin has come to hold no exchange.
     bool stopped_ = false;
 };
 

@@ -367,6 +367,30 @@ TEST(request_pool, gives_origins_that_wait_only_a_few_workers_more_and_the_local
     EXPECT_TRUE(pump_until([&] { return exchanges() - ended.requests().size() > before; }));
 }
 
+// Origins that hold as many exchanges take their turns: a worker that a server's exchange frees goes to the origin that
+// has waited longest without one, not back to the origin that had it, which has more requests waiting too.
+TEST(request_pool, gives_a_freed_worker_to_the_origin_that_waited_longest) {
+    dripping_servers<8> servers(0);
+    auto& dripping = servers.dripping;
+    for (int number = 0; number < 3; ++number) {
+        for (test::http_server& server : dripping)
+            servers.queue(server.url("/slow?" + std::to_string(number)), view::origin::of_url(server.url("/")));
+    }
+    // Seven origins hold a worker each; the eighth waits.
+    ASSERT_TRUE(pump_until([&] { return servers.exchanges() >= 7; }));
+    Sleep(500);
+    ASSERT_EQ(servers.exchanges(), 7u);
+    ASSERT_THAT(dripping.back().requests(), IsEmpty());
+    ASSERT_EQ(dripping.front().requests().size(), 1u);
+
+    const std::string asked = dripping.front().requests().front();
+    const std::size_t path = asked.find(' ') + 1;
+    const std::string running = dripping.front().url(asked.substr(path, asked.find(' ', path) - path));
+    servers.pool.cut_short([&](const data_request& request) { return request.url.view() == running; });
+    EXPECT_TRUE(pump_until([&] { return !dripping.back().requests().empty(); }));
+    EXPECT_EQ(dripping.front().requests().size(), 1u);
+}
+
 // An abort that comes between two calls of an exchange closes none of its handles under it: its own thread closes them
 // as it stops, so that no call is handed a handle that is closed, whose value may already be another one's. One that
 // comes before the request is sent sends nothing; one that comes while the body is read reads no more of it.
