@@ -123,6 +123,27 @@ TEST(focus_routes, the_window_gives_the_keys_back_where_the_user_left_them) {
     }
 }
 
+/// The window that gets the keyboard back after the input that had the keys has left finds the first element that may
+/// take them: a served include that took the local input out meanwhile gets none of them for its own input that comes
+/// first; after one from a local file, that input takes them as before.
+TEST(focus_routes, the_window_gives_no_served_element_the_keys_of_a_local_input_that_left_meanwhile) {
+    for (const bool served : {true, false}) {
+        page shown;
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<input id=inc><div style='assigned!: self.start-timer(20); timer!: "
+                                 "$1(#box):value = \"x\", cancel;'></div>");
+        shown.load_body("", "<include src='" + include_url + "'></include><div#box><input#local></div><input#after>");
+        shown.flush();
+        shown.focus("#local");
+        shown.view().set_window_focus(false);
+        shown.advance(200);
+        ASSERT_EQ(shown.find("#local"), nullptr) << served;
+        shown.view().set_window_focus(true);
+        EXPECT_EQ(name_of(shown.view().focus_element()), served ? "after" : "inc") << (served ? "served" : "local");
+    }
+}
+
 /// A popup that a behaviour of a served include's element shows without the focus takes the keys of the element that
 /// has them only where that behaviour may act for both: the page's own menu, shown at the local input that the user
 /// types into, takes none of its keys; the include's own menu at its own input does, and so does the page's menu that

@@ -293,6 +293,19 @@ bool view::set_window_focus(bool active) {
         element = find_button(*this, default_button, nullptr);
     if (!element)
         element = find_relative_element(document_, L":focusable");
+    // The keys whose element has left meanwhile stay with what held it: the window gives them to no element that
+    // another origin made, which only the user or that origin's code places them in.
+    if (const tool::handle<dom::element> kept = keys_left_; element && kept && kept->view() == this) {
+        const std::optional<origin> keeper = maker_origin(*kept);
+        const auto may_take = [&](dom::element& candidate) { return maker_origin(candidate) == keeper; };
+        if (!may_take(*element)) {
+            element = nullptr;
+            visit_matches(*document_, L":focusable", [&](dom::element& candidate) {
+                element = may_take(candidate) ? &candidate : nullptr;
+                return element != nullptr;
+            });
+        }
+    }
     set_focus(element ? element : document_.get());
     return true;
 }
