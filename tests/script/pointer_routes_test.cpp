@@ -119,3 +119,36 @@ TEST(pointer_routes, answer_what_a_capture_by_code_changes_under_a_still_mouse_f
 }
 
 } // namespace
+
+namespace {
+
+/// The user holds the button down on a local element that nothing moves, while a served include below it changes the
+/// height of an element of its own: the ticks of the held button are the user's, as they are beside a local include.
+TEST(pointer_routes, keep_the_ticks_of_a_held_button_the_user_s_where_code_moved_nothing_under_it) {
+    for (const bool served : {true, false}) {
+        page shown;
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<style>#grow { height: 20px } #grow.tall { height: 60px }</style><div id=grow "
+                                 "style='assigned!: self.start-timer(20); timer!: self.class = \"tall\", cancel;'>"
+                                 "</div>");
+        shown.load_body("#under { height: 40px; margin: 0 }",
+                        "<div#under/><include src='" + include_url + "'></include>");
+        shown.flush();
+        const gfx::point point{10, 10};
+        shown.move_mouse(point);
+        shown.view().mouse_input(mouse_code::down, 1, 0, point);
+        std::vector<bool> reached;
+        test::spy::on(shown["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::hold_tick))
+                reached.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+        shown.advance(300);
+        ASSERT_EQ(shown["#grow"].height(), 60) << served;
+        shown.view().mouse_input(mouse_code::hold_tick, 1, 0, point);
+        EXPECT_EQ(reached, std::vector<bool>{false}) << served;
+    }
+}
+
+} // namespace
