@@ -406,5 +406,38 @@ TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker)
     }
 }
 
+/// Frames of more servers than the view gives workers to, each of whose timers keeps asking for another dripping
+/// picture: every server is asked in its turn, as the exchanges of the others are given up.
+TEST(servers, that_drip_pictures_into_more_frames_than_there_are_workers_each_get_their_turn) {
+    constexpr int servers = 9;
+    std::vector<std::unique_ptr<http_server>> slow;
+    std::string frames;
+    for (int index = 0; index < servers; ++index) {
+        http_server& server = *slow.emplace_back(std::make_unique<http_server>());
+        server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                         ending::drip);
+        server.serve("/frame.htm", "text/html",
+                     "<html><head><style>b { assigned!: self.start-timer(200); timer!: self.n = self.n ? "
+                     "int(self.n) + 1 # 1, $1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b>"
+                     "<img></body></html>");
+        frames += "<frame src='" + server.url("/frame.htm") + "' style='display: block; height: 20px'></frame>";
+    }
+    const auto asked = [&] {
+        return std::ranges::count_if(slow, [](const auto& server) {
+            return std::ranges::any_of(
+                server->requests(), [](const std::string& request) { return request.starts_with("GET /slow.png?"); });
+        });
+    };
+    const scratch_folder folder;
+    const library module;
+    // Each exchange is given up a short while after its first byte, whatever its server still drips.
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, short_timeout_ms),
+              S_OK);
+    const host_window window(
+        module,
+        Ref(new remote_client(file_url(folder.path() / "page.htm"), "<html><body>" + frames + "</body></html>")).Get());
+    EXPECT_TRUE(pump_until([&] { return asked() == servers; })) << asked() << " of " << servers << " servers asked";
+}
+
 } // namespace
 } // namespace test
