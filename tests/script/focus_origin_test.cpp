@@ -204,18 +204,21 @@ TEST(focus_origin, a_behaviour_of_served_markup_moves_the_focus_only_among_that_
 
 /// Holding the mouse is the user's choice too, and code takes it from an element and gives it to another only as it
 /// could move the focus between them: a behaviour that serves a served include's element neither takes the mouse from
-/// a local element that holds it (the user's drag of a local control goes on) nor holds it for one, so that the
-/// user's next input reaches no element that the user did not choose; among the include's own elements it moves the
-/// hold freely. A behaviour of local markup moves it within the page and into the local frame beside it.
+/// a local element that the user presses (the user's drag of a local control goes on) nor lets it go, nor holds it
+/// for a local element, so that the user's next input reaches no element that the user did not choose; among the
+/// include's own elements it moves the hold freely. A hold that waits for no press, as for a list that is shown, goes
+/// with what closes it. A behaviour of local markup moves the hold within the page and into the local frame beside it.
 TEST(focus_origin, code_moves_the_hold_of_the_mouse_only_between_elements_that_its_origin_made) {
     const struct {
-        const char* first; ///< What holds the mouse, held so by the user's press, if anything.
+        const char*
+            first; ///< What holds the mouse, if anything: what the user presses, or with '=', holds it unpressed.
         const char* acting_for;
         const char* held; ///< Null: the hold is let go.
         const char* holds;
     } cases[] = {
         {"", "#inc", "#local", "none"},        {"", "#inc", "#inc2", "inc2"},
         {"#own", "#inc", "#inc2", "own"},      {"#own", "#inc", nullptr, "own"},
+        {"=#own", "#inc", "#inc2", "own"},     {"=#own", "#inc", nullptr, "none"},
         {"#inc", "#inc", "#own", "inc"},       {"#inc", "#inc", "#inc2", "inc2"},
         {"#inc", "#inc", nullptr, "none"},     {"", "#local", "#own", "own"},
         {"#own", "#local", "#local", "local"}, {"#own", "#local", "#framed", "framed"},
@@ -229,8 +232,12 @@ TEST(focus_origin, code_moves_the_hold_of_the_mouse_only_between_elements_that_i
             return view::find_relative_element(pages.view().root_element(),
                                                std::wstring(selector.begin(), selector.end()), false, true);
         };
-        if (*first)
-            pages.view().set_capture_element(&pages[first]);
+        if (*first == '=') {
+            pages.view().set_capture_element(&pages[first + 1]);
+        } else if (*first) {
+            pages.mouse_down(pages.box_of(first).center());
+            ASSERT_EQ(name_of(pages.view().capture_element()), first + 1) << where;
+        }
         {
             const api::acting_scope acting(&pages[acting_for]);
             if (held)

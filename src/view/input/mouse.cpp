@@ -316,9 +316,12 @@ dom::element* view::element_at_point(gfx::point point) {
 
 void view::set_capture_element(dom::element* element) {
     // Where the mouse is held decides where the user's input goes, as the focus decides where the keys go: code takes
-    // the hold from an element, and gives it to one, only as it could move the focus between them.
+    // the hold from an element, and gives it to one, only as it could move the focus between them. A hold that waits
+    // for no press of the user's in progress goes back, when let go, to where the user points; so whoever ends what
+    // it was taken for (a list that code closes) lets it go, and it does not outlast its reason.
     dom::element* const held = capture_ && capture_->view() == this ? capture_.get() : nullptr;
-    if (!may_move_focus(held, element))
+    const bool carries_press = last_mouse_.buttons != 0;
+    if ((element || carries_press) && !may_move_focus(held, element))
         return;
     // What the hold changes under a mouse that stays where it is comes for whoever changed it.
     if (element != capture_)
