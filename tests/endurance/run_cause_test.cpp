@@ -485,29 +485,35 @@ TEST(run_causes, give_the_keys_of_a_local_input_to_no_served_menu_shown_there) {
     }
 }
 
-/// The user's press on a local slider's thumb, and later the drag and release, sent while the include's list may hold
+/// The user's press on a local slider's thumb, and later the drag and release, made while the include's list may hold
 /// a loop of its own.
+void move_cursor_to(int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(typed_into, &point);
+    SetCursorPos(point.x, point.y);
+    mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+}
 void CALLBACK press_slider(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    PostMessageW(typed_into, WM_MOUSEMOVE, 0, MAKELPARAM(5, 160));
-    PostMessageW(typed_into, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 160));
+    move_cursor_to(5, 160);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
 }
 void CALLBACK drag_slider(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    PostMessageW(typed_into, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(130, 160));
-    PostMessageW(typed_into, WM_LBUTTONUP, 0, MAKELPARAM(130, 160));
+    move_cursor_to(130, 160);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
 }
 void CALLBACK press_outside(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    PostMessageW(typed_into, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(290, 5));
-    PostMessageW(typed_into, WM_LBUTTONUP, 0, MAKELPARAM(290, 5));
+    move_cursor_to(290, 5);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
 }
 
 /// The include's list, shown again and again by its timer, holds the mouse while it is open. The user's press on the
 /// thumb of a local slider still reaches the slider, the list shown meanwhile takes no hold from the drag, and the
-/// user's release ends it there: the slider's local script runs as the user's and writes the file. Through the module
-/// the release does not reach the slider yet, while the same drag without the list does.
-TEST(run_causes, DISABLED_leave_the_users_drag_of_a_local_slider_to_the_user_while_a_served_list_holds_the_mouse) {
+/// user's release ends it there: the slider's local script runs as the user's and writes the file.
+TEST(run_causes, leave_the_users_drag_of_a_local_slider_to_the_user_while_a_served_list_holds_the_mouse) {
     const library module;
     page_with_include page(module, true, "#slide { click!: SAVE; } #slide > .slider { width: 10px }",
                            "<input id=slide type=hslider style='position: absolute; left: 0; top: 150px; width: "
