@@ -341,8 +341,9 @@ public:
     dom::element* element_at_point(gfx::point point);
     dom::element* hover_element() const { return hover_.get(); }
     dom::element* capture_element() const { return capture_.get(); }
-    /// Holds the mouse for `element` (null: for none). Code holds it only for an element that it may act for
-    /// (`actor::may_act_for`); a refused request leaves the mouse as it was held.
+    /// Holds the mouse for `element` (null: for none). Code takes the hold from the element that has it, and gives it
+    /// to another, only as it could move the focus between them (`may_move_focus`); while a button of the user's is
+    /// down, that holds for letting it go as well. A refused request leaves the mouse as it was held.
     virtual void set_capture_element(dom::element* element);
 
     /// All input goes to the element itself, even over its descendants.

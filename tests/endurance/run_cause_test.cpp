@@ -485,6 +485,52 @@ TEST(run_causes, give_the_keys_of_a_local_input_to_no_served_menu_shown_there) {
     }
 }
 
+/// The user's press on a local slider's thumb, and later the drag and release, made while the include's list may hold
+/// a loop of its own.
+void move_cursor_to(int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(typed_into, &point);
+    SetCursorPos(point.x, point.y);
+    mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+}
+void CALLBACK press_slider(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    move_cursor_to(5, 160);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+}
+void CALLBACK drag_slider(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    move_cursor_to(130, 160);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+}
+void CALLBACK press_outside(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    move_cursor_to(290, 5);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+}
+
+/// The include's list, shown again and again by its timer, holds the mouse while it is open. The user's press on the
+/// thumb of a local slider still reaches the slider, the list shown meanwhile takes no hold from the drag, and the
+/// user's release ends it there: the slider's local script runs as the user's and writes the file.
+TEST(run_causes, leave_the_users_drag_of_a_local_slider_to_the_user_while_a_served_list_holds_the_mouse) {
+    const library module;
+    page_with_include page(module, true, "#slide { click!: SAVE; } #slide > .slider { width: 10px }",
+                           "<input id=slide type=hslider style='position: absolute; left: 0; top: 150px; width: "
+                           "200px; height: 20px'>",
+                           "self.start-timer(60); timer!: self.n = int(self.n) + 1, int(self.n) < 15 ? "
+                           "$1(#sel).show-popup($1(#sel).$1(popup), 2, 8) # 0",
+                           "<select id=sel style='position: absolute; left: 0; top: 200px'><option>a</option>"
+                           "<option>b</option></select>");
+    typed_into = page.handle();
+    SetTimer(nullptr, 0, 300, press_slider);
+    SetTimer(nullptr, 0, 700, drag_slider);
+    SetTimer(nullptr, 0, 1500, press_outside);
+    page.click(20, 70);
+    pump_for(1500);
+    EXPECT_TRUE(page.was_written());
+}
+
 /// The user leaves the mouse on #go, which covers a local element whose hover script writes a file; the include's
 /// timer then hides #go, its own element, and the local element comes under the mouse. Its script runs for the code
 /// that moved it there: a served include's writes nothing, one from a local file does. The user's own move onto a

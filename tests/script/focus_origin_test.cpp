@@ -202,24 +202,50 @@ TEST(focus_origin, a_behaviour_of_served_markup_moves_the_focus_only_among_that_
     }
 }
 
-/// Holding the mouse is the user's choice too: a behaviour that serves a served include's element takes it for the
-/// include's own elements alone, so that the user's next press on the include reaches no local element; the user's
-/// own press, and a behaviour of local markup, take it for a local one as before.
-TEST(focus_origin, a_behaviour_of_served_markup_holds_the_mouse_only_for_that_markup) {
+/// Holding the mouse is the user's choice too, and code takes it from an element and gives it to another only as it
+/// could move the focus between them: a behaviour that serves a served include's element neither takes the mouse from
+/// a local element that the user presses (the user's drag of a local control goes on) nor lets it go, nor holds it
+/// for a local element, so that the user's next input reaches no element that the user did not choose; among the
+/// include's own elements it moves the hold freely. A hold that waits for no press, as for a list that is shown, goes
+/// with what closes it. A behaviour of local markup moves the hold within the page and into the local frame beside it.
+TEST(focus_origin, code_moves_the_hold_of_the_mouse_only_between_elements_that_its_origin_made) {
     const struct {
-        const char *acting_for, *held, *holds;
+        const char*
+            first; ///< What holds the mouse, if anything: what the user presses, or with '=', holds it unpressed.
+        const char* acting_for;
+        const char* held; ///< Null: the hold is let go.
+        const char* holds;
     } cases[] = {
-        {"#inc", "#local", "none"},
-        {"#inc", "#inc2", "inc2"},
-        {"#local", "#own", "own"},
+        {"", "#inc", "#local", "none"},        {"", "#inc", "#inc2", "inc2"},
+        {"#own", "#inc", "#inc2", "own"},      {"#own", "#inc", nullptr, "own"},
+        {"=#own", "#inc", "#inc2", "own"},     {"=#own", "#inc", nullptr, "none"},
+        {"#inc", "#inc", "#own", "inc"},       {"#inc", "#inc", "#inc2", "inc2"},
+        {"#inc", "#inc", nullptr, "none"},     {"", "#local", "#own", "own"},
+        {"#own", "#local", "#local", "local"}, {"#own", "#local", "#framed", "framed"},
+        {"#own", "#local", nullptr, "none"},   {"#inc", "#local", "#own", "own"},
     };
-    for (const auto& [acting_for, held, holds] : cases) {
+    for (const auto& [first, acting_for, held, holds] : cases) {
         include_pages pages(true, true, "0");
+        const std::string where = std::string(first) + " " + acting_for + " " + (held ? held : "release");
+        // Into frames as well.
+        const auto find = [&](std::string_view selector) {
+            return view::find_relative_element(pages.view().root_element(),
+                                               std::wstring(selector.begin(), selector.end()), false, true);
+        };
+        if (*first == '=') {
+            pages.view().set_capture_element(&pages[first + 1]);
+        } else if (*first) {
+            pages.mouse_down(pages.box_of(first).center());
+            ASSERT_EQ(name_of(pages.view().capture_element()), first + 1) << where;
+        }
         {
             const api::acting_scope acting(&pages[acting_for]);
-            api::element_capture_mouse(&pages[held]);
+            if (held)
+                api::element_capture_mouse(find(held));
+            else
+                pages.view().set_capture_element(nullptr);
         }
-        EXPECT_EQ(name_of(pages.view().capture_element()), holds) << acting_for << " " << held;
+        EXPECT_EQ(name_of(pages.view().capture_element()), holds) << where;
     }
 }
 
@@ -307,6 +333,41 @@ TEST(focus_origin, a_click_into_a_local_page_is_not_captured_by_a_served_one) {
         window.press('A');
     }
     EXPECT_EQ(pages.local_value(), tool::value(L"aaaaaa"));
+}
+
+/// A served include whose dropdown shows its list on a timer, which holds the mouse for it, beside a local slider: the
+/// user's press on the slider's thumb reaches the slider, the list shown again meanwhile takes no hold of the
+/// mouse from the drag, and the user's moves and release move the local slider.
+TEST(focus_origin, a_served_include_takes_no_hold_of_the_mouse_from_a_local_drag) {
+    test::http_server server;
+    server.serve("/include.htm", "text/html",
+                 "<select id=served style='assigned!: self.start-timer(60); timer!: self.ticks = int(self.ticks) + 1, "
+                 "self.show-popup(self.$1(popup), 2, 8);'><option>a</option><option>b</option></select>");
+    test::live_window window;
+    window.load_body("#local { width: 200px; height: 20px; margin: 0 } #local > .slider { width: 10px }",
+                     "<input#local type=hslider min=0 max=100 value=0><include src='" + server.url("/include.htm") +
+                         "'></include>");
+    const auto served = [&] { return view::find_relative_element(window.view().root_element(), L"#served"); };
+    const auto ticks = [&] {
+        return served() ? tool::to_int(served()->attributes.get(html::attribute_atom("ticks"))) : 0;
+    };
+    ASSERT_TRUE(window.settle_until([&] { return ticks() >= 1; }));
+
+    const gfx::point grip = window["#local .slider"].border_box_in_view().center();
+    window.move_mouse(grip);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    window.settle();
+    ASSERT_EQ(name_of(window.view().capture_element()), "local");
+    const int before = ticks();
+    ASSERT_TRUE(window.settle_until([&] { return ticks() >= before + 2; }));
+    EXPECT_EQ(name_of(window.view().capture_element()), "local");
+
+    window.move_mouse(grip + gfx::point{120, 0});
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    window.settle();
+    tool::value moved;
+    window["#local"].get_value(moved);
+    EXPECT_GT(moved.to_int(), 0);
 }
 
 } // namespace

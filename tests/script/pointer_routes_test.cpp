@@ -118,6 +118,33 @@ TEST(pointer_routes, answer_what_a_capture_by_code_changes_under_a_still_mouse_f
     }
 }
 
+/// A local list that local code shows holds the mouse for its select until it closes; an include that closes it
+/// ends the hold with it, served or local, so that the user's next click lands where the user clicks.
+TEST(pointer_routes, a_hold_for_a_list_ends_with_the_list_whoever_closes_it) {
+    for (const bool served : {true, false}) {
+        page shown;
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<div id=closer style='assigned!: self.start-timer(150); timer!: "
+                                 "$1(#sel).$1(popup):popup = false, cancel;'></div>");
+        shown.load_body("body { margin: 0 } #sel { width: 100px } #local { width: 100px; margin-top: 100px } #opener { "
+                        "assigned!: self.start-timer(20); timer!: $1(#sel).show-popup($1(#sel).$1(popup), 2, 8), "
+                        "cancel; }",
+                        "<select#sel><option>a</option><option>b</option></select><input#local/><div#opener/>"
+                        "<include src='" +
+                            include_url + "'></include>");
+        shown.flush();
+        shown.advance(50);
+        ASSERT_EQ(test::name_of(shown.view().capture_element()), "sel") << served;
+        shown.advance(300);
+        ASSERT_FALSE(shown["#sel popup"].has_state(dom::element_state::popup)) << served;
+        EXPECT_EQ(shown.view().capture_element(), nullptr) << served;
+        shown.click("#local");
+        EXPECT_EQ(test::name_of(shown.view().focus_element()), "local") << served;
+        EXPECT_FALSE(shown["#sel popup"].has_state(dom::element_state::popup)) << served;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -227,7 +227,9 @@ bool dropdown_select::on_behavior_event(view::view& view, dom::element& box, dom
             view.scroll_to_element(*item, false, dom::scroll_mode::refresh);
         view.set_capture_element(&box);
     } else if (event.is(event_code::popup_hidden)) {
-        view.set_capture_element(nullptr);
+        // The list may close while another element holds the mouse, for the user's press there.
+        if (view.capture_element() == &box)
+            view.set_capture_element(nullptr);
         part.list->set_flag(dom::element_flags::popup_positioned);
         if (has_unreported_change_)
             report_choice(view, box, input_device::mouse);

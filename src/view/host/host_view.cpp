@@ -249,7 +249,7 @@ void host_view::set_cursor(int cursor) {
 
 void host_view::set_capture_element(dom::element* element) {
     view::set_capture_element(element);
-    if (element && capture_element() != element)
+    if (capture_element() != element)
         return;
     if (element)
         SetCapture(window_);

@@ -22,6 +22,12 @@ dom::element* find_drag_source(view& view, dom::element* pressed) {
     return nullptr;
 }
 
+/// Whether what made `holder` may act for `target` (`actor::may_act_for`), as code of that markup would be judged.
+bool maker_may_act_for(dom::element& holder, dom::element& target) {
+    const tool::string source = holder.maker_source();
+    return actor(maker_origin(holder), holder.document(), source).may_act_for(target);
+}
+
 bool is_far_enough_to_drag(gfx::point distance) {
     const std::int64_t x = distance.x, y = distance.y;
     return x * x + y * y >= drag_distance * drag_distance;
@@ -62,9 +68,11 @@ private:
             return is_tick ? previous_.get() : view_.element_at_point(input_.point);
         }
         dom::element* const hit = view_.element_at_point(input_.point);
-        // A press on a page that the capturing element's page may not see is the user's choice of that page: the
-        // capture, which code may have taken, does not carry it, nor the focus that follows it, to another origin.
-        if (hit && is_press() && !routing::reach(capture).includes(hit->document())) {
+        // A press on what the capturing element's markup may not act for (another page that it may not see, or an
+        // element of another origin's markup within its page) is the user's choice of that element: the capture,
+        // which code may have taken, does not carry it, nor the focus that follows it, to another origin.
+        if (hit && is_press() &&
+            !(routing::reach(capture).includes(hit->document()) && maker_may_act_for(*capture, *hit))) {
             view_.set_capture_element(nullptr);
             return hit;
         }
@@ -307,8 +315,13 @@ dom::element* view::element_at_point(gfx::point point) {
 }
 
 void view::set_capture_element(dom::element* element) {
-    // Where the mouse is held decides where the user's presses go, which code chooses only for what its origin made.
-    if (element && !actor::now().may_act_for(*element))
+    // Where the mouse is held decides where the user's input goes, as the focus decides where the keys go: code takes
+    // the hold from an element, and gives it to one, only as it could move the focus between them. A hold that waits
+    // for no press of the user's in progress goes back, when let go, to where the user points; so whoever ends what
+    // it was taken for (a list that code closes) lets it go, and it does not outlast its reason.
+    dom::element* const held = capture_ && capture_->view() == this ? capture_.get() : nullptr;
+    const bool carries_press = last_mouse_.buttons != 0;
+    if ((element || carries_press) && !may_move_focus(held, element))
         return;
     // What the hold changes under a mouse that stays where it is comes for whoever changed it.
     if (element != capture_)
