@@ -540,6 +540,9 @@ protected:
     void note_focus(dom::element& element) { focus_ = &element; }
 
     gfx::size size_;
+    /// Until when, by `timer_clock`, the next drain of the window waits behind the input and the timers' ticks that
+    /// wait, and a timer's tick leaves finished requests to it: four times as long as the last drain took, from its end.
+    std::uint64_t drain_rest_until_ = 0;
 
 private:
     class mouse_dispatch;

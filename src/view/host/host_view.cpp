@@ -154,7 +154,29 @@ void host_view::wake() {
 void host_view::drain_on_wake() {
     wake_posted_ = false;
     woken_while_draining_ = false;
+    // What workers finish while a drain runs wakes the window at once, and a posted wake goes before the input and the
+    // timers' ticks that wait: requests whose delivery lays a frame out again would hold them from drain to drain.
+    // After a drain, the next one waits behind them, four times as long as that drain took, as what drains post does,
+    // and after one that took longer than a window timer's shortest wait, whether or not they wait yet (a timer may
+    // fall due in its rest); what finishes meanwhile is delivered together.
+    if (const HWND window = window_; window && (drain_overran_ || others_wait(false))) {
+        if (const std::uint64_t now = timer_clock(); now < drain_rest_until_ && !wake_posted_.exchange(true)) {
+            const auto rest = static_cast<UINT>(std::max<std::uint64_t>(drain_rest_until_ - now, USER_TIMER_MINIMUM));
+            if (SetTimer(window, wake_turn_timer, rest, post_wake_after_queue))
+                return;
+            wake_posted_ = false;
+        }
+    }
     const std::uint64_t started = timer_clock();
+    const struct rest_after {
+        host_view& view;
+        const std::uint64_t started;
+        ~rest_after() {
+            const std::uint64_t ended = view.timer_clock();
+            view.drain_rest_until_ = ended + std::min((ended - started) * rest_after_overrun, longest_drain_rest);
+            view.drain_overran_ = ended - started >= USER_TIMER_MINIMUM;
+        }
+    } resting{*this, started};
     {
         // A drain within another (one that a message loop of the outer drain started) leaves the outer one draining.
         struct draining {
