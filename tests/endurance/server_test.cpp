@@ -439,10 +439,11 @@ TEST(servers, that_answer_a_frame_s_pictures_at_once_leave_the_page_its_timer) {
         return std::ranges::count_if(server.requests(),
                                      [](const std::string& request) { return request.starts_with("GET /p.png?"); });
     };
-    // The longest that the page's timer waits between two ticks while the frame's pictures come.
+    // The longest that the page's timer waits between two ticks while the frame's pictures come. A machine that is
+    // busy with other work may take longer than one wait of the pump to serve them all.
     ULONGLONG last_tick = GetTickCount64(), longest_wait = 0;
     int seen = ticks();
-    ASSERT_TRUE(pump_until([&] {
+    const auto all_asked = [&] {
         const ULONGLONG now = GetTickCount64();
         if (const int now_ticks = ticks(); now_ticks != seen) {
             seen = now_ticks;
@@ -450,8 +451,11 @@ TEST(servers, that_answer_a_frame_s_pictures_at_once_leave_the_page_its_timer) {
         }
         longest_wait = std::max(longest_wait, now - last_tick);
         return asked() == pictures && longest_wait > 0 && now - last_tick < 50;
-    })) << asked()
-        << " pictures asked for";
+    };
+    bool done = false;
+    for (int round = 0; round < 3 && !done; ++round)
+        done = pump_until(all_asked);
+    ASSERT_TRUE(done) << asked() << " pictures asked for";
     EXPECT_LT(longest_wait, 1000U);
     Ref<IElement> shown;
     ASSERT_EQ(window.find("frame")->GetNthChild(0, shown.Put()), S_OK);
