@@ -354,6 +354,12 @@ def blinking_gif():
             b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00" + frame(0) + frame(1) + b"\x3b")
 
 
+def still_gif():
+    """An image of one pixel of one frame."""
+    return (b"GIF89a\x01\x00\x01\x00\x80\x00\x00" b"\xc0\x10\x10\xff\xff\xff"
+            b"\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00" b"\x02\x02\x44\x01\x00" b"\x3b")
+
+
 def animated_images(rng, count, starter="p", whole=True):
     """Groups of a thousand elements that each show an animated image, which one timer of ten hides or shows a group
     after another every 50 ms by its `display`, so that their images stop and start playing."""
@@ -409,6 +415,23 @@ def picture_sources(rng, count, starter="p", whole=True):
                    item="<img>", interval=200)
 
 
+def picture_loads(rng, count, starter="p", whole=True):
+    """`count` pictures of a fast server, each of its own address, named in the markup: all asked for as the
+    document loads, and all answered within moments of each other."""
+    css = "div.g{display:block} img{display:inline-block;width:2px;height:2px}"
+    body = '<div class="g">' + "".join(f'<img src="{{served}}still.gif?{n}">' for n in range(count)) + "</div>"
+    return page(css, body) if whole else f"<style>{css}</style>{body}"
+
+
+def picture_reloads(rng, count, starter="p", whole=True):
+    """`count` pictures, each with a timer of a second whose tick gives it another address of a fast server: as many
+    requests a second, answered as fast as they are asked."""
+    css = ("div.g{display:block} img{display:inline-block;width:2px;height:2px;assigned!:self.start-timer(1000);"
+           'timer!:self.r = self.r ? int(self.r) + 1 # 1, self.src = "{served}still.gif?" + self.n + "-" + self.r;}')
+    body = '<div class="g">' + "".join(f'<img n="{n}">' for n in range(count)) + "</div>"
+    return page(css, body) if whole else f"<style>{css}</style>{body}"
+
+
 def wide_relayouts(rng, count, starter="p", whole=True):
     """One element at the root of `count` blocks of a few words, whose width the ten timers change every 20 ms
     between two, so that each tick lays them all out again."""
@@ -448,7 +471,7 @@ OUTSIDE_PATTERNS = ((hover_blends, 20_000), (slides, 2_000), (display_toggles, 6
 FURTHER_PATTERNS = ((interval_changes, 5_000), (ended_restarts, 20_000), (popup_loops, 2_000),
                     (smooth_scrolls, 20_000), (editor_edits, 1_000), (picture_sources, 1_000),
                     (wide_relayouts, 50_000), (relayout_timers, 5_000), (nested_frames, 20_000),
-                    (many_frames, 50_000))
+                    (many_frames, 50_000), (picture_loads, 5_000), (picture_reloads, 5_000))
 
 
 def served(rng, count, made, kind):
@@ -511,6 +534,7 @@ def own_documents(folder):
     for name, make, size in jobs:
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
     (folder / "blinking.gif").write_bytes(blinking_gif())
+    (folder / "still.gif").write_bytes(still_gif())
 
 
 def main(folder):

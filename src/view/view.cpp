@@ -210,15 +210,23 @@ dom::element* view::element_of_window(HWND window) {
 void view::flush(dom::element*) {
     const tool::handle<view> self = this;
     const tool::eval::script_pass pass;
-    if (!tick_leaves_posted_events()) {
+    const bool leave_posted = tick_leaves_posted_events();
+    // While the window's drains rest, what workers finished waits for the next drain, not for a timer's tick, which
+    // would pay for it instead.
+    const bool leave_finished = tick_began_ != 0 && timer_clock() < drain_rest_until_;
+    if (!leave_posted && !leave_finished) {
         drain_queues();
     } else {
         // What others posted would make every tick pay for it: it waits for the wake, which the queue has asked for.
-        if (posted_events_.first_serial() != std::exchange(left_waiting_, posted_events_.first_serial()))
+        if (leave_posted &&
+            posted_events_.first_serial() != std::exchange(left_waiting_, posted_events_.first_serial()))
             left_waiting_since_ = timer_clock();
         wake();
         const update_scope scope(*this);
-        deliver_finished_requests();
+        if (!leave_posted)
+            deliver_posted_events();
+        if (!leave_finished)
+            deliver_finished_requests();
     }
     updates.flush(*this);
 }

@@ -449,6 +449,8 @@ public:
     /// What layouts of the view have done: one for each element laid out, and one for each of its children, which that
     /// layout places.
     std::int64_t boxes_laid_out = 0;
+    /// The finished requests that drains and updates have delivered.
+    std::int64_t requests_delivered = 0;
 
     // ---- Popups ----
 
@@ -541,6 +543,10 @@ protected:
     void note_focus(dom::element& element) { focus_ = &element; }
 
     gfx::size size_;
+    /// Until when, by `timer_clock`, the next drain of the window waits behind the input and the timers' ticks that
+    /// wait, and a timer's tick leaves finished requests to it: four times as long as the last drain took, from its
+    /// end.
+    std::uint64_t drain_rest_until_ = 0;
 
 private:
     class mouse_dispatch;

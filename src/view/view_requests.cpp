@@ -201,6 +201,7 @@ bool view::show_document(data_request& request) {
 void view::deliver_finished_requests() {
     const arrival_batch batch(*this);
     while (const tool::handle<data_request> request = requests_.pop_finished()) {
+        ++requests_delivered;
         if (data_arrived(*request)) {
             wake(); // The rest waits for the next drain.
             break;

@@ -441,3 +441,63 @@ TEST(servers, that_drip_pictures_into_more_frames_than_there_are_workers_each_ge
 
 } // namespace
 } // namespace test
+
+namespace test {
+namespace {
+
+/// A served frame of thousands of pictures that a fast server sends at once: each drain that delivers what has
+/// arrived lays the frame out again, and workers finish more while it runs. The local page's timer keeps its turn
+/// all through, and every picture is delivered.
+TEST(servers, that_answer_a_frame_s_pictures_at_once_leave_the_page_its_timer) {
+    constexpr int pictures = 2000;
+    http_server server;
+    server.serve("/p.png", "image/png", plain_png(0x10C010));
+    std::string frame =
+        "<html><head><style>img { display: inline-block; width: 2px; height: 2px }</style></head><body>";
+    for (int index = 0; index < pictures; ++index)
+        frame += "<img src='/p.png?" + std::to_string(index) + "'>";
+    server.serve("/frame.htm", "text/html", frame + "</body></html>");
+    const scratch_folder folder;
+    const std::string html = "<html><head><style>#t { assigned!: self.start-timer(200); timer!: self.n = "
+                             "int(self.n) + 1; }</style></head><body><b id=t></b><frame src='" +
+                             server.url("/frame.htm") +
+                             "' style='display: block; height: 100px'></frame></body></html>";
+    const library module;
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    const auto ticks = [&] {
+        const wchar_t* value = nullptr;
+        return window.find("#t")->GetAttribute("n", &value) == S_OK && value ? _wtoi(value) : 0;
+    };
+    const auto asked = [&] {
+        return std::ranges::count_if(server.requests(),
+                                     [](const std::string& request) { return request.starts_with("GET /p.png?"); });
+    };
+    // The longest that the page's timer waits between two ticks while the frame's pictures come. A machine that is
+    // busy with other work may take longer than one wait of the pump to serve them all.
+    ULONGLONG last_tick = GetTickCount64(), longest_wait = 0;
+    int seen = ticks();
+    const auto all_asked = [&] {
+        const ULONGLONG now = GetTickCount64();
+        if (const int now_ticks = ticks(); now_ticks != seen) {
+            seen = now_ticks;
+            last_tick = now;
+        }
+        longest_wait = std::max(longest_wait, now - last_tick);
+        return asked() == pictures && longest_wait > 0 && now - last_tick < 50;
+    };
+    bool done = false;
+    for (int round = 0; round < 3 && !done; ++round)
+        done = pump_until(all_asked);
+    ASSERT_TRUE(done) << asked() << " pictures asked for";
+    EXPECT_LT(longest_wait, 1000U);
+    Ref<IElement> shown;
+    ASSERT_EQ(window.find("frame")->GetNthChild(0, shown.Put()), S_OK);
+    // Every picture is in, and the frame's document is complete.
+    EXPECT_TRUE(pump_until([&] {
+        UINT state = 0;
+        return shown->GetElementState(&state) == S_OK && (state & pelorid::element_state::incomplete) == 0;
+    }));
+}
+
+} // namespace
+} // namespace test

@@ -45,6 +45,17 @@ bool others_wait(bool tick_was_cut) {
     return (waiting & (QS_INPUT | QS_TIMER)) != 0 || (tick_was_cut && (waiting & QS_PAINT) != 0);
 }
 
+/// The processor time that the calling thread has taken so far.
+std::uint64_t thread_milliseconds() {
+    FILETIME created, ended, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user))
+        return 0;
+    const auto ticks = [](const FILETIME& time) {
+        return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+    };
+    return (ticks(kernel) + ticks(user)) / 10'000;
+}
+
 /// The longest that what drains post rests before the next drain: below the wait after which a timer's tick takes
 /// the wake for lost and drains the queue itself (`view::tick_leaves_posted_events`).
 constexpr std::uint64_t longest_drain_rest = 200;
@@ -154,7 +165,33 @@ void host_view::wake() {
 void host_view::drain_on_wake() {
     wake_posted_ = false;
     woken_while_draining_ = false;
+    // What workers finish while a drain runs wakes the window at once, and a posted wake goes before the input and the
+    // timers' ticks that wait: requests whose delivery lays a frame out again would hold them from drain to drain.
+    // After a drain that delivered some, the next one waits behind them, four times as long as that drain took, as
+    // what drains post does, and after one that took longer than a window timer's shortest wait, whether or not they
+    // wait yet (a timer may fall due in its rest); what finishes meanwhile is delivered together.
+    if (const HWND window = window_; window && (drain_overran_ || others_wait(false))) {
+        if (const std::uint64_t now = timer_clock(); now < drain_rest_until_ && !wake_posted_.exchange(true)) {
+            const auto rest = static_cast<UINT>(std::max<std::uint64_t>(drain_rest_until_ - now, USER_TIMER_MINIMUM));
+            if (SetTimer(window, wake_turn_timer, rest, post_wake_after_queue))
+                return;
+            wake_posted_ = false;
+        }
+    }
     const std::uint64_t started = timer_clock();
+    // Only a drain that delivered what workers finished rests: what input and timers post goes on as it came. What
+    // the drain did is measured by the thread's own time: a message loop that it ran (a menu, a dialog) waits for the
+    // user, who is not held by it.
+    const struct rest_after {
+        host_view& view;
+        const std::uint64_t began = thread_milliseconds();
+        const std::int64_t delivered = view.requests_delivered;
+        ~rest_after() {
+            const std::uint64_t took = view.requests_delivered == delivered ? 0 : thread_milliseconds() - began;
+            view.drain_rest_until_ = view.timer_clock() + std::min(took * rest_after_overrun, longest_drain_rest);
+            view.drain_overran_ = took >= USER_TIMER_MINIMUM;
+        }
+    } resting{*this};
     {
         // A drain within another (one that a message loop of the outer drain started) leaves the outer one draining.
         struct draining {

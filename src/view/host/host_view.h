@@ -131,6 +131,8 @@ private:
     /// The thread that drains the queues on a wake message, while it does; what it posts meanwhile waits for the end.
     std::atomic<DWORD> draining_thread_ = 0;
     bool woken_while_draining_ = false;
+    /// Whether the last drain took longer than a window timer's shortest wait: the next waits for its rest.
+    bool drain_overran_ = false;
     bool layered_refresh_posted_ = false;
     bool redraw_off_ = false;
     /// A key that the document took while Alt was down, whose release the default handling has not seen yet.
