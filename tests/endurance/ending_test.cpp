@@ -5,7 +5,9 @@
 #include "runner/crash_report.h"
 #include "runner/http_server.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace test {
 namespace {
@@ -22,8 +24,11 @@ enum class ending_way {
     right_after_closing,
     /// After the module is unloaded, once every object is let go.
     after_unloading,
+    /// While another thread of the host loads pages into a window of its own, so that the process ends with the
+    /// module's code running on that thread too.
+    with_a_window_thread_at_work,
 };
-constexpr int way_count = 3;
+constexpr int way_count = 4;
 
 constexpr int connect_timeout_ms = 300;
 
@@ -70,6 +75,22 @@ TEST(ending, DISABLED_a_process_at_work) {
         windows->push_back(
             std::make_unique<host_window>(*module, busy_page(server, number, way != ending_way::after_unloading)));
     pump_for(150);
+
+    if (way == ending_way::with_a_window_thread_at_work) {
+        std::atomic<int> loads = 0;
+        // Never joined: it is at work until the process ends.
+        std::thread([module, &loads, server] {
+            host_window shown(*module, busy_page(server, window_count, true));
+            for (int number = 0;; ++number) {
+                const Ref<client> next(new client(busy_page(server, window_count + number % 4, number % 2 == 0)));
+                shown->LoadHtml(next.Get());
+                ++loads;
+                pump_until([] { return true; });
+            }
+        }).detach();
+        EXPECT_TRUE(pump_until([&] { return loads.load() >= 20; }));
+        end_now();
+    }
 
     // Half the windows close at once, while their requests are in flight.
     for (int number = 0; number < window_count; number += 2)

@@ -4,7 +4,6 @@
 #include "pelorid/class_factory.h"
 #include "pelorid/object_base.h"
 #include "pelorid/shared_runtime.h"
-#include "pelorid/startup/module_memory.h"
 #include "pelorid/startup/runtime_support.h"
 #include "pelorid/tracing.h"
 #include "pelorid/window/window_classes.h"
@@ -30,16 +29,19 @@ bool AttachProcess(HINSTANCE module) {
     return true;
 }
 
+/// At the end of the process nothing is torn down: other threads may still run in the module for a moment, and the
+/// process takes back whatever the module holds. Only an unload, with the process going on, gives everything back.
 void DetachProcess(bool unloading) {
-    if (!unloading)
-        pelorid::KeepMemoryAtExit();
+    if (!unloading) {
+        pelorid::KeepStaticsAtExit();
+        return;
+    }
     pelorid::UnregisterWindowClasses();
     if (engine_started)
         api::engine_attach_detach(nullptr, false);
     pelorid::UnregisterTracing();
     __gnu_cxx::__freeres();
-    if (unloading)
-        pelorid::FreeRuntimeRecords();
+    pelorid::FreeRuntimeRecords();
 }
 
 /// The thread library linked into the module keeps a record, with a thread handle and an event, for each thread that
@@ -79,7 +81,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* reserved) {
     try {
         if (reason == DLL_PROCESS_ATTACH)
             return AttachProcess(module);
-        // At process exit, with `reserved` set, the records go with the process.
+        // At process exit `reserved` is set.
         if (reason == DLL_PROCESS_DETACH)
             DetachProcess(reserved == nullptr);
         return TRUE;

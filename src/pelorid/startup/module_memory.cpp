@@ -1,7 +1,6 @@
 // The module's own `operator new` and `operator delete`: every C++ allocation of the engine takes its small blocks
 // from the pools of one size, which the heap of the system cannot match for the many records of a long document.
 
-#include "pelorid/startup/module_memory.h"
 #include "tool/small_blocks.h"
 
 #include <cstdlib>
@@ -9,15 +8,13 @@
 
 namespace {
 
-bool keep_at_exit = false;
-
 void release_pools() {
-    if (!keep_at_exit)
-        tool::release_small_blocks();
+    tool::release_small_blocks();
 }
 
 /// Runs before every other static constructor of the module, so that the pools are given back after the last static
-/// destructor, which may still read what they hold.
+/// destructor, which may still read what they hold; and, like those destructors, only when the module is unloaded while
+/// the process goes on.
 __attribute__((constructor(101))) void release_pools_last() {
     std::atexit(release_pools);
 }
@@ -34,10 +31,6 @@ void* allocate(std::size_t size) {
 }
 
 } // namespace
-
-void pelorid::KeepMemoryAtExit() {
-    keep_at_exit = true;
-}
 
 void* operator new(std::size_t size) {
     return allocate(size);
