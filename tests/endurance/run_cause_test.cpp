@@ -988,6 +988,14 @@ void click_at(HWND window, int x, int y) {
     pump_for(20);
 }
 
+/// The user presses the main button at `from` and moves the mouse to `to`, holding it.
+std::function<void(const host_window&)> press_and_move(POINT from, POINT to) {
+    return [=](const host_window& shown) {
+        SendMessageW(shown.handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        SendMessageW(shown.handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    };
+}
+
 /// The user types "ab" where the mouse clicks, selects it all and copies it.
 void type_and_copy(const host_window& shown) {
     const HWND window = shown.handle;
@@ -1030,18 +1038,10 @@ const std::vector<holding_case>& holding_cases() {
          "<richtext id=r style='height: 40px'><p>some text</p></richtext>", type_and_copy},
         {"a button the user holds the mouse down on", "",
          "<button id=b style='display: block; width: 200px; height: 40px'>b</button>",
-         [](const host_window& shown) {
-             const HWND window = shown.handle;
-             SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
-             SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 12));
-         }},
+         press_and_move({20, 10}, {30, 12})},
         {"text the user drags a selection over", "",
          "<p id=t style='margin: 0; height: 40px'>some text that the user selects</p>",
-         [](const host_window& shown) {
-             const HWND window = shown.handle;
-             SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 10));
-             SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 12));
-         }},
+         press_and_move({5, 10}, {60, 12})},
         {"access keys and a default button that code gave",
          "#a { assigned!: $1(#k).accesskey = \"!J\", $1(#d).role = \"default-button\"; }",
          "<div id=a></div><button id=k accesskey='!K'>k</button><button id=d>d</button><input id=i>",
@@ -1076,14 +1076,7 @@ const std::vector<holding_case>& holding_cases() {
          },
          true},
         {"a paragraph that the user drags", "p.d { margin: 0; height: 40px; draggable: copy-move; }",
-         "<p class=d>drag me</p>",
-         [](const host_window& shown) {
-             const HWND window = shown.handle;
-             SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
-             for (int step = 1; step < 10; ++step)
-                 SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20 + 10 * step, 10 + 5 * step));
-         },
-         true},
+         "<p class=d>drag me</p>", press_and_move({20, 10}, {60, 30}), true},
     };
     return cases;
 }
