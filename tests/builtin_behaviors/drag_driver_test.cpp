@@ -210,6 +210,28 @@ TEST_F(drag_driver, outlives_the_document) {
     EXPECT_EQ(lists(), "123|4");
 }
 
+/// The item that a drag moves, or the list that it came from, leaves the tree while the drag runs: the drag ends, and
+/// what it put into the other list goes.
+TEST_F(drag_driver, ends_without_a_drop_when_the_item_or_its_list_leaves) {
+    const struct {
+        bool list;
+        int key_state;
+        const char* away;
+    } cases[] = {
+        {false, 0, "4"},
+        {false, control, "4"},
+        {true, 0, "4"},
+        {true, control, "4"},
+    };
+    for (const auto& [list, key_state, away] : cases) {
+        load();
+        const auto remove = [&] { dom::element::detach(list ? &page["#home"] : page.view().drag_source(), true); };
+        drag({move({250, 150}), remove, move({250, 100}), release()}, key_state);
+        EXPECT_EQ(page.text_of("#away"), away) << list << ' ' << key_state;
+        EXPECT_EQ(page.all("#home > p").size(), list ? 0u : 2u) << list << ' ' << key_state;
+    }
+}
+
 TEST_F(drag_driver, moves_the_rows_of_a_table) {
     page.load_body(
         "table{accept-drop:selector(tr);width:100px;border-spacing:0} tr{draggable:only-move} td{height:20px}",

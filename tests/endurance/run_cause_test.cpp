@@ -900,9 +900,13 @@ std::string page_leaving(const std::string& rules, const std::string& body, cons
 
 /// Loads the served pages that `page` makes for each round into one window, each once the one before has asked for
 /// /done?, and answers the census before and after the measured rounds.
+/// `user` acts on each page before the next one is loaded; with `in_loop`, its messages are posted, and the next page
+/// is loaded while they are handled.
 std::pair<process_census, process_census> load_pages_in_turn(const library& module, http_server& server,
                                                              const std::function<std::string(int round)>& page,
-                                                             std::string_view what) {
+                                                             std::string_view what,
+                                                             const std::function<void(const host_window&)>& user = {},
+                                                             bool in_loop = false) {
     const auto client = [&](int round) {
         return Ref(new one_page_client(server.url("/page.htm?" + std::to_string(round)), page(round)));
     };
@@ -920,7 +924,22 @@ std::pair<process_census, process_census> load_pages_in_turn(const library& modu
         EXPECT_TRUE(pump_until([&] { return done() >= loads; })) << what << ", load " << loads;
         SendMessageW(window.handle, WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
         pump_for(20);
-        EXPECT_EQ(window->LoadHtml(client(loads).Get()), S_OK);
+        if (!in_loop) {
+            if (user)
+                user(window);
+            EXPECT_EQ(window->LoadHtml(client(loads).Get()), S_OK);
+        } else {
+            // The user's messages open a loop of the window's own, within which the host loads the next page.
+            static std::function<void()> pending;
+            pending = [&] { EXPECT_EQ(window->LoadHtml(client(loads).Get()), S_OK); };
+            SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+                KillTimer(nullptr, id);
+                if (const std::function<void()> load = std::exchange(pending, {}))
+                    load();
+            });
+            user(window);
+            EXPECT_TRUE(pump_until([&] { return !pending; })) << what << ", load " << loads;
+        }
         ++loads;
     };
     for (int warming = 0; warming < 3; ++warming)
@@ -986,6 +1005,194 @@ TEST(run_causes, keep_no_page_alive_by_what_it_leaves_to_do) {
         };
         const auto [before, after] = load_pages_in_turn(module, server, page, left.what);
         expect_no_document_left(left.what, before, after);
+    }
+}
+
+/// The user's keys and mouse on a window, as its messages; the thread's keyboard state has Control down with `control`.
+void press_key(HWND window, UINT code, wchar_t character, bool control = false) {
+    BYTE keys[256] = {};
+    const auto hold_control = [&](bool down) {
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+        SendMessageW(window, down ? WM_KEYDOWN : WM_KEYUP, VK_CONTROL, 1);
+    };
+    if (control)
+        hold_control(true);
+    SendMessageW(window, WM_KEYDOWN, code, 1);
+    if (character)
+        SendMessageW(window, WM_CHAR, character, 1);
+    SendMessageW(window, WM_KEYUP, code, 1);
+    if (control)
+        hold_control(false);
+    pump_for(20);
+}
+
+void click_at(HWND window, int x, int y) {
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    pump_for(20);
+}
+
+/// The user presses the main button at `from` and moves the mouse to `to`, holding it.
+std::function<void(const host_window&)> press_and_move(POINT from, POINT to) {
+    return [=](const host_window& shown) {
+        SendMessageW(shown.handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        SendMessageW(shown.handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    };
+}
+
+/// The user types "ab" where the mouse clicks, selects it all and copies it.
+void type_and_copy(const host_window& shown) {
+    const HWND window = shown.handle;
+    click_at(window, 20, 10);
+    press_key(window, 'A', L'a');
+    press_key(window, 'B', L'b');
+    press_key(window, 'A', 1, true);
+    press_key(window, 'C', 3, true);
+    std::wstring copied;
+    if (OpenClipboard(nullptr)) {
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            copied = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    EXPECT_NE(copied.find(L"ab"), std::wstring::npos);
+}
+
+/// What a served page leaves holding something of its window's: the focus, a caret and a selection, what the user
+/// copied, the mouse pressed or dragging, an open list, access keys and a default button, a frame that its code
+/// navigated again and again, or a behaviour that keeps an element around its own. `user` acts on the page; with
+/// `in_loop`, its messages are posted and open a loop of the window's own, within which the host goes on.
+struct holding_case {
+    const char* what;
+    const char* rules;
+    const char* body;
+    std::function<void(const host_window&)> user;
+    bool in_loop = false;
+};
+
+const std::vector<holding_case>& holding_cases() {
+    static const std::vector<holding_case> cases = {
+        {"an editor that code focused and selected in",
+         "#r { assigned!: self:focus = true, self.setSelection(1, 3); }",
+         "<richtext id=r style='height: 40px'><p>some text</p></richtext>",
+         {}},
+        {"an input the user typed into and copied from", "", "<input id=i style='width: 200px'>", type_and_copy},
+        {"an editor the user typed into and copied from", "",
+         "<richtext id=r style='height: 40px'><p>some text</p></richtext>", type_and_copy},
+        {"a button the user holds the mouse down on", "",
+         "<button id=b style='display: block; width: 200px; height: 40px'>b</button>",
+         press_and_move({20, 10}, {30, 12})},
+        {"text the user drags a selection over", "",
+         "<p id=t style='margin: 0; height: 40px'>some text that the user selects</p>",
+         press_and_move({5, 10}, {60, 12})},
+        {"access keys and a default button that code gave",
+         "#a { assigned!: $1(#k).accesskey = \"!J\", $1(#d).role = \"default-button\"; }",
+         "<div id=a></div><button id=k accesskey='!K'>k</button><button id=d>d</button><input id=i>",
+         [](const host_window& shown) {
+             const HWND window = shown.handle;
+             press_key(window, 'K', L'k');
+         }},
+        {"a frame that code navigates again and again in place",
+         "#f { assigned!: self.start-timer(20); timer!: self.src = self.src == \"/one.htm\" ? \"/two.htm\" # "
+         "\"/one.htm\"; }",
+         "<frame id=f src='/one.htm' style='display: block; height: 60px'></frame>",
+         {}},
+        {"a frame that the user clicked into and code navigates again and again",
+         "#f { assigned!: self.start-timer(20); timer!: self.src = self.src == \"/one.htm\" ? \"/two.htm\" # "
+         "\"/one.htm\"; }",
+         "<frame id=f src='/one.htm' style='display: block; height: 60px'></frame>",
+         [](const host_window& shown) {
+             const HWND window = shown.handle;
+             click_at(window, 20, 10);
+             pump_for(200);
+         }},
+        {"a behaviour that keeps a list around its element",
+         "#ed { behavior: richtext-current-objects; }",
+         "<div id=ed objects-list='body'>e</div>",
+         {}},
+        {"a list that the user opened", "",
+         "<select id=s style='display: block; width: 200px'><option>one</option><option>two</option></select>",
+         [](const host_window& shown) {
+             const HWND window = shown.handle;
+             PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+             PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+         },
+         true},
+        {"a paragraph that the user drags", "p.d { margin: 0; height: 40px; draggable: copy-move; }",
+         "<p class=d>drag me</p>", press_and_move({20, 10}, {60, 30}), true},
+    };
+    return cases;
+}
+
+/// Serves the frames that the cases name, of many paragraphs each.
+void serve_holding_frames(http_server& server) {
+    std::string framed = "<html><body>";
+    for (int paragraph = 0; paragraph < 500; ++paragraph)
+        framed += "<p>A paragraph of the frame, with <b>a word</b> in it.</p>";
+    framed += "</body></html>";
+    server.serve("/one.htm", "text/html", framed);
+    server.serve("/two.htm", "text/html", framed);
+}
+
+/// A page that the host replaces while the user or its code left it holding something of the window's is freed.
+TEST(run_causes, keep_no_page_alive_by_what_it_holds_of_the_window) {
+    const library module;
+    for (const holding_case& left : holding_cases()) {
+        http_server server;
+        serve_holding_frames(server);
+        const auto page = [&](int round) { return page_leaving(left.rules, left.body, std::to_string(round)); };
+        const auto [before, after] = load_pages_in_turn(module, server, page, left.what, left.user, left.in_loop);
+        expect_no_document_left(left.what, before, after);
+    }
+}
+
+/// A window that the host closes while its served page holds something of it, also from within a loop of the window's
+/// own, frees all that it made: the objects that count for the host come back to their number before it.
+TEST(run_causes, free_all_of_a_window_closed_while_its_page_holds_something) {
+    const library module;
+    const LONG objects = module.object_count();
+    for (const holding_case& left : holding_cases()) {
+        http_server server;
+        serve_holding_frames(server);
+        const auto done = [&] {
+            return std::ranges::count_if(
+                server.requests(), [](const std::string& request) { return request.find("/done?") != request.npos; });
+        };
+        std::ptrdiff_t shown = 0;
+        const auto show_and_close = [&](int round) {
+            const std::string query = std::to_string(round);
+            const host_window window(module, Ref(new one_page_client(server.url("/page.htm?" + query),
+                                                                     page_leaving(left.rules, left.body, query)))
+                                                 .Get());
+            ++shown;
+            ASSERT_TRUE(pump_until([&] { return done() >= shown; })) << left.what << ", round " << round;
+            if (!left.in_loop) {
+                if (left.user)
+                    left.user(window);
+                return;
+            }
+            static HWND closing;
+            closing = window.frame;
+            SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+                KillTimer(nullptr, id);
+                DestroyWindow(std::exchange(closing, nullptr));
+            });
+            left.user(window);
+            EXPECT_TRUE(pump_until([&] { return !closing; })) << left.what << ", round " << round;
+        };
+        int round = 0;
+        for (; round < 3; ++round)
+            show_and_close(round);
+        pump_for(100);
+        const process_census before = process_census::take();
+        for (const int last = round + 8; round < last; ++round)
+            show_and_close(round);
+        pump_for(100);
+        EXPECT_EQ(module.object_count(), objects) << left.what;
+        expect_no_document_left(left.what, before, process_census::take());
     }
 }
 

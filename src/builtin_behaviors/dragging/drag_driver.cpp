@@ -39,7 +39,12 @@ public:
     behavior::control_type control_type() const override { return control_type::none; }
     dom::element* source() const override { return source_; }
     dom::element* dragged_element() const override { return is_running() ? ghost_.get() : nullptr; }
-    drag_mode mode() const override { return mode_; }
+    drag_mode mode() const override { return abandoned_ ? drag_mode::none : mode_; }
+
+    void element_leaving(dom::element& element) override {
+        if (is_running() && (&element == source_.get() || &element == home_parent_.get()))
+            abandoned_ = true;
+    }
 
     void start(bool control_held) {
         home_parent_ = source_->parent;
@@ -65,7 +70,7 @@ public:
     /// The view's loop may end by itself, when the capture is lost or the application quits.
     void on_detached(view::view&, dom::element&) override {
         if (is_running())
-            cancel();
+            abandoned_ ? abandon() : cancel();
     }
 
     bool on_mouse(view::view&, dom::element&, view::mouse_event& event) override {
@@ -297,6 +302,36 @@ private:
         end();
     }
 
+    /// Whether the element is in the tree that the view shows, and none of it has left.
+    bool stays(const element_handle& element) const {
+        if (!element || element->view() != &view_)
+            return false;
+        for (const dom::element* node = element; node; node = node->parent) {
+            if (node->has_flag(dom::element_flags::left_view))
+                return false;
+        }
+        return true;
+    }
+
+    /// Ends a drag whose source or home has left the view: nothing goes back there, and what the drag put into the
+    /// tree that stays is taken out of it.
+    void abandon() {
+        mode_ = drag_mode::none;
+        if (target_)
+            acceptors_.push(target_);
+        for (const auto& acceptor : std::exchange(acceptors_, {})) {
+            if (stays(acceptor))
+                acceptor->clear_state(view_, element_state::drop_target | element_state::drag_over);
+        }
+        if (stays(ghost_))
+            remove_ghost();
+        if (stays(placeholder_)) {
+            placeholder_->clear_state(view_, element_state::drop_marker | element_state::drag_source);
+            dom::element::detach(placeholder_, true);
+        }
+        view_.set_capture_element(nullptr);
+    }
+
     void unmark_acceptors() {
         if (target_)
             acceptors_.push(target_);
@@ -340,6 +375,8 @@ private:
     css::drag_mode draggable_ = css::drag_mode::unset;
     drag_mode mode_ = drag_mode::none;
     bool has_landed_ = false;
+    /// Set once the source or its home has left the view (`element_leaving`).
+    bool abandoned_ = false;
 };
 
 } // namespace

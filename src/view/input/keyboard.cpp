@@ -204,6 +204,8 @@ dom::element* view::keys_holder() const {
 }
 
 void view::element_leaving(dom::element& element) {
+    if (drag_)
+        drag_->element_leaving(element);
     const bool may_hold = &element == focus_.get() || &element == last_focus_.get() || &element == keys_left_.get();
     if (!may_hold || &element != keys_holder())
         return;
