@@ -10,10 +10,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace view {
+
+class document;
 
 /// What requested data is for. Hosts see these numbers.
 enum class data_kind : int {
@@ -71,6 +74,12 @@ public:
     std::size_t most_bytes = SIZE_MAX;
     /// The bytes of the body that the reader took in, whether or not it kept them.
     std::size_t bytes_read = 0;
+    /// Set when the request went to a worker: its answer, or its failure, is delivered later.
+    bool is_pending = false;
+    /// Where a delivered answer goes in place of the requesting element or the shown document, on the view's thread.
+    std::function<void(view&, data_request&)> on_arrival;
+    /// The document that waits for the answer, when no requesting element names one: the request ends when it leaves.
+    tool::handle<document> waiting_document;
 
     std::string_view data_text() const { return tool::as_text(data); }
 

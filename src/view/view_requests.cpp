@@ -95,6 +95,7 @@ bool view::serve_request(data_request& request, bool synchronous) {
             mark_waiting(*this, *requester);
         requests_.start(request, requester ? requester->document() : document_.get());
         request.extra_headers = extra_request_headers;
+        request.is_pending = true;
         queue_request(request);
         return false;
     }
@@ -125,7 +126,7 @@ void view::cut_requests_of(document& leaving) {
     if (!pool_)
         return;
     pool_->cut_short([&](const data_request& request) {
-        if (requests_.counter_of(request) == &leaving)
+        if (requests_.counter_of(request) == &leaving || request.waiting_document.get() == &leaving)
             return true;
         dom::element* const requester = request.requesting_element;
         return requester && requester->document() == &leaving;
@@ -171,6 +172,10 @@ bool view::deliver_request(data_request& request) {
         note_pointer_mover(actor(request.requested_as, asking));
     }
 
+    if (request.on_arrival) {
+        std::exchange(request.on_arrival, nullptr)(*this, request);
+        return false;
+    }
     if (request.kind == data_kind::html)
         return show_document(request);
     if (requester) {
