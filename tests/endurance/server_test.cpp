@@ -263,9 +263,12 @@ TEST(servers, that_hold_an_include_of_a_frame_hold_nothing_once_the_window_close
         const scratch_folder folder;
         const std::string html = "<html><body><frame src='" + server.url("/frame.htm") + "'></frame></body></html>";
         std::optional<host_window> window;
-        window.emplace(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
-        ASSERT_TRUE(pump_until([&] { return requests_for(server, "/silent.htm") == round + 1; }));
-        EXPECT_LT(time_of([&] { window.reset(); }), std::chrono::milliseconds(3000));
+        EXPECT_LT(time_of([&] {
+                      window.emplace(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+                      ASSERT_TRUE(pump_until([&] { return requests_for(server, "/silent.htm") == round + 1; }));
+                      window.reset();
+                  }),
+                  std::chrono::milliseconds(3000));
     }
 }
 
