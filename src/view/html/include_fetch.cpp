@@ -8,6 +8,19 @@
 #include <wininet.h>
 
 namespace html {
+namespace {
+
+/// Whether the markup may hold an INCLUDE start tag, whose name follows its '<' at once in any of the character sets.
+bool may_name_an_include(std::string_view markup) {
+    constexpr std::string_view name = "include";
+    for (std::size_t place = markup.find('<'); place != markup.npos; place = markup.find('<', place + 1)) {
+        if (tool::equals_ignore_case(markup.substr(place + 1, name.size()), name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void included_documents::add(tool::string url, tool::string bytes, view::document_claim room) {
     entries_.push_back({std::move(url), {std::move(bytes), std::move(room)}});
@@ -30,7 +43,7 @@ include_fetch::include_fetch(view::document& document, std::string_view bytes, p
 std::optional<bool> include_fetch::run(view::view& view, view::document& document, std::string_view bytes,
                                        parse_callback parse) {
     const tool::handle<include_fetch> fetch(new include_fetch(document, bytes, std::move(parse)));
-    if (!fetch->read_on(view))
+    if (may_name_an_include(fetch->source_.bytes()) && !fetch->read_on(view))
         return std::nullopt;
     return fetch->parse_(view, fetch->bytes_.view(), fetch->found_);
 }
