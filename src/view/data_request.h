@@ -76,8 +76,9 @@ public:
     std::size_t bytes_read = 0;
     /// Set when the request went to a worker: its answer, or its failure, is delivered later.
     bool is_pending = false;
-    /// Where a delivered answer goes in place of the requesting element or the shown document, on the view's thread.
-    std::function<void(view&, data_request&)> on_arrival;
+    /// Where a delivered answer goes in place of the requesting element or the shown document, on the view's thread;
+    /// it answers whether a document was loaded, which ends the batch of deliveries.
+    std::function<bool(view&, data_request&)> on_arrival;
     /// The document that waits for the answer, when no requesting element names one: the request ends when it leaves.
     tool::handle<document> waiting_document;
 

@@ -172,10 +172,8 @@ bool view::deliver_request(data_request& request) {
         note_pointer_mover(actor(request.requested_as, asking));
     }
 
-    if (request.on_arrival) {
-        std::exchange(request.on_arrival, nullptr)(*this, request);
-        return false;
-    }
+    if (request.on_arrival)
+        return std::exchange(request.on_arrival, nullptr)(*this, request);
     if (request.kind == data_kind::html)
         return show_document(request);
     if (requester) {

@@ -92,7 +92,7 @@ bool include_fetch::ask_for_include(view::view& view) {
     request->document_room = std::move(room);
     request->waiting_document = document_;
     request->on_arrival = [self = tool::handle<include_fetch>(this)](view::view& to, view::data_request& answered) {
-        self->arrived(to, answered);
+        return self->arrived(to, answered);
     };
     const bool answered = view.request_data(*request, false);
     if (request->is_pending)
@@ -115,13 +115,15 @@ void include_fetch::take_answer(view::data_request& request, bool answered) {
     scanner_.push_include(request.url, bytes);
 }
 
-void include_fetch::arrived(view::view& view, view::data_request& request) {
+bool include_fetch::arrived(view::view& view, view::data_request& request) {
     // As a whole exchange on the window thread would, an error page of the server counts as no answer.
     if (request.status < HTTP_STATUS_OK || request.status >= HTTP_STATUS_AMBIGUOUS)
         request.data.clear();
     take_answer(request, !request.data.empty());
-    if (read_on(view))
-        parse_(view, bytes_.view(), found_);
+    if (!read_on(view))
+        return false;
+    parse_(view, bytes_.view(), found_);
+    return true;
 }
 
 /// As the parse names it: the include being read, else the document, when a server sent it.

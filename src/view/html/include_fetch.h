@@ -69,7 +69,8 @@ private:
     /// True when the include at the scanner waits for a server.
     bool ask_for_include(view::view& view);
     void take_answer(view::data_request& request, bool answered);
-    void arrived(view::view& view, view::data_request& request);
+    /// Answers whether the document was parsed.
+    bool arrived(view::view& view, view::data_request& request);
     tool::string server_origin() const;
 
     tool::handle<view::document> document_;
