@@ -94,7 +94,8 @@ bool view::serve_request(data_request& request, bool synchronous) {
         if (requester)
             mark_waiting(*this, *requester);
         requests_.start(request, requester ? requester->document() : document_.get());
-        request.extra_headers = extra_request_headers;
+        if (!request.is_read_by_parse)
+            request.extra_headers = extra_request_headers;
         request.is_pending = true;
         queue_request(request);
         return false;
@@ -165,7 +166,8 @@ bool view::deliver_request(data_request& request) {
 
     // A request without an element belongs to the document that was shown when it was made.
     const tool::handle<document> counter = requests_.counter_of(request);
-    notify_data_loaded(request);
+    if (!request.is_read_by_parse)
+        notify_data_loaded(request);
     // What the answer brings into the layout comes there for the origin that asked for it.
     if (!request.requested_as.is_local()) {
         document* const asking = requester ? requester->document() : counter.get();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace test {
 namespace {
 
@@ -257,6 +259,47 @@ TEST(frame, loads_a_served_page_s_link_clicked_in_a_window_into_the_frame_that_s
     ASSERT_TRUE(pump_until([&] { return find(L"h1") != nullptr; }));
     EXPECT_EQ(name_of(find(L"h1")->document()->parent), "mid");
     EXPECT_TRUE(find(L"#outer > html #mid"));
+}
+
+/// The lines of a request after its first, which names the path.
+std::string header_lines(const std::string& request) {
+    const std::size_t end = request.find("\r\n\r\n");
+    return request.substr(request.find("\r\n"), end == std::string::npos ? std::string::npos : end);
+}
+
+/// An include in a served frame's document is asked for as one in the window's own document is, though the window goes
+/// on meanwhile: the same header lines (none of the view's own), a body of any type, and no notice of its arrival.
+TEST(frame, asks_for_its_includes_as_the_window_s_document_does) {
+    http_server server;
+    server.serve("/top.htm", "application/octet-stream", "<p id=top>top</p>");
+    server.serve("/inner.htm", "application/octet-stream", "<p id=inner>inner</p>");
+    server.serve("/frame.htm", "text/html", "<html><body><include src=/inner.htm>none</include></body></html>");
+    live_window window;
+    window.view().extra_request_headers = "X-Asked: by the view";
+    std::vector<std::string> told;
+    window.on_notice = [&](NMHDR& record) -> LRESULT {
+        if (record.code == api::nc_data_loaded) {
+            const std::wstring url = reinterpret_cast<api::data_loaded_notification&>(record).url;
+            told.emplace_back(url.begin(), url.end());
+        }
+        return 0;
+    };
+    window.load_body("", "<include src='" + server.url("/top.htm") + "'>none</include><frame src='" +
+                             server.url("/frame.htm") + "'></frame>");
+    const auto find = [&](std::wstring_view selector) {
+        return view::find_relative_element(window.view().root_element(), selector, false, true);
+    };
+    ASSERT_TRUE(pump_until([&] { return find(L"#inner") != nullptr; }));
+    EXPECT_TRUE(find(L"#top"));
+
+    std::map<std::string, std::string> asked;
+    for (const std::string& request : server.requests())
+        asked[request.substr(0, request.find(' ', 4))] = header_lines(request);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked["GET /inner.htm"], asked["GET /top.htm"]);
+    EXPECT_EQ(asked["GET /top.htm"].find("X-Asked"), std::string::npos);
+    EXPECT_NE(asked["GET /frame.htm"].find("X-Asked: by the view"), std::string::npos);
+    EXPECT_EQ(told, std::vector{server.url("/frame.htm")});
 }
 
 /// A history gives a frame back what it showed before; a page's script has it do so only where that page may load.

@@ -91,6 +91,7 @@ bool include_fetch::ask_for_include(view::view& view) {
     request->wait_until = deadline_;
     request->document_room = std::move(room);
     request->waiting_document = document_;
+    request->is_read_by_parse = true;
     request->on_arrival = [self = tool::handle<include_fetch>(this)](view::view& to, view::data_request& answered) {
         return self->arrived(to, answered);
     };
