@@ -251,6 +251,29 @@ TEST(servers, that_hold_includes_of_frames_leave_the_page_around_them_live) {
     EXPECT_TRUE(pump_until([&] { return attribute("#t", "ticks") >= ticks + 6; }));
 }
 
+/// The includes of a frame's document share one deadline, as those of the window's own document do: however many
+/// servers drip theirs, the frame shows what stands in for them once one exchange would have run out of time.
+TEST(servers, that_drip_the_includes_of_a_frame_hold_it_as_long_as_one_of_them) {
+    http_server server;
+    std::string frame = "<html><body>";
+    for (const char* name : {"a", "b", "c", "d"}) {
+        const std::string path = "/drip-" + std::string(name) + ".htm";
+        server.serve_raw(path, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>", ending::drip);
+        frame += "<include src='" + path + "'><p id=" + name + ">" + name + "</p></include>";
+    }
+    server.serve("/frame.htm", "text/html", frame + "</body></html>");
+    const library module;
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, short_timeout_ms),
+              S_OK);
+    const scratch_folder folder;
+    const std::string html = "<html><body><frame id=f src='" + server.url("/frame.htm") + "'></frame></body></html>";
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    ASSERT_TRUE(pump_until([&] { return requests_for(server, "/drip-a.htm") == 1; }));
+    // One exchange may take five time-outs; each of the four would take as long without the deadline.
+    EXPECT_LT(time_of([&] { EXPECT_TRUE(pump_until([&] { return ids_in_frame(window, "#f") == "a b c d"; })); }),
+              std::chrono::milliseconds(5 * short_timeout_ms + 2000));
+}
+
 /// A view that closes, or a frame that goes elsewhere, while an include of its document is on its way lets go of
 /// everything at once: nothing waits for the server, and the module unloads.
 TEST(servers, that_hold_an_include_of_a_frame_hold_nothing_once_the_window_closes) {
