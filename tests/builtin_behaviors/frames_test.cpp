@@ -47,11 +47,13 @@ TEST(frame, loads_its_source_and_keeps_it_at_its_own_size) {
 }
 
 /// The includes of a frame's document are had before it is parsed, and each stands where it would in a page of its own:
-/// nested, in a table, in preformatted text, cyclic or missing, and none in a script's text.
+/// nested, in a table, in preformatted text (where a script's tag is no more than text), cyclic or missing, and none in
+/// a script's text.
 TEST(frame, places_its_includes_as_a_page_of_its_own_does) {
     const std::string markup = "<p id=a>a</p><include src=one.htm><p id=unused>no</p></include>"
                                "<script>var text = '<include src=row.htm>';</script>"
-                               "<pre id=pre><include src=two.htm></include></pre>"
+                               "<pre id=pre><include src=two.htm></include>"
+                               "<script>var code = '<include src=code.htm></include>';</script></pre>"
                                "<table id=table><include src=row.htm></include></table>"
                                "<include src=missing.htm><p id=fallback>f</p></include>"
                                "<include src=self.htm></include><p id=z>z</p>";
@@ -59,6 +61,7 @@ TEST(frame, places_its_includes_as_a_page_of_its_own_does) {
     site.serve("one.htm", "<p id=one>one</p><include src=two.htm></include>");
     site.serve("two.htm", "<b id=two>two</b>");
     site.serve("row.htm", "<tr><td id=cell>c</td></tr>");
+    site.serve("code.htm", "<b id=code>code</b>");
     site.serve("self.htm", "<p id=self>self</p><include src=self.htm></include>");
     site.serve("frame.htm", markup);
     const auto ids_of = [&](const char* selector) {
@@ -70,6 +73,7 @@ TEST(frame, places_its_includes_as_a_page_of_its_own_does) {
     site.load(markup);
     const std::vector<std::string> alone = ids_of("[id]");
     EXPECT_EQ(std::ranges::count(alone, "cell"), 1);
+    EXPECT_EQ(std::ranges::count(alone, "code"), 1);
     site.load("<frame src=frame.htm>");
     EXPECT_EQ(ids_of("frame [id]"), alone);
 }

@@ -48,21 +48,34 @@ std::optional<bool> include_fetch::run(view::view& view, view::document& documen
     return fetch->parse_(view, fetch->bytes_.view(), fetch->found_);
 }
 
-/// The raw text of these elements is skipped as the parse skips it, so that no INCLUDE is read in a script.
+/// The raw text of these elements is skipped as the parse skips it, so that no INCLUDE is read in a script. In
+/// preformatted text the parse takes the tags of scripts, sheets and META for text and reads what they hold as markup;
+/// so does this reading, from a PRE start tag up to the next PRE end tag. Where that would be wrong (a PRE that the parse
+/// ignores, or content in it that the parse reads as blocks), an include is asked for that the parse then leaves, but
+/// none is missed that the parse would take.
 bool include_fetch::read_on(view::view& view) {
     while (scanner_.next_token() != token::end) {
+        if (scanner_.kind() == token::end_tag && scanner_.tag() == tag::pre)
+            is_in_pre_ = false;
         if (!scanner_.is_start_tag())
             continue;
         switch (const tag id = scanner_.tag()) {
+        case tag::pre: is_in_pre_ = is_in_pre_ || scanner_.kind() != token::empty_tag; break;
         case tag::script:
         case tag::style:
+            if (!is_in_pre_ && scanner_.kind() != token::empty_tag)
+                scanner_.read_raw_text(id);
+            break;
         case tag::textarea:
         case tag::plaintext:
         case tag::richtext:
             if (scanner_.kind() != token::empty_tag)
                 scanner_.read_raw_text(id);
             break;
-        case tag::meta: scanner_.take_meta_charset(); break;
+        case tag::meta:
+            if (!is_in_pre_)
+                scanner_.take_meta_charset();
+            break;
         case tag::include:
             if (ask_for_include(view))
                 return false;

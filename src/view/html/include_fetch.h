@@ -80,6 +80,8 @@ private:
     parse_callback parse_;
     included_documents found_;
     int requested_ = 0;
+    /// Between a PRE start tag and the next PRE end tag.
+    bool is_in_pre_ = false;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 
