@@ -274,6 +274,26 @@ TEST(servers, that_drip_the_includes_of_a_frame_hold_it_as_long_as_one_of_them) 
               std::chrono::milliseconds(5 * short_timeout_ms + 2000));
 }
 
+/// A link of the local page that names a served frame as its target loads there, whether the frame is named by its
+/// name or its id.
+TEST(servers, that_show_a_frame_of_a_local_page_take_the_page_s_link_that_targets_it) {
+    http_server server;
+    server.serve("/frame.htm", "text/html", "<html><body><p id=first>first</p></body></html>");
+    server.serve("/next.htm", "text/html", "<html><body><p id=next>next</p></body></html>");
+    const library module;
+    const scratch_folder folder;
+    for (const bool named_by_id : {false, true}) {
+        const std::string html = "<html><body style='margin:0'><a href='" + server.url("/next.htm") +
+                                 "' target=f style='display:block;width:100px;height:30px'>go</a><frame id=g " +
+                                 (named_by_id ? "id=f" : "name=f") + " src='" + server.url("/frame.htm") +
+                                 "'></frame></body></html>";
+        const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+        ASSERT_TRUE(pump_until([&] { return text_in_frame(window, "frame", "#first") == L"first"; }));
+        window.click(20, 10);
+        EXPECT_TRUE(pump_until([&] { return text_in_frame(window, "frame", "#next") == L"next"; })) << named_by_id;
+    }
+}
+
 /// A view that closes, or a frame that goes elsewhere, while an include of its document is on its way lets go of
 /// everything at once: nothing waits for the server, and the module unloads.
 TEST(servers, that_hold_an_include_of_a_frame_hold_nothing_once_the_window_closes) {
