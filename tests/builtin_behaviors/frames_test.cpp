@@ -78,6 +78,36 @@ TEST(frame, places_its_includes_as_a_page_of_its_own_does) {
     EXPECT_EQ(ids_of("frame [id]"), alone);
 }
 
+/// A frame's document that leaves while one of its includes is on its way asks for none of those that follow it, and
+/// the late answer changes nothing in the frame.
+TEST(frame, asks_for_no_more_includes_of_a_document_that_has_left) {
+    page site;
+    site.serve("http://host.test/a.htm", "<include src=one.htm></include><include src=two.htm></include>");
+    site.serve("http://host.test/one.htm", "<p id=one>one</p>");
+    site.serve("http://host.test/two.htm", "<p id=two>two</p>");
+    site.serve("b.htm", "<p id=b>b</p>");
+    site.view().holds_requests = true;
+    site.load("<frame id=f src='http://host.test/a.htm'>");
+    const auto asked = [&](const char* name) {
+        return std::ranges::count(site.view().requested_urls, std::string("http://host.test/") + name);
+    };
+    site.view().release_requests();
+    site.view().advance(10);
+    ASSERT_EQ(asked("one.htm"), 1);
+    EXPECT_EQ(site.find("#one"), nullptr);
+
+    // Another document takes the frame at once, from a file.
+    const auto next = tool::make_handle<view::data_request>("file://C:/site/b.htm", view::data_kind::html);
+    next->requesting_element = &site["#f"];
+    site.view().request_and_deliver(*next);
+    ASSERT_EQ(site.text_of("frame #b"), "b");
+    site.view().release_requests();
+    site.view().advance(10);
+    EXPECT_EQ(asked("two.htm"), 0);
+    EXPECT_EQ(site.text_of("frame #b"), "b");
+    EXPECT_EQ(site.find("#one"), nullptr);
+}
+
 TEST(frame, stays_empty_rather_than_nest_without_end) {
     page site;
     site.serve("index.htm", "<frame src=a.htm>");

@@ -130,6 +130,9 @@ void include_fetch::take_answer(view::data_request& request, bool answered) {
 }
 
 bool include_fetch::arrived(view::view& view, view::data_request& request) {
+    // A document that has left its view asks for nothing more, and is not parsed.
+    if (document_->view() != &view || !document_->parent)
+        return false;
     // As a whole exchange on the window thread would, an error page of the server counts as no answer.
     if (request.status < HTTP_STATUS_OK || request.status >= HTTP_STATUS_AMBIGUOUS)
         request.data.clear();
