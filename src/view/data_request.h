@@ -76,9 +76,9 @@ public:
     std::size_t bytes_read = 0;
     /// Set when the request went to a worker: its answer, or its failure, is delivered later.
     bool is_pending = false;
-    /// Asked for by the parse of a document (an include) that is answered later so that the view's thread does not wait:
-    /// it goes on the wire as a synchronous request does (its own header lines, a body of any type, nothing written to
-    /// the cache), and its arrival is not told to the host, as the parse's own request would not be.
+    /// Asked for by the parse of a document (an include) that is answered later so that the view's thread does not
+    /// wait: it goes on the wire as a synchronous request does (its own header lines, a body of any type, nothing
+    /// written to the cache), and its arrival is not told to the host, as the parse's own request would not be.
     bool is_read_by_parse = false;
     /// Where a delivered answer goes in place of the requesting element or the shown document, on the view's thread;
     /// it answers whether a document was loaded, which ends the batch of deliveries.

@@ -294,6 +294,49 @@ TEST(servers, that_show_a_frame_of_a_local_page_take_the_page_s_link_that_target
     }
 }
 
+/// A served frame whose includes are redirected, refused, missing or held, and that the user sends elsewhere and back
+/// while one is held: each include stands where it should once it is in, and the window leaves nothing behind.
+TEST(servers, that_redirect_refuse_or_hold_the_includes_of_a_frame_sent_away_and_back_leave_nothing_behind) {
+    http_server server;
+    std::atomic<bool> release = false;
+    server.serve_by_query("/held.htm", "text/html", [&](std::string_view) {
+        for (int waited = 0; !release && waited < 20'000; waited += 10)
+            Sleep(10);
+        return std::string("<p id=held>held</p>");
+    });
+    server.serve_raw("/moved.htm", "HTTP/1.0 302 Found\r\nLocation: /target.htm\r\nContent-Length: 0\r\n\r\n",
+                     ending::close);
+    server.serve("/target.htm", "text/html", "<p id=moved>moved</p>");
+    server.serve("/broken.htm", "text/html", "<p id=error>error page</p>", 500);
+    server.serve("/frame.htm", "text/html",
+                 "<html><body><include src='/moved.htm'></include>"
+                 "<include src='/broken.htm'><p id=broken>b</p></include>"
+                 "<include src='/missing.htm'><p id=missing>m</p></include>"
+                 "<include src='/held.htm'><p id=unheld>u</p></include></body></html>");
+    server.serve("/other.htm", "text/html", "<html><body><p id=other>other</p></body></html>");
+    const library module;
+    {
+        const scratch_folder folder;
+        const std::string link = "style='display:block;width:100px;height:30px' target=f href='";
+        const std::string html = "<html><body style='margin:0'><a id=away " + link + server.url("/other.htm") +
+                                 "'>away</a><a id=back " + link + server.url("/frame.htm") +
+                                 "'>back</a><frame name=f src='" + server.url("/frame.htm") +
+                                 "'></frame></body></html>";
+        const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+        ASSERT_TRUE(pump_until([&] { return requests_for(server, "/held.htm") == 1; }));
+        // The two links stand side by side.
+        window.click(20, 10);
+        EXPECT_TRUE(pump_until([&] { return text_in_frame(window, "frame", "#other") == L"other"; }));
+        window.click(150, 10);
+        ASSERT_TRUE(pump_until([&] { return requests_for(server, "/held.htm") == 2; }));
+        EXPECT_EQ(ids_in_frame(window, "frame"), "");
+        release = true;
+        EXPECT_TRUE(pump_until([&] { return ids_in_frame(window, "frame") == "moved broken missing held"; }))
+            << ids_in_frame(window, "frame");
+    }
+    EXPECT_TRUE(pump_until([&] { return module.object_count() == 0; })) << module.object_count();
+}
+
 /// A view that closes, or a frame that goes elsewhere, while an include of its document is on its way lets go of
 /// everything at once: nothing waits for the server, and the module unloads.
 TEST(servers, that_hold_an_include_of_a_frame_hold_nothing_once_the_window_closes) {

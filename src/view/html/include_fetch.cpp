@@ -49,8 +49,8 @@ std::optional<bool> include_fetch::run(view::view& view, view::document& documen
 }
 
 /// The raw text of these elements is skipped as the parse skips it, so that no INCLUDE is read in a script. In
-/// preformatted text the parse takes the tags of scripts, sheets and META for text and reads what they hold as markup;
-/// so does this reading, from a PRE start tag up to the next PRE end tag. Where that would be wrong (a PRE that the parse
+/// preformatted text the parse drops the tags of scripts, sheets and META and reads what they hold as markup; so does
+/// this reading, from a PRE start tag up to the next PRE end tag. Where that would be wrong (a PRE that the parse
 /// ignores, or content in it that the parse reads as blocks), an include is asked for that the parse then leaves, but
 /// none is missed that the parse would take.
 bool include_fetch::read_on(view::view& view) {
