@@ -78,6 +78,27 @@ TEST(frame, places_its_includes_as_a_page_of_its_own_does) {
     EXPECT_EQ(ids_of("frame [id]"), alone);
 }
 
+/// A frame's document runs the scripts of its sheets and of its includes as a page of its own does: a script of the
+/// document sees an element that an include brings, and an include's own sheet styles the document.
+TEST(frame, runs_the_scripts_of_its_includes_as_a_page_of_its_own_does) {
+    const std::string markup = "<style>#r { assigned!: self.seen = $1(#inc).v; }</style>"
+                               "<p id=r>r</p><include src=inc.htm></include><p id=late>late</p>";
+    for (const bool in_frame : {false, true}) {
+        page site;
+        site.serve("http://host.test/inc.htm",
+                   "<style>#late { assigned!: self.by = $1(#r).seen; }</style><p id=inc v=yes>inc</p>");
+        site.serve("http://host.test/a.htm", markup);
+        if (in_frame)
+            site.load("<frame src='http://host.test/a.htm'>");
+        else
+            site.load(markup, "http://host.test/a.htm");
+        site.view().advance(10);
+        const std::string inside = in_frame ? "frame " : "";
+        EXPECT_EQ(site[inside + "#r"].attributes.get_narrow(html::attribute_atom("seen")), "yes") << in_frame;
+        EXPECT_EQ(site[inside + "#late"].attributes.get_narrow(html::attribute_atom("by")), "yes") << in_frame;
+    }
+}
+
 /// A frame's document that leaves while one of its includes is on its way asks for none of those that follow it, and
 /// the late answer changes nothing in the frame.
 TEST(frame, asks_for_no_more_includes_of_a_document_that_has_left) {
