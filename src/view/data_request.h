@@ -10,10 +10,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace view {
+
+class document;
 
 /// What requested data is for. Hosts see these numbers.
 enum class data_kind : int {
@@ -71,6 +74,17 @@ public:
     std::size_t most_bytes = SIZE_MAX;
     /// The bytes of the body that the reader took in, whether or not it kept them.
     std::size_t bytes_read = 0;
+    /// Set when the request went to a worker: its answer, or its failure, is delivered later.
+    bool is_pending = false;
+    /// Asked for by the parse of a document (an include) that is answered later so that the view's thread does not
+    /// wait: it goes on the wire as a synchronous request does (its own header lines, a body of any type, nothing
+    /// written to the cache), and its arrival is not told to the host, as the parse's own request would not be.
+    bool is_read_by_parse = false;
+    /// Where a delivered answer goes in place of the requesting element or the shown document, on the view's thread;
+    /// it answers whether a document was loaded, which ends the batch of deliveries.
+    std::function<bool(view&, data_request&)> on_arrival;
+    /// The document that waits for the answer, when no requesting element names one: the request ends when it leaves.
+    tool::handle<document> waiting_document;
 
     std::string_view data_text() const { return tool::as_text(data); }
 

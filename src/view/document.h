@@ -17,6 +17,10 @@ class sheet_imports;
 class style_sheet;
 } // namespace css
 
+namespace html {
+class included_documents;
+} // namespace html
+
 namespace view {
 
 /// The rows of the document that one printed page shows: from `first` to the row before `last`, where the next begins.
@@ -69,9 +73,10 @@ public:
     dom::element* body() const;
 
     /// Fills an empty document from markup in any encoding. A further style sheet may follow those that it names,
-    /// asked for as named by `last_sheet_source` (`foreign_source`) when that is not empty.
+    /// asked for as named by `last_sheet_source` (`foreign_source`) when that is not empty. `includes` are the answers
+    /// to its includes when they were fetched ahead (`html::include_fetch`).
     void parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url = {},
-               const tool::string& last_sheet_source = {});
+               const tool::string& last_sheet_source = {}, html::included_documents* includes = nullptr);
 
     // Resources.
 

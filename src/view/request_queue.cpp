@@ -45,6 +45,8 @@ tool::handle<document> request_queue::settle(data_request& request) {
 
     // A worker may hold the request a moment longer, and must not be the one who lets go of its elements.
     request.requesting_element = request.initiating_element = request.asker = nullptr;
+    request.waiting_document = nullptr;
+    request.on_arrival = nullptr;
 
     document* const counter = started.mapped().counter;
     if (!counter)

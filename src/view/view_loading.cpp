@@ -22,10 +22,11 @@ tool::string error_page(std::string_view url) {
 } // namespace
 
 void document::parse(std::string_view bytes, const tool::string& media, const tool::string& last_sheet_url,
-                     const tool::string& last_sheet_source) {
+                     const tool::string& last_sheet_source, html::included_documents* includes) {
     const html::source_text source(bytes);
     html::tree_builder builder(*this, depth() - 1);
     html::parser parser(source.bytes(), builder, source.is_utf8(), media);
+    parser.set_included_documents(includes);
     parser.run();
     if (!last_sheet_url.empty() && !children.empty())
         parser.sheets().load_linked_sheet(last_sheet_url, foreign_source(*this, last_sheet_source));

@@ -94,7 +94,9 @@ bool view::serve_request(data_request& request, bool synchronous) {
         if (requester)
             mark_waiting(*this, *requester);
         requests_.start(request, requester ? requester->document() : document_.get());
-        request.extra_headers = extra_request_headers;
+        if (!request.is_read_by_parse)
+            request.extra_headers = extra_request_headers;
+        request.is_pending = true;
         queue_request(request);
         return false;
     }
@@ -125,7 +127,7 @@ void view::cut_requests_of(document& leaving) {
     if (!pool_)
         return;
     pool_->cut_short([&](const data_request& request) {
-        if (requests_.counter_of(request) == &leaving)
+        if (requests_.counter_of(request) == &leaving || request.waiting_document.get() == &leaving)
             return true;
         dom::element* const requester = request.requesting_element;
         return requester && requester->document() == &leaving;
@@ -164,13 +166,16 @@ bool view::deliver_request(data_request& request) {
 
     // A request without an element belongs to the document that was shown when it was made.
     const tool::handle<document> counter = requests_.counter_of(request);
-    notify_data_loaded(request);
+    if (!request.is_read_by_parse)
+        notify_data_loaded(request);
     // What the answer brings into the layout comes there for the origin that asked for it.
     if (!request.requested_as.is_local()) {
         document* const asking = requester ? requester->document() : counter.get();
         note_pointer_mover(actor(request.requested_as, asking));
     }
 
+    if (request.on_arrival)
+        return std::exchange(request.on_arrival, nullptr)(*this, request);
     if (request.kind == data_kind::html)
         return show_document(request);
     if (requester) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace test {
 namespace {
 
@@ -42,6 +44,89 @@ TEST(frame, loads_its_source_and_keeps_it_at_its_own_size) {
     site.resize({200, 100});
     site.paint();
     EXPECT_EQ(site.box_of("frame > html"), gfx::rect(gfx::size{200, 100}));
+}
+
+/// The includes of a frame's document are had before it is parsed, and each stands where it would in a page of its own:
+/// nested, in a table, in preformatted text (where a script's tag is no more than text), cyclic or missing, and none in
+/// a script's text.
+TEST(frame, places_its_includes_as_a_page_of_its_own_does) {
+    const std::string markup = "<p id=a>a</p><include src=one.htm><p id=unused>no</p></include>"
+                               "<script>var text = '<include src=row.htm>';</script>"
+                               "<pre id=pre><include src=two.htm></include>"
+                               "<script>var code = '<include src=code.htm></include>';</script></pre>"
+                               "<table id=table><include src=row.htm></include></table>"
+                               "<include src=missing.htm><p id=fallback>f</p></include>"
+                               "<include src=self.htm></include><p id=z>z</p>";
+    page site;
+    site.serve("one.htm", "<p id=one>one</p><include src=two.htm></include>");
+    site.serve("two.htm", "<b id=two>two</b>");
+    site.serve("row.htm", "<tr><td id=cell>c</td></tr>");
+    site.serve("code.htm", "<b id=code>code</b>");
+    site.serve("self.htm", "<p id=self>self</p><include src=self.htm></include>");
+    site.serve("frame.htm", markup);
+    const auto ids_of = [&](const char* selector) {
+        std::vector<std::string> ids;
+        for (const tool::handle<dom::element>& found : site.all(selector))
+            ids.push_back(found->attributes.get_narrow(html::attr::id).c_str());
+        return ids;
+    };
+    site.load(markup);
+    const std::vector<std::string> alone = ids_of("[id]");
+    EXPECT_EQ(std::ranges::count(alone, "cell"), 1);
+    EXPECT_EQ(std::ranges::count(alone, "code"), 1);
+    site.load("<frame src=frame.htm>");
+    EXPECT_EQ(ids_of("frame [id]"), alone);
+}
+
+/// A frame's document runs the scripts of its sheets and of its includes as a page of its own does: a script of the
+/// document sees an element that an include brings, and an include's own sheet styles the document.
+TEST(frame, runs_the_scripts_of_its_includes_as_a_page_of_its_own_does) {
+    const std::string markup = "<style>#r { assigned!: self.seen = $1(#inc).v; }</style>"
+                               "<p id=r>r</p><include src=inc.htm></include><p id=late>late</p>";
+    for (const bool in_frame : {false, true}) {
+        page site;
+        site.serve("http://host.test/inc.htm",
+                   "<style>#late { assigned!: self.by = $1(#r).seen; }</style><p id=inc v=yes>inc</p>");
+        site.serve("http://host.test/a.htm", markup);
+        if (in_frame)
+            site.load("<frame src='http://host.test/a.htm'>");
+        else
+            site.load(markup, "http://host.test/a.htm");
+        site.view().advance(10);
+        const std::string inside = in_frame ? "frame " : "";
+        EXPECT_EQ(site[inside + "#r"].attributes.get_narrow(html::attribute_atom("seen")), "yes") << in_frame;
+        EXPECT_EQ(site[inside + "#late"].attributes.get_narrow(html::attribute_atom("by")), "yes") << in_frame;
+    }
+}
+
+/// A frame's document that leaves while one of its includes is on its way asks for none of those that follow it, and
+/// the late answer changes nothing in the frame.
+TEST(frame, asks_for_no_more_includes_of_a_document_that_has_left) {
+    page site;
+    site.serve("http://host.test/a.htm", "<include src=one.htm></include><include src=two.htm></include>");
+    site.serve("http://host.test/one.htm", "<p id=one>one</p>");
+    site.serve("http://host.test/two.htm", "<p id=two>two</p>");
+    site.serve("b.htm", "<p id=b>b</p>");
+    site.view().holds_requests = true;
+    site.load("<frame id=f src='http://host.test/a.htm'>");
+    const auto asked = [&](const char* name) {
+        return std::ranges::count(site.view().requested_urls, std::string("http://host.test/") + name);
+    };
+    site.view().release_requests();
+    site.view().advance(10);
+    ASSERT_EQ(asked("one.htm"), 1);
+    EXPECT_EQ(site.find("#one"), nullptr);
+
+    // Another document takes the frame at once, from a file.
+    const auto next = tool::make_handle<view::data_request>("file://C:/site/b.htm", view::data_kind::html);
+    next->requesting_element = &site["#f"];
+    site.view().request_and_deliver(*next);
+    ASSERT_EQ(site.text_of("frame #b"), "b");
+    site.view().release_requests();
+    site.view().advance(10);
+    EXPECT_EQ(asked("two.htm"), 0);
+    EXPECT_EQ(site.text_of("frame #b"), "b");
+    EXPECT_EQ(site.find("#one"), nullptr);
 }
 
 TEST(frame, stays_empty_rather_than_nest_without_end) {
@@ -229,6 +314,47 @@ TEST(frame, loads_a_served_page_s_link_clicked_in_a_window_into_the_frame_that_s
     ASSERT_TRUE(pump_until([&] { return find(L"h1") != nullptr; }));
     EXPECT_EQ(name_of(find(L"h1")->document()->parent), "mid");
     EXPECT_TRUE(find(L"#outer > html #mid"));
+}
+
+/// The lines of a request after its first, which names the path.
+std::string header_lines(const std::string& request) {
+    const std::size_t end = request.find("\r\n\r\n");
+    return request.substr(request.find("\r\n"), end == std::string::npos ? std::string::npos : end);
+}
+
+/// An include in a served frame's document is asked for as one in the window's own document is, though the window goes
+/// on meanwhile: the same header lines (none of the view's own), a body of any type, and no notice of its arrival.
+TEST(frame, asks_for_its_includes_as_the_window_s_document_does) {
+    http_server server;
+    server.serve("/top.htm", "application/octet-stream", "<p id=top>top</p>");
+    server.serve("/inner.htm", "application/octet-stream", "<p id=inner>inner</p>");
+    server.serve("/frame.htm", "text/html", "<html><body><include src=/inner.htm>none</include></body></html>");
+    live_window window;
+    window.view().extra_request_headers = "X-Asked: by the view";
+    std::vector<std::string> told;
+    window.on_notice = [&](NMHDR& record) -> LRESULT {
+        if (record.code == api::nc_data_loaded) {
+            const std::wstring url = reinterpret_cast<api::data_loaded_notification&>(record).url;
+            told.emplace_back(url.begin(), url.end());
+        }
+        return 0;
+    };
+    window.load_body("", "<include src='" + server.url("/top.htm") + "'>none</include><frame src='" +
+                             server.url("/frame.htm") + "'></frame>");
+    const auto find = [&](std::wstring_view selector) {
+        return view::find_relative_element(window.view().root_element(), selector, false, true);
+    };
+    ASSERT_TRUE(pump_until([&] { return find(L"#inner") != nullptr; }));
+    EXPECT_TRUE(find(L"#top"));
+
+    std::map<std::string, std::string> asked;
+    for (const std::string& request : server.requests())
+        asked[request.substr(0, request.find(' ', 4))] = header_lines(request);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked["GET /inner.htm"], asked["GET /top.htm"]);
+    EXPECT_EQ(asked["GET /top.htm"].find("X-Asked"), std::string::npos);
+    EXPECT_NE(asked["GET /frame.htm"].find("X-Asked: by the view"), std::string::npos);
+    EXPECT_EQ(told, std::vector{server.url("/frame.htm")});
 }
 
 /// A history gives a frame back what it showed before; a page's script has it do so only where that page may load.

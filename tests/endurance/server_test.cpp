@@ -4,10 +4,12 @@
 
 #include <psapi.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,207 @@ TEST(servers, that_hold_back_an_include_let_the_document_load_with_its_fallback)
     for (const auto& [id, text] : {std::pair{"#a", L"first"}, {"#b", L"second"}, {"#c", L"third"}, {"#d", L"after"}})
         EXPECT_EQ(text_of(*window->find(id)), text) << id;
     EXPECT_TRUE(pump_until([&] { return document->completions > 0; }));
+}
+
+/// What an element of a frame's document, found by `selector`, shows; empty while it has none.
+std::wstring text_in_frame(const host_window& window, const char* frame, const char* selector) {
+    Ref<IElement> document, found;
+    return window.find(frame)->GetNthChild(0, document.Put()) == S_OK &&
+                   document->FindFirstElement(selector, found.Put()) == S_OK
+               ? text_of(*found)
+               : std::wstring();
+}
+
+/// The ids of the children of the BODY of a frame's document, in order.
+std::string ids_in_frame(const host_window& window, const char* frame) {
+    Ref<IElement> document, body;
+    if (window.find(frame)->GetNthChild(0, document.Put()) != S_OK ||
+        document->FindFirstElement("body", body.Put()) != S_OK)
+        return {};
+    std::string ids;
+    int count = 0;
+    body->GetChildrenCount(&count);
+    for (int index = 0; index < count; ++index) {
+        Ref<IElement> child;
+        const wchar_t* id = nullptr;
+        if (body->GetNthChild(index, child.Put()) == S_OK && SUCCEEDED(child->GetAttribute("id", &id)) && id)
+            ids += (ids.empty() ? "" : " ") + std::string(id, id + wcslen(id));
+    }
+    return ids;
+}
+
+/// A served frame's includes come as its other loads do, while the local page around it goes on: its timer ticks and
+/// a click is answered while one waits. Each then stands where the markup names it, in its own frame: one that the
+/// server answers late, one that comes after two seconds and the includes that it names, and the content of one that
+/// never comes; a frame that leaves meanwhile is given nothing.
+TEST(servers, that_hold_includes_of_frames_leave_the_page_around_them_live) {
+    http_server server;
+    std::atomic<bool> release = false;
+    server.serve_by_query("/held.htm", "text/html", [&](std::string_view) {
+        for (int waited = 0; !release && waited < 20'000; waited += 10)
+            Sleep(10);
+        return std::string("<p id=held>in place</p>");
+    });
+    server.serve_by_query("/slow.htm", "text/html", [](std::string_view) {
+        Sleep(2000);
+        return std::string("<p id=slow>slow</p><include src='/inner.htm'></include>");
+    });
+    server.serve("/inner.htm", "text/html", "<p id=inner>inner</p>");
+    server.serve("/fine.htm", "text/html", "<p id=fine>answered</p>");
+    server.serve_raw("/silent.htm", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>", ending::stall);
+    server.serve("/held-frame.htm", "text/html",
+                 "<html><body><p id=before>before</p><include src='/held.htm'><p id=fallback>held back</p></include>"
+                 "<p id=after>after</p></body></html>");
+    server.serve("/slow-frame.htm", "text/html",
+                 "<html><body><include src='/slow.htm'></include><include src='/fine.htm'></include></body></html>");
+    server.serve("/silent-frame.htm", "text/html",
+                 "<html><body><include src='/silent.htm'><p id=fallback>held back</p></include></body></html>");
+    const library module;
+    // A server that falls silent is given up after four seconds.
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, 4000), S_OK);
+
+    const scratch_folder folder;
+    std::string html = "<html><head><style>#b { click!: self.hits = int(self.hits) + 1; }"
+                       "#t { assigned!: self.start-timer(50); timer!: self.ticks = int(self.ticks) + 1; }</style>"
+                       "</head><body style='margin:0'><button id=b style='display:block;width:100px;height:30px'>b"
+                       "</button><b id=t></b>";
+    int index = 0;
+    for (const char* frame : {"/held-frame.htm", "/slow-frame.htm", "/silent-frame.htm", "/held-frame.htm"}) {
+        const std::string id = "f" + std::to_string(index++);
+        html += "<frame id=" + id + " style='display:block;height:40px' src='" + server.url(frame) + "'></frame>";
+    }
+    html += "</body></html>";
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    const auto attribute = [&](const char* selector, const char* name) {
+        const wchar_t* value = nullptr;
+        return SUCCEEDED(window.find(selector)->GetAttribute(name, &value)) && value ? _wtoi(value) : 0;
+    };
+
+    // Both held includes are asked for; the page ticks and answers a click meanwhile.
+    ASSERT_TRUE(pump_until([&] { return requests_for(server, "/held.htm") == 2; }));
+    const int ticks = attribute("#t", "ticks");
+    EXPECT_TRUE(pump_until([&] { return attribute("#t", "ticks") >= ticks + 3; }));
+    window.click(20, 10);
+    EXPECT_EQ(attribute("#b", "hits"), 1);
+    EXPECT_EQ(ids_in_frame(window, "#f0"), "");
+    // The last frame leaves while its include is held, and its document with it.
+    EXPECT_EQ(window.find("#f3")->DeleteElement(), S_OK);
+    release = true;
+    EXPECT_TRUE(pump_until([&] { return text_in_frame(window, "#f1", "#fine") == L"answered"; }));
+
+    EXPECT_TRUE(pump_until([&] { return text_in_frame(window, "#f0", "#held") == L"in place"; }));
+    EXPECT_EQ(ids_in_frame(window, "#f0"), "before held after");
+    EXPECT_EQ(ids_in_frame(window, "#f1"), "slow inner fine");
+    EXPECT_TRUE(pump_until([&] { return text_in_frame(window, "#f2", "#fallback") == L"held back"; }));
+    EXPECT_ANY_THROW(window.find("#f3"));
+    EXPECT_TRUE(pump_until([&] { return attribute("#t", "ticks") >= ticks + 6; }));
+}
+
+/// The includes of a frame's document share one deadline, as those of the window's own document do: however many
+/// servers drip theirs, the frame shows what stands in for them once one exchange would have run out of time.
+TEST(servers, that_drip_the_includes_of_a_frame_hold_it_as_long_as_one_of_them) {
+    http_server server;
+    std::string frame = "<html><body>";
+    for (const char* name : {"a", "b", "c", "d"}) {
+        const std::string path = "/drip-" + std::string(name) + ".htm";
+        server.serve_raw(path, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>", ending::drip);
+        frame += "<include src='" + path + "'><p id=" + name + ">" + name + "</p></include>";
+    }
+    server.serve("/frame.htm", "text/html", frame + "</body></html>");
+    const library module;
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, short_timeout_ms),
+              S_OK);
+    const scratch_folder folder;
+    const std::string html = "<html><body><frame id=f src='" + server.url("/frame.htm") + "'></frame></body></html>";
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    ASSERT_TRUE(pump_until([&] { return requests_for(server, "/drip-a.htm") == 1; }));
+    // One exchange may take five time-outs; each of the four would take as long without the deadline.
+    EXPECT_LT(time_of([&] { EXPECT_TRUE(pump_until([&] { return ids_in_frame(window, "#f") == "a b c d"; })); }),
+              std::chrono::milliseconds(5 * short_timeout_ms + 2000));
+}
+
+/// A link of the local page that names a served frame as its target loads there, whether the frame is named by its
+/// name or its id.
+TEST(servers, that_show_a_frame_of_a_local_page_take_the_page_s_link_that_targets_it) {
+    http_server server;
+    server.serve("/frame.htm", "text/html", "<html><body><p id=first>first</p></body></html>");
+    server.serve("/next.htm", "text/html", "<html><body><p id=next>next</p></body></html>");
+    const library module;
+    const scratch_folder folder;
+    for (const bool named_by_id : {false, true}) {
+        const std::string html = "<html><body style='margin:0'><a href='" + server.url("/next.htm") +
+                                 "' target=f style='display:block;width:100px;height:30px'>go</a><frame id=g " +
+                                 (named_by_id ? "id=f" : "name=f") + " src='" + server.url("/frame.htm") +
+                                 "'></frame></body></html>";
+        const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+        ASSERT_TRUE(pump_until([&] { return text_in_frame(window, "frame", "#first") == L"first"; }));
+        window.click(20, 10);
+        EXPECT_TRUE(pump_until([&] { return text_in_frame(window, "frame", "#next") == L"next"; })) << named_by_id;
+    }
+}
+
+/// A served frame whose includes are redirected, refused, missing or held, and that the user sends elsewhere and back
+/// while one is held: each include stands where it should once it is in, and the window leaves nothing behind.
+TEST(servers, that_redirect_refuse_or_hold_the_includes_of_a_frame_sent_away_and_back_leave_nothing_behind) {
+    http_server server;
+    std::atomic<bool> release = false;
+    server.serve_by_query("/held.htm", "text/html", [&](std::string_view) {
+        for (int waited = 0; !release && waited < 20'000; waited += 10)
+            Sleep(10);
+        return std::string("<p id=held>held</p>");
+    });
+    server.serve_raw("/moved.htm", "HTTP/1.0 302 Found\r\nLocation: /target.htm\r\nContent-Length: 0\r\n\r\n",
+                     ending::close);
+    server.serve("/target.htm", "text/html", "<p id=moved>moved</p>");
+    server.serve("/broken.htm", "text/html", "<p id=error>error page</p>", 500);
+    server.serve("/frame.htm", "text/html",
+                 "<html><body><include src='/moved.htm'></include>"
+                 "<include src='/broken.htm'><p id=broken>b</p></include>"
+                 "<include src='/missing.htm'><p id=missing>m</p></include>"
+                 "<include src='/held.htm'><p id=unheld>u</p></include></body></html>");
+    server.serve("/other.htm", "text/html", "<html><body><p id=other>other</p></body></html>");
+    const library module;
+    {
+        const scratch_folder folder;
+        const std::string link = "style='display:block;width:100px;height:30px' target=f href='";
+        const std::string html = "<html><body style='margin:0'><a id=away " + link + server.url("/other.htm") +
+                                 "'>away</a><a id=back " + link + server.url("/frame.htm") +
+                                 "'>back</a><frame name=f src='" + server.url("/frame.htm") +
+                                 "'></frame></body></html>";
+        const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+        ASSERT_TRUE(pump_until([&] { return requests_for(server, "/held.htm") == 1; }));
+        // The two links stand side by side.
+        window.click(20, 10);
+        EXPECT_TRUE(pump_until([&] { return text_in_frame(window, "frame", "#other") == L"other"; }));
+        window.click(150, 10);
+        ASSERT_TRUE(pump_until([&] { return requests_for(server, "/held.htm") == 2; }));
+        EXPECT_EQ(ids_in_frame(window, "frame"), "");
+        release = true;
+        EXPECT_TRUE(pump_until([&] { return ids_in_frame(window, "frame") == "moved broken missing held"; }))
+            << ids_in_frame(window, "frame");
+    }
+    EXPECT_TRUE(pump_until([&] { return module.object_count() == 0; })) << module.object_count();
+}
+
+/// A view that closes, or a frame that goes elsewhere, while an include of its document is on its way lets go of
+/// everything at once: nothing waits for the server, and the module unloads.
+TEST(servers, that_hold_an_include_of_a_frame_hold_nothing_once_the_window_closes) {
+    http_server server;
+    server.serve_raw("/silent.htm", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>", ending::stall);
+    server.serve("/frame.htm", "text/html",
+                 "<html><body><include src='/silent.htm'><p id=fallback>held back</p></include></body></html>");
+    const library module;
+    for (int round = 0; round < 3; ++round) {
+        const scratch_folder folder;
+        const std::string html = "<html><body><frame src='" + server.url("/frame.htm") + "'></frame></body></html>";
+        std::optional<host_window> window;
+        EXPECT_LT(time_of([&] {
+                      window.emplace(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+                      ASSERT_TRUE(pump_until([&] { return requests_for(server, "/silent.htm") == round + 1; }));
+                      window.reset();
+                  }),
+                  std::chrono::milliseconds(3000));
+    }
 }
 
 /// Sheets whose servers never finish or that redirect for ever: each request ends, and the document completes with

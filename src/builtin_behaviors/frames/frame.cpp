@@ -5,6 +5,7 @@
 #include "tool/narrow_url.h"
 #include "tool/url.h"
 #include "view/element_search.h"
+#include "view/html/include_fetch.h"
 #include "view/view.h"
 
 namespace behavior {
@@ -86,6 +87,36 @@ std::pair<tool::string, tool::string> content_style_of(dom::element& frame) {
     return {frame.document()->resolve_url(tool::narrow_url(setting)), frame.style_attribute_source("-content-style")};
 }
 
+/// Parses the markup into the frame's new document, once the answers to its includes are in, and makes it ready.
+/// Whoever is told anything on the way may remove the frame, or load yet another document into it.
+bool fill_document(view::view& view, dom::element& frame, view::document& document, std::string_view bytes,
+                   html::included_documents& includes, const tool::string& content_style,
+                   const tool::string& content_style_source) {
+    const auto is_shown = [&] { return document.view() == &view && document.parent == &frame; };
+    if (!is_shown())
+        return true;
+    {
+        const view::layout_guard no_layout(view);
+        document.parse(bytes, view.media(), content_style, content_style_source, &includes);
+    }
+    if (is_shown() && document.children.empty())
+        return false;
+
+    if (is_shown()) {
+        document.size = frame.size;
+        document.init_states_from_attributes(view);
+        view.notify_document_parsed(document);
+    }
+    if (is_shown()) {
+        if (!frame.size.empty())
+            fit_document(view, frame, document);
+        frame.request_update(true);
+        if (document.pending_requests == 0)
+            view.post_element_event(document, event_code::document_complete);
+    }
+    return true;
+}
+
 /// `room` is what the request took in the view's budget of documents, if it took any.
 bool load_document(view::view& view, dom::element& frame, const tool::string& url, std::string_view bytes,
                    view::document_claim room) {
@@ -111,34 +142,26 @@ bool load_document(view::view& view, dom::element& frame, const tool::string& ur
     const view::document* const owner = frame.document();
     const bool may_style =
         owner && (owner->page_origin().is_local() || owner->page_origin() == document->page_origin());
-    const auto [content_style, content_style_source] =
+    auto [content_style, content_style_source] =
         may_style ? content_style_of(frame) : std::pair<tool::string, tool::string>();
-    const auto is_shown = [&] { return document->view() == &view; };
     if (const tool::ustring direction = frame.attributes.get(html::attr::dir); !direction.empty())
         document->attributes.set(html::attr::dir, direction);
     frame.child_list_append(*document);
     if (had_focus)
         view.set_focus(document);
-    if (is_shown()) {
-        const view::layout_guard no_layout(view);
-        document->parse(bytes, view.media(), content_style, content_style_source);
-    }
-    if (is_shown() && document->children.empty())
-        return false;
+    if (document->view() != &view)
+        return true;
 
-    if (is_shown()) {
-        document->size = frame.size;
-        document->init_states_from_attributes(view);
-        view.notify_document_parsed(*document);
-    }
-    if (is_shown()) {
-        if (!frame.size.empty())
-            fit_document(view, frame, *document);
-        frame.request_update(true);
-        if (document->pending_requests == 0)
-            view.post_element_event(*document, event_code::document_complete);
-    }
-    return true;
+    // The page around the frame goes on while its includes come: the document stays empty until they are in, and is
+    // then parsed as a whole, from the delivery of the last of them.
+    const tool::handle<dom::element> held = &frame;
+    return html::include_fetch::run(
+               view, *document, bytes,
+               [held, document, style = std::move(content_style), style_source = std::move(content_style_source)](
+                   view::view& to, std::string_view markup, html::included_documents& includes) {
+                   return fill_document(to, *held, *document, markup, includes, style, style_source);
+               })
+        .value_or(true);
 }
 
 /// False when the address is no bare fragment that the document has an element for.

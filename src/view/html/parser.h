@@ -12,6 +12,8 @@
 
 namespace html {
 
+class included_documents;
+
 /// Builds an element tree from markup, by recursive descent over the tags' display models. A parse never fails: unknown
 /// tags vanish, missing ones are implied, stray end tags are ignored, and so are tags that would nest too deeply.
 ///
@@ -30,6 +32,10 @@ public:
     /// Where the markup came from, when not from the document's own URL, without changing what its URLs resolve
     /// against.
     void set_markup_url(const tool::string& url) { markup_url_ = url; }
+
+    /// The answers to the includes, fetched ahead (`include_fetch`), which must outlive the parse. Without them an
+    /// include is asked for while the parse waits.
+    void set_included_documents(included_documents* answers) { included_ = answers; }
 
     /// Parses all of the input, once. Answers whether the root has a BODY.
     bool run();
@@ -104,6 +110,7 @@ private:
     /// When the includes of this parse, however many, have waited for their servers as long as one of them may.
     std::optional<std::chrono::steady_clock::time_point> includes_deadline_;
     int includes_requested_ = 0;
+    included_documents* included_ = nullptr;
 
     /// The include depth at which the builder was last told where the markup comes from.
     std::size_t markup_source_depth_ = 0;

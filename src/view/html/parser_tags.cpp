@@ -5,6 +5,7 @@
 #include "css/values/url_attribute.h"
 #include "dom/simple_blocks.h"
 #include "tool/narrow_url.h"
+#include "view/html/include_fetch.h"
 #include "view/net/http_exchange.h"
 #include "view/view.h"
 
@@ -212,15 +213,8 @@ void parser::on_base() {
 }
 
 void parser::on_meta() {
-    constexpr std::string_view charset_prefix = "charset=";
-    const dom::attribute_list& attributes = scanner_.attributes();
-    if (tool::equals_ignore_case(attributes.get(attribute_atom("http-equiv")).view(), L"content-type")) {
-        const tool::string content = attributes.get_narrow(attribute_atom("content")).to_lower();
-        const int place = content.find(charset_prefix);
-        const std::string_view name = place < 0 ? "" : tool::trim(content.view().substr(place + charset_prefix.size()));
-        scanner_.set_charset(name.empty() ? "system" : name);
-    }
-    builder_.create_child(tag::meta, attributes);
+    scanner_.take_meta_charset();
+    builder_.create_child(tag::meta, scanner_.attributes());
 }
 
 void parser::on_style() {
@@ -279,6 +273,16 @@ bool parser::push_included_document() {
     view::document& document = builder_.root();
     const tool::string url = css::resolve_url_attribute(scanner_.attributes(), document.location.text, attr::src);
     view::view* const view = document.view();
+    if (included_) {
+        included_documents::answer* const answer = url.empty() ? nullptr : included_->take(url);
+        if (!answer)
+            return false;
+        document.hold(std::move(answer->room));
+        if (!is_empty_tag())
+            scanner_.skip_element(tag::include);
+        scanner_.push_include(url, std::move(answer->bytes));
+        return true;
+    }
     if (url.empty() || !view || includes_requested_ >= max_includes)
         return false;
     // Includes that name other includes under ever new addresses would otherwise nest without end.

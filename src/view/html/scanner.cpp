@@ -60,6 +60,16 @@ void scanner::set_charset(std::string_view name) {
         input_.decoder = char_decoder(charset_code_page(name));
 }
 
+void scanner::take_meta_charset() {
+    constexpr std::string_view charset_prefix = "charset=";
+    if (!tool::equals_ignore_case(attributes_.get(attribute_atom("http-equiv")).view(), L"content-type"))
+        return;
+    const tool::string content = attributes_.get_narrow(attribute_atom("content")).to_lower();
+    const int place = content.find(charset_prefix);
+    const std::string_view name = place < 0 ? "" : tool::trim(content.view().substr(place + charset_prefix.size()));
+    set_charset(name.empty() ? "system" : name);
+}
+
 // ---- The input ----
 
 bool scanner::skip_byte(char byte) {

@@ -67,6 +67,8 @@ public:
 
     /// Applies to the bytes not read yet. UTF-8 input stays UTF-8.
     void set_charset(std::string_view name);
+    /// At a META start tag: applies the character set that it gives as its content type, if it gives one.
+    void take_meta_charset();
 
 private:
     static constexpr char32_t no_char = ~char32_t{};

@@ -139,6 +139,8 @@ tool::handle<data_request> working_copy(const data_request& request) {
     copy->extra_headers = request.extra_headers;
     copy->data = request.data;
     copy->most_bytes = request.most_bytes;
+    copy->wait_until = request.wait_until;
+    copy->is_read_by_parse = request.is_read_by_parse;
     return copy;
 }
 

@@ -229,7 +229,8 @@ private:
         running_.push_back({&exchange, next.request, std::move(asking)});
         provide_for_every_origin();
         locked.unlock();
-        perform(exchange, *next.copy, http_exchange::mode::background);
+        perform(exchange, *next.copy,
+                next.copy->is_read_by_parse ? http_exchange::mode::synchronous : http_exchange::mode::background);
         exchange.abort();
         locked.lock();
         const auto ended = std::ranges::find(running_, &exchange, &running_exchange::exchange);
