@@ -86,23 +86,31 @@ bool include_fetch::read_on(view::view& view) {
     return true;
 }
 
-bool include_fetch::ask_for_include(view::view& view) {
-    const tool::string url = css::resolve_url_attribute(scanner_.attributes(), document_->location.text, attr::src);
-    if (url.empty() || requested_ >= parser::max_includes)
-        return false;
+tool::handle<view::data_request> include_requests::make(view::view& view, const tool::string& url,
+                                                        const tool::string& referrer) {
+    if (made_ >= parser::max_includes)
+        return nullptr;
     // Includes that name other includes under ever new addresses would otherwise nest without end.
     view::document_claim room = view::document_claim::take(*view.documents);
     if (!room)
-        return false;
-    ++requested_;
-
-    const auto request = tool::make_handle<view::data_request>(url, view::data_kind::html);
-    request->referrer = server_origin();
-    // However many there are, the includes of one document wait for their servers as long as one exchange may.
+        return nullptr;
+    ++made_;
+    auto request = tool::make_handle<view::data_request>(url, view::data_kind::html);
+    request->referrer = referrer;
     if (!deadline_)
         deadline_ = std::chrono::steady_clock::now() + net::time_limits::current().whole();
     request->wait_until = deadline_;
+    // The markup is counted before it is parsed, against the view's budget of markup as well; the room goes with the
+    // request, so that a body that would not fit is not read to its end.
     request->document_room = std::move(room);
+    return request;
+}
+
+bool include_fetch::ask_for_include(view::view& view) {
+    const tool::string url = css::resolve_url_attribute(scanner_.attributes(), document_->location.text, attr::src);
+    const tool::handle<view::data_request> request = url.empty() ? nullptr : requests_.make(view, url, server_origin());
+    if (!request)
+        return false;
     request->waiting_document = document_;
     request->is_read_by_parse = true;
     request->on_arrival = [self = tool::handle<include_fetch>(this)](view::view& to, view::data_request& answered) {

@@ -20,6 +20,19 @@ class view;
 
 namespace html {
 
+/// What the includes of one document have asked for: how many, and until when all of them may wait for their servers.
+class include_requests {
+public:
+    /// A request for the include at `url`, holding its room in the view's budget of documents, or null beyond the
+    /// includes that one document may ask for or the room that the view has left.
+    tool::handle<view::data_request> make(view::view& view, const tool::string& url, const tool::string& referrer);
+
+private:
+    int made_ = 0;
+    /// However many there are, the includes of one document wait for their servers as long as one exchange may.
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+};
+
 /// The answers to the INCLUDE elements of one document, fetched before it is parsed, in the order in which its markup
 /// names them. An include that finds no answer here shows its own content: the parse waits for no server.
 class included_documents {
@@ -79,10 +92,9 @@ private:
     scanner scanner_;
     parse_callback parse_;
     included_documents found_;
-    int requested_ = 0;
+    include_requests requests_;
     /// Between a PRE start tag and the next PRE end tag.
     bool is_in_pre_ = false;
-    std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 
 } // namespace html

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "css/parse/sheet_loader.h"
+#include "view/html/include_fetch.h"
 #include "view/html/scanner.h"
 #include "view/html/tree_builder.h"
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace html {
-
-class included_documents;
 
 /// Builds an element tree from markup, by recursive descent over the tags' display models. A parse never fails: unknown
 /// tags vanish, missing ones are implied, stray end tags are ignored, and so are tags that would nest too deeply.
@@ -107,9 +106,7 @@ private:
     tool::string base_url_;
     tool::string markup_url_; ///< Where the markup came from, if not from the document's own URL.
 
-    /// When the includes of this parse, however many, have waited for their servers as long as one of them may.
-    std::optional<std::chrono::steady_clock::time_point> includes_deadline_;
-    int includes_requested_ = 0;
+    include_requests include_requests_;
     included_documents* included_ = nullptr;
 
     /// The include depth at which the builder was last told where the markup comes from.

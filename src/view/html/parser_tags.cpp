@@ -283,24 +283,12 @@ bool parser::push_included_document() {
         scanner_.push_include(url, std::move(answer->bytes));
         return true;
     }
-    if (url.empty() || !view || includes_requested_ >= max_includes)
+    const tool::handle<view::data_request> request =
+        url.empty() || !view ? nullptr : include_requests_.make(*view, url, server_origin());
+    if (!request)
         return false;
-    // Includes that name other includes under ever new addresses would otherwise nest without end.
-    view::document_claim room = view::document_claim::take(*view->documents);
-    if (!room)
-        return false;
-    ++includes_requested_;
-
-    const auto request = tool::make_handle<view::data_request>(url, view::data_kind::html);
-    request->referrer = server_origin();
-    if (!includes_deadline_)
-        includes_deadline_ = std::chrono::steady_clock::now() + net::time_limits::current().whole();
-    request->wait_until = includes_deadline_;
-    // The markup is counted before it is parsed, against the view's budget of markup as well; the room goes with the
-    // request, so that a body that would not fit is not read to its end.
-    request->document_room = std::move(room);
     const bool answered = view->request_data(*request, true);
-    room = std::move(request->document_room);
+    view::document_claim room = std::move(request->document_room);
     if (!answered || request->data.empty() || !room.take_bytes(request->data.size()))
         return false;
     document.hold(std::move(room));
