@@ -317,6 +317,64 @@ TEST(cause_records, merge_the_same_run_into_the_same_record) {
     EXPECT_TRUE(*merged == actor::least(*shared, *actor::shared_now()));
 }
 
+/// One run that forgets the children of a parent again and again, as a change of state that a rule reads above its
+/// subject does, leaves them waiting for their parent; a child that the same run moves, or whose parent it takes out
+/// of the page, is answered for where it is now, not as its siblings were.
+TEST(cause_records, children_forgotten_again_by_one_run_answer_where_they_are_now) {
+    test::page shown(".on p { color: blue; }",
+                     "<div id=a><p>x</p><p>y</p><p id=m>z</p></div><div id=b><p id=n>w</p></div>"
+                     "<div id=c><p>u</p><p id=v>v</p></div>");
+    dom::element& a = shown["#a"];
+    dom::element& b = shown["#b"];
+    dom::element& c = shown["#c"];
+    dom::element& m = shown["#m"];
+    dom::element& n = shown["#n"];
+    dom::element& v = shown["#v"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    const cause_records& records = shown.view().causes;
+    shown.flush();
+    dom::element& u = *c.child_at(0);
+    const tool::handle<dom::element> kept_c = &c;
+    {
+        const actor_scope served(served_code(shown));
+        a.set_attribute(html::attr::class_, L"on");
+        for (int again = 0; again < 3; ++again) {
+            for (const auto& paragraph : paragraphs)
+                paragraph->forget_style();
+        }
+        EXPECT_EQ(records.size(), 1u);
+        ASSERT_TRUE(dom::element::insert_child(&b, 1, &m));
+        m.forget_style();
+        n.forget_style();
+
+        // A parent that hands the change down, one of whose children follows while the other waits still.
+        c.set_attribute(html::attr::class_, L"on");
+        c.computed_style(shown.view());
+        v.computed_style(shown.view());
+        u.forget_style();
+        // Out of the page, taken by the host and held by the run: a child forgotten there waits for nothing.
+        {
+            const actor_scope host{actor()};
+            ASSERT_TRUE(dom::element::detach(&c));
+        }
+        v.forget_style();
+    }
+    EXPECT_TRUE(u.has_flag(dom::element_flags::changer_handed));
+    EXPECT_FALSE(v.has_flag(dom::element_flags::changer_handed));
+    ASSERT_TRUE(dom::element::insert_child(&b, 2, &c));
+    for (const auto& paragraph : paragraphs)
+        EXPECT_TRUE(is_served(paragraph->changed_by()));
+    EXPECT_TRUE(is_served(n.changed_by()));
+    EXPECT_EQ(v.changed_by(), nullptr);
+
+    shown.flush();
+    for (dom::element* element : {&a, &b, &c, &m, &n, &u, &v})
+        EXPECT_EQ(element->changed_by(), nullptr);
+    for (const auto& paragraph : paragraphs)
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    EXPECT_EQ(records.size(), 0u);
+}
+
 } // namespace
 } // namespace view
 
