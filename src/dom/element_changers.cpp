@@ -165,6 +165,8 @@ bool noted_as_sibling(element& noted, const view::change_note_hint& hint) {
         noted.has_flag(element_flags::changed_by_code) || noted.is_document() ||
         (!hint.hands_down && !parent->is_style_unresolved()))
         return false;
+    // With no list of children changed since, it is in the view where its sibling was noted.
+    assert(noted.view());
     if (!noted.has_flag(element_flags::changer_handed)) {
         // Children that wait for this one would be led by the parent now: that changes answers, which is left to
         // `wait_for_parent`.
@@ -228,8 +230,8 @@ void element::note_changer() {
 void element::hand_down_changer(view::view& resolved_in) {
     // A child that only waits, with no children of its own, stops waiting; where its parent was found in the view
     // that it is resolved in, with no list of children changed since, it is there too.
-    const bool only_waits = !has_flag(element_flags::changed_by_code | element_flags::changer_waited) &&
-                            children.size() == 0 && parent;
+    const bool only_waits =
+        !has_flag(element_flags::changed_by_code | element_flags::changer_waited) && children.size() == 0 && parent;
     if (only_waits && resolved_in.causes.is_seen_in_view(*parent)) {
         assert(view() == &resolved_in);
         stop_waiting(resolved_in.causes, *this);
