@@ -157,23 +157,45 @@ record element::changed_by() {
 
 namespace {
 
+#ifndef NDEBUG
+/// Whether what `hint` tells of `noted`'s parent is what the walk up to the view finds: the parent's record in that
+/// view, and what it hands down or answers alone, exactly `changer`.
+bool hint_holds(element& noted, const view::change_note_hint& hint, const record& changer) {
+    view::view* const shown = noted.view();
+    if (!shown)
+        return false;
+    records& kept = shown->causes;
+    const records::element_record* const held = kept.find(*noted.parent);
+    if (!held || &held->waiting != hint.waiting || !noted.parent->has_flag(element_flags::changer_waited))
+        return false;
+    if (hint.hands_down)
+        return held->handed == changer;
+    return !held->handed && noted.parent->is_style_unresolved() &&
+           (kept.answers_alone(*noted.parent, changer.get()) ||
+            answers_only(kept, *noted.parent, changer, max_waiting_steps));
+}
+#endif
+
 /// Whether `noted`, which the code that acts changes, answers for that code with its parent as the sibling noted last
 /// found (`hint`): it waits for the parent, or begins to wait with the others, as `note_changer` would have it.
-bool noted_as_sibling(element& noted, const view::change_note_hint& hint) {
+bool noted_as_sibling(element& noted, const view::change_note_hint& hint, [[maybe_unused]] const record& changer) {
     element* const parent = noted.parent;
     if (!parent || parent != hint.parent || hint.generation != records::generation() ||
         noted.has_flag(element_flags::changed_by_code) || noted.is_document() ||
         (!hint.hands_down && !parent->is_style_unresolved()))
         return false;
-    // With no list of children changed since, it is in the view where its sibling was noted.
-    assert(noted.view());
     if (!noted.has_flag(element_flags::changer_handed)) {
         // Children that wait for this one would be led by the parent now: that changes answers, which is left to
         // `wait_for_parent`.
         if (noted.has_flag(element_flags::changer_waited))
             return false;
+        // With no list of children and no record changed since, it is in the view where its sibling was noted, and
+        // its parent answers there as it did.
+        assert(hint_holds(noted, hint, changer));
         noted.set_flag(element_flags::changer_handed);
         ++*hint.waiting;
+    } else {
+        assert(hint_holds(noted, hint, changer));
     }
     return true;
 }
@@ -190,7 +212,7 @@ void keep_hint(view::change_note_hint& hint, records& kept, const element& paren
 void element::note_changer() {
     view::change_note_hint* hint = nullptr;
     const record* const acting = view::actor::narrowed_record_now(&hint);
-    if (!acting || noted_as_sibling(*this, *hint))
+    if (!acting || noted_as_sibling(*this, *hint, *acting))
         return;
     view::view* const shown = view();
     if (!shown)

@@ -425,5 +425,65 @@ TEST(cause_records, a_child_that_served_code_moves_answers_for_it) {
     EXPECT_EQ(records.size(), 0u);
 }
 
+/// Runs of other code within one that forgets the children of a parent one after another (served code of another
+/// server, the host reading styles and moving a child) leave each child answering for what changed it: the outer run's
+/// children for it alone, the one that other served code changed for both, whether or not they waited in between.
+TEST(cause_records, runs_within_a_run_that_forgets_siblings_answer_for_each_child_its_own) {
+    test::page shown(".on p { color: blue; }",
+                     "<div id=a><p>1</p><p>2</p><p>3</p><p>4</p><p>5</p><p>6</p></div><div id=b><p>7</p></div>");
+    dom::element& a = shown["#a"];
+    dom::element& b = shown["#b"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    ASSERT_EQ(paragraphs.size(), 6u);
+    dom::element& moved = *paragraphs[5];
+    shown.flush();
+    const actor other(origin::of_url("http://two.test/"), &shown.document(), "http://two.test/b.js");
+    const auto host_resolves = [&](dom::element& element) {
+        const actor_scope host{actor()};
+        element.computed_style(shown.view());
+    };
+    std::shared_ptr<const actor> outer;
+    {
+        const actor_scope served(served_code(shown));
+        outer = actor::shared_now();
+        a.set_attribute(html::attr::class_, L"on");
+        {
+            const actor_scope elsewhere(other);
+            paragraphs[2]->forget_style();
+        }
+        paragraphs[3]->forget_style();
+        host_resolves(a);
+        host_resolves(*paragraphs[0]);
+        for (const int i : {0, 1, 3, 4})
+            paragraphs[i]->forget_style();
+        // A child that stops waiting while its siblings still do, and waits again for the same run.
+        host_resolves(*paragraphs[1]);
+        paragraphs[1]->forget_style();
+        host_resolves(*paragraphs[4]);
+        paragraphs[0]->forget_style();
+        paragraphs[4]->forget_style();
+        {
+            const actor_scope host{actor()};
+            ASSERT_TRUE(dom::element::insert_child(&b, 0, &moved));
+        }
+        moved.forget_style();
+        paragraphs[1]->forget_style();
+    }
+    for (const int i : {0, 1, 3, 4})
+        EXPECT_EQ(paragraphs[i]->changed_by(), outer) << i;
+    EXPECT_EQ(moved.changed_by(), outer);
+    const std::shared_ptr<const actor> both = paragraphs[2]->changed_by();
+    ASSERT_TRUE(is_served(both));
+    EXPECT_FALSE(*both == *outer);
+    EXPECT_FALSE(*both == other);
+    EXPECT_EQ(b.changed_by(), nullptr);
+    EXPECT_EQ(a.changed_by(), nullptr);
+
+    shown.flush();
+    for (const auto& paragraph : paragraphs)
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    EXPECT_EQ(shown.view().causes.size(), 0u);
+}
+
 } // namespace
 } // namespace view
