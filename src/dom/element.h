@@ -985,8 +985,9 @@ private:
     const dom::style& resolve_style(view::view& view, bool notify);
     const dom::style& resolve_style_in_view();
 
-    /// Passes `changed_by` on to the children whose styles wait to be resolved after this one, and forgets it.
-    void hand_down_changer();
+    /// Passes `changed_by` on to the children whose styles wait to be resolved after this one, and forgets it, as its
+    /// style is resolved in `resolved_in`.
+    void hand_down_changer(view::view& resolved_in);
     /// Forgets `changed_by`, as the element leaves `view`.
     void drop_changer(view::view& view);
     /// Gives the children that wait for what this element hands down of who changed it a record of their own, before

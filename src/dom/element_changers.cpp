@@ -6,6 +6,8 @@
 // marked the same way and keeps nothing of its own. Before a parent's children change, those that wait for it take a
 // record of their own, so that one that moves keeps what it had and finds no other parent's.
 
+#include <cassert>
+
 #include "dom/child_walks.h"
 #include "dom/element.h"
 #include "view/cause_records.h"
@@ -80,10 +82,12 @@ bool answers_only(records& kept, const element& changed, const record& changer, 
 
 /// Stops `child` waiting for its parent.
 void stop_waiting(records& kept, element& child) {
-    kept.forget_answers();
-    child.set_flag(element_flags::changer_handed, false);
     element* const parent = child.parent;
     records::element_record* const held = parent ? kept.find(*parent) : nullptr;
+    // One child fewer that waits, while others still do, changes no answer, unless children wait for this one in turn.
+    if (!held || held->waiting <= 1 || child.has_flag(element_flags::changer_waited))
+        kept.forget_answers();
+    child.set_flag(element_flags::changer_handed, false);
     if (!held || held->waiting == 0)
         return;
     if (--held->waiting == 0) {
@@ -96,6 +100,15 @@ void stop_waiting(records& kept, element& child) {
 /// Marks `child` as waiting for what its parent hands down.
 void wait_for_parent(records& kept, element& child) {
     element& parent = *child.parent;
+    // One more child that waits for a parent that others wait for already changes no answer, unless children wait
+    // for this one in turn, whose answers it leads to now.
+    if (parent.has_flag(element_flags::changer_waited) && !child.has_flag(element_flags::changer_waited)) {
+        if (records::element_record* const held = kept.find(parent)) {
+            child.set_flag(element_flags::changer_handed);
+            ++held->waiting;
+            return;
+        }
+    }
     records::element_record& held = kept.at(parent);
     if (!parent.has_flag(element_flags::changer_waited)) {
         held.waiting = 0;
@@ -142,9 +155,64 @@ record element::changed_by() {
     return shown ? answer(shown->causes, *this) : nullptr;
 }
 
+namespace {
+
+#ifndef NDEBUG
+/// Whether what `hint` tells of `noted`'s parent is what the walk up to the view finds: the parent's record in that
+/// view, and what it hands down or answers alone, exactly `changer`.
+bool hint_holds(element& noted, const view::change_note_hint& hint, const record& changer) {
+    view::view* const shown = noted.view();
+    if (!shown)
+        return false;
+    records& kept = shown->causes;
+    const records::element_record* const held = kept.find(*noted.parent);
+    if (!held || &held->waiting != hint.waiting || !noted.parent->has_flag(element_flags::changer_waited))
+        return false;
+    if (hint.hands_down)
+        return held->handed == changer;
+    return !held->handed && noted.parent->is_style_unresolved() &&
+           (kept.answers_alone(*noted.parent, changer.get()) ||
+            answers_only(kept, *noted.parent, changer, max_waiting_steps));
+}
+#endif
+
+/// Whether `noted`, which the code that acts changes, answers for that code with its parent as the sibling noted last
+/// found (`hint`): it waits for the parent, or begins to wait with the others, as `note_changer` would have it.
+bool noted_as_sibling(element& noted, const view::change_note_hint& hint, [[maybe_unused]] const record& changer) {
+    element* const parent = noted.parent;
+    if (!parent || parent != hint.parent || hint.generation != records::generation() ||
+        noted.has_flag(element_flags::changed_by_code) || noted.is_document() ||
+        (!hint.hands_down && !parent->is_style_unresolved()))
+        return false;
+    if (!noted.has_flag(element_flags::changer_handed)) {
+        // Children that wait for this one would be led by the parent now: that changes answers, which is left to
+        // `wait_for_parent`.
+        if (noted.has_flag(element_flags::changer_waited))
+            return false;
+        // With no list of children and no record changed since, it is in the view where its sibling was noted, and
+        // its parent answers there as it did.
+        assert(hint_holds(noted, hint, changer));
+        noted.set_flag(element_flags::changer_handed);
+        ++*hint.waiting;
+    } else {
+        assert(hint_holds(noted, hint, changer));
+    }
+    return true;
+}
+
+/// Keeps in `hint` that the children of `parent` that the code which acts changes answer for it with their parent.
+void keep_hint(view::change_note_hint& hint, records& kept, const element& parent, bool hands_down) {
+    records::element_record* const held = kept.find(parent);
+    hint = held ? view::change_note_hint{records::generation(), &parent, &held->waiting, hands_down}
+                : view::change_note_hint{};
+}
+
+} // namespace
+
 void element::note_changer() {
-    const record* const acting = view::actor::narrowed_record_now();
-    if (!acting)
+    view::change_note_hint* hint = nullptr;
+    const record* const acting = view::actor::narrowed_record_now(&hint);
+    if (!acting || noted_as_sibling(*this, *hint, *acting))
         return;
     view::view* const shown = view();
     if (!shown)
@@ -156,8 +224,10 @@ void element::note_changer() {
     if (parent && !is_document() && handed_by(kept, *parent) == changer) {
         if (!has_flag(element_flags::changer_handed | element_flags::changed_by_code))
             wait_for_parent(kept, *this);
-        if (has_flag(element_flags::changer_handed))
+        if (has_flag(element_flags::changer_handed)) {
+            keep_hint(*hint, kept, *parent, true);
             return;
+        }
     }
     // A parent whose style waits hands down what it answers as it is resolved: where that is this change already,
     // the element keeps nothing of its own.
@@ -168,6 +238,7 @@ void element::note_changer() {
                 wait_for_parent(kept, *this);
             // Its siblings, forgotten again for the same change, find the answer without the walk up.
             kept.remember_answer(*parent, changer.get());
+            keep_hint(*hint, kept, *parent, false);
             return;
         }
     }
@@ -178,12 +249,28 @@ void element::note_changer() {
     set_flag(element_flags::changed_by_code);
 }
 
-void element::hand_down_changer() {
+void element::hand_down_changer(view::view& resolved_in) {
+    // A child that only waits, with no children of its own, stops waiting; where its parent was found in the view
+    // that it is resolved in, with no list of children changed since, it is there too.
+    const bool only_waits =
+        !has_flag(element_flags::changed_by_code | element_flags::changer_waited) && children.size() == 0 && parent;
+    if (only_waits && resolved_in.causes.is_seen_in_view(*parent)) {
+        assert(view() == &resolved_in);
+        stop_waiting(resolved_in.causes, *this);
+        resolved_in.causes.see_in_view(*parent);
+        return;
+    }
     // Out of its tree, as while it moves, it keeps what its view holds for it until it is resolved there.
     view::view* const shown = view();
     if (!shown)
         return;
     records& kept = shown->causes;
+    if (only_waits) {
+        stop_waiting(kept, *this);
+        if (shown == &resolved_in)
+            kept.see_in_view(*parent);
+        return;
+    }
     kept.forget_answers();
     const record handed = children.size() > 0 ? answer(kept, *this) : nullptr;
     if (has_flag(element_flags::changer_handed))
@@ -245,6 +332,8 @@ void element::drop_changer(view::view& view) {
 }
 
 void element::settle_waiting_children() {
+    // What a note found with a parent holds only while the children stay where they are.
+    records::changed();
     if (!has_flag(element_flags::changer_waited))
         return;
     view::view* const shown = view();

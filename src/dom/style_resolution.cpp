@@ -209,7 +209,7 @@ const style& element::resolve_style(view::view& view, bool notify) {
             set_held_style(*computed);
     }
     if (has_flag(element_flags::changed_by_code | element_flags::changer_handed) && !is_style_unresolved())
-        hand_down_changer();
+        hand_down_changer(view);
     return *style_;
 }
 

@@ -196,19 +196,32 @@ std::shared_ptr<const actor> actor::shared_now() {
     return scope->shared();
 }
 
-const std::shared_ptr<const actor>* actor::narrowed_record_now() {
+const std::shared_ptr<const actor>* actor::narrowed_record_now(change_note_hint** hint) {
     const actor_scope* const scope = innermost.get();
-    return scope && scope->narrowed_ ? &scope->shared() : nullptr;
+    if (!scope || !scope->narrowed_)
+        return nullptr;
+    const actor_scope& sharing = scope->sharing();
+    if (hint)
+        *hint = &sharing.hint_;
+    return &sharing.shared();
+}
+
+const actor_scope& actor_scope::sharing() const {
+    // A scope within one that acts the same shares its record; the scopes around it outlast it.
+    if (!sharing_) {
+        const actor_scope* scope = this;
+        while (scope->outer_ && scope->outer_->acting_.runs_ == scope->acting_.runs_)
+            scope = scope->outer_;
+        sharing_ = scope;
+    }
+    return *sharing_;
 }
 
 const std::shared_ptr<const actor>& actor_scope::shared() const {
-    // A scope within one that acts the same shares its record.
-    const actor_scope* scope = this;
-    while (scope->outer_ && scope->outer_->acting_.runs_ == scope->acting_.runs_)
-        scope = scope->outer_;
-    if (!scope->shared_)
-        scope->shared_ = std::make_shared<const actor>(scope->acting_);
-    return scope->shared_;
+    const actor_scope& scope = sharing();
+    if (!scope.shared_)
+        scope.shared_ = std::make_shared<const actor>(scope.acting_);
+    return scope.shared_;
 }
 
 actor actor_scope::led_to(actor acting) {

@@ -7,6 +7,7 @@
 #include "tool/string.h"
 #include "view/origin.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +19,20 @@ class element;
 namespace view {
 
 class document;
+
+/// What the last note of who changed an element found, while code acts that has fewer powers than local code
+/// (`dom::element::note_changer`): the children of one parent are noted one after another, each as the one before
+/// was, and find the answer here without a walk up to their view or a look at its records. It holds while no record
+/// of any view and no list of children has changed since (`cause_records::generation`).
+struct change_note_hint {
+    std::uint64_t generation = 0;
+    /// The parent that the children noted wait for.
+    const dom::element* parent = nullptr;
+    /// Its count of the children that wait for it.
+    int* waiting = nullptr;
+    /// Whether it hands down the record of the code that acts; else its style waits and it answers that code alone.
+    bool hands_down = false;
+};
 
 /// Who asks for what is done, and with what powers: code that runs for a document (a script, with the origin of its
 /// text; a behaviour of the module, with that of what made its element), or nobody, which stands for the user's own
@@ -46,8 +61,9 @@ public:
     /// The same as `now`, shared: records that many elements keep of one run hold one copy. Null for nobody.
     static std::shared_ptr<const actor> shared_now();
     /// Where code acts now with fewer powers than local code has (`is_narrowed_now`), the record that `shared_now`
-    /// answers, seen without a copy: it lasts while that code acts. Null otherwise.
-    static const std::shared_ptr<const actor>* narrowed_record_now();
+    /// answers, seen without a copy: it lasts while that code acts. Null otherwise. `hint`, when given, is set to
+    /// what that code's last note of a changer found, which lasts as long.
+    static const std::shared_ptr<const actor>* narrowed_record_now(change_note_hint** hint = nullptr);
 
     /// Who acts for both: nobody when neither is code, else the code of either, led to also by the other.
     static actor least(const actor& a, const actor& b);
@@ -151,11 +167,15 @@ private:
     static actor led_to(actor acting);
     /// The record of who acts, made when first asked for, which the scopes around it that act the same share. Code.
     const std::shared_ptr<const actor>& shared() const;
+    /// The outermost of the scopes around this one, itself included, that act the same, which keeps what they share.
+    const actor_scope& sharing() const;
 
     const actor acting_;
     const bool narrowed_ = acting_.is_narrowed();
     const actor_scope* const outer_;
-    mutable std::shared_ptr<const actor> shared_; ///< Made when first asked for.
+    mutable const actor_scope* sharing_ = nullptr; ///< Found when first asked for.
+    mutable std::shared_ptr<const actor> shared_;  ///< Made when first asked for.
+    mutable change_note_hint hint_;
 };
 
 } // namespace view

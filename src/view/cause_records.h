@@ -3,6 +3,8 @@
 #include "view/actor.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -21,6 +23,11 @@ namespace view {
 /// the same value merged the same way, which go with the timer, the animation or the event.
 class cause_records {
 public:
+    cause_records() = default;
+    cause_records(const cause_records&) = delete;
+    cause_records& operator=(const cause_records&) = delete;
+    ~cause_records() { changed(); }
+
     /// The records of the whole view.
     enum class cause {
         resize,       ///< Changed what the next paint lays out and tells the new sizes of.
@@ -91,7 +98,26 @@ public:
         answered_[0] = {&parent, record};
     }
     /// To be called at every change of a record, of the marks of who waits, or of the tree around them.
-    void forget_answers() { answered_ = {}; }
+    void forget_answers() {
+        answered_ = {};
+        changed();
+    }
+
+    /// Whether `parent` was found in this view (`see_in_view`) with no list of children changed since, so that its
+    /// children are in this view as well.
+    bool is_seen_in_view(const dom::element& parent) const {
+        return seen_in_view_ == &parent && seen_at_ == generation();
+    }
+    void see_in_view(const dom::element& parent) {
+        seen_in_view_ = &parent;
+        seen_at_ = generation();
+    }
+
+    /// Counts every change of the records of any view, of the marks of who waits, and of any list of children: an
+    /// answer found while it stood holds while it stands (`change_note_hint`).
+    static std::uint64_t generation() { return generation_.load(std::memory_order_relaxed); }
+    /// Counts a change that `generation` tells of.
+    static void changed() { generation_.fetch_add(1, std::memory_order_relaxed); }
 
 private:
     actor& slot(cause which);
@@ -113,6 +139,10 @@ private:
     std::array<std::pair<const dom::element*, element_record*>, 2> recent_{};
     /// What `answers_alone` finds, the latest first. A record found here is held by the elements that answer it.
     std::array<std::pair<const dom::element*, const actor*>, 4> answered_{};
+    /// Starts above the generation of a hint that has found nothing yet.
+    static inline std::atomic<std::uint64_t> generation_{1};
+    const dom::element* seen_in_view_ = nullptr;
+    std::uint64_t seen_at_ = 0;
     actor resized_for_;
     actor pointer_moved_for_;
     actor hover_placed_for_;

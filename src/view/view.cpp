@@ -59,8 +59,11 @@ void view::release_input_elements() {
 }
 
 tool::handle<document> view::take_document() {
-    if (document_)
+    if (document_) {
         document_->owner_view = nullptr;
+        // Its elements are no longer in this view: what was found of them here holds no more.
+        cause_records::changed();
+    }
     return std::exchange(document_, nullptr);
 }
 

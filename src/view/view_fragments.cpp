@@ -41,7 +41,11 @@ public:
     }
     fragment(const fragment&) = delete;
     fragment& operator=(const fragment&) = delete;
-    ~fragment() { document_->owner_view = nullptr; }
+    ~fragment() {
+        document_->owner_view = nullptr;
+        // What its elements left behind is no longer in the view: what was found of them there holds no more.
+        cause_records::changed();
+    }
 
     /// Null when the markup gave none.
     dom::element* body() const { return body_; }

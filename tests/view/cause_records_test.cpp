@@ -317,6 +317,64 @@ TEST(cause_records, merge_the_same_run_into_the_same_record) {
     EXPECT_TRUE(*merged == actor::least(*shared, *actor::shared_now()));
 }
 
+/// One run that forgets the children of a parent again and again, as a change of state that a rule reads above its
+/// subject does, leaves them waiting for their parent; a child that the same run moves, or whose parent it takes out
+/// of the page, is answered for where it is now, not as its siblings were.
+TEST(cause_records, children_forgotten_again_by_one_run_answer_where_they_are_now) {
+    test::page shown(".on p { color: blue; }",
+                     "<div id=a><p>x</p><p>y</p><p id=m>z</p></div><div id=b><p id=n>w</p></div>"
+                     "<div id=c><p>u</p><p id=v>v</p></div>");
+    dom::element& a = shown["#a"];
+    dom::element& b = shown["#b"];
+    dom::element& c = shown["#c"];
+    dom::element& m = shown["#m"];
+    dom::element& n = shown["#n"];
+    dom::element& v = shown["#v"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    const cause_records& records = shown.view().causes;
+    shown.flush();
+    dom::element& u = *c.child_at(0);
+    const tool::handle<dom::element> kept_c = &c;
+    {
+        const actor_scope served(served_code(shown));
+        a.set_attribute(html::attr::class_, L"on");
+        for (int again = 0; again < 3; ++again) {
+            for (const auto& paragraph : paragraphs)
+                paragraph->forget_style();
+        }
+        EXPECT_EQ(records.size(), 1u);
+        ASSERT_TRUE(dom::element::insert_child(&b, 1, &m));
+        m.forget_style();
+        n.forget_style();
+
+        // A parent that hands the change down, one of whose children follows while the other waits still.
+        c.set_attribute(html::attr::class_, L"on");
+        c.computed_style(shown.view());
+        v.computed_style(shown.view());
+        u.forget_style();
+        // Out of the page, taken by the host and held by the run: a child forgotten there waits for nothing.
+        {
+            const actor_scope host{actor()};
+            ASSERT_TRUE(dom::element::detach(&c));
+        }
+        v.forget_style();
+    }
+    EXPECT_TRUE(u.has_flag(dom::element_flags::changer_handed));
+    EXPECT_FALSE(v.has_flag(dom::element_flags::changer_handed));
+    ASSERT_TRUE(dom::element::insert_child(&b, 2, &c));
+    for (const auto& paragraph : paragraphs)
+        EXPECT_TRUE(is_served(paragraph->changed_by()));
+    EXPECT_TRUE(is_served(n.changed_by()));
+    EXPECT_EQ(v.changed_by(), nullptr);
+
+    shown.flush();
+    for (dom::element* element : {&a, &b, &c, &m, &n, &u, &v})
+        EXPECT_EQ(element->changed_by(), nullptr);
+    for (const auto& paragraph : paragraphs)
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    EXPECT_EQ(records.size(), 0u);
+}
+
 } // namespace
 } // namespace view
 
@@ -365,6 +423,66 @@ TEST(cause_records, a_child_that_served_code_moves_answers_for_it) {
     EXPECT_TRUE(shown.view().delete_element(&b));
     shown.flush();
     EXPECT_EQ(records.size(), 0u);
+}
+
+/// Runs of other code within one that forgets the children of a parent one after another (served code of another
+/// server, the host reading styles and moving a child) leave each child answering for what changed it: the outer run's
+/// children for it alone, the one that other served code changed for both, whether or not they waited in between.
+TEST(cause_records, runs_within_a_run_that_forgets_siblings_answer_for_each_child_its_own) {
+    test::page shown(".on p { color: blue; }",
+                     "<div id=a><p>1</p><p>2</p><p>3</p><p>4</p><p>5</p><p>6</p></div><div id=b><p>7</p></div>");
+    dom::element& a = shown["#a"];
+    dom::element& b = shown["#b"];
+    const dom::element_list paragraphs = shown.all("#a p");
+    ASSERT_EQ(paragraphs.size(), 6u);
+    dom::element& moved = *paragraphs[5];
+    shown.flush();
+    const actor other(origin::of_url("http://two.test/"), &shown.document(), "http://two.test/b.js");
+    const auto host_resolves = [&](dom::element& element) {
+        const actor_scope host{actor()};
+        element.computed_style(shown.view());
+    };
+    std::shared_ptr<const actor> outer;
+    {
+        const actor_scope served(served_code(shown));
+        outer = actor::shared_now();
+        a.set_attribute(html::attr::class_, L"on");
+        {
+            const actor_scope elsewhere(other);
+            paragraphs[2]->forget_style();
+        }
+        paragraphs[3]->forget_style();
+        host_resolves(a);
+        host_resolves(*paragraphs[0]);
+        for (const int i : {0, 1, 3, 4})
+            paragraphs[i]->forget_style();
+        // A child that stops waiting while its siblings still do, and waits again for the same run.
+        host_resolves(*paragraphs[1]);
+        paragraphs[1]->forget_style();
+        host_resolves(*paragraphs[4]);
+        paragraphs[0]->forget_style();
+        paragraphs[4]->forget_style();
+        {
+            const actor_scope host{actor()};
+            ASSERT_TRUE(dom::element::insert_child(&b, 0, &moved));
+        }
+        moved.forget_style();
+        paragraphs[1]->forget_style();
+    }
+    for (const int i : {0, 1, 3, 4})
+        EXPECT_EQ(paragraphs[i]->changed_by(), outer) << i;
+    EXPECT_EQ(moved.changed_by(), outer);
+    const std::shared_ptr<const actor> both = paragraphs[2]->changed_by();
+    ASSERT_TRUE(is_served(both));
+    EXPECT_FALSE(*both == *outer);
+    EXPECT_FALSE(*both == other);
+    EXPECT_EQ(b.changed_by(), nullptr);
+    EXPECT_EQ(a.changed_by(), nullptr);
+
+    shown.flush();
+    for (const auto& paragraph : paragraphs)
+        EXPECT_EQ(paragraph->changed_by(), nullptr);
+    EXPECT_EQ(shown.view().causes.size(), 0u);
 }
 
 } // namespace
