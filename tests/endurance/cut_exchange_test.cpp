@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace test {
@@ -129,10 +128,6 @@ void expect_nothing_kept(const std::function<bool(int round)>& load, long exchan
     EXPECT_LE(after.heap_blocks, before.heap_blocks + 100 + measured_loads * exchanges * system_blocks) << message();
 }
 
-std::size_t count_requests(const http_server& server) {
-    return server.requests().size();
-}
-
 /// The measured host, which the test below runs as a process of its own; its servers are the test's.
 TEST(cut_exchanges, DISABLED_a_host_that_moves_on) {
     const char* const stalling_server = std::getenv(stalling_variable);
@@ -177,36 +172,6 @@ TEST(cut_exchanges, DISABLED_a_host_that_moves_on) {
     }
 }
 
-/// Runs the host above against servers that stall; answers its exit code, or nothing when it did not end in time.
-std::optional<DWORD> run_host(const http_server& stalling, const http_server& pages) {
-    wchar_t program[MAX_PATH];
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring command =
-        L"\"" + std::wstring(program) +
-        L"\" --gtest_also_run_disabled_tests --gtest_filter=cut_exchanges.DISABLED_a_host_that_moves_on";
-    SetEnvironmentVariableA(stalling_variable, stalling.url("/").c_str());
-    SetEnvironmentVariableA(pages_variable, pages.url("/").c_str());
-    STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    const bool started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
-    SetEnvironmentVariableA(stalling_variable, nullptr);
-    SetEnvironmentVariableA(pages_variable, nullptr);
-    if (!started)
-        return std::nullopt;
-    std::optional<DWORD> status;
-    if (WaitForSingleObject(process.hProcess, 120'000) == WAIT_OBJECT_0) {
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        status = code;
-    } else {
-        TerminateProcess(process.hProcess, 99);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return status;
-}
-
 /// A host that loads page after page, or appends markup again and again, while the servers they name stall: the
 /// exchanges that it cuts short, and those that run out of time, give back their threads, handles and memory once
 /// they have ended, however many there were.
@@ -218,9 +183,11 @@ TEST(cut_exchanges, give_back_what_stalled_exchanges_took) {
     stalling.serve_raw("/head.css", "HTTP/1.1 200 OK\r\nContent-Type: text/css\r\nContent-Length: 100000\r\n\r\n",
                        ending::stall);
     pages.serve("/ready.png", "image/png", plain_png(0x00FF00));
-    EXPECT_EQ(run_host(stalling, pages), 0u);
+    EXPECT_EQ(run_test_alone("cut_exchanges.DISABLED_a_host_that_moves_on",
+                             {{stalling_variable, stalling.url("/")}, {pages_variable, pages.url("/")}}, 120'000),
+              0u);
     // Each page's pictures and each appended sheet were asked for.
-    EXPECT_GE(count_requests(stalling), std::size_t(2 * (3 + measured_loads)));
+    EXPECT_GE(stalling.requests().size(), std::size_t(2 * (3 + measured_loads)));
 }
 
 } // namespace
