@@ -133,6 +133,36 @@ std::ostream& operator<<(std::ostream& out, const process_census& census) {
     return out;
 }
 
+std::optional<DWORD> run_test_alone(const std::string& test,
+                                    const std::vector<std::pair<std::string, std::string>>& environment,
+                                    DWORD patience) {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
+                           std::wstring(test.begin(), test.end());
+    for (const auto& [name, value] : environment)
+        SetEnvironmentVariableA(name.c_str(), value.c_str());
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    const bool started =
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    for (const auto& [name, value] : environment)
+        SetEnvironmentVariableA(name.c_str(), nullptr);
+    if (!started)
+        return std::nullopt;
+    std::optional<DWORD> status;
+    if (WaitForSingleObject(process.hProcess, patience) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        status = code;
+    } else {
+        TerminateProcess(process.hProcess, 99);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
 int rounds_from_environment(const char* name, int otherwise) {
     const char* text = std::getenv(name);
     const int rounds = text ? std::atoi(text) : 0;

@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace test {
 
@@ -28,6 +31,13 @@ std::ostream& operator<<(std::ostream& out, const process_census& census);
 
 /// The threads of the process; cheaper than a whole census.
 long count_threads();
+
+/// Runs one test of this program, disabled or not, as a process of its own, with the environment variables given set
+/// for it; answers its exit code, or nothing when it could not start or did not end within `patience`, when it is
+/// ended.
+std::optional<DWORD> run_test_alone(const std::string& test,
+                                    const std::vector<std::pair<std::string, std::string>>& environment,
+                                    DWORD patience);
 
 /// The number of rounds of a test, from an environment variable when it is set.
 int rounds_from_environment(const char* name, int otherwise);

@@ -1,0 +1,194 @@
+// Exchanges that a page leaves stalled as the host moves on: what they took comes back once they have ended.
+//
+// The servers run in this process and the host that is measured in another, so that the threads and handles of the
+// servers' own stalled connections are not counted against the module.
+
+#include "endurance/process_census.h"
+#include "host/host.h"
+#include "runner/http_server.h"
+
+#include <wininet.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace test {
+namespace {
+
+using ending = http_server::ending;
+
+/// Tells a run of this program that it is the measured host, and where the stalling server and the pages' server are.
+constexpr const char* stalling_variable = "PELORID_CUT_STALLING";
+constexpr const char* pages_variable = "PELORID_CUT_PAGES";
+
+/// Short, so that a stalled exchange ends within a second or two, yet longer than a page is shown: the pictures of
+/// each page are still in flight when the next replaces it.
+constexpr int connect_timeout_ms = 1000;
+constexpr DWORD shown_ms = 300;
+/// Loads measured after the warming ones; what they leave must not grow with their number.
+const int measured_loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 12);
+constexpr int stalled_pictures = 6;
+
+/// A page from a server, of the host's own text.
+class served_page : public Counted<WindowClientDefaults> {
+public:
+    served_page(std::string url, std::string page) : url_(url.begin(), url.end()), page_(std::move(page)) {}
+
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IWindowClient>(this, id, out); }
+    HRESULT GetUrl(const wchar_t** out) override {
+        *out = url_.c_str();
+        return S_OK;
+    }
+    HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+        return std::wstring_view(url) == url_ ? resource->AssignData(page_.data(), UINT(page_.size())) : S_FALSE;
+    }
+
+private:
+    const std::wstring url_;
+    const std::string page_;
+};
+
+void pump_for(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    pump_until([&] { return GetTickCount64() > end; });
+}
+
+long handles_of(const process_census& census, const wchar_t* type) {
+    const auto found = census.handles.find(type);
+    return found == census.handles.end() ? 0 : found->second;
+}
+
+/// The heap blocks that the system's network library keeps for each exchange it has performed, whatever became of
+/// it: measured here by the same calls, made without the module, against `server`.
+long system_blocks_per_exchange(const std::string& server) {
+    // The servers' URLs are of the loopback's address and a port: "http://127.0.0.1:port/".
+    const std::size_t colon = server.rfind(':');
+    const std::string host = server.substr(7, colon - 7);
+    const auto port = static_cast<INTERNET_PORT>(std::atoi(server.c_str() + colon + 1));
+    const HINTERNET session = InternetOpenA("census", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    const auto exchange = [&](int number) {
+        const HINTERNET connection =
+            InternetConnectA(session, host.c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+        const char* types[] = {"*/*", nullptr};
+        const std::string target = "/ready.png?census-" + std::to_string(number);
+        const HINTERNET request = HttpOpenRequestA(connection, "GET", target.c_str(), "HTTP/1.0", "", types,
+                                                   INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_AUTO_REDIRECT, 0);
+        if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) {
+            char piece[4096];
+            for (DWORD count = 1; count != 0 && InternetReadFile(request, piece, sizeof piece, &count);) {
+            }
+        }
+        InternetCloseHandle(request);
+        InternetCloseHandle(connection);
+    };
+    // The first calls make what the library keeps for good; those that follow keep their share each.
+    constexpr int exchanges = 20;
+    for (int number = 0; number < exchanges; ++number)
+        exchange(number);
+    process_census::take(); // Whose first call makes what it keeps too.
+    const long before = process_census::take().heap_blocks;
+    for (int number = exchanges; number < 2 * exchanges; ++number)
+        exchange(number);
+    const long kept = process_census::take().heap_blocks - before;
+    InternetCloseHandle(session);
+    return std::max(0L, (kept + exchanges - 1) / exchanges);
+}
+
+/// Loads a few times to warm up, takes a census, loads `measured_loads` times more, waits until the exchanges that
+/// the loads left have ended, and expects the process to hold about what it held before: nothing that grows with the
+/// number of loads but the heap blocks that the system's network library keeps of each exchange (at most `exchanges`
+/// a load, `system_blocks` each). `load` answers false when it could not load.
+void expect_nothing_kept(const std::function<bool(int round)>& load, long exchanges, long system_blocks,
+                         const char* what) {
+    // Past the time limit of a call that waits for the network, after which a stalled exchange has ended.
+    const auto settle = [] {
+        pump_for(5 * connect_timeout_ms / 2);
+        return count_threads();
+    };
+    int round = 0;
+    for (; round < 3; ++round)
+        ASSERT_TRUE(load(round)) << what << ", load " << round;
+    const long threads = settle();
+    const process_census before = process_census::take();
+    for (const int last = round + measured_loads; round < last; ++round)
+        ASSERT_TRUE(load(round)) << what << ", load " << round;
+    // Every exchange outlasted by its time limits has ended by then.
+    EXPECT_TRUE(pump_until([&] { return count_threads() <= threads; })) << what << ": " << count_threads();
+    settle();
+    const process_census after = process_census::take();
+    const auto message = [&] {
+        return std::string(what) + "\nbefore: " + testing::PrintToString(before) +
+               "\nafter:  " + testing::PrintToString(after);
+    };
+    EXPECT_LE(handles_of(after, L"Thread"), handles_of(before, L"Thread") + 1) << message();
+    EXPECT_LE(after.committed_kb, before.committed_kb + 1024) << message();
+    EXPECT_LE(after.heap_blocks, before.heap_blocks + 100 + measured_loads * exchanges * system_blocks) << message();
+}
+
+/// The measured host, which the test below runs as a process of its own; its servers are the test's.
+TEST(cut_exchanges, DISABLED_a_host_that_moves_on) {
+    const char* const stalling_server = std::getenv(stalling_variable);
+    const char* const pages_server = std::getenv(pages_variable);
+    ASSERT_TRUE(stalling_server && pages_server);
+    const std::string stalling = stalling_server, pages = pages_server;
+    const long system_blocks = system_blocks_per_exchange(pages);
+    std::printf("The system's network library keeps %ld heap blocks of each exchange.\n", system_blocks);
+    const library module;
+    ASSERT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, connect_timeout_ms),
+              S_OK);
+
+    {
+        // Served pages whose pictures stall, some after their head and some before a byte, each replaced by the next
+        // while its pictures are in flight.
+        const host_window window(module, "<p>first</p>");
+        const auto load = [&](int round) {
+            std::string page = "<html><body>";
+            for (int picture = 0; picture < stalled_pictures; ++picture) {
+                const std::string query = "?" + std::to_string(round) + "-" + std::to_string(picture);
+                page += "<img src='" + stalling + (picture % 2 ? "silent.png" : "head.png") + query + "'>";
+            }
+            page += "<img src='" + pages + "ready.png?" + std::to_string(round) + "'></body></html>";
+            if (window->LoadHtml(Ref(new served_page(pages + "page.htm?" + std::to_string(round), page)).Get()) != S_OK)
+                return false;
+            pump_for(shown_ms);
+            return true;
+        };
+        expect_nothing_kept(load, stalled_pictures + 1, system_blocks, "pages left with stalled pictures");
+    }
+    {
+        // Markup that the host appends, whose sheet imports from a server that stalls.
+        const host_window window(module, Ref(new served_page(pages + "page.htm", "<div id=d></div>")).Get());
+        pump_for(100);
+        const auto load = [&](int round) {
+            const std::string markup =
+                "<style>@import url(" + stalling + "head.css?" + std::to_string(round) + ");</style><p>appended</p>";
+            const Ref<IElement> target = window.find("#d");
+            return target && SUCCEEDED(target->AppendHtml(markup.data(), UINT(markup.size())));
+        };
+        expect_nothing_kept(load, 1, system_blocks, "appended sheets that stall");
+    }
+}
+
+/// A host that loads page after page, or appends markup again and again, while the servers they name stall: the
+/// exchanges that it cuts short, and those that run out of time, give back their threads, handles and memory once
+/// they have ended, however many there were.
+TEST(cut_exchanges, give_back_what_stalled_exchanges_took) {
+    http_server stalling, pages;
+    stalling.serve_raw("/head.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                       ending::stall);
+    stalling.serve_raw("/silent.png", "", ending::stall);
+    stalling.serve_raw("/head.css", "HTTP/1.1 200 OK\r\nContent-Type: text/css\r\nContent-Length: 100000\r\n\r\n",
+                       ending::stall);
+    pages.serve("/ready.png", "image/png", plain_png(0x00FF00));
+    EXPECT_EQ(run_test_alone("cut_exchanges.DISABLED_a_host_that_moves_on",
+                             {{stalling_variable, stalling.url("/")}, {pages_variable, pages.url("/")}}, 120'000),
+              0u);
+    // Each page's pictures and each appended sheet were asked for.
+    EXPECT_GE(stalling.requests().size(), std::size_t(2 * (3 + measured_loads)));
+}
+
+} // namespace
+} // namespace test
