@@ -232,6 +232,37 @@ TEST_F(drag_driver, ends_without_a_drop_when_the_item_or_its_list_leaves) {
     }
 }
 
+/// Code takes the item or its list out of the tree while something still holds it, as a script that keeps it does:
+/// the drag ends at once without a drop, the item stays where the code left it (in its list, when that went), and it
+/// keeps no mark of the drag.
+TEST_F(drag_driver, ends_without_a_drop_when_code_takes_away_the_item_or_its_list) {
+    const struct {
+        bool list;
+        bool over_the_other_list;
+        int key_state;
+    } cases[] = {
+        {false, true, 0}, {false, true, control}, {false, false, 0}, {false, false, control},
+        {true, true, 0},  {true, true, control},  {true, false, 0},  {true, false, control},
+    };
+    for (const auto& [list, over_the_other_list, key_state] : cases) {
+        load();
+        const tool::handle<dom::element> item = &page["#one"], home = &page["#home"];
+        int steps_after = 0;
+        const step count = [&] { ++steps_after; };
+        drag({move(over_the_other_list ? gfx::point{250, 150} : gfx::point{50, 50}),
+              [&] { dom::element::detach(list ? home.get() : item.get()); }, count, move({250, 100}), count, release()},
+             key_state);
+        const auto where = [&] { return testing::Message() << list << over_the_other_list << key_state; };
+        EXPECT_EQ(steps_after, 0) << where();
+        EXPECT_EQ(page.text_of("#away"), "4") << where();
+        EXPECT_EQ(page.all("#home > p").size(), list ? 0u : 2u) << where();
+        EXPECT_EQ(home->children.size(), list ? 3 : 2) << where();
+        EXPECT_EQ(item->parent, list ? home.get() : nullptr) << where();
+        constexpr element_state marks = element_state::drag_source | element_state::drop_marker;
+        EXPECT_FALSE(item->has_state(marks)) << where();
+    }
+}
+
 TEST_F(drag_driver, moves_the_rows_of_a_table) {
     page.load_body(
         "table{accept-drop:selector(tr);width:100px;border-spacing:0} tr{draggable:only-move} td{height:20px}",
