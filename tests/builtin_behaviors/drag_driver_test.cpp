@@ -148,6 +148,58 @@ TEST(dragging, starts_from_real_input_that_leaves_a_small_item_at_once) {
     EXPECT_EQ(order, "231");
 }
 
+/// The user drags with the real mouse, and a timer's code takes the item away: the window's loop of the drag ends at
+/// once, the mouse is let go to Windows and to the view, and the release that follows puts nothing anywhere.
+TEST(dragging, ends_the_loop_of_real_input_as_code_takes_the_item_away) {
+    test::live_window window("body { flow: horizontal } div { width: 100px; height: 200px; margin-right: 100px;"
+                             "accept-drop: selector(p) } p { margin: 0; height: 20px; draggable: only-move }",
+                             "<div#home><p#one>1</p><p>2</p><p>3</p></div><div#away><p>4</p></div>");
+    const HWND handle = window.view().window_handle();
+    const auto send = [&](std::initializer_list<std::pair<DWORD, gfx::point>> changes) {
+        std::vector<INPUT> batch;
+        for (const auto& [change, point] : changes) {
+            const gfx::point on_screen = point + window.view().client_origin();
+            const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+            INPUT& input = batch.emplace_back(INPUT{.type = INPUT_MOUSE});
+            input.mi = {.dx = (on_screen.x * 65536 + width - 1) / width,
+                        .dy = (on_screen.y * 65536 + height - 1) / height,
+                        .dwFlags = change | MOUSEEVENTF_ABSOLUTE};
+        }
+        return SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)) == batch.size();
+    };
+    const tool::handle<dom::element> item = &window["#one"];
+    static bool taken, released;
+    static gfx::point release_at;
+    taken = released = false;
+    release_at = gfx::point{250, 100} + window.view().client_origin();
+    window.in_next_loop([&] {
+        dom::element::detach(item.get());
+        taken = true;
+        // Should the drag's loop go on, the user moves on over the other list and lets go.
+        SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            released = true;
+            SetCursorPos(release_at.x, release_at.y);
+            mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+            mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        });
+    });
+    ASSERT_TRUE(send({{MOUSEEVENTF_MOVE, {50, 10}}, {MOUSEEVENTF_LEFTDOWN, {50, 10}}, {MOUSEEVENTF_MOVE, {250, 150}}}));
+    bool ended_before_the_release = false;
+    window.settle_until([&] { return taken && !window.view().drag_source(); }, 5000);
+    ended_before_the_release = taken && !released;
+    window.settle_until([&] { return released; }, 5000);
+    window.settle();
+    EXPECT_TRUE(ended_before_the_release);
+    EXPECT_NE(GetCapture(), handle);
+    EXPECT_EQ(window.view().capture_element(), nullptr);
+    EXPECT_EQ(window.view().drag_source(), nullptr);
+    EXPECT_EQ(item->parent, nullptr);
+    EXPECT_FALSE(item->has_state(element_state::drag_source | element_state::drop_marker));
+    EXPECT_EQ(window["#away"].children.size(), 1);
+    EXPECT_EQ(window["#home"].children.size(), 2);
+}
+
 TEST_F(drag_driver, tells_the_targets_and_the_dropped_element) {
     load();
     std::string log;
