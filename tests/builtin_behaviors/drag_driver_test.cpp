@@ -122,24 +122,28 @@ TEST_F(drag_driver, starts_with_a_quick_move_off_the_item_and_keeps_it_where_it_
     }
 }
 
-TEST(dragging, starts_from_real_input_that_leaves_a_small_item_at_once) {
-    test::live_window window("div { width: 100px; height: 200px; accept-drop: selector(p) }"
-                             "p { margin: 0; height: 20px; draggable: only-move }",
-                             "<div#home><p>1</p><p>2</p><p>3</p></div>");
+/// Sends the real mouse's changes, each at a point of the window, in one batch.
+bool send_mouse(const test::live_window& window, std::initializer_list<std::pair<DWORD, gfx::point>> changes) {
     std::vector<INPUT> batch;
-    const auto mouse = [&](DWORD change, gfx::point point = {}) {
+    for (const auto& [change, point] : changes) {
         const gfx::point on_screen = point + window.view().client_origin();
         const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
         INPUT& input = batch.emplace_back(INPUT{.type = INPUT_MOUSE});
         input.mi = {.dx = (on_screen.x * 65536 + width - 1) / width,
                     .dy = (on_screen.y * 65536 + height - 1) / height,
                     .dwFlags = change | MOUSEEVENTF_ABSOLUTE};
-    };
-    mouse(MOUSEEVENTF_MOVE, {50, 10});
-    mouse(MOUSEEVENTF_LEFTDOWN, {50, 10});
-    mouse(MOUSEEVENTF_MOVE, {50, 55});
-    mouse(MOUSEEVENTF_LEFTUP, {50, 55});
-    ASSERT_EQ(SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)), batch.size());
+    }
+    return SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)) == batch.size();
+}
+
+TEST(dragging, starts_from_real_input_that_leaves_a_small_item_at_once) {
+    test::live_window window("div { width: 100px; height: 200px; accept-drop: selector(p) }"
+                             "p { margin: 0; height: 20px; draggable: only-move }",
+                             "<div#home><p>1</p><p>2</p><p>3</p></div>");
+    ASSERT_TRUE(send_mouse(window, {{MOUSEEVENTF_MOVE, {50, 10}},
+                                    {MOUSEEVENTF_LEFTDOWN, {50, 10}},
+                                    {MOUSEEVENTF_MOVE, {50, 55}},
+                                    {MOUSEEVENTF_LEFTUP, {50, 55}}}));
     window.settle();
 
     std::string order;
@@ -155,18 +159,6 @@ TEST(dragging, ends_the_loop_of_real_input_as_code_takes_the_item_away) {
                              "accept-drop: selector(p) } p { margin: 0; height: 20px; draggable: only-move }",
                              "<div#home><p#one>1</p><p>2</p><p>3</p></div><div#away><p>4</p></div>");
     const HWND handle = window.view().window_handle();
-    const auto send = [&](std::initializer_list<std::pair<DWORD, gfx::point>> changes) {
-        std::vector<INPUT> batch;
-        for (const auto& [change, point] : changes) {
-            const gfx::point on_screen = point + window.view().client_origin();
-            const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-            INPUT& input = batch.emplace_back(INPUT{.type = INPUT_MOUSE});
-            input.mi = {.dx = (on_screen.x * 65536 + width - 1) / width,
-                        .dy = (on_screen.y * 65536 + height - 1) / height,
-                        .dwFlags = change | MOUSEEVENTF_ABSOLUTE};
-        }
-        return SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)) == batch.size();
-    };
     const tool::handle<dom::element> item = &window["#one"];
     static bool taken, released;
     static gfx::point release_at;
@@ -184,15 +176,14 @@ TEST(dragging, ends_the_loop_of_real_input_as_code_takes_the_item_away) {
             mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
         });
     });
-    ASSERT_TRUE(send({{MOUSEEVENTF_MOVE, {50, 10}}, {MOUSEEVENTF_LEFTDOWN, {50, 10}}, {MOUSEEVENTF_MOVE, {250, 150}}}));
-    bool ended_before_the_release = false;
+    ASSERT_TRUE(send_mouse(
+        window, {{MOUSEEVENTF_MOVE, {50, 10}}, {MOUSEEVENTF_LEFTDOWN, {50, 10}}, {MOUSEEVENTF_MOVE, {250, 150}}}));
     window.settle_until([&] { return taken && !window.view().drag_source(); }, 5000);
-    ended_before_the_release = taken && !released;
-    window.settle_until([&] { return released; }, 5000);
-    window.settle();
-    EXPECT_TRUE(ended_before_the_release);
+    EXPECT_TRUE(taken && !released);
     EXPECT_NE(GetCapture(), handle);
     EXPECT_EQ(window.view().capture_element(), nullptr);
+    window.settle_until([&] { return released; }, 5000);
+    window.settle();
     EXPECT_EQ(window.view().drag_source(), nullptr);
     EXPECT_EQ(item->parent, nullptr);
     EXPECT_FALSE(item->has_state(element_state::drag_source | element_state::drop_marker));
