@@ -306,6 +306,30 @@ TEST_F(drag_driver, ends_without_a_drop_when_code_takes_away_the_item_or_its_lis
     }
 }
 
+/// An item moved over a list in a frame goes back to its own list when the frame's document leaves mid-drag.
+TEST_F(drag_driver, brings_the_item_back_when_the_frame_that_it_was_over_leaves) {
+    page.serve("inner.htm", "<style>body { margin: 0 } div { width: 100px; height: 200px; accept-drop: selector(p) }"
+                            "p { margin: 0; height: 20px }</style><div#inner><p>4</p></div>");
+    page.serve("other.htm", "<p id=other>other</p>");
+    page.load_body("body { flow: horizontal } #home { width: 100px; height: 200px; margin-right: 100px;"
+                   "accept-drop: selector(p) } p { margin: 0; height: 20px; draggable: only-move }"
+                   "frame { display: block; width: 100px; height: 200px }",
+                   "<div#home><p#one>1</p><p>2</p><p>3</p></div><frame#f src=inner.htm>");
+    const tool::handle<dom::element> item = &page["#one"];
+    const auto navigate = [&] {
+        const auto next = tool::make_handle<view::data_request>("file://C:/site/other.htm", view::data_kind::html);
+        next->requesting_element = &page["#f"];
+        page.view().request_and_deliver(*next);
+    };
+    bool was_over_the_frame = false;
+    drag({move({250, 150}), [&] { was_over_the_frame = page.find("frame #one") != nullptr; }, navigate,
+          move({250, 100}), release()});
+    EXPECT_TRUE(was_over_the_frame);
+    ASSERT_NE(page.find("frame #other"), nullptr);
+    EXPECT_EQ(page.text_of("#home"), "1\r\n2\r\n3");
+    EXPECT_EQ(item->parent, &page["#home"]);
+}
+
 TEST_F(drag_driver, moves_the_rows_of_a_table) {
     page.load_body(
         "table{accept-drop:selector(tr);width:100px;border-spacing:0} tr{draggable:only-move} td{height:20px}",
