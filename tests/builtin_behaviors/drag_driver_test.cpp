@@ -122,30 +122,73 @@ TEST_F(drag_driver, starts_with_a_quick_move_off_the_item_and_keeps_it_where_it_
     }
 }
 
-TEST(dragging, starts_from_real_input_that_leaves_a_small_item_at_once) {
-    test::live_window window("div { width: 100px; height: 200px; accept-drop: selector(p) }"
-                             "p { margin: 0; height: 20px; draggable: only-move }",
-                             "<div#home><p>1</p><p>2</p><p>3</p></div>");
+/// Sends the real mouse's changes, each at a point of the window, in one batch.
+bool send_mouse(const test::live_window& window, std::initializer_list<std::pair<DWORD, gfx::point>> changes) {
     std::vector<INPUT> batch;
-    const auto mouse = [&](DWORD change, gfx::point point = {}) {
+    for (const auto& [change, point] : changes) {
         const gfx::point on_screen = point + window.view().client_origin();
         const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
         INPUT& input = batch.emplace_back(INPUT{.type = INPUT_MOUSE});
         input.mi = {.dx = (on_screen.x * 65536 + width - 1) / width,
                     .dy = (on_screen.y * 65536 + height - 1) / height,
                     .dwFlags = change | MOUSEEVENTF_ABSOLUTE};
-    };
-    mouse(MOUSEEVENTF_MOVE, {50, 10});
-    mouse(MOUSEEVENTF_LEFTDOWN, {50, 10});
-    mouse(MOUSEEVENTF_MOVE, {50, 55});
-    mouse(MOUSEEVENTF_LEFTUP, {50, 55});
-    ASSERT_EQ(SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)), batch.size());
+    }
+    return SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)) == batch.size();
+}
+
+TEST(dragging, starts_from_real_input_that_leaves_a_small_item_at_once) {
+    test::live_window window("div { width: 100px; height: 200px; accept-drop: selector(p) }"
+                             "p { margin: 0; height: 20px; draggable: only-move }",
+                             "<div#home><p>1</p><p>2</p><p>3</p></div>");
+    ASSERT_TRUE(send_mouse(window, {{MOUSEEVENTF_MOVE, {50, 10}},
+                                    {MOUSEEVENTF_LEFTDOWN, {50, 10}},
+                                    {MOUSEEVENTF_MOVE, {50, 55}},
+                                    {MOUSEEVENTF_LEFTUP, {50, 55}}}));
     window.settle();
 
     std::string order;
     for (dom::element* item : window["#home"].children)
         order += item->inner_text().to_utf8().c_str();
     EXPECT_EQ(order, "231");
+}
+
+/// The user drags with the real mouse, and a timer's code takes the item away: the window's loop of the drag ends at
+/// once, the mouse is let go to Windows and to the view, and the release that follows puts nothing anywhere.
+TEST(dragging, ends_the_loop_of_real_input_as_code_takes_the_item_away) {
+    test::live_window window("body { flow: horizontal } div { width: 100px; height: 200px; margin-right: 100px;"
+                             "accept-drop: selector(p) } p { margin: 0; height: 20px; draggable: only-move }",
+                             "<div#home><p#one>1</p><p>2</p><p>3</p></div><div#away><p>4</p></div>");
+    const HWND handle = window.view().window_handle();
+    const tool::handle<dom::element> item = &window["#one"];
+    static bool taken, released;
+    static gfx::point release_at;
+    taken = released = false;
+    release_at = gfx::point{250, 100} + window.view().client_origin();
+    window.in_next_loop([&] {
+        dom::element::detach(item.get());
+        taken = true;
+        // Should the drag's loop go on, the user moves on over the other list and lets go.
+        SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            released = true;
+            SetCursorPos(release_at.x, release_at.y);
+            mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+            mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        });
+    });
+    ASSERT_TRUE(send_mouse(
+        window, {{MOUSEEVENTF_MOVE, {50, 10}}, {MOUSEEVENTF_LEFTDOWN, {50, 10}}, {MOUSEEVENTF_MOVE, {250, 150}}}));
+    window.settle_until([&] { return taken && !window.view().drag_source(); }, 5000);
+    EXPECT_TRUE(taken && !released);
+    EXPECT_NE(GetCapture(), handle);
+    EXPECT_EQ(window.view().capture_element(), nullptr);
+    window.settle_until([&] { return released; }, 5000);
+    window.settle();
+    EXPECT_EQ(window.view().drag_source(), nullptr);
+    EXPECT_EQ(item->parent, nullptr);
+    EXPECT_FALSE(item->has_state(element_state::drag_source | element_state::drop_marker));
+    EXPECT_EQ(window["#away"].children.size(), 1);
+    EXPECT_EQ(window["#home"].children.size(), 2);
 }
 
 TEST_F(drag_driver, tells_the_targets_and_the_dropped_element) {
@@ -230,6 +273,61 @@ TEST_F(drag_driver, ends_without_a_drop_when_the_item_or_its_list_leaves) {
         EXPECT_EQ(page.text_of("#away"), away) << list << ' ' << key_state;
         EXPECT_EQ(page.all("#home > p").size(), list ? 0u : 2u) << list << ' ' << key_state;
     }
+}
+
+/// Code takes the item or its list out of the tree while something still holds it, as a script that keeps it does:
+/// the drag ends at once without a drop, the item stays where the code left it (in its list, when that went), and it
+/// keeps no mark of the drag.
+TEST_F(drag_driver, ends_without_a_drop_when_code_takes_away_the_item_or_its_list) {
+    const struct {
+        bool list;
+        bool over_the_other_list;
+        int key_state;
+    } cases[] = {
+        {false, true, 0}, {false, true, control}, {false, false, 0}, {false, false, control},
+        {true, true, 0},  {true, true, control},  {true, false, 0},  {true, false, control},
+    };
+    for (const auto& [list, over_the_other_list, key_state] : cases) {
+        load();
+        const tool::handle<dom::element> item = &page["#one"], home = &page["#home"];
+        int steps_after = 0;
+        const step count = [&] { ++steps_after; };
+        drag({move(over_the_other_list ? gfx::point{250, 150} : gfx::point{50, 50}),
+              [&] { dom::element::detach(list ? home.get() : item.get()); }, count, move({250, 100}), count, release()},
+             key_state);
+        const auto where = [&] { return testing::Message() << list << over_the_other_list << key_state; };
+        EXPECT_EQ(steps_after, 0) << where();
+        EXPECT_EQ(page.text_of("#away"), "4") << where();
+        EXPECT_EQ(page.all("#home > p").size(), list ? 0u : 2u) << where();
+        EXPECT_EQ(home->children.size(), list ? 3 : 2) << where();
+        EXPECT_EQ(item->parent, list ? home.get() : nullptr) << where();
+        constexpr element_state marks = element_state::drag_source | element_state::drop_marker;
+        EXPECT_FALSE(item->has_state(marks)) << where();
+    }
+}
+
+/// An item moved over a list in a frame goes back to its own list when the frame's document leaves mid-drag.
+TEST_F(drag_driver, brings_the_item_back_when_the_frame_that_it_was_over_leaves) {
+    page.serve("inner.htm", "<style>body { margin: 0 } div { width: 100px; height: 200px; accept-drop: selector(p) }"
+                            "p { margin: 0; height: 20px }</style><div#inner><p>4</p></div>");
+    page.serve("other.htm", "<p id=other>other</p>");
+    page.load_body("body { flow: horizontal } #home { width: 100px; height: 200px; margin-right: 100px;"
+                   "accept-drop: selector(p) } p { margin: 0; height: 20px; draggable: only-move }"
+                   "frame { display: block; width: 100px; height: 200px }",
+                   "<div#home><p#one>1</p><p>2</p><p>3</p></div><frame#f src=inner.htm>");
+    const tool::handle<dom::element> item = &page["#one"];
+    const auto navigate = [&] {
+        const auto next = tool::make_handle<view::data_request>("file://C:/site/other.htm", view::data_kind::html);
+        next->requesting_element = &page["#f"];
+        page.view().request_and_deliver(*next);
+    };
+    bool was_over_the_frame = false;
+    drag({move({250, 150}), [&] { was_over_the_frame = page.find("frame #one") != nullptr; }, navigate,
+          move({250, 100}), release()});
+    EXPECT_TRUE(was_over_the_frame);
+    ASSERT_NE(page.find("frame #other"), nullptr);
+    EXPECT_EQ(page.text_of("#home"), "1\r\n2\r\n3");
+    EXPECT_EQ(item->parent, &page["#home"]);
 }
 
 TEST_F(drag_driver, moves_the_rows_of_a_table) {

@@ -129,6 +129,51 @@ TEST(frame, asks_for_no_more_includes_of_a_document_that_has_left) {
     EXPECT_EQ(site.find("#one"), nullptr);
 }
 
+/// A document that leaves its frame is let go by the view's records of the user's input: the focus, the focus to come
+/// back to, the hover, the capture and the press keep nothing of it, whose every element holds its tree.
+TEST(frame, the_view_keeps_nothing_of_a_document_that_leaves_it_for_the_focus_or_the_mouse) {
+    const struct {
+        const char* what;
+        const char* held;
+        std::function<void(page&)> act;
+    } cases[] = {
+        {"the focus on its document", "frame > html", [](page& site) { site.focus("frame > html"); }},
+        {"the focus on an input", "frame #i", [](page& site) { site.focus("frame #i"); }},
+        {"the focus of a window that was left", "frame #i",
+         [](page& site) {
+             site.focus("frame #i");
+             site.view().set_window_focus(false);
+         }},
+        {"the mouse over its body", "frame body",
+         [](page& site) {
+             site.move_mouse({150, 150});
+         }},
+        {"the mouse pressed on its body", "frame body",
+         [](page& site) {
+             site.mouse_down({150, 150});
+         }},
+    };
+    for (const auto& [what, held, act] : cases) {
+        page site;
+        site.serve("a.htm", "<body style='margin:0;height:200px'><input id=i style='width:50px'></body>");
+        site.serve("b.htm", "<p id=b>b</p>");
+        site.load_body("frame { display: block; width: 200px; height: 200px }", "<frame id=f src=a.htm>");
+        act(site);
+        const tool::handle<dom::element> old = &site[held];
+
+        const auto next = tool::make_handle<view::data_request>("file://C:/site/b.htm", view::data_kind::html);
+        next->requesting_element = &site["#f"];
+        site.view().request_and_deliver(*next);
+        site.flush();
+        ASSERT_EQ(site.text_of("frame #b"), "b") << what;
+        site.take_events(); // The fixture's log of events holds their elements.
+        EXPECT_EQ(old->ref_count(), 1) << what;
+        site.view().set_window_focus(true);
+        site.mouse_up({150, 150});
+        EXPECT_NE(site.view().focus_element(), old.get()) << what;
+    }
+}
+
 TEST(frame, stays_empty_rather_than_nest_without_end) {
     page site;
     site.serve("index.htm", "<frame src=a.htm>");

@@ -1149,6 +1149,33 @@ TEST(run_causes, keep_no_page_alive_by_what_it_holds_of_the_window) {
     }
 }
 
+/// An element of a served page that the host moves into another window before the page is replaced, and that the page's
+/// code had changed and given a timer, keeps nothing of the page that it came from.
+TEST(run_causes, keep_no_page_alive_by_an_element_that_the_host_moved_into_another_window) {
+    const library module;
+    http_server server;
+    serve_holding_frames(server);
+    const host_window other(
+        module,
+        Ref(new one_page_client(server.url("/other.htm"), "<html><body><div id=into></div></body></html>")).Get());
+    const Ref<IElement> into = other.find("#into");
+    ASSERT_TRUE(into);
+    const auto move_away = [&](const host_window& shown) {
+        if (const Ref<IElement> moved = shown.find("#m"))
+            EXPECT_EQ(into->InsertElement(moved.Get(), INT_MAX), S_OK);
+        else
+            ADD_FAILURE() << "no #m";
+        pump_for(50);
+    };
+    const auto page = [&](int round) {
+        return page_leaving("#m { assigned!: self.start-timer(20); timer!: self.class = self.class == \"on\" ? "
+                            "\"off\" # \"on\"; } .on { color: red; }",
+                            "<div id=m><p>moved</p></div>", std::to_string(round));
+    };
+    const auto [before, after] = load_pages_in_turn(module, server, page, "an element moved", move_away);
+    expect_no_document_left("an element that the host moved into another window", before, after);
+}
+
 /// A window that the host closes while its served page holds something of it, also from within a loop of the window's
 /// own, frees all that it made: the objects that count for the host come back to their number before it.
 TEST(run_causes, free_all_of_a_window_closed_while_its_page_holds_something) {

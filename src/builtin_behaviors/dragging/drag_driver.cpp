@@ -1,6 +1,7 @@
 #include "builtin_behaviors/dragging/drag_driver.h"
 
 #include "builtin_behaviors/dragging/drop_slots.h"
+#include "tool/scoped_value.h"
 #include "view/view.h"
 
 namespace behavior {
@@ -39,7 +40,7 @@ public:
     behavior::control_type control_type() const override { return control_type::none; }
     dom::element* source() const override { return source_; }
     dom::element* dragged_element() const override { return is_running() ? ghost_.get() : nullptr; }
-    drag_mode mode() const override { return abandoned_ ? drag_mode::none : mode_; }
+    drag_mode mode() const override { return is_running() && !holds_its_place() ? drag_mode::none : mode_; }
 
     void element_leaving(dom::element& element) override {
         if (is_running() && (&element == source_.get() || &element == home_parent_.get()))
@@ -47,7 +48,7 @@ public:
     }
 
     void start(bool control_held) {
-        home_parent_ = source_->parent;
+        home_parent_ = placed_in_ = source_->parent;
         if (!home_parent_)
             return;
         home_position_ = home_parent_->index_of_child(*source_);
@@ -70,11 +71,11 @@ public:
     /// The view's loop may end by itself, when the capture is lost or the application quits.
     void on_detached(view::view&, dom::element&) override {
         if (is_running())
-            abandoned_ ? abandon() : cancel();
+            holds_its_place() ? cancel() : abandon();
     }
 
     bool on_mouse(view::view&, dom::element&, view::mouse_event& event) override {
-        if (!is_running() || !(event.command & view::mouse_event::dragging_flag))
+        if (!is_running() || !holds_its_place() || !(event.command & view::mouse_event::dragging_flag))
             return false;
         const bool is_fresh = !event.handled();
         switch (event.code()) {
@@ -99,7 +100,7 @@ public:
 
     bool on_key(view::view&, dom::element&, view::key_event& event) override {
         const bool down = event.is_sinking(view::key_code::down);
-        if (!is_running() || (!down && !event.is_sinking(view::key_code::up)))
+        if (!is_running() || !holds_its_place() || (!down && !event.is_sinking(view::key_code::up)))
             return false;
         if (event.key == VK_ESCAPE && down) {
             cancel();
@@ -192,7 +193,7 @@ private:
         slots_.forget();
         if (const element_handle left = std::exchange(target_, nullptr)) {
             if (placeholder_->parent)
-                dom::element::detach(placeholder_);
+                place_placeholder(nullptr, 0);
             send(mouse_code::drag_leave, *left, event);
         }
         if (target && is_running()) {
@@ -236,7 +237,7 @@ private:
         if (insert_mode() != css::insert_mode::insert)
             view_.refresh_element_area(*target);
         else if (const auto position = slots_.nearest(view_, *target, *placeholder, aim))
-            move_to(*placeholder, *target, *position);
+            place_placeholder(target, *position);
     }
 
     css::insert_mode insert_mode() const { return css::or_default(target_->computed_style(view_).drop); }
@@ -245,6 +246,7 @@ private:
         if (mode == mode_)
             return;
         withdraw_placeholder();
+        placed_in_ = source_->parent;
         ghost_->clear_state(view_, state_of(std::exchange(mode_, mode)));
         ghost_->set_state(view_, state_of(mode_));
         make_placeholder();
@@ -268,6 +270,7 @@ private:
     }
 
     bool land(css::insert_mode how) {
+        const tool::scoped_value own_move(rearranging_, true);
         if (how == css::insert_mode::insert && placeholder_->parent == target_)
             return true;
         if (placeholder_->parent)
@@ -289,6 +292,7 @@ private:
 
     /// Leaves the tree as it was before the drag.
     void withdraw_placeholder() {
+        const tool::scoped_value own_move(rearranging_, true);
         placeholder_->clear_state(view_, element_state::drop_marker);
         if (placeholder_ == source_)
             move_to(*source_, *home_parent_, home_position_);
@@ -302,19 +306,44 @@ private:
         end();
     }
 
-    /// Whether the element is in the tree that the view shows, and none of it has left.
-    bool stays(const element_handle& element) const {
-        if (!element || element->view() != &view_)
-            return false;
-        for (const dom::element* node = element; node; node = node->parent) {
-            if (node->has_flag(dom::element_flags::left_view))
-                return false;
-        }
-        return true;
+    /// Moves the placeholder as the drag's own step, or takes it out where `parent` is null.
+    void place_placeholder(dom::element* parent, int position) {
+        const tool::scoped_value own_move(rearranging_, true);
+        placed_in_ = parent;
+        if (parent)
+            move_to(*placeholder_, *parent, position);
+        else
+            dom::element::detach(placeholder_);
     }
 
-    /// Ends a drag whose source or home has left the view: nothing goes back there, and what the drag put into the
-    /// tree that stays is taken out of it.
+    /// Whether what the drag moves, and the element that it came from, are still where the drag left them. Code may
+    /// take either away by any route while the drag runs, also one that keeps them: the drag then ends without a drop.
+    bool holds_its_place() const {
+        if (abandoned_ || !stays(home_parent_))
+            return false;
+        if (rearranging_ || has_landed_)
+            return true;
+        return placeholder_ == source_ ? source_->parent == placed_in_.get() && (!placed_in_ || stays(source_))
+                                       : stays(source_);
+    }
+
+    /// Whether the element, or one that holds it, left the view and had its behaviours detached.
+    static bool has_left(const dom::element& element) {
+        for (const dom::element* node = &element; node; node = node->parent) {
+            if (node->has_flag(dom::element_flags::left_view))
+                return true;
+        }
+        return false;
+    }
+
+    /// Whether the element is in the tree that the view shows, and none of it has left.
+    bool stays(const element_handle& element) const {
+        return element && element->view() == &view_ && !has_left(*element);
+    }
+
+    /// Ends a drag whose source or home has gone: the drag's own clones go, and a moved source that stands where the
+    /// drag put it goes home, or only out of the tree that stays where its home has left the view. A source that code
+    /// took elsewhere stays there.
     void abandon() {
         mode_ = drag_mode::none;
         if (target_)
@@ -325,10 +354,22 @@ private:
         }
         if (stays(ghost_))
             remove_ghost();
-        if (stays(placeholder_)) {
-            placeholder_->clear_state(view_, element_state::drop_marker | element_state::drag_source);
-            dom::element::detach(placeholder_, true);
+        else if (ghost_ && ghost_->parent)
+            dom::element::detach(ghost_, true);
+        if (placeholder_ != source_) {
+            if (placeholder_ && placeholder_->parent)
+                dom::element::detach(placeholder_, true);
+        } else if (source_->parent && source_->parent == placed_in_ && placed_in_ != home_parent_) {
+            if (!has_left(*home_parent_))
+                move_to(*source_, *home_parent_, home_position_);
+            else if (stays(source_))
+                dom::element::detach(source_, true);
         }
+        constexpr element_state marks = element_state::drop_marker | element_state::drag_source | element_state::active;
+        if (stays(source_))
+            source_->clear_state(view_, marks);
+        else
+            source_->erase_state(marks);
         view_.set_capture_element(nullptr);
     }
 
@@ -366,6 +407,8 @@ private:
     // The elements are held until the driver goes, so that a handler may end the drag in the middle of any step.
     view::view& view_;
     element_handle source_, home_parent_, ghost_, placeholder_, target_;
+    /// Where the drag itself last put the placeholder; null while it has taken it out.
+    element_handle placed_in_;
     /// The only element that accepts the source, when that holds it already: the ghost cannot leave it.
     element_handle confine_;
     dom::element_list acceptors_;
@@ -377,6 +420,8 @@ private:
     bool has_landed_ = false;
     /// Set once the source or its home has left the view (`element_leaving`).
     bool abandoned_ = false;
+    /// Set while the drag moves the placeholder itself.
+    bool rearranging_ = false;
 };
 
 } // namespace

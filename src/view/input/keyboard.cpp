@@ -206,15 +206,27 @@ dom::element* view::keys_holder() const {
 void view::element_leaving(dom::element& element) {
     if (drag_)
         drag_->element_leaving(element);
-    const bool may_hold = &element == focus_.get() || &element == last_focus_.get() || &element == keys_left_.get();
-    if (!may_hold || &element != keys_holder())
-        return;
-    // The keys that leave with an element stay with what held it: whoever may not move them from there places them
-    // nowhere else until the user or such code does.
     dom::element* holder = element.parent;
     while (holder && holder->has_flag(dom::element_flags::left_view))
         holder = holder->parent;
-    keys_left_ = holder;
+    // The keys that leave with an element stay with what held it: whoever may not move them from there places them
+    // nowhere else until the user or such code does.
+    const bool may_hold = &element == focus_.get() || &element == last_focus_.get() || &element == keys_left_.get();
+    if (may_hold && &element == keys_holder())
+        keys_left_ = holder;
+    // The records of the user's input let the element go, since it holds all of its tree: the mouse stays over what
+    // held it.
+    for (tool::handle<dom::element>* record : {&focus_, &last_focus_, &pressed_}) {
+        if (record->get() == &element)
+            *record = nullptr;
+    }
+    if (hover_.get() == &element)
+        hover_ = holder;
+    if (capture_.get() == &element) {
+        note_pointer_mover();
+        capture_ = nullptr;
+        strict_capture_ = false;
+    }
 }
 
 bool view::may_focus(dom::element* requested) {
