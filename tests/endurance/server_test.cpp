@@ -360,7 +360,7 @@ namespace test {
 namespace {
 
 /// A served frame whose code gives its picture another source every 50 ms, on a server that sends a byte a fifth of a
-/// second, keeps an exchange going for each source that it gave up, as long as the server keeps sending. A local page
+/// second, keeps asking the server for another dripping exchange while the last one is cut short. A local page
 /// beside one such frame, or beside two of two servers, that then shows a picture from another server still gets it:
 /// no origin, and no set of origins together, holds every worker while another's request waits.
 TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker) {
@@ -497,6 +497,72 @@ TEST(servers, that_answer_a_frame_s_pictures_at_once_leave_the_page_its_timer) {
         UINT state = 0;
         return shown->GetElementState(&state) == S_OK && (state & pelorid::element_state::incomplete) == 0;
     }));
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+int requests_starting(const http_server& server, std::string_view start) {
+    return static_cast<int>(std::ranges::count_if(
+        server.requests(), [&](const std::string& request) { return request.starts_with(start); }));
+}
+
+/// A served frame whose timer gives its picture another source of a dripping server every 20 ms: each source that it
+/// leaves has its exchange cut short, so that the server is asked for source after source, not for as many as there
+/// are workers while the rest wait for their exchanges to end.
+TEST(servers, let_go_of_the_exchanges_of_sources_that_a_picture_left) {
+    http_server server;
+    server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                     ending::drip);
+    server.serve("/frame.htm", "text/html",
+                 "<html><head><style>b { assigned!: self.start-timer(20); timer!: self.n = self.n ? int(self.n) + 1 # "
+                 "1, $1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b><img></body></html>");
+    const scratch_folder folder;
+    const std::string html = "<html><body><frame src='" + server.url("/frame.htm") +
+                             "' style='display: block; height: 50px'></frame></body></html>";
+    const library module;
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    EXPECT_TRUE(pump_until([&] { return requests_starting(server, "GET /slow.png?") >= 30; }))
+        << requests_starting(server, "GET /slow.png?") << " sources asked for";
+}
+
+/// An image that another picture still shows keeps its request when one picture leaves it, and is asked for again
+/// once no picture shows it and one names it anew.
+TEST(servers, give_up_an_image_only_when_no_picture_shows_it) {
+    http_server server;
+    server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                     ending::drip);
+    const std::string shared = server.url("/slow.png?shared");
+    const scratch_folder folder;
+    const std::string html = "<html><body><img id=a src='" + shared + "'><img id=b src='" + shared + "'></body></html>";
+    const library module;
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    const Ref<IElement> a = window.find("#a"), b = window.find("#b");
+    const auto asked = [&](std::string_view query) {
+        return requests_starting(server, "GET /slow.png?" + std::string(query) + " ");
+    };
+    const auto set_source = [&](IElement& picture, std::string_view query) {
+        const std::string url = server.url("/slow.png?" + std::string(query));
+        EXPECT_EQ(picture.SetAttributeValue("src", std::wstring(url.begin(), url.end()).c_str()), S_OK);
+    };
+    ASSERT_TRUE(pump_until([&] { return asked("shared") == 1; }));
+
+    set_source(*a, "a2");
+    ASSERT_TRUE(pump_until([&] { return asked("a2") == 1; }));
+    set_source(*a, "shared"); // Still on its way for the other picture.
+    const ULONGLONG restyled = GetTickCount64() + 300;
+    pump_until([&] { return GetTickCount64() > restyled; });
+    set_source(*a, "a3");
+    ASSERT_TRUE(pump_until([&] { return asked("a3") == 1; }));
+    EXPECT_EQ(asked("shared"), 1);
+
+    set_source(*b, "b3"); // No picture shows it now.
+    ASSERT_TRUE(pump_until([&] { return asked("b3") == 1; }));
+    set_source(*a, "shared");
+    EXPECT_TRUE(pump_until([&] { return asked("shared") == 2; })) << asked("shared") << " requests for it";
 }
 
 } // namespace
