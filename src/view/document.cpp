@@ -118,7 +118,7 @@ void document::image_source_changed(const tool::string& left, const tool::string
     pending_images_.erase(unnamed);
     given_up_images_.insert(left);
     if (::view::view* const server = view())
-        server->cut_request(*request);
+        server->drop_request(*request);
 }
 
 void document::image_request_ended(const data_request& request) {

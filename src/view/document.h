@@ -90,8 +90,8 @@ public:
     /// `by_source` is for a picture's own source, which the picture counts itself (`image_source_changed`).
     dom::image_ref image_ref_for(std::string_view url, std::string_view referrer = {}, bool by_source = false);
     /// A picture that showed the image at `left` (empty for none) now shows that at `taken`, both resolved. A request
-    /// for an image that only pictures' sources named, and none names any longer, is cut short and frees its worker;
-    /// the image is asked for again when it is named again.
+    /// for an image that only pictures' sources named, and none names any longer, is dropped if it still waits for a
+    /// worker; the image is asked for again when it is named again.
     void image_source_changed(const tool::string& left, const tool::string& taken);
 
     /// The view's code for the cursor at a URL; nothing without a view.

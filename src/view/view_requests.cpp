@@ -132,9 +132,9 @@ void view::cut_requests_of(document& leaving) {
     });
 }
 
-void view::cut_request(const data_request& given_up) {
+void view::drop_request(const data_request& given_up) {
     if (pool_)
-        pool_->cut_short([&](const data_request& request) { return &request == &given_up; });
+        pool_->drop_waiting([&](const data_request& request) { return &request == &given_up; });
 }
 
 bool view::request_and_deliver(data_request& request) {

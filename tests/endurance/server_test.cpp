@@ -360,7 +360,7 @@ namespace test {
 namespace {
 
 /// A served frame whose code gives its picture another source every 50 ms, on a server that sends a byte a fifth of a
-/// second, keeps asking the server for another dripping exchange while the last one is cut short. A local page
+/// second, keeps an exchange going for each source that it gave up, as long as the server keeps sending. A local page
 /// beside one such frame, or beside two of two servers, that then shows a picture from another server still gets it:
 /// no origin, and no set of origins together, holds every worker while another's request waits.
 TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker) {
@@ -510,23 +510,32 @@ int requests_starting(const http_server& server, std::string_view start) {
         server.requests(), [&](const std::string& request) { return request.starts_with(start); }));
 }
 
-/// A served frame whose timer gives its picture another source of a dripping server every 20 ms: each source that it
-/// leaves has its exchange cut short, so that the server is asked for source after source, not for as many as there
-/// are workers while the rest wait for their exchanges to end.
-TEST(servers, let_go_of_the_exchanges_of_sources_that_a_picture_left) {
+/// A served frame whose timer gives its picture thirty sources of a dripping server, one every 20 ms, while the workers
+/// are held by the first: the sources that it left while they waited are never asked for, neither then nor once the
+/// workers are free again, and the last one is.
+TEST(servers, drop_the_requests_of_sources_that_a_picture_left_while_they_waited) {
     http_server server;
     server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
                      ending::drip);
     server.serve("/frame.htm", "text/html",
                  "<html><head><style>b { assigned!: self.start-timer(20); timer!: self.n = self.n ? int(self.n) + 1 # "
-                 "1, $1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b><img></body></html>");
+                 "1, $1(img).src = \"/slow.png?\" + self.n, self.n == 30 ? self.stop-timer(); }</style></head>"
+                 "<body><b></b><img></body></html>");
     const scratch_folder folder;
     const std::string html = "<html><body><frame src='" + server.url("/frame.htm") +
                              "' style='display: block; height: 50px'></frame></body></html>";
     const library module;
+    // Each exchange is given up a short while after its first byte, whatever its server still drips.
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, short_timeout_ms),
+              S_OK);
     const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
-    EXPECT_TRUE(pump_until([&] { return requests_starting(server, "GET /slow.png?") >= 30; }))
-        << requests_starting(server, "GET /slow.png?") << " sources asked for";
+    const auto asked = [&] { return requests_starting(server, "GET /slow.png?"); };
+    ASSERT_TRUE(pump_until([&] { return requests_starting(server, "GET /slow.png?30 ") == 1; }))
+        << asked() << " sources asked for";
+    // Long enough for the freed workers to have taken every source left waiting, several times over.
+    const ULONGLONG until = GetTickCount64() + 4000;
+    pump_until([&] { return GetTickCount64() > until; });
+    EXPECT_LE(asked(), 8) << "sources asked for";
 }
 
 /// An image that another picture still shows keeps its request when one picture leaves it, and is asked for again
