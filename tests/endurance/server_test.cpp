@@ -78,6 +78,17 @@ int requests_for(const http_server& server, std::string_view path) {
 /// Each time-out of a request, with the connection time-out set to this.
 constexpr int short_timeout_ms = 300;
 
+/// Serves a picture that drips, and a frame whose timer of `interval_ms` gives its picture another source of it at
+/// each tick; `also` is more script for the tick.
+void serve_dripping_frame(http_server& server, int interval_ms, const std::string& also = "") {
+    server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                     ending::drip);
+    server.serve("/frame.htm", "text/html",
+                 "<html><head><style>b { assigned!: self.start-timer(" + std::to_string(interval_ms) +
+                     "); timer!: self.n = self.n ? int(self.n) + 1 # 1, $1(img).src = \"/slow.png?\" + self.n" + also +
+                     "; }</style></head><body><b></b><img></body></html>");
+}
+
 TEST(servers, that_misbehave_leave_the_window_usable_and_closable) {
     http_server server;
     const std::string png_head = "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\n";
@@ -370,13 +381,7 @@ TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker)
         std::string frames;
         for (int index = 0; index < servers; ++index) {
             http_server& server = *slow.emplace_back(std::make_unique<http_server>());
-            server.serve_raw("/slow.png",
-                             "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
-                             ending::drip);
-            server.serve("/frame.htm", "text/html",
-                         "<html><head><style>b { assigned!: self.start-timer(50); timer!: self.n = self.n ? "
-                         "int(self.n) + 1 # 1, $1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b>"
-                         "<img></body></html>");
+            serve_dripping_frame(server, 50);
             frames += "<frame src='" + server.url("/frame.htm") + "' style='display: block; height: 50px'></frame>";
         }
         http_server fast;
@@ -414,12 +419,7 @@ TEST(servers, that_drip_pictures_into_more_frames_than_there_are_workers_each_ge
     std::string frames;
     for (int index = 0; index < servers; ++index) {
         http_server& server = *slow.emplace_back(std::make_unique<http_server>());
-        server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
-                         ending::drip);
-        server.serve("/frame.htm", "text/html",
-                     "<html><head><style>b { assigned!: self.start-timer(200); timer!: self.n = self.n ? "
-                     "int(self.n) + 1 # 1, $1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b>"
-                     "<img></body></html>");
+        serve_dripping_frame(server, 200);
         frames += "<frame src='" + server.url("/frame.htm") + "' style='display: block; height: 20px'></frame>";
     }
     const auto asked = [&] {
@@ -515,12 +515,7 @@ int requests_starting(const http_server& server, std::string_view start) {
 /// workers are free again, and the last one is.
 TEST(servers, drop_the_requests_of_sources_that_a_picture_left_while_they_waited) {
     http_server server;
-    server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
-                     ending::drip);
-    server.serve("/frame.htm", "text/html",
-                 "<html><head><style>b { assigned!: self.start-timer(20); timer!: self.n = self.n ? int(self.n) + 1 # "
-                 "1, $1(img).src = \"/slow.png?\" + self.n, self.n == 30 ? self.stop-timer(); }</style></head>"
-                 "<body><b></b><img></body></html>");
+    serve_dripping_frame(server, 20, ", self.n == 30 ? self.stop-timer()");
     const scratch_folder folder;
     const std::string html = "<html><body><frame src='" + server.url("/frame.htm") +
                              "' style='display: block; height: 50px'></frame></body></html>";
