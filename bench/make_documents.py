@@ -432,6 +432,15 @@ def picture_reloads(rng, count, starter="p", whole=True):
     return page(css, body) if whole else f"<style>{css}</style>{body}"
 
 
+def picture_changes(rng, count, starter="p", whole=True):
+    """`count` pictures, each with a timer of 200 ms whose tick gives it another address of a server that answers a
+    byte at a time, a fifth of a second apart: each change leaves the last source, which no picture shows any more."""
+    css = ("div.g{display:block} img{display:inline-block;width:2px;height:2px;assigned!:self.start-timer(200);"
+           'timer!:self.r = self.r ? int(self.r) + 1 # 1, self.src = "{served}slow.png?" + self.n + "-" + self.r;}')
+    body = '<div class="g">' + "".join(f'<img n="{n}">' for n in range(count)) + "</div>"
+    return page(css, body) if whole else f"<style>{css}</style>{body}"
+
+
 def wide_relayouts(rng, count, starter="p", whole=True):
     """One element at the root of `count` blocks of a few words, whose width the ten timers change every 20 ms
     between two, so that each tick lays them all out again."""
@@ -447,6 +456,15 @@ def relayout_timers(rng, count, starter="p", whole=True):
            "assigned!:self.start-timer(20);timer!:g = self.parent(), g.w = g.w ? null # 1;}")
     body = '<div class="r">' + "<i></i>" * count + "</div>"
     return page(css, body) if whole else f"<style>{css}</style>{body}"
+
+
+def many_rules(rng, count, starter="p", whole=True):
+    """A thousand elements in groups of a hundred under a sheet of `count` rules, each for the elements of a group
+    whose state is set that have an attribute of their own value: rules that no element matches, but that each
+    element's style must try. One timer of ten toggles the state of a group after another every 20 ms."""
+    rules = "".join(f'div.g:checked i[n="{n}"]{{height:2px}}\n' for n in range(count))
+    return grouped(1_000, 100, "div.g{display:block} i{display:block;height:1px}\n" + rules,
+                   lambda groups: "g:checked = !g:checked", starter, whole, interval=20)
 
 
 def nested_frames(rng, count, starter="p", whole=True):
@@ -471,7 +489,8 @@ OUTSIDE_PATTERNS = ((hover_blends, 20_000), (slides, 2_000), (display_toggles, 6
 FURTHER_PATTERNS = ((interval_changes, 5_000), (ended_restarts, 20_000), (popup_loops, 2_000),
                     (smooth_scrolls, 20_000), (editor_edits, 1_000), (picture_sources, 1_000),
                     (wide_relayouts, 50_000), (relayout_timers, 5_000), (nested_frames, 20_000),
-                    (many_frames, 50_000), (picture_loads, 5_000), (picture_reloads, 5_000))
+                    (many_frames, 50_000), (picture_loads, 5_000), (picture_reloads, 5_000),
+                    (many_rules, 100_000), (picture_changes, 1_000))
 
 
 def served(rng, count, made, kind):

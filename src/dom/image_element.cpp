@@ -84,7 +84,16 @@ void image_element::take_document_image(dom::style& target) {
     if (!owner)
         return;
     target.foreground_layer.image =
-        owner->image_ref_for(attributes.get_narrow(html::attr::src), attribute_source(html::attr::src));
+        owner->image_ref_for(attributes.get_narrow(html::attr::src), attribute_source(html::attr::src), true);
+    // The document learns of each change of the source, so that it can give up an image that no picture shows.
+    const dom::image_ref& image = target.foreground_layer.image;
+    const tool::string address = image.is_set() ? tool::map_entry_key(image) : tool::string();
+    const std::uint64_t counted_in = owner->resource_owner().serial();
+    if (address != source_address_ || counted_in != source_document_) {
+        owner->image_source_changed(counted_in == source_document_ ? source_address_ : tool::string(), address);
+        source_address_ = address;
+        source_document_ = counted_in;
+    }
     if (image_of(target.foreground_layer.image))
         erase_state(element_state::incomplete);
     else

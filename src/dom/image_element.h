@@ -3,6 +3,8 @@
 #include "dom/block.h"
 #include "gfx/image.h"
 
+#include <cstdint>
+
 namespace dom {
 
 /// IMG and PICTURE: shows one image, or a hatched box with the "alt" text while that is missing. IMG shows the
@@ -64,6 +66,9 @@ private:
 
     tool::handle<gfx::image> own_image_;
     tool::string requested_url_; ///< Asked for once, whether or not an image came of it.
+    /// The address of the document's image that the source names, and the document that counts it so.
+    tool::string source_address_;
+    std::uint64_t source_document_ = 0;
     bool is_requesting_ = false;
 };
 

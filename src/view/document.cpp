@@ -72,15 +72,19 @@ tool::string document::resolve_url(std::string_view url) const {
     return net::combine_url(location.text, url);
 }
 
-dom::image_ref document::image_ref_for(std::string_view url, std::string_view referrer) {
+dom::image_ref document::image_ref_for(std::string_view url, std::string_view referrer, bool by_source) {
     if (document& owner = resource_owner(); &owner != this)
-        return owner.image_ref_for(url, referrer);
+        return owner.image_ref_for(url, referrer, by_source);
     const tool::string address = url.empty() ? tool::string() : resolve_url(url);
     // What may not be requested is not had from those that were, either.
     if (!may_request(referrer_origin(*this, referrer), address))
         return {};
-    if (const dom::image_ref known = resources_.find(address))
+    const bool asked_again = given_up_images_.erase(address) > 0;
+    if (const dom::image_ref known = resources_.find(address); known.is_set() && !asked_again) {
+        if (const auto pending = pending_images_.find(address); pending != pending_images_.end() && !by_source)
+            pending->second.named_otherwise = true;
         return known;
+    }
 
     const tool::url parsed(address);
     if (parsed.scheme == "theme")
@@ -96,8 +100,33 @@ dom::image_ref document::image_ref_for(std::string_view url, std::string_view re
         request->referrer = referrer;
         if (server->request_data(*request, false) && !request->data.empty())
             resources_.set(address, gfx::decode_image(request->data, address, {}, server->image_pixels));
+        else if (net::is_server_url(address))
+            pending_images_[address] = {request, 0, !by_source};
     }
     return entry;
+}
+
+void document::image_source_changed(const tool::string& left, const tool::string& taken) {
+    if (document& owner = resource_owner(); &owner != this)
+        return owner.image_source_changed(left, taken);
+    if (const auto named = pending_images_.find(taken); named != pending_images_.end())
+        ++named->second.sources;
+    const auto unnamed = pending_images_.find(left);
+    if (unnamed == pending_images_.end() || --unnamed->second.sources > 0 || unnamed->second.named_otherwise)
+        return;
+    const tool::handle<data_request> request = std::move(unnamed->second.request);
+    pending_images_.erase(unnamed);
+    given_up_images_.insert(left);
+    if (::view::view* const server = view())
+        server->drop_request(*request);
+}
+
+void document::image_request_ended(const data_request& request) {
+    if (document& owner = resource_owner(); &owner != this)
+        return owner.image_request_ended(request);
+    if (const auto pending = pending_images_.find(request.url);
+        pending != pending_images_.end() && pending->second.request.get() == &request)
+        pending_images_.erase(pending);
 }
 
 std::optional<int> document::cursor_by_url(std::string_view url, std::string_view referrer) {
@@ -112,7 +141,10 @@ std::optional<int> document::cursor_by_url(std::string_view url, std::string_vie
 
 bool document::take_resource(::view::view& view, data_request& request) {
     switch (request.kind) {
-    case data_kind::image: image_arrived(request.url, request.data); return true;
+    case data_kind::image:
+        image_request_ended(request);
+        image_arrived(request.url, request.data);
+        return true;
     case data_kind::style_sheet: sheet_arrived(request); return true;
     case data_kind::cursor: view.cursor_arrived(request.url, request.data); return true;
     case data_kind::script: return true;
@@ -204,6 +236,9 @@ void document::init_states_from_attributes(::view::view& view) {
 void document::detach_from_view(::view::view& view) {
     // What it still waits for from servers would hold it, and the view's workers, as long as they take.
     view.cut_requests_of(*this);
+    // Images that were on their way are asked for again if the document comes back and names them.
+    for (const auto& [address, pending] : std::exchange(pending_images_, {}))
+        given_up_images_.insert(address);
     // The window is the view's, and is not destroyed as a control's would be.
     set_own_window(nullptr);
     block::detach_from_view(view);

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace css {
 class sheet_imports;
@@ -90,11 +92,18 @@ public:
     /// The entry for an image, which is requested when it is new. The empty URL names the image that draws nothing.
     /// `referrer` is the URL of the style sheet or markup that names the image, where that is not the document's own;
     /// the image is had as that URL's origin (`referrer_origin`), and not at all where that may not request it.
-    dom::image_ref image_ref_for(std::string_view url, std::string_view referrer = {});
+    /// `by_source` is for a picture's own source, which the picture counts itself (`image_source_changed`).
+    dom::image_ref image_ref_for(std::string_view url, std::string_view referrer = {}, bool by_source = false);
+    /// A picture that showed the image at `left` (empty for none) now shows that at `taken`, both resolved. A request
+    /// for an image that only pictures' sources named, and none names any longer, is dropped if it still waits for a
+    /// worker; the image is asked for again when it is named again.
+    void image_source_changed(const tool::string& left, const tool::string& taken);
 
     /// The view's code for the cursor at a URL; nothing without a view.
     std::optional<int> cursor_by_url(std::string_view url, std::string_view referrer = {});
     void image_arrived(std::string_view url, tool::byte_range bytes);
+    /// The request for an image has ended, whatever it brought.
+    void image_request_ended(const data_request& request);
     void sheet_arrived(data_request& request);
 
     /// Takes an image, sheet, cursor or script. False for any other kind of data.
@@ -157,6 +166,15 @@ private:
     std::unique_ptr<css::sheet_imports> sheet_imports_;
     tool::chained_map resources_; ///< The images by URL. An entry is empty until its image has arrived.
     std::vector<dom::image_ref> arrived_images_;
+    /// An image that is still on its way from a server, and what names it.
+    struct pending_image {
+        tool::handle<data_request> request;
+        int sources = 0;              ///< The pictures whose own source it is.
+        bool named_otherwise = false; ///< A style or another attribute named it, which no count follows.
+    };
+    std::unordered_map<tool::string, pending_image> pending_images_;
+    /// Images whose requests were cut short as nothing named them: asked for again when named again.
+    std::unordered_set<tool::string> given_up_images_;
     bool has_arrived_sheets_ = false;
 };
 

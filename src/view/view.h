@@ -205,6 +205,8 @@ public:
     /// Cuts short the requests of `leaving`, which leaves the view: those of its elements and those that it waits
     /// for. They finish without data, as any request does that ends, and so hold it no longer.
     void cut_requests_of(document& leaving);
+    /// Drops one request that nothing wants any longer, if it still waits for a worker: it finishes without data.
+    void drop_request(const data_request& given_up);
 
     /// True when the arrival loaded a new document.
     bool data_arrived(data_request& request);

@@ -134,6 +134,11 @@ void view::cut_requests_of(document& leaving) {
     });
 }
 
+void view::drop_request(const data_request& given_up) {
+    if (pool_)
+        pool_->drop_waiting([&](const data_request& request) { return &request == &given_up; });
+}
+
 bool view::request_and_deliver(data_request& request) {
     const tool::handle<data_request> held = &request;
     if (!request_data(request, false))

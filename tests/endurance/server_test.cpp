@@ -80,6 +80,17 @@ int requests_for(const http_server& server, std::string_view path) {
 /// Each time-out of a request, with the connection time-out set to this.
 constexpr int short_timeout_ms = 300;
 
+/// Serves a picture that drips, and a frame whose timer of `interval_ms` gives its picture another source of it at
+/// each tick; `also` is more script for the tick.
+void serve_dripping_frame(http_server& server, int interval_ms, const std::string& also = "") {
+    server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                     ending::drip);
+    server.serve("/frame.htm", "text/html",
+                 "<html><head><style>b { assigned!: self.start-timer(" + std::to_string(interval_ms) +
+                     "); timer!: self.n = self.n ? int(self.n) + 1 # 1, $1(img).src = \"/slow.png?\" + self.n" + also +
+                     "; }</style></head><body><b></b><img></body></html>");
+}
+
 TEST(servers, that_misbehave_leave_the_window_usable_and_closable) {
     http_server server;
     const std::string png_head = "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\n";
@@ -573,13 +584,7 @@ TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker)
         std::string frames;
         for (int index = 0; index < servers; ++index) {
             http_server& server = *slow.emplace_back(std::make_unique<http_server>());
-            server.serve_raw("/slow.png",
-                             "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
-                             ending::drip);
-            server.serve("/frame.htm", "text/html",
-                         "<html><head><style>b { assigned!: self.start-timer(50); timer!: self.n = self.n ? "
-                         "int(self.n) + 1 # 1, $1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b>"
-                         "<img></body></html>");
+            serve_dripping_frame(server, 50);
             frames += "<frame src='" + server.url("/frame.htm") + "' style='display: block; height: 50px'></frame>";
         }
         http_server fast;
@@ -617,12 +622,7 @@ TEST(servers, that_drip_pictures_into_more_frames_than_there_are_workers_each_ge
     std::string frames;
     for (int index = 0; index < servers; ++index) {
         http_server& server = *slow.emplace_back(std::make_unique<http_server>());
-        server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
-                         ending::drip);
-        server.serve("/frame.htm", "text/html",
-                     "<html><head><style>b { assigned!: self.start-timer(200); timer!: self.n = self.n ? "
-                     "int(self.n) + 1 # 1, $1(img).src = \"/slow.png?\" + self.n; }</style></head><body><b></b>"
-                     "<img></body></html>");
+        serve_dripping_frame(server, 200);
         frames += "<frame src='" + server.url("/frame.htm") + "' style='display: block; height: 20px'></frame>";
     }
     const auto asked = [&] {
@@ -700,6 +700,76 @@ TEST(servers, that_answer_a_frame_s_pictures_at_once_leave_the_page_its_timer) {
         UINT state = 0;
         return shown->GetElementState(&state) == S_OK && (state & pelorid::element_state::incomplete) == 0;
     }));
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+int requests_starting(const http_server& server, std::string_view start) {
+    return static_cast<int>(std::ranges::count_if(
+        server.requests(), [&](const std::string& request) { return request.starts_with(start); }));
+}
+
+/// A served frame whose timer gives its picture thirty sources of a dripping server, one every 20 ms, while the workers
+/// are held by the first: the sources that it left while they waited are never asked for, neither then nor once the
+/// workers are free again, and the last one is.
+TEST(servers, drop_the_requests_of_sources_that_a_picture_left_while_they_waited) {
+    http_server server;
+    serve_dripping_frame(server, 20, ", self.n == 30 ? self.stop-timer()");
+    const scratch_folder folder;
+    const std::string html = "<html><body><frame src='" + server.url("/frame.htm") +
+                             "' style='display: block; height: 50px'></frame></body></html>";
+    const library module;
+    // Each exchange is given up a short while after its first byte, whatever its server still drips.
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, short_timeout_ms),
+              S_OK);
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    const auto asked = [&] { return requests_starting(server, "GET /slow.png?"); };
+    ASSERT_TRUE(pump_until([&] { return requests_starting(server, "GET /slow.png?30 ") == 1; }))
+        << asked() << " sources asked for";
+    // Long enough for the freed workers to have taken every source left waiting, several times over.
+    const ULONGLONG until = GetTickCount64() + 4000;
+    pump_until([&] { return GetTickCount64() > until; });
+    EXPECT_LE(asked(), 8) << "sources asked for";
+}
+
+/// An image that another picture still shows keeps its request when one picture leaves it, and is asked for again
+/// once no picture shows it and one names it anew.
+TEST(servers, give_up_an_image_only_when_no_picture_shows_it) {
+    http_server server;
+    server.serve_raw("/slow.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n",
+                     ending::drip);
+    const std::string shared = server.url("/slow.png?shared");
+    const scratch_folder folder;
+    const std::string html = "<html><body><img id=a src='" + shared + "'><img id=b src='" + shared + "'></body></html>";
+    const library module;
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    const Ref<IElement> a = window.find("#a"), b = window.find("#b");
+    const auto asked = [&](std::string_view query) {
+        return requests_starting(server, "GET /slow.png?" + std::string(query) + " ");
+    };
+    const auto set_source = [&](IElement& picture, std::string_view query) {
+        const std::string url = server.url("/slow.png?" + std::string(query));
+        EXPECT_EQ(picture.SetAttributeValue("src", std::wstring(url.begin(), url.end()).c_str()), S_OK);
+    };
+    ASSERT_TRUE(pump_until([&] { return asked("shared") == 1; }));
+
+    set_source(*a, "a2");
+    ASSERT_TRUE(pump_until([&] { return asked("a2") == 1; }));
+    set_source(*a, "shared"); // Still on its way for the other picture.
+    const ULONGLONG restyled = GetTickCount64() + 300;
+    pump_until([&] { return GetTickCount64() > restyled; });
+    set_source(*a, "a3");
+    ASSERT_TRUE(pump_until([&] { return asked("a3") == 1; }));
+    EXPECT_EQ(asked("shared"), 1);
+
+    set_source(*b, "b3"); // No picture shows it now.
+    ASSERT_TRUE(pump_until([&] { return asked("b3") == 1; }));
+    set_source(*a, "shared");
+    EXPECT_TRUE(pump_until([&] { return asked("shared") == 2; })) << asked("shared") << " requests for it";
 }
 
 } // namespace

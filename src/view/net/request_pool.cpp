@@ -69,14 +69,14 @@ public:
         changed_.notify_all();
     }
 
-    void cut_short(const std::function<bool(const data_request&)>& which) {
+    void cut_short(const std::function<bool(const data_request&)>& which, bool running_too) {
         std::vector<tool::handle<data_request>> ended;
         {
             const std::lock_guard locked(lock_);
             if (stopped_)
                 return;
             for (const running_exchange& running : running_) {
-                if (which(*running.request))
+                if (running_too && which(*running.request))
                     running.exchange->abort();
             }
             for (origin_load& load : loads_) {
@@ -268,7 +268,11 @@ void request_pool::queue(data_request& request) {
 }
 
 void request_pool::cut_short(const std::function<bool(const data_request&)>& which) {
-    workers_->cut_short(which);
+    workers_->cut_short(which, true);
+}
+
+void request_pool::drop_waiting(const std::function<bool(const data_request&)>& which) {
+    workers_->cut_short(which, false);
 }
 
 bool request_http_sync(data_request& request) {

@@ -30,6 +30,10 @@ public:
     /// exchanges under way are cut short and finish so. `which` is asked on the calling thread, which is the one that
     /// queues.
     void cut_short(const std::function<bool(const view::data_request&)>& which);
+    /// Ends, as `cut_short` does, only those of them that wait: the exchanges under way run on. A cut exchange may
+    /// leave its connection held until a server that keeps sending lets go, so what is only no longer wanted is not
+    /// cut so.
+    void drop_waiting(const std::function<bool(const view::data_request&)>& which);
 
 private:
     class workers;
