@@ -338,6 +338,10 @@ public:
 
     /// Repeats the last input, since what lies under the mouse may have changed.
     void rehover();
+
+    /// Whether a button of the user's is down, as the mouse's input has told (and the window's input state, where there
+    /// is one), so that a hold of the mouse carries a press in progress.
+    virtual bool user_presses() const { return buttons_down_ != 0; }
     dom::element* element_at_point(gfx::point point);
     dom::element* hover_element() const { return hover_.get(); }
     dom::element* capture_element() const { return capture_.get(); }
@@ -614,6 +618,9 @@ private:
     tool::handle<dom::element> keys_left_;
     bool strict_capture_ = false;
     mouse_state last_mouse_;
+    /// The buttons of the user's that are down, from each button's down to its up: a move reports them all, and the
+    /// other input (the wheel, a leave, a tick) leaves them as they are.
+    int buttons_down_ = 0;
     gfx::point press_point_, grab_point_;
     /// The element that the main button went down on, while it is held. A drag by distance is its own, wherever the
     /// pointer has gone by then.

@@ -249,6 +249,43 @@ TEST(focus_origin, code_moves_the_hold_of_the_mouse_only_between_elements_that_i
     }
 }
 
+/// A press of the user's lasts from its button's down to that button's up, whatever input comes between, and ends
+/// there: a served include's code lets go no local hold of the mouse while the user's button is down, also after the
+/// wheel turned or the mouse left the window; once the button is up again, what closes a list that local code showed
+/// lets its hold go with it.
+TEST(focus_origin, the_user_s_press_lasts_from_its_button_s_down_to_its_up) {
+    enum class between { nothing, wheel, leave, up };
+    const struct {
+        between input;
+        const char* holds; ///< After the include's code let the mouse go.
+    } cases[] = {
+        {between::nothing, "own"},
+        {between::wheel, "own"},
+        {between::leave, "own"},
+        {between::up, "none"},
+    };
+    for (const auto& [input, holds] : cases) {
+        include_pages pages(true, true, "0");
+        const gfx::point own = pages.box_of("#own").center();
+        pages.mouse_down(own);
+        if (input == between::up) {
+            // The user's click ends, and then local code holds the mouse for a list that it showed.
+            pages.mouse_up(own);
+            pages.view().set_capture_element(&pages["#own"]);
+        }
+        ASSERT_EQ(name_of(pages.view().capture_element()), "own") << static_cast<int>(input);
+        if (input == between::wheel)
+            pages.turn_wheel(own, 1);
+        if (input == between::leave)
+            pages.leave_with_mouse();
+        {
+            const api::acting_scope acting(&pages["#inc"]);
+            pages.view().set_capture_element(nullptr);
+        }
+        EXPECT_EQ(name_of(pages.view().capture_element()), holds) << static_cast<int>(input);
+    }
+}
+
 /// A served frame above a local password box #local. The frame's #served element has the rule `served_rule`, whose
 /// timer counts its ticks in the attribute `ticks`.
 class served_timer_beside_a_box {

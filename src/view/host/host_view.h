@@ -43,6 +43,7 @@ public:
     int cursor_for_url(std::string_view url) override;
     void set_cursor(int cursor) override;
     gfx::point cursor_position() override { return mouse_.cursor_position(); }
+    bool user_presses() const override;
 
     // Updates, painting and scrolling.
     gfx::size size() override;
