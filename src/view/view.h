@@ -477,8 +477,14 @@ public:
         return false;
     }
 
-    /// Hides this one popup.
-    virtual bool popup_hidden(dom::element& popup);
+    /// Hides this one popup. Closing a popup that holds the user's keys gives them back to its anchor, so whoever acts
+    /// now closes it only as it could move the focus so (`may_hide_popup`); false when it stays shown for that.
+    bool popup_hidden(dom::element& popup);
+    /// Whether whoever acts now may close the popup: where the user's keys are not inside it, or where it may move
+    /// them from there to its anchor (`may_move_focus`). A popup that leaves the view goes whoever removes it.
+    bool may_hide_popup(const dom::element& popup) const;
+    /// Hides the popup, once `popup_hidden` has judged it: its state, and in a window's view its window.
+    virtual bool withdraw_popup(dom::element& popup);
 
     /// Closes the popups that belong to the element, and then the element itself if it is one.
     bool hide_popup(dom::element& element);
