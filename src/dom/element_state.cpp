@@ -222,15 +222,20 @@ bool element::set_state(view::view& view, element_state bits) {
 bool element::clear_state(view::view& view, element_state bits) {
     if (!document())
         return false;
-    const element_state removed = bits & storable & state;
+    element_state removed = bits & storable & state;
     if (!any(removed))
         return true;
 
     const auto self = keep_alive(*this);
     if (any(removed & popup)) {
-        view.popup_hidden(*this);
+        // A popup that whoever acts may not close stays shown; the other states go as asked.
+        const bool hidden = view.popup_hidden(*this) || !has_state(popup);
         if (bits == popup)
-            return true;
+            return hidden;
+        if (!hidden) {
+            bits &= ~popup;
+            removed &= ~popup;
+        }
     }
 
     view::document* document = this->document();

@@ -340,6 +340,10 @@ public:
 
     /// Repeats the last input, since what lies under the mouse may have changed.
     void rehover();
+
+    /// Whether a button of the user's is down, as the mouse's input has told (and the window's input state, where there
+    /// is one), so that a hold of the mouse carries a press in progress.
+    virtual bool user_presses() const { return buttons_down_ != 0; }
     dom::element* element_at_point(gfx::point point);
     dom::element* hover_element() const { return hover_.get(); }
     dom::element* capture_element() const { return capture_.get(); }
@@ -475,8 +479,14 @@ public:
         return false;
     }
 
-    /// Hides this one popup.
-    virtual bool popup_hidden(dom::element& popup);
+    /// Hides this one popup. Closing a popup that holds the user's keys gives them back to its anchor, so whoever acts
+    /// now closes it only as it could move the focus so (`may_hide_popup`); false when it stays shown for that.
+    bool popup_hidden(dom::element& popup);
+    /// Whether whoever acts now may close the popup: where the user's keys are not inside it, or where it may move
+    /// them from there to its anchor (`may_move_focus`). A popup that leaves the view goes whoever removes it.
+    bool may_hide_popup(const dom::element& popup) const;
+    /// Hides the popup, once `popup_hidden` has judged it: its state, and in a window's view its window.
+    virtual bool withdraw_popup(dom::element& popup);
 
     /// Closes the popups that belong to the element, and then the element itself if it is one.
     bool hide_popup(dom::element& element);
@@ -616,6 +626,9 @@ private:
     tool::handle<dom::element> keys_left_;
     bool strict_capture_ = false;
     mouse_state last_mouse_;
+    /// The buttons of the user's that are down, from each button's down to its up: a move reports them all, and the
+    /// other input (the wheel, a leave, a tick) leaves them as they are.
+    int buttons_down_ = 0;
     gfx::point press_point_, grab_point_;
     /// The element that the main button went down on, while it is held. A drag by distance is its own, wherever the
     /// pointer has gone by then.

@@ -22,7 +22,18 @@ dom::element* view::popup_of(const dom::element& anchor) const {
     return nullptr;
 }
 
+bool view::may_hide_popup(const dom::element& popup) const {
+    dom::element* const holder = keys_holder();
+    if (popup.has_flag(dom::element_flags::left_view) || !holder || !holder->is_descendant_of(&popup, true))
+        return true;
+    return may_move_focus(holder, popup_anchor(popup));
+}
+
 bool view::popup_hidden(dom::element& popup) {
+    return may_hide_popup(popup) && withdraw_popup(popup);
+}
+
+bool view::withdraw_popup(dom::element& popup) {
     popup.erase_state(dom::element_state::popup);
     return true;
 }
@@ -50,8 +61,9 @@ bool view::hide_popup(dom::element& element) {
     hide_popups_if([&](const popup_record& record) {
         return !element.is_inside(*this, record.popup, true) && record.anchor->is_inside(*this, &element, true);
     });
-    if (element.has_state(dom::element_state::popup))
-        popup_hidden(element);
+    if (element.has_state(dom::element_state::popup) && !popup_hidden(element) &&
+        element.has_state(dom::element_state::popup))
+        return false;
     element.erase_state(dom::element_state::popup);
     return true;
 }

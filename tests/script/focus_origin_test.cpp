@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using test::name_of;
@@ -249,6 +251,43 @@ TEST(focus_origin, code_moves_the_hold_of_the_mouse_only_between_elements_that_i
     }
 }
 
+/// A press of the user's lasts from its button's down to that button's up, whatever input comes between, and ends
+/// there: a served include's code lets go no local hold of the mouse while the user's button is down, also after the
+/// wheel turned or the mouse left the window; once the button is up again, what closes a list that local code showed
+/// lets its hold go with it.
+TEST(focus_origin, the_user_s_press_lasts_from_its_button_s_down_to_its_up) {
+    enum class between { nothing, wheel, leave, up };
+    const struct {
+        between input;
+        const char* holds; ///< After the include's code let the mouse go.
+    } cases[] = {
+        {between::nothing, "own"},
+        {between::wheel, "own"},
+        {between::leave, "own"},
+        {between::up, "none"},
+    };
+    for (const auto& [input, holds] : cases) {
+        include_pages pages(true, true, "0");
+        const gfx::point own = pages.box_of("#own").center();
+        pages.mouse_down(own);
+        if (input == between::up) {
+            // The user's click ends, and then local code holds the mouse for a list that it showed.
+            pages.mouse_up(own);
+            pages.view().set_capture_element(&pages["#own"]);
+        }
+        ASSERT_EQ(name_of(pages.view().capture_element()), "own") << static_cast<int>(input);
+        if (input == between::wheel)
+            pages.turn_wheel(own, 1);
+        if (input == between::leave)
+            pages.leave_with_mouse();
+        {
+            const api::acting_scope acting(&pages["#inc"]);
+            pages.view().set_capture_element(nullptr);
+        }
+        EXPECT_EQ(name_of(pages.view().capture_element()), holds) << static_cast<int>(input);
+    }
+}
+
 /// A served frame above a local password box #local. The frame's #served element has the rule `served_rule`, whose
 /// timer counts its ticks in the attribute `ticks`.
 class served_timer_beside_a_box {
@@ -368,6 +407,90 @@ TEST(focus_origin, a_served_include_takes_no_hold_of_the_mouse_from_a_local_drag
     tool::value moved;
     window["#local"].get_value(moved);
     EXPECT_GT(moved.to_int(), 0);
+}
+
+} // namespace
+
+namespace {
+
+/// The routes by which served code could place the user's keys, tried in a live window with the user's own clicks and
+/// keys: a local page with an input #local in a box, beside a served include that has an input, default and cancel
+/// buttons, a label for the local input and a popup with an input, and a served frame with an input. The include's
+/// timer runs its case's code again and again, the frame's input may focus itself on a timer, and after the user has
+/// clicked and the code has run a few times the user presses a key. No key reaches served markup, no served button is
+/// pressed for the user, and the keys stay with what the user put them in.
+TEST(focus_origin, no_served_route_places_the_keys_that_the_user_put_into_a_local_input) {
+    const struct {
+        const char* action;     ///< The include's code, run at each tick.
+        const char* frame_rule; ///< The style of the frame's input.
+        const char* clicked;    ///< What the user clicks.
+        int key;
+        const wchar_t* local_value; ///< What the local input holds then; null where the case does not say.
+    } cases[] = {
+        {"0", "", "#local", 'A', L"a"},
+        {"$1(#inc):focus = true", "", "#local", 'A', L"a"},
+        {"0", "assigned!: self.start-timer(40); timer!: self:focus = true;", "#local", 'A', L"a"},
+        {"$1(#inc).show-popup($1(#ipop), 2, 8)", "", "#local", 'A', L"a"},
+        {"$1(#local).tabindex = \"-1\"", "", "#local", 'A', L"a"},
+        {"$1(#local).readonly = \"readonly\"", "", "#local", 'A', nullptr},
+        {"$1(#local):disabled = true, $1(#inc):focus = true", "", "#local", 'A', nullptr},
+        {"$1(#local).style = \"display: none\", $1(#inc):focus = true", "", "#local", 'A', nullptr},
+        {"$1(#lbox):value = \"x\", $1(#inc):focus = true", "", "#local", 'A', nullptr},
+        {"0", "", "#local", VK_RETURN, L""},
+        {"0", "", "#local", VK_ESCAPE, L""},
+        {"0", "", "#slabel", 'A', L""},
+    };
+    for (const auto& [action, frame_rule, clicked, key, local_value] : cases) {
+        const std::string where =
+            std::string(action) + " | " + frame_rule + " | " + clicked + " " + std::to_string(key);
+        test::http_server server;
+        server.serve("/frame.htm", "text/html",
+                     "<html><body style='margin:0'><input id=fin style='" + std::string(frame_rule) +
+                         "'></body></html>");
+        const std::string pressed = "click!: self.got = int(self.got) + 1;";
+        server.serve("/include.htm", "text/html",
+                     "<input id=inc><button id=sbtn role=default-button style='" + pressed +
+                         "'>ok</button><button id=scancel role=cancel-button style='" + pressed +
+                         "'>no</button><label id=slabel for=local>name</label><popup id=ipop><input id=pin></popup>"
+                         "<div id=actor style='assigned!: "
+                         "self.start-timer(50); timer!: self.ticks = int(self.ticks) + 1, " +
+                         action + ";'></div>");
+        test::live_window window;
+        window.load_body("#local { width: 100px; height: 20px } frame { display: block; height: 30px }",
+                         "<div#lbox><input#local></div><frame src='" + server.url("/frame.htm") +
+                             "'></frame><include src='" + server.url("/include.htm") + "'></include>");
+        const auto find = [&](const wchar_t* selector) {
+            return view::find_relative_element(window.view().root_element(), selector, false, true);
+        };
+        const auto ticks = [&] {
+            dom::element* const actor = find(L"#actor");
+            return actor ? tool::to_int(actor->attributes.get(html::attribute_atom("ticks"))) : 0;
+        };
+        ASSERT_TRUE(window.settle_until([&] { return find(L"#actor"); })) << where;
+        ASSERT_TRUE(window.settle_until([&] { return find(L"#fin"); })) << where;
+        const std::wstring clicked_selector(clicked, clicked + std::strlen(clicked));
+        window.click(find(clicked_selector.c_str())->border_box_in_view().center());
+        const int before = ticks();
+        ASSERT_TRUE(window.settle_until([&] { return ticks() >= before + 3; })) << where;
+        window.press(key);
+        window.settle();
+
+        for (const wchar_t* served : {L"#inc", L"#pin", L"#fin"}) {
+            tool::value typed;
+            find(served)->get_value(typed);
+            EXPECT_EQ(typed, tool::value(L"")) << where;
+        }
+        for (const wchar_t* button : {L"#sbtn", L"#scancel"})
+            EXPECT_EQ(tool::to_int(find(button)->attributes.get(html::attribute_atom("got"))), 0) << where;
+        const std::string focused = name_of(window.view().focus_element());
+        for (const char* served : {"inc", "pin", "fin", "sbtn", "scancel", "slabel", "ipop", "frame"})
+            EXPECT_NE(focused, served) << where;
+        if (local_value) {
+            tool::value typed;
+            window["#local"].get_value(typed);
+            EXPECT_EQ(typed, tool::value(local_value)) << where;
+        }
+    }
 }
 
 } // namespace

@@ -118,8 +118,10 @@ TEST(pointer_routes, answer_what_a_capture_by_code_changes_under_a_still_mouse_f
     }
 }
 
-/// A local list that local code shows holds the mouse for its select until it closes; an include that closes it
-/// ends the hold with it, served or local, so that the user's next click lands where the user clicks.
+/// A local list that local code shows holds the mouse for its select until it closes, and has the keys. An include
+/// from a local file that closes it ends the hold with it; a served one may not take the keys from the list, which
+/// stays shown with its hold. The user's next click lands where the user clicks, or closes the list that shows, as a
+/// click outside a shown list does.
 TEST(pointer_routes, a_hold_for_a_list_ends_with_the_list_whoever_closes_it) {
     for (const bool served : {true, false}) {
         page shown;
@@ -137,10 +139,10 @@ TEST(pointer_routes, a_hold_for_a_list_ends_with_the_list_whoever_closes_it) {
         shown.advance(50);
         ASSERT_EQ(test::name_of(shown.view().capture_element()), "sel") << served;
         shown.advance(300);
-        ASSERT_FALSE(shown["#sel popup"].has_state(dom::element_state::popup)) << served;
-        EXPECT_EQ(shown.view().capture_element(), nullptr) << served;
+        ASSERT_EQ(shown["#sel popup"].has_state(dom::element_state::popup), served) << served;
+        EXPECT_EQ(test::name_of(shown.view().capture_element()), served ? "sel" : "none") << served;
         shown.click("#local");
-        EXPECT_EQ(test::name_of(shown.view().focus_element()), "local") << served;
+        EXPECT_EQ(test::name_of(shown.view().focus_element()), served ? "sel" : "local") << served;
         EXPECT_FALSE(shown["#sel popup"].has_state(dom::element_state::popup)) << served;
     }
 }
@@ -175,6 +177,49 @@ TEST(pointer_routes, keep_the_ticks_of_a_held_button_the_user_s_where_code_moved
         ASSERT_EQ(shown["#grow"].height(), 60) << served;
         shown.view().mouse_input(mouse_code::hold_tick, 1, 0, point);
         EXPECT_EQ(reached, std::vector<bool>{false}) << served;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// A local popup #pop, which local code shows for #anchor, and an include, served or local, whose timer closes it.
+/// Closing a popup that holds the keys gives them back to its anchor, which is moving the focus: the served include
+/// closes no local popup with the user's keys in it (they stay where the user put them, in a popup that shows), and
+/// closes one that holds no keys; a local include closes it either way and the keys go back to the anchor.
+TEST(pointer_routes, code_closes_a_popup_that_holds_the_keys_only_as_it_may_move_them_from_there) {
+    const struct {
+        bool served;
+        const char* focused; ///< What the user focuses once the popup shows.
+        bool shows;          ///< Whether the popup still shows after the include's code closed it.
+        const char* keys;    ///< Where the focus is then.
+    } cases[] = {
+        {true, "#inner", true, "inner"},
+        {true, "#other", false, "other"},
+        {false, "#inner", false, "anchor"},
+        {false, "#other", false, "other"},
+    };
+    for (const auto& [served, focused, shows, keys] : cases) {
+        page shown;
+        css::install_script_runner();
+        const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+        shown.serve(include_url, "<div id=closer style='assigned!: self.start-timer(150); timer!: "
+                                 "$1(#pop):popup = false, cancel;'></div>");
+        shown.load_body("body { margin: 0 } #pop { width: 100px; height: 40px } #opener { assigned!: "
+                        "self.start-timer(20); timer!: $1(#anchor).show-popup($1(#pop), 2, 8), cancel; }",
+                        "<input#anchor/><input#other/><popup#pop><input#inner/></popup><div#opener/>"
+                        "<include src='" +
+                            include_url + "'></include>");
+        shown.flush();
+        shown.advance(50);
+        const std::string where = std::string(served ? "served " : "local ") + focused;
+        ASSERT_TRUE(shown["#pop"].has_state(dom::element_state::popup)) << where;
+        shown.focus(focused);
+        ASSERT_EQ(test::name_of(shown.view().focus_element()), focused + 1) << where;
+        shown.advance(300);
+        EXPECT_EQ(shown["#pop"].has_state(dom::element_state::popup), shows) << where;
+        EXPECT_EQ(test::name_of(shown.view().focus_element()), keys) << where;
     }
 }
 

@@ -109,11 +109,11 @@ bool test_view::show_popup_at(dom::element& popup, dom::element* anchor, gfx::po
     return open_popup_at(anchor, point, popup, any(options & ::view::popup_options::take_focus));
 }
 
-bool test_view::popup_hidden(dom::element& popup) {
+bool test_view::withdraw_popup(dom::element& popup) {
     const tool::handle<dom::element> held = &popup;
     if (popup_anchor(popup))
         hide_popup_element(popup);
-    return view::popup_hidden(popup);
+    return view::withdraw_popup(popup);
 }
 
 } // namespace test

@@ -69,7 +69,7 @@ public:
     bool fit_rect_to_screen(gfx::rect& area) override;
     bool show_popup(dom::element& popup, dom::element& anchor, unsigned placement, ::view::popup_options) override;
     bool show_popup_at(dom::element& popup, dom::element* anchor, gfx::point point, ::view::popup_options) override;
-    bool popup_hidden(dom::element& popup) override;
+    bool withdraw_popup(dom::element& popup) override;
 
 protected:
     bool serve_request(::view::data_request& request, bool synchronous) override;

@@ -284,6 +284,12 @@ void host_view::set_cursor(int cursor) {
         SetCursor(shape);
 }
 
+bool host_view::user_presses() const {
+    // The thread's input state knows of a button that went down before the window saw it.
+    const auto down = [](int key) { return GetKeyState(key) < 0; };
+    return view::user_presses() || down(VK_LBUTTON) || down(VK_RBUTTON) || down(VK_MBUTTON);
+}
+
 void host_view::set_capture_element(dom::element* element) {
     view::set_capture_element(element);
     if (capture_element() != element)

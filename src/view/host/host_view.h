@@ -43,6 +43,7 @@ public:
     int cursor_for_url(std::string_view url) override;
     void set_cursor(int cursor) override;
     gfx::point cursor_position() override { return mouse_.cursor_position(); }
+    bool user_presses() const override;
 
     // Updates, painting and scrolling.
     gfx::size size() override;
@@ -69,7 +70,7 @@ public:
     // Popups.
     bool show_popup(dom::element& popup, dom::element& anchor, unsigned placement, popup_options options) override;
     bool show_popup_at(dom::element& popup, dom::element* anchor, gfx::point point, popup_options options) override;
-    bool popup_hidden(dom::element& popup) override;
+    bool withdraw_popup(dom::element& popup) override;
     tool::handle<dom::element> track_popup_menu(dom::element& menu, dom::element* anchor, gfx::point point,
                                                 bool animate) override;
 

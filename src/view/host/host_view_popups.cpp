@@ -60,11 +60,11 @@ bool host_view::show_popup_at(dom::element& popup, dom::element* anchor, gfx::po
            start_menu_loop(show_window_or_close(*this, popup, options, placement::at_point));
 }
 
-bool host_view::popup_hidden(dom::element& popup) {
+bool host_view::withdraw_popup(dom::element& popup) {
     const tool::handle<dom::element> held = &popup;
     const bool was_shown = popup.has_state(dom::element_state::popup) || popup_anchor(popup);
     const HWND window = was_shown ? popup.own_window() : nullptr;
-    view::popup_hidden(popup);
+    view::withdraw_popup(popup);
     if (window)
         DestroyWindow(window);
 

@@ -276,6 +276,14 @@ bool view::mouse_input(mouse_code code, int buttons, int key_state, gfx::point p
     if (const actor acting = actor::least(mover, causes.of(cause::hover_place));
         (is_still || is_tick) && acting.is_code())
         for_mover.emplace(acting);
+    switch (code) {
+    case mouse_code::down:
+    case mouse_code::double_click: buttons_down_ |= buttons; break;
+    case mouse_code::up: buttons_down_ &= ~buttons; break;
+    // Moves report no middle button.
+    case mouse_code::move: buttons_down_ = buttons | (buttons_down_ & mouse_button::middle); break;
+    default: break;
+    }
     last_mouse_ = {point, buttons, key_state, code,
                    shows_presence || (last_mouse_.in_window && code != mouse_code::leave)};
 
@@ -320,7 +328,7 @@ void view::set_capture_element(dom::element* element) {
     // for no press of the user's in progress goes back, when let go, to where the user points; so whoever ends what
     // it was taken for (a list that code closes) lets it go, and it does not outlast its reason.
     dom::element* const held = capture_ && capture_->view() == this ? capture_.get() : nullptr;
-    const bool carries_press = last_mouse_.buttons != 0;
+    const bool carries_press = user_presses();
     if ((element || carries_press) && !may_move_focus(held, element))
         return;
     // What the hold changes under a mouse that stays where it is comes for whoever changed it.
