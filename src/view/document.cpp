@@ -12,8 +12,10 @@
 #include "view/view.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <optional>
+#include <unordered_set>
 
 namespace view {
 namespace {
@@ -196,10 +198,19 @@ void document::show_arrivals() {
         return;
     }
 
-    // Queuing drops styles, so the search is finished first.
+    // Queuing drops styles, so the search is finished first. Each element is asked only about the images of its own
+    // style that arrived, whatever their number.
+    struct image_hash {
+        std::size_t operator()(const dom::image_ref& image) const noexcept { return image.hash(); }
+    };
+    const std::unordered_set<dom::image_ref, image_hash> arrived(images.begin(), images.end());
     dom::element_list stale;
     visit([&](dom::element& element) {
-        if (std::ranges::any_of(images, [&](const auto& image) { return element.uses_image(*shown_in, image); })) {
+        const dom::style& computed = element.computed_style(*shown_in);
+        const std::array used{&computed.foreground_layer.image, &computed.background_layer.image};
+        if (std::ranges::any_of(used, [&](const dom::image_ref* image) {
+                return arrived.contains(*image) && element.uses_image(*shown_in, *image);
+            })) {
             dom::element* const container = element.scroll_container(false);
             if (!stale.contains(container))
                 stale.push(container);

@@ -1,6 +1,7 @@
 #include "gfx/codecs/codecs.h"
 #include "support/page.h"
 #include "support/spy.h"
+#include "view/element_search.h"
 
 #include <gmock/gmock.h>
 
@@ -120,6 +121,26 @@ TEST(loading, completes_once_when_the_last_request_is_in_whoever_made_it) {
     EXPECT_EQ(p.paint().bounds_of(red), gfx::rect(0, 0, 7, 5));
     EXPECT_THAT(p.view().notices,
                 ElementsAre("parsed", "loaded http://host/a.png", "loaded http://host/missing.js", "complete"));
+}
+
+TEST(loading, lays_out_again_each_element_that_shows_a_picture_of_those_that_arrive_together) {
+    // Three pictures arrive in one drain, beside a block whose background is another. The pictures that show them are
+    // laid out again at their size; the one shown twice fits both.
+    page p;
+    for (int n = 0; n < 3; ++n)
+        p.serve("http://host/" + std::to_string(n) + ".png", red_png({4 + n, 3 + n}));
+    p.view().holds_requests = true;
+    p.load_body("img { display: inline-block } b { display: block; min-height: 1px; }"
+                "b { background: url(http://host/2.png) no-repeat; }",
+                "<div><img src='http://host/0.png'><img src='http://host/1.png'></div><b></b>"
+                "<p><img src='http://host/0.png'></p>");
+    p.view().release_requests();
+    static_cast<void>(p.paint());
+    std::vector<gfx::size> pictures;
+    for (const auto& element : view::select_elements(&p.document(), L"img"))
+        pictures.push_back(element->size);
+    EXPECT_THAT(pictures, ElementsAre(gfx::size{4, 3}, gfx::size{5, 4}, gfx::size{4, 3}));
+    EXPECT_EQ(p.document().pending_requests, 0);
 }
 
 TEST(loading, asks_for_an_image_once) {

@@ -45,16 +45,46 @@ bool others_wait(bool tick_was_cut) {
     return (waiting & (QS_INPUT | QS_TIMER)) != 0 || (tick_was_cut && (waiting & QS_PAINT) != 0);
 }
 
-/// The processor time that the calling thread has taken so far.
-std::uint64_t thread_milliseconds() {
-    FILETIME created, ended, kernel, user;
-    if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user))
-        return 0;
-    const auto ticks = [](const FILETIME& time) {
-        return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-    };
-    return (ticks(kernel) + ticks(user)) / 10'000;
-}
+/// How long a span of the calling thread held it: the time of the clock, but no more than the thread's own time and
+/// one tick of the clock that counts it (Windows counts a thread's time in whole ticks of 15.6 ms), so that a span that
+/// waited in a message loop (a menu, a dialog) counts as what it did, and one that crossed a tick as what it took.
+class thread_span {
+public:
+    thread_span() : began_(clock_now()), thread_began_(thread_now()) {}
+
+    std::uint64_t milliseconds() const {
+        constexpr std::uint64_t thread_tick = 16;
+        const std::uint64_t held = (clock_now() - began_) / clock_per_millisecond();
+        return std::min(held, thread_now() - thread_began_ + thread_tick);
+    }
+
+private:
+    static std::uint64_t clock_now() {
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        return static_cast<std::uint64_t>(now.QuadPart);
+    }
+    static std::uint64_t clock_per_millisecond() {
+        static const std::uint64_t per = [] {
+            LARGE_INTEGER frequency{};
+            QueryPerformanceFrequency(&frequency);
+            return std::max<std::uint64_t>(static_cast<std::uint64_t>(frequency.QuadPart) / 1000, 1);
+        }();
+        return per;
+    }
+    static std::uint64_t thread_now() {
+        FILETIME created, ended, kernel, user;
+        if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user))
+            return 0;
+        const auto ticks = [](const FILETIME& time) {
+            return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+        };
+        return (ticks(kernel) + ticks(user)) / 10'000;
+    }
+
+    std::uint64_t began_;
+    std::uint64_t thread_began_;
+};
 
 /// The longest that what drains post rests before the next drain: below the wait after which a timer's tick takes
 /// the wake for lost and drains the queue itself (`view::tick_leaves_posted_events`).
@@ -184,10 +214,10 @@ void host_view::drain_on_wake() {
     // user, who is not held by it.
     const struct rest_after {
         host_view& view;
-        const std::uint64_t began = thread_milliseconds();
+        const thread_span span{};
         const std::int64_t delivered = view.requests_delivered;
         ~rest_after() {
-            const std::uint64_t took = view.requests_delivered == delivered ? 0 : thread_milliseconds() - began;
+            const std::uint64_t took = view.requests_delivered == delivered ? 0 : span.milliseconds();
             view.drain_rest_until_ = view.timer_clock() + std::min(took * rest_after_overrun, longest_drain_rest);
             view.drain_overran_ = took >= USER_TIMER_MINIMUM;
         }

@@ -282,6 +282,55 @@ TEST(host_window, delivers_what_a_drain_leaves_after_a_message_loop_whose_own_dr
     EXPECT_TRUE(pump_until([&] { return runs() == 1; })) << runs();
 }
 
+/// Keeps the thread busy for `milliseconds` by the clock of the machine.
+void keep_busy_for(double milliseconds) {
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    do {
+        QueryPerformanceCounter(&now);
+    } while (static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart) <
+             milliseconds);
+}
+
+TEST(host_window, lets_what_comes_after_a_drain_that_delivered_in_a_moment_come_at_once) {
+    // Each drain delivers one finished request, which takes 2 ms; what is posted after it, with nothing else waiting,
+    // is delivered with what is in the queue. The thread's own time, counted in the clock's ticks of 10 or 15.6 ms,
+    // would make a drain that crossed a tick one that took longer than a window timer's shortest wait, and rest.
+    live_window window("", "<div></div><p></p>");
+    window.settle();
+    bool arrived = false;
+    test::spy::on(window["div"]).data = [&](dom::element&, view::data_request&) {
+        keep_busy_for(2);
+        arrived = true;
+        return true;
+    };
+    int posted = 0;
+    test::spy::on(window["p"]).behavior_event = [&](dom::element&, dom::behavior_event& event) {
+        posted += event.is(behavior::event_code{201});
+        return false;
+    };
+    constexpr int rounds = 100;
+    int late = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto request = tool::make_handle<view::data_request>("data:one", view::data_kind::element_data);
+        request->requesting_element = &window["div"];
+        arrived = false;
+        window.view().request_finished(*request);
+        ASSERT_TRUE(pump_until([&] { return arrived; }));
+        window.settle();
+        const int before = posted;
+        window.view().post_element_event(window["p"], behavior::event_code{201});
+        window.settle();
+        if (posted == before) {
+            ++late;
+            ASSERT_TRUE(pump_until([&] { return posted > before; }));
+        }
+    }
+    // A machine busy with other work may stretch a drain now and then.
+    EXPECT_LE(late, rounds / 20);
+}
+
 TEST(host_window, paints_what_scripts_that_post_each_other_from_drain_to_drain_change) {
     // Each run gives the other element the other rule, and another colour, without end; nothing else runs. What they
     // change shows while they go on.
