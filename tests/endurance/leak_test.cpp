@@ -2,6 +2,8 @@
 #include "endurance/process_census.h"
 #include "runner/crash_report.h"
 
+#include <chrono>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -60,7 +62,38 @@ process_census settled_census(const process_census& expected) {
     return now;
 }
 
+/// Runs `test` of this program in a process of its own, within `patience`, and answers whether it passed. What the
+/// process holds is counted whole, and in a process that has run other tests their servers' exchanges and threads may
+/// still be at work, taking and giving back blocks of the heaps meanwhile: alone, only what the test makes is counted.
+bool passes_alone(const char* test, std::chrono::seconds patience) {
+    set_deadline(patience + std::chrono::seconds(30));
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
+                           std::wstring(test, test + std::strlen(test));
+    STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    DWORD code = 1;
+    if (WaitForSingleObject(process.hProcess, DWORD(patience.count() * 1000)) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code == 0;
+}
+
 TEST(leaks, gallery_windows_give_back_what_they_take) {
+    const int rounds = rounds_from_environment("PELORID_ENDURANCE_ROUNDS", 3);
+    EXPECT_TRUE(passes_alone("leaks.DISABLED_alone_gallery_windows", std::chrono::seconds(60 + 5 * rounds)));
+}
+
+TEST(leaks, DISABLED_alone_gallery_windows) {
     const int rounds = rounds_from_environment("PELORID_ENDURANCE_ROUNDS", 3);
     set_deadline(std::chrono::seconds(60 + 5 * rounds));
     const library module;
@@ -77,6 +110,11 @@ TEST(leaks, gallery_windows_give_back_what_they_take) {
 }
 
 TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
+    const int loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 3);
+    EXPECT_TRUE(passes_alone("leaks.DISABLED_alone_loading_and_unloading", std::chrono::seconds(60 + 5 * loads)));
+}
+
+TEST(leaks, DISABLED_alone_loading_and_unloading) {
     const int loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 3);
     set_deadline(std::chrono::seconds(60 + 5 * loads));
     // Some system DLLs keep what they made each time they are loaded: those that the module imports stay loaded here,
