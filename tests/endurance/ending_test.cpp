@@ -1,5 +1,6 @@
 // Processes that end while their windows are at work: requests in flight, timers and animations running.
 
+#include "endurance/own_process.h"
 #include "endurance/process_census.h"
 #include "host/host.h"
 #include "runner/crash_report.h"
@@ -189,29 +190,10 @@ TEST(ending, leaves_no_thread_of_a_closed_window_ending) {
 
 /// Runs the process above; answers its exit code, or nothing when it did not end within `patience`.
 std::optional<DWORD> run_ending(const std::string& server, ending_way way, DWORD patience) {
-    wchar_t program[MAX_PATH];
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(program) +
-                           L"\" --gtest_also_run_disabled_tests --gtest_filter=ending.DISABLED_a_process_at_work";
     SetEnvironmentVariableA(server_variable, server.c_str());
     SetEnvironmentVariableA(way_variable, std::to_string(static_cast<int>(way)).c_str());
-    STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    const bool started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    std::optional<DWORD> status = run_in_own_process("ending.DISABLED_a_process_at_work", patience);
     SetEnvironmentVariableA(server_variable, nullptr);
-    if (!started)
-        return std::nullopt;
-    std::optional<DWORD> status;
-    if (WaitForSingleObject(process.hProcess, patience) == WAIT_OBJECT_0) {
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        status = code;
-    } else {
-        TerminateProcess(process.hProcess, 99);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return status;
 }
 

@@ -1,9 +1,9 @@
 #include "endurance/gallery_client.h"
+#include "endurance/own_process.h"
 #include "endurance/process_census.h"
 #include "runner/crash_report.h"
 
 #include <chrono>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -67,25 +67,7 @@ process_census settled_census(const process_census& expected) {
 /// still be at work, taking and giving back blocks of the heaps meanwhile: alone, only what the test makes is counted.
 bool passes_alone(const char* test, std::chrono::seconds patience) {
     set_deadline(patience + std::chrono::seconds(30));
-    wchar_t program[MAX_PATH];
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
-                           std::wstring(test, test + std::strlen(test));
-    STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    DWORD code = 1;
-    if (WaitForSingleObject(process.hProcess, DWORD(patience.count() * 1000)) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
-        TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code == 0;
+    return run_in_own_process(test, DWORD(std::chrono::milliseconds(patience).count())) == 0u;
 }
 
 TEST(leaks, gallery_windows_give_back_what_they_take) {
