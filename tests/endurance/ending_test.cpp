@@ -27,8 +27,16 @@ enum class ending_way {
     /// While another thread of the host loads pages into a window of its own, so that the process ends with the
     /// module's code running on that thread too.
     with_a_window_thread_at_work,
+    /// From within the module's window procedure: the host is asked about a closing window and ends there.
+    from_a_window_procedure,
+    /// From a thread of the host's own while its window thread goes on at work.
+    from_another_thread,
+    /// By returning from `main` with windows open: the host's own statics go first, then the process.
+    returning_from_main,
+    /// With windows open, the module having been loaded by another library, which lets go of it as it is detached.
+    loaded_by_a_library,
 };
-constexpr int way_count = 4;
+constexpr int way_count = 8;
 
 constexpr int connect_timeout_ms = 300;
 
@@ -49,6 +57,28 @@ std::string busy_page(const std::string& server, int number, bool with_slow_head
     return page + "<p style='background-image:url(" + server + "/endless.png?b" + std::to_string(number) + ")'>p</p>";
 }
 
+/// A document whose host ends the process when the module asks it, from the window's last message, whether it may let
+/// the document go.
+class ending_client : public client {
+public:
+    using client::client;
+    HRESULT QueryUnload(const wchar_t* url) override {
+        if (std::wstring_view(url) == L"final-message")
+            ExitProcess(testing::Test::HasFailure() ? 3 : 0);
+        return client::QueryUnload(url);
+    }
+};
+
+/// Has the library beside the test programs load the module, as a host's own library would.
+void load_through_a_library() {
+    const HMODULE loader = LoadLibraryW((binary_folder() / "ending_loader.dll").c_str());
+    ASSERT_NE(loader, nullptr);
+    using load_function = BOOL (*)(const wchar_t*);
+    const auto load = reinterpret_cast<load_function>(reinterpret_cast<void*>(GetProcAddress(loader, "load_module")));
+    ASSERT_NE(load, nullptr);
+    EXPECT_TRUE(load((binary_folder() / "pelorid.dll").c_str()));
+}
+
 void pump_for(DWORD milliseconds) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     pump_until([&] { return GetTickCount64() > end; });
@@ -64,6 +94,8 @@ TEST(ending, DISABLED_a_process_at_work) {
     const auto end_now = [] { ExitProcess(testing::Test::HasFailure() ? 3 : 0); };
     constexpr int window_count = 8;
 
+    if (way == ending_way::loaded_by_a_library)
+        load_through_a_library();
     // A host that ends without unloading the module is the common case.
     auto* const module = new library;
     // A stalled exchange that a closed window cuts short ends within the time-outs, which are short here.
@@ -75,6 +107,27 @@ TEST(ending, DISABLED_a_process_at_work) {
         windows->push_back(
             std::make_unique<host_window>(*module, busy_page(server, number, way != ending_way::after_unloading)));
     pump_for(150);
+
+    if (way == ending_way::from_a_window_procedure) {
+        host_window ending(*module, Ref(new ending_client(busy_page(server, window_count, true))).Get());
+        pump_for(50);
+        ending->DestroyWindow();
+        ADD_FAILURE() << "the process went on after its host ended it";
+        end_now();
+    }
+    if (way == ending_way::from_another_thread) {
+        std::thread([end_now] {
+            Sleep(100);
+            end_now();
+        }).detach();
+        pump_for(10'000);
+        ADD_FAILURE() << "the process went on after its host ended it";
+        end_now();
+    }
+    if (way == ending_way::returning_from_main)
+        std::exit(testing::Test::HasFailure() ? 3 : 0);
+    if (way == ending_way::loaded_by_a_library)
+        end_now();
 
     if (way == ending_way::with_a_window_thread_at_work) {
         std::atomic<int> loads = 0;

@@ -2,6 +2,7 @@
 #include "endurance/process_census.h"
 #include "runner/crash_report.h"
 
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -60,7 +61,20 @@ process_census settled_census(const process_census& expected) {
     return now;
 }
 
+/// Runs `test` of this program in a process of its own, within `patience`, and answers whether it passed. What the
+/// process holds is counted whole, and in a process that has run other tests their servers' exchanges and threads may
+/// still be at work, taking and giving back blocks of the heaps meanwhile: alone, only what the test makes is counted.
+bool passes_alone(const char* test, std::chrono::seconds patience) {
+    set_deadline(patience + std::chrono::seconds(30));
+    return run_test_alone(test, {}, DWORD(std::chrono::milliseconds(patience).count())) == 0u;
+}
+
 TEST(leaks, gallery_windows_give_back_what_they_take) {
+    const int rounds = rounds_from_environment("PELORID_ENDURANCE_ROUNDS", 3);
+    EXPECT_TRUE(passes_alone("leaks.DISABLED_alone_gallery_windows", std::chrono::seconds(60 + 5 * rounds)));
+}
+
+TEST(leaks, DISABLED_alone_gallery_windows) {
     const int rounds = rounds_from_environment("PELORID_ENDURANCE_ROUNDS", 3);
     set_deadline(std::chrono::seconds(60 + 5 * rounds));
     const library module;
@@ -77,6 +91,11 @@ TEST(leaks, gallery_windows_give_back_what_they_take) {
 }
 
 TEST(leaks, loading_and_unloading_the_module_gives_back_what_it_takes) {
+    const int loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 3);
+    EXPECT_TRUE(passes_alone("leaks.DISABLED_alone_loading_and_unloading", std::chrono::seconds(60 + 5 * loads)));
+}
+
+TEST(leaks, DISABLED_alone_loading_and_unloading) {
     const int loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 3);
     set_deadline(std::chrono::seconds(60 + 5 * loads));
     // Some system DLLs keep what they made each time they are loaded: those that the module imports stay loaded here,
