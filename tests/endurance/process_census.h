@@ -33,8 +33,8 @@ std::ostream& operator<<(std::ostream& out, const process_census& census);
 long count_threads();
 
 /// Runs the tests of this program that `test` names, disabled ones among them, in a process of their own that writes
-/// where this one does, with the environment variables given set for it; answers its exit code, or nothing when it could not start or did not end within `patience`, when it is
-/// ended.
+/// where this one does, with the environment variables given set for it; answers its exit code, or nothing when it
+/// could not start or did not end within `patience`, when it is ended.
 std::optional<DWORD> run_test_alone(const std::string& test,
                                     const std::vector<std::pair<std::string, std::string>>& environment,
                                     DWORD patience);
