@@ -32,30 +32,6 @@ constexpr DWORD shown_ms = 300;
 const int measured_loads = rounds_from_environment("PELORID_ENDURANCE_LOADS", 12);
 constexpr int stalled_pictures = 6;
 
-/// A page from a server, of the host's own text.
-class served_page : public Counted<WindowClientDefaults> {
-public:
-    served_page(std::string url, std::string page) : url_(url.begin(), url.end()), page_(std::move(page)) {}
-
-    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IWindowClient>(this, id, out); }
-    HRESULT GetUrl(const wchar_t** out) override {
-        *out = url_.c_str();
-        return S_OK;
-    }
-    HRESULT LoadData(const wchar_t* url, IResource* resource) override {
-        return std::wstring_view(url) == url_ ? resource->AssignData(page_.data(), UINT(page_.size())) : S_FALSE;
-    }
-
-private:
-    const std::wstring url_;
-    const std::string page_;
-};
-
-void pump_for(DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    pump_until([&] { return GetTickCount64() > end; });
-}
-
 long handles_of(const process_census& census, const wchar_t* type) {
     const auto found = census.handles.find(type);
     return found == census.handles.end() ? 0 : found->second;
@@ -151,7 +127,8 @@ TEST(cut_exchanges, DISABLED_a_host_that_moves_on) {
                 page += "<img src='" + stalling + (picture % 2 ? "silent.png" : "head.png") + query + "'>";
             }
             page += "<img src='" + pages + "ready.png?" + std::to_string(round) + "'></body></html>";
-            if (window->LoadHtml(Ref(new served_page(pages + "page.htm?" + std::to_string(round), page)).Get()) != S_OK)
+            if (window->LoadHtml(Ref(new one_page_client(pages + "page.htm?" + std::to_string(round), page)).Get()) !=
+                S_OK)
                 return false;
             pump_for(shown_ms);
             return true;
@@ -160,7 +137,7 @@ TEST(cut_exchanges, DISABLED_a_host_that_moves_on) {
     }
     {
         // Markup that the host appends, whose sheet imports from a server that stalls.
-        const host_window window(module, Ref(new served_page(pages + "page.htm", "<div id=d></div>")).Get());
+        const host_window window(module, Ref(new one_page_client(pages + "page.htm", "<div id=d></div>")).Get());
         pump_for(100);
         const auto load = [&](int round) {
             const std::string markup =

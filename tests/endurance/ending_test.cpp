@@ -79,11 +79,6 @@ void load_through_a_library() {
     EXPECT_TRUE(load((binary_folder() / "pelorid.dll").c_str()));
 }
 
-void pump_for(DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    pump_until([&] { return GetTickCount64() > end; });
-}
-
 /// The process that ends: it is this program again, started by the test below.
 TEST(ending, DISABLED_a_process_at_work) {
     const char* const server = std::getenv(server_variable);

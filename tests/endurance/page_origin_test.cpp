@@ -45,11 +45,6 @@ void put_on_clipboard(const std::wstring& text) {
     CloseClipboard();
 }
 
-void pump_for(DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    pump_until([&] { return GetTickCount64() > end; });
-}
-
 /// Puts a frame's page on the server when it is `served`, else among the client's `pages`, and answers its URL.
 std::string place_framed_page(http_server& server, bool served, const std::string& html,
                               std::map<std::string, std::string>& pages) {

@@ -11,34 +11,10 @@
 namespace test {
 namespace {
 
-/// A client that supplies the one page at its URL, and leaves every other resource to the engine.
-class one_page_client : public Counted<WindowClientDefaults> {
-public:
-    one_page_client(std::string url, std::string page) : url_(url.begin(), url.end()), page_(std::move(page)) {}
-
-    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IWindowClient>(this, id, out); }
-    HRESULT GetUrl(const wchar_t** out) override {
-        *out = url_.c_str();
-        return S_OK;
-    }
-    HRESULT LoadData(const wchar_t* url, IResource* resource) override {
-        return std::wstring_view(url) == url_ ? resource->AssignData(page_.data(), UINT(page_.size())) : S_FALSE;
-    }
-
-private:
-    const std::wstring url_;
-    const std::string page_;
-};
-
 std::string forward_slashes(const std::filesystem::path& path) {
     std::string text = path.string();
     std::ranges::replace(text, '\\', '/');
     return text;
-}
-
-void pump_for(DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    pump_until([&] { return GetTickCount64() > end; });
 }
 
 void replace_all(std::string& text, std::string_view name, std::string_view value) {

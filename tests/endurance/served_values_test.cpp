@@ -43,11 +43,6 @@ bool has_request(const http_server& server, std::string_view text) {
                                [&](const std::string& request) { return request.find(text) != request.npos; });
 }
 
-void pump_for(DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    pump_until([&] { return GetTickCount64() > end; });
-}
-
 /// A local page that links one sheet, from the server or from a local file, with `rules` in it. The sheet marks that
 /// it is in by asking the server for "/sheet-in.png".
 class page_with_sheet {

@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test {
@@ -139,5 +140,24 @@ auto from_other_thread(Action action) {
     EXPECT_TRUE(pump_until([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     return result.get();
 }
+
+/// A client that supplies the one page at its URL, and leaves every other resource to the engine.
+class one_page_client : public Counted<WindowClientDefaults> {
+public:
+    one_page_client(std::string url, std::string page) : url_(url.begin(), url.end()), page_(std::move(page)) {}
+
+    HRESULT QueryInterface(const GUID& id, void** out) override { return QueryAmong<IWindowClient>(this, id, out); }
+    HRESULT GetUrl(const wchar_t** out) override {
+        *out = url_.c_str();
+        return S_OK;
+    }
+    HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+        return std::wstring_view(url) == url_ ? resource->AssignData(page_.data(), UINT(page_.size())) : S_FALSE;
+    }
+
+private:
+    const std::wstring url_;
+    const std::string page_;
+};
 
 } // namespace test

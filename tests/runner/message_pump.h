@@ -22,4 +22,10 @@ inline bool pump_until(const std::function<bool()>& done) {
     return true;
 }
 
+/// Dispatches the thread's messages for `milliseconds`.
+inline void pump_for(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    pump_until([&] { return GetTickCount64() > end; });
+}
+
 } // namespace test
