@@ -30,6 +30,7 @@ public:
         return S_OK;
     }
     HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+        offered.emplace_back(url);
         return url_ == url ? resource->AssignData(html_.data(), UINT(html_.size())) : S_FALSE;
     }
     HRESULT OnDocumentComplete() override {
@@ -38,6 +39,8 @@ public:
     }
 
     int completions = 0;
+    /// The URLs that the engine offered the client, in order.
+    std::vector<std::wstring> offered;
 
 private:
     const std::wstring url_;
@@ -339,7 +342,8 @@ TEST(servers, give_a_served_page_and_a_served_frame_the_same_answers_to_their_in
 }
 
 /// A local page's served include names no local file, by its whole URL or by a name relative to the page, whether the
-/// page is the window's or a frame's; the page's own include of the same file shows it.
+/// page is the window's or a frame's, and the client is not offered what it names; the page's own include of the same
+/// file shows it.
 TEST(servers, let_the_include_of_a_local_page_or_frame_name_no_local_file) {
     const scratch_folder folder;
     std::ofstream(folder.path() / "secret.htm") << "<p id=secret>secret</p>";
@@ -353,15 +357,24 @@ TEST(servers, let_the_include_of_a_local_page_or_frame_name_no_local_file) {
     std::ofstream(folder.path() / "inner.htm") << html;
     const std::string expected = "names relative-fallback whole-fallback secret";
 
+    const auto secret_offers = [](const remote_client& client) {
+        return std::ranges::count_if(client.offered,
+                                     [](const std::wstring& url) { return url.ends_with(L"/secret.htm"); });
+    };
+
     const library module;
     {
-        const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+        const Ref<remote_client> client(new remote_client(file_url(folder.path() / "page.htm"), html));
+        const host_window window(module, client.Get());
         EXPECT_EQ(ids_of_children(*window.find("body")), expected);
+        EXPECT_EQ(secret_offers(*client.Get()), 1);
     }
     const std::string page = "<html><body><frame id=f src='inner.htm'></frame></body></html>";
-    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), page)).Get());
+    const Ref<remote_client> client(new remote_client(file_url(folder.path() / "page.htm"), page));
+    const host_window window(module, client.Get());
     EXPECT_TRUE(pump_until([&] { return !ids_in_frame(window, "#f").empty(); }));
     EXPECT_EQ(ids_in_frame(window, "#f"), expected);
+    EXPECT_EQ(secret_offers(*client.Get()), 1);
 }
 
 /// A link of the local page that names a served frame as its target loads there, whether the frame is named by its
