@@ -345,8 +345,8 @@ TEST(servers, that_send_an_include_with_a_frame_have_the_frame_show_its_source) 
         // The frame that the include brings, in the window's document or in that of the frame #f.
         const auto included_frame = [&, in_frame = in_frame] {
             Ref<IElement> document, frame;
-            const HRESULT found = in_frame ? window.find("#f")->GetNthChild(0, document.Put())
-                                           : window->GetRootElement(document.Put());
+            const HRESULT found =
+                in_frame ? window.find("#f")->GetNthChild(0, document.Put()) : window->GetRootElement(document.Put());
             if (found == S_OK)
                 document->FindFirstElement("#g", frame.Put());
             return frame;
