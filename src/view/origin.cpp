@@ -91,6 +91,11 @@ bool names_module_path(tool::range url) {
     return false;
 }
 
+bool shows_document(dom::element& frame) {
+    const dom::element* const shown = frame.child_at(0);
+    return shown && shown->is_document();
+}
+
 } // namespace
 
 bool may_request(const origin& asking, std::string_view url) {
@@ -124,10 +129,7 @@ bool may_see(const origin& asking, const document* running, dom::element& target
 }
 
 bool may_load_into(const origin& asking, dom::element& frame) {
-    if (may_see(asking, frame))
-        return true;
-    dom::element* const shown = frame.child_at(0);
-    return shown && shown->is_document() && may_see(asking, *shown);
+    return may_see(asking, frame) || (shows_document(frame) && may_see(asking, *frame.child_at(0)));
 }
 
 std::optional<dom::element*> load_destination(dom::element& asker, dom::element* wanted) {
@@ -137,7 +139,8 @@ std::optional<dom::element*> load_destination(dom::element& asker, dom::element*
         return std::nullopt;
     document* const window_page = shown_by->root_element();
     const origin asking = source_origin(*page, asker.markup_source());
-    if (wanted ? may_load_into(asking, *wanted) : window_page && may_see(asking, *window_page))
+    if (wanted ? may_load_into(asking, *wanted) || (wanted == &asker && !shows_document(asker))
+               : window_page && may_see(asking, *window_page))
         return wanted;
     // Markup of another origin than the page that holds it (a served include) has no frame of its own to fall back on.
     if (!(asking == page->page_origin()))

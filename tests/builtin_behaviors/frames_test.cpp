@@ -333,6 +333,37 @@ TEST(frame, loads_a_served_include_s_link_only_where_its_server_may) {
     }
 }
 
+/// A frame that a server's include put into a local page is a frame of that page: it shows its own source, as one of
+/// the page's own markup would, and follows the links of the page that it shows. Its source names no local file.
+TEST(frame, of_a_served_include_shows_its_own_source_and_follows_its_links) {
+    const struct {
+        const char* source;
+        bool shows;
+    } cases[] = {
+        {"http://host/in.htm", true},
+        {"in.htm", false},
+        {"file:///C:/site/in.htm", false},
+    };
+    for (const auto& [source, shows] : cases) {
+        page site;
+        site.serve("http://host/part.htm", std::string("<frame id=g name=g src='") + source + "'></frame>");
+        for (const char* host : {"http://host/", ""}) {
+            site.serve(std::string(host) + "in.htm", "<p id=in><a id=go href=next.htm>go</a></p>");
+            site.serve(std::string(host) + "next.htm", "<h1 id=next>next</h1>");
+        }
+        site.load("<p>local</p><include src=http://host/part.htm></include>");
+        site.flush();
+        ASSERT_TRUE(site.find("#g")) << source;
+        EXPECT_EQ(site.find("#g #in") != nullptr, shows) << source;
+        if (!shows)
+            continue;
+        site.click("#go");
+        site.flush();
+        dom::element* const arrived = site.find("h1");
+        EXPECT_EQ(arrived ? name_of(arrived->document()->parent) : "nowhere", "g") << source;
+    }
+}
+
 /// A click on a link of a page from a server in the frame of a local page, itself in the frame of the window's local
 /// page, loads the next page into the frame that shows the served one; the outermost frame, which takes the link on
 /// its way down, keeps its local page.

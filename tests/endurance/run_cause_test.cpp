@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <set>
 
 namespace test {
 namespace {
@@ -874,6 +875,16 @@ std::string page_leaving(const std::string& rules, const std::string& body, cons
     return page + "</body></html>";
 }
 
+/// The text of #n in the document that the frame #f shows, which tells which page of the server it is; empty when it
+/// shows none.
+std::wstring shown_in_frame(const host_window& shown) {
+    Ref<IElement> document, marker;
+    return shown.find("#f")->GetNthChild(0, document.Put()) == S_OK &&
+                   document->FindFirstElement("#n", marker.Put()) == S_OK
+               ? text_of(*marker)
+               : std::wstring();
+}
+
 /// Loads the served pages that `page` makes for each round into one window, each once the one before has asked for
 /// /done?, and answers the census before and after the measured rounds.
 /// `user` acts on each page before the next one is loaded; with `in_loop`, its messages are posted, and the next page
@@ -960,7 +971,7 @@ TEST(run_causes, keep_no_page_alive_by_what_it_leaves_to_do) {
          "<div id=s><p>a</p><p>b</p></div>"},
         {"an animated picture that plays", "", "<img src='/blink.gif' style='display: block'>"},
         {"a frame whose served page changes its elements", "",
-         "<frame src='/inner.htm' style='display: block; height: 60px'></frame>"},
+         "<frame id=f src='/inner.htm' style='display: block; height: 60px'></frame>"},
     };
     for (const auto& left : cases) {
         http_server server;
@@ -973,13 +984,20 @@ TEST(run_causes, keep_no_page_alive_by_what_it_leaves_to_do) {
         server.serve("/inner.htm", "text/html",
                      "<html><head><style>#t { assigned!: self.start-timer(20); timer!: $1(#x).class = "
                      "$1(#x).class == \"on\" ? \"off\" # \"on\"; } .on { color: red; }</style></head><body><div "
-                     "id=t></div><div id=x style='display: none'>x</div><img src='/blink.gif'></body></html>");
+                     "id=t></div><div id=x style='display: none'>x</div><img src='/blink.gif'><b id=n>inner</b>"
+                     "</body></html>");
         const auto page = [&](int round) {
             std::string made = page_leaving(left.rules, left.body, std::to_string(round));
             insert_before(made, "</body>", "<p id=last>last</p>");
             return made;
         };
-        const auto [before, after] = load_pages_in_turn(module, server, page, left.what);
+        // Each page's frame shows its own document before the next page replaces it.
+        const auto frame_shown = [&](const host_window& shown) {
+            if (std::string_view(left.body).find("<frame") != std::string_view::npos) {
+                EXPECT_TRUE(pump_until([&] { return shown_in_frame(shown) == L"inner"; })) << left.what;
+            }
+        };
+        const auto [before, after] = load_pages_in_turn(module, server, page, left.what, frame_shown);
         expect_no_document_left(left.what, before, after);
     }
 }
@@ -1037,9 +1055,53 @@ void type_and_copy(const host_window& shown) {
     EXPECT_NE(copied.find(L"ab"), std::wstring::npos);
 }
 
+/// The host points the frame #f at `times` new pages of the server, one every 20 ms, faster than the frame makes a
+/// document of one, and waits until the window has parsed each of them: none is lost to the one that follows it.
+/// Answers the query of the last.
+std::wstring request_pages_into_frame(const host_window& shown, int times) {
+    static int asked = 0;
+    Ref<IWindowClient> client;
+    const wchar_t* address = nullptr;
+    EXPECT_EQ(shown->GetDocument(client.Put()), S_OK);
+    EXPECT_EQ(client->GetUrl(&address), S_OK);
+    // Every client of these pages is one.
+    const auto& counted = static_cast<const one_page_client&>(*client.Get());
+    const int parsed = counted.parsed;
+    const std::wstring page(address), base = page.substr(0, page.find(L"/page.htm"));
+    const Ref<IElement> frame = shown.find("#f");
+    std::wstring last;
+    for (int time = 0; time < times; ++time) {
+        last = std::to_wstring(++asked);
+        EXPECT_EQ(frame->RequestData((base + L"/framed.htm?" + last).c_str(), 0, nullptr), S_OK);
+        pump_for(20);
+    }
+    EXPECT_TRUE(pump_until([&] { return counted.parsed >= parsed + times; }));
+    EXPECT_EQ(counted.parsed, parsed + times);
+    return last;
+}
+
+/// The host re-points the frame #f again and again, and it ends on the last page asked for.
+void repoint_frame(const host_window& shown) {
+    const std::wstring last = request_pages_into_frame(shown, 4);
+    EXPECT_TRUE(pump_until([&] { return shown_in_frame(shown) == last; })) << shown_in_frame(shown);
+}
+
+/// The host gives the frame #f pages whose history keeps the documents that they replace, while the page's code takes
+/// the frame back and forth in that history every 20 ms; the frame shows one document and then another.
+void repoint_frame_in_history(const host_window& shown) {
+    request_pages_into_frame(shown, 3);
+    std::set<std::wstring> seen;
+    EXPECT_TRUE(pump_until([&] {
+        if (const std::wstring now = shown_in_frame(shown); !now.empty())
+            seen.insert(now);
+        return seen.size() >= 2;
+    })) << seen.size();
+}
+
 /// What a served page leaves holding something of its window's: the focus, a caret and a selection, what the user
-/// copied, the mouse pressed or dragging, an open list, access keys and a default button, a frame that its code
-/// navigated again and again, or a behaviour that keeps an element around its own. `user` acts on the page; with
+/// copied, the mouse pressed or dragging, an open list, access keys and a default button, a frame that the host
+/// navigated again and again or whose page's code took it back and forth in its history, or a behaviour that keeps an
+/// element around its own. `user` acts on the page; with
 /// `in_loop`, its messages are posted and open a loop of the window's own, within which the host goes on.
 struct holding_case {
     const char* what;
@@ -1071,20 +1133,19 @@ const std::vector<holding_case>& holding_cases() {
              const HWND window = shown.handle;
              press_key(window, 'K', L'k');
          }},
-        {"a frame that code navigates again and again in place",
-         "#f { assigned!: self.start-timer(20); timer!: self.src = self.src == \"/one.htm\" ? \"/two.htm\" # "
-         "\"/one.htm\"; }",
-         "<frame id=f src='/one.htm' style='display: block; height: 60px'></frame>",
-         {}},
-        {"a frame that the user clicked into and code navigates again and again",
-         "#f { assigned!: self.start-timer(20); timer!: self.src = self.src == \"/one.htm\" ? \"/two.htm\" # "
-         "\"/one.htm\"; }",
-         "<frame id=f src='/one.htm' style='display: block; height: 60px'></frame>",
+        {"a frame that the host navigates again and again in place", "",
+         "<frame id=f src='/framed.htm?0' style='display: block; height: 60px'></frame>", repoint_frame},
+        {"a frame that the user clicked into and the host navigates again and again", "",
+         "<frame id=f src='/framed.htm?0' style='display: block; height: 60px'></frame>",
          [](const host_window& shown) {
              const HWND window = shown.handle;
              click_at(window, 20, 10);
-             pump_for(200);
+             repoint_frame(shown);
          }},
+        {"a frame whose page's code takes it back and forth in its history",
+         "#f { assigned!: self.start-timer(20); timer!: self.canGoBack() ? self.goBack() # self.goForward(); }",
+         "<frame id=f history src='/framed.htm?0' style='display: block; height: 60px'></frame>",
+         repoint_frame_in_history},
         {"a behaviour that keeps a list around its element",
          "#ed { behavior: richtext-current-objects; }",
          "<div id=ed objects-list='body'>e</div>",
@@ -1103,14 +1164,14 @@ const std::vector<holding_case>& holding_cases() {
     return cases;
 }
 
-/// Serves the frames that the cases name, of many paragraphs each.
+/// Serves the pages of the cases' frames, of many paragraphs each, whose #n tells the query that asked for them.
 void serve_holding_frames(http_server& server) {
-    std::string framed = "<html><body>";
-    for (int paragraph = 0; paragraph < 500; ++paragraph)
-        framed += "<p>A paragraph of the frame, with <b>a word</b> in it.</p>";
-    framed += "</body></html>";
-    server.serve("/one.htm", "text/html", framed);
-    server.serve("/two.htm", "text/html", framed);
+    server.serve_by_query("/framed.htm", "text/html", [](std::string_view query) {
+        std::string framed = "<html><body><b id=n>" + std::string(query) + "</b>";
+        for (int paragraph = 0; paragraph < 500; ++paragraph)
+            framed += "<p>A paragraph of the frame, with <b>a word</b> in it.</p>";
+        return framed + "</body></html>";
+    });
 }
 
 /// A page that the host replaces while the user or its code left it holding something of the window's is freed.

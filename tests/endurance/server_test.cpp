@@ -397,6 +397,74 @@ TEST(servers, that_show_a_frame_of_a_local_page_take_the_page_s_link_that_target
     }
 }
 
+/// A frame that an include brings is a frame of the page that includes it, and shows its own source: in a local page
+/// whose include a server sends, in a served page, and in a served frame's document, whose include is had before it is
+/// parsed. The user's link in the page that it shows then loads in its place. A source that the served markup names
+/// relative to a local page is a local file, which it may not name: that frame stays empty.
+TEST(servers, that_send_an_include_with_a_frame_have_the_frame_show_its_source) {
+    http_server server;
+    const std::string box = " style='display:block; margin:0; width:200px; height:100px'";
+    server.serve("/inner.htm", "text/html",
+                 "<html><body style='margin:0'><a href='next.htm' style='display:block;width:100px;height:30px'>go</a>"
+                 "<p id=shown>served</p></body></html>");
+    server.serve("/next.htm", "text/html", "<html><body><p id=next>next</p></body></html>");
+    server.serve("/whole.htm", "text/html", "<frame id=g src='" + server.url("/inner.htm") + "'" + box + "></frame>");
+    server.serve("/relative.htm", "text/html", "<frame id=g src='inner.htm'" + box + "></frame>");
+    server.serve("/framed.htm", "text/html",
+                 "<html><body style='margin:0'><include src='/relative.htm'></include></body></html>");
+    const library module;
+    const scratch_folder folder;
+    std::ofstream(folder.path() / "inner.htm") << "<html><body><p id=shown>local</p></body></html>";
+    const std::string local = file_url(folder.path() / "page.htm");
+    const auto including = [&](const std::string& part) {
+        return "<html><body style='margin:0'><include src='" + server.url(part) + "'></include></body></html>";
+    };
+    const struct {
+        const char* what;
+        std::string url, html;
+        bool in_frame, shows;
+    } cases[] = {
+        {"a local page", local, including("/whole.htm"), false, true},
+        {"a local page, by a relative source", local, including("/relative.htm"), false, false},
+        {"a served page", server.url("/page.htm"), including("/relative.htm"), false, true},
+        {"a served frame's document", local,
+         "<html><body style='margin:0'><frame id=f src='" + server.url("/framed.htm") + "'" + box +
+             "></frame></body></html>",
+         true, true},
+    };
+    for (const auto& [what, url, html, in_frame, shows] : cases) {
+        const host_window window(module, Ref(new remote_client(url, html)).Get());
+        // The frame that the include brings, in the window's document or in that of the frame #f.
+        const auto included_frame = [&, in_frame = in_frame] {
+            Ref<IElement> document, frame;
+            const HRESULT found =
+                in_frame ? window.find("#f")->GetNthChild(0, document.Put()) : window->GetRootElement(document.Put());
+            if (found == S_OK)
+                document->FindFirstElement("#g", frame.Put());
+            return frame;
+        };
+        const auto shown_in_frame = [&](const char* selector) {
+            Ref<IElement> document, found;
+            const Ref<IElement> frame = included_frame();
+            return frame && frame->GetNthChild(0, document.Put()) == S_OK &&
+                           document->FindFirstElement(selector, found.Put()) == S_OK
+                       ? text_of(*found)
+                       : std::wstring();
+        };
+        ASSERT_TRUE(pump_until([&] { return bool(included_frame()); })) << what;
+        if (!shows) {
+            pump_for(300);
+            EXPECT_EQ(shown_in_frame("#shown"), L"") << what;
+            continue;
+        }
+        ASSERT_TRUE(pump_until([&] { return shown_in_frame("#shown") == L"served"; })) << what;
+        window->UpdateWindow();
+        window.click(20, 10);
+        EXPECT_TRUE(pump_until([&] { return shown_in_frame("#next") == L"next"; })) << what;
+    }
+    EXPECT_TRUE(pump_until([&] { return module.object_count() == 0; })) << module.object_count();
+}
+
 /// A served frame whose includes are redirected, refused, missing or held, and that the user sends elsewhere and back
 /// while one is held: each include stands where it should once it is in, and the window leaves nothing behind.
 TEST(servers, that_redirect_refuse_or_hold_the_includes_of_a_frame_sent_away_and_back_leave_nothing_behind) {

@@ -154,6 +154,13 @@ public:
     HRESULT LoadData(const wchar_t* url, IResource* resource) override {
         return std::wstring_view(url) == url_ ? resource->AssignData(page_.data(), UINT(page_.size())) : S_FALSE;
     }
+    HRESULT OnDocumentParsed() override {
+        ++parsed;
+        return S_OK;
+    }
+
+    /// The documents parsed in the window: the page and those of its frames.
+    int parsed = 0;
 
 private:
     const std::wstring url_;
