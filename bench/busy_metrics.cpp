@@ -41,6 +41,10 @@ double thread_cpu_milliseconds() {
     return (ticks(kernel) + ticks(user)) / 10'000.0;
 }
 
+/// The longest that one message's dispatch has held the thread: no click and no timer of the page is answered
+/// meanwhile, and the clicks that the busy time sends wait for it to end before they are even sent.
+ULONGLONG longest_dispatch = 0;
+
 /// Dispatches one message at a time until `done` or the time is up, so that a queue that is never empty still ends.
 template <typename Done>
 bool pump_until(DWORD milliseconds, Done done) {
@@ -51,7 +55,9 @@ bool pump_until(DWORD milliseconds, Done done) {
             return false;
         if (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
+            const ULONGLONG dispatched = GetTickCount64();
             DispatchMessageW(&message);
+            longest_dispatch = std::max(longest_dispatch, GetTickCount64() - dispatched);
         } else {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)),
                                       QS_ALLINPUT);
@@ -92,8 +98,8 @@ double click_wait(bench_window& window, IElement& target) {
 
 /// Where a document names "{served}" followed by a file's name, the server's address stands in its place, and the
 /// server sends that file of the folder: the page stays local, and what it shows of them comes from a server. When
-/// the page names one, the server sends every document and image of the folder, for what the served documents show
-/// and the frames that they hold, with the same placeholder replaced in each; slow.png answers a byte at a time, a
+/// the page names one, the server sends every document, sheet and image of the folder, for what the served documents
+/// show and the frames that they hold, with the same placeholder replaced in each; slow.png answers a byte at a time, a
 /// fifth of a second apart, whatever its query.
 std::string serve_named_files(const std::wstring& path, std::string bytes, test::http_server& server) {
     constexpr std::string_view placeholder = "{served}";
@@ -112,6 +118,10 @@ std::string serve_named_files(const std::wstring& path, std::string bytes, test:
         const std::string name = "/" + entry.path().filename().string();
         if (entry.path().extension() == L".gif")
             server.serve(name, "image/gif", read_file(entry.path().wstring()));
+        else if (entry.path().extension() == L".png")
+            server.serve(name, "image/png", read_file(entry.path().wstring()));
+        else if (entry.path().extension() == L".css")
+            server.serve(name, "text/css", read_file(entry.path().wstring()));
         else if (entry.path().extension() == L".htm")
             server.serve(name, "text/html", with_server(read_file(entry.path().wstring())));
     }
@@ -173,6 +183,7 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     const int ticks_before = ticking ? number_in(*ticking, "ticks") : 0;
     const auto keep_peak = [&] { return peak = std::max(peak, working_set_megabytes()), false; };
     const double cpu_start = thread_cpu_milliseconds();
+    longest_dispatch = 0;
     const ULONGLONG busy_start = GetTickCount64();
     std::vector<double> waits;
     for (int click = 0; click < clicks; ++click) {
@@ -195,6 +206,7 @@ void measure_busy(const std::wstring& path, const std::string& name) {
     }
     if (!waits.empty())
         report(name, "busy-click-ms", *std::ranges::max_element(waits));
+    report(name, "busy-longest-dispatch-ms", static_cast<double>(longest_dispatch));
     report(name, "busy-memory", peak - before);
     report(name, "busy-animating", animating_count(window));
     // What the served documents asked the server for: their frames, includes and pictures.

@@ -14,6 +14,7 @@ the memory of one run.
 import pathlib
 import random
 import sys
+import zlib
 
 WORDS = ("the of window layout scan update setting file network account history report status item "
          "schedule protection automatic backup complete warning detail option general advanced").split()
@@ -354,6 +355,60 @@ def blinking_gif():
             b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00" + frame(0) + frame(1) + b"\x3b")
 
 
+def gif(width, height, frames, hundredths):
+    """An image of `frames` frames of `width` by `height` pixels and `hundredths` of a second each, whose data codes
+    each pixel alone, with a clear code every 120 so that the codes stay a byte long."""
+    palette = b"".join(bytes((n * 2, 255 - n * 2, n)) for n in range(128))
+    data = bytearray()
+    pixels = width * height
+    for index in range(frames):
+        codes = bytearray()
+        for start in range(0, pixels, 120):
+            codes.append(128)
+            codes += bytes((start // 120 + index) % 128 for _ in range(min(120, pixels - start)))
+        codes.append(129)
+        blocks = b"".join(bytes((len(codes[at:at + 255]),)) + codes[at:at + 255] for at in range(0, len(codes), 255))
+        data += (b"\x21\xf9\x04\x04" + hundredths.to_bytes(2, "little") + b"\x00\x00"
+                 b"\x2c\x00\x00\x00\x00" + width.to_bytes(2, "little") + height.to_bytes(2, "little") + b"\x00"
+                 b"\x07" + blocks + b"\x00")
+    return (b"GIF89a" + width.to_bytes(2, "little") + height.to_bytes(2, "little") + b"\xf6\x00\x00" + palette
+            + b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00" + bytes(data) + b"\x3b")
+
+
+def apng(width, height, frames, numerator, denominator):
+    """An animated PNG of `frames` frames of `width` by `height` pixels, each of `numerator`/`denominator` seconds,
+    which plays without end."""
+    def chunk(kind, data):
+        return len(data).to_bytes(4, "big") + kind + data + zlib.crc32(kind + data).to_bytes(4, "big")
+
+    def pixels(index):
+        row = bytes((index * 5 % 256, 255 - index * 3 % 256, index % 256, 255)) * width
+        return zlib.compress(b"".join(b"\x00" + row for _ in range(height)))
+
+    size = width.to_bytes(4, "big") + height.to_bytes(4, "big")
+    made = [b"\x89PNG\r\n\x1a\n", chunk(b"IHDR", size + b"\x08\x06\x00\x00\x00"),
+            chunk(b"acTL", frames.to_bytes(4, "big") + b"\x00\x00\x00\x00")]
+    sequence = 0
+    for index in range(frames):
+        control = (sequence.to_bytes(4, "big") + size + bytes(8) + numerator.to_bytes(2, "big")
+                   + denominator.to_bytes(2, "big") + b"\x00\x00")
+        made.append(chunk(b"fcTL", control))
+        sequence += 1
+        if index == 0:
+            made.append(chunk(b"IDAT", pixels(index)))
+        else:
+            made.append(chunk(b"fdAT", sequence.to_bytes(4, "big") + pixels(index)))
+            sequence += 1
+    made.append(chunk(b"IEND", b""))
+    return b"".join(made)
+
+
+def said_huge_gif():
+    """An image that says it is 30,000 by 30,000 pixels, whose one frame codes a few pixels and ends."""
+    return (b"GIF89a\x30\x75\x30\x75\x80\x00\x00" b"\xc0\x10\x10\xff\xff\xff"
+            b"\x2c\x00\x00\x00\x00\x30\x75\x30\x75\x00" b"\x02\x02\x44\x01\x00" b"\x3b")
+
+
 def still_gif():
     """An image of one pixel of one frame."""
     return (b"GIF89a\x01\x00\x01\x00\x80\x00\x00" b"\xc0\x10\x10\xff\xff\xff"
@@ -493,6 +548,132 @@ FURTHER_PATTERNS = ((interval_changes, 5_000), (ended_restarts, 20_000), (popup_
                     (many_rules, 100_000), (picture_changes, 1_000))
 
 
+def editor_loads(rng, count, starter="p", whole=True):
+    """Ten editors, into one of which one timer of ten loads markup of `count` paragraphs every 20 ms, an editor after
+    another: the whole content of each replaced again and again."""
+    doublings = max(count.bit_length() - 1, 0)
+    return grouped(10, 1, "div.g{display:block} richtext{display:block;height:20px;overflow:hidden}",
+                   lambda groups: f's = "<p>word</p>", d = @(f, n) n ? (s = s + s, f(f, n - 1)) # 0,'
+                   f' d(d, {doublings}), g.$1(richtext).loadHTML(s)', starter, whole,
+                   item="<richtext><p>text</p></richtext>", interval=20)
+
+
+def editor_pastes(rng, count, starter="p", whole=True):
+    """Ten text editors, into one of which one timer of ten inserts a text of `count` characters every 20 ms, an
+    editor after another: a text that grows by millions of characters, and an undo that keeps each insertion."""
+    doublings = max(count.bit_length() - 4, 0)
+    return grouped(10, 1, "div.g{display:block} textarea{display:block;height:20px;overflow:hidden}",
+                   lambda groups: f's = "a few words ", d = @(f, n) n ? (s = s + s, f(f, n - 1)) # 0,'
+                   f' d(d, {doublings}), g.$1(textarea).insertText(s)', starter, whole,
+                   item="<textarea>text</textarea>", interval=20)
+
+
+def editor_inserts(rng, count, starter="p", whole=True):
+    """Ten editors, into one of which one timer of ten inserts markup of `count` paragraphs every 20 ms, an editor
+    after another: a paste that the undo keeps, again and again."""
+    doublings = max(count.bit_length() - 1, 0)
+    return grouped(10, 1, "div.g{display:block} richtext{display:block;height:20px;overflow:hidden}",
+                   lambda groups: f's = "<p>a few words</p>", d = @(f, n) n ? (s = s + s, f(f, n - 1)) # 0,'
+                   f' d(d, {doublings}), g.$1(richtext).insert(s)', starter, whole,
+                   item="<richtext><p>text</p></richtext>", interval=20)
+
+
+def played_pictures(rng, count, starter="p", whole=True):
+    """`count` elements that show a picture of a server of 3,000 frames of 20 by 20 pixels, 10 ms each, which one
+    timer of ten hides or shows a group after another every 50 ms: a long animation decoded and played."""
+    return grouped(count, 100, "div.g{display:block} i{display:block;width:100px;height:1px;"
+                   "background-image:url({served}long.gif)}", HIDE_OR_SHOW, starter, whole)
+
+
+def quick_pictures(rng, count, starter="p", whole=True):
+    """As `played_pictures`, with a picture of 3,000 frames of no delay, which last a millisecond each."""
+    return played_pictures(rng, count, starter, whole).replace("long.gif", "quick.png")
+
+
+def huge_pictures(rng, count, starter="p", whole=True):
+    """Pictures of a server that say they are 30,000 by 30,000 pixels, whose source one timer of ten changes every
+    50 ms, a picture after another: what decoding them would cost, and hold."""
+    return grouped(count, 1, "div.g{display:block} img{display:block;width:4px;height:4px}",
+                   lambda groups: 'g.$1(img).src = "{served}huge.gif?" + self.k + "-" + self.r', starter, whole,
+                   item="<img>")
+
+
+def frame_fans(rng, count, starter="p", whole=True):
+    """Fifty served frames of `restyles-5k`: a frame that holds many frames, each within what a frame may start."""
+    body = "".join('<frame src="{served}restyles-5k.htm" style="display:block;height:2px"></frame>'
+                   for _ in range(count // 5_000))
+    return page("", body) if whole else body
+
+
+def huge_texts(rng, count, starter="p", whole=True):
+    """Ten blocks, whose text one timer of ten replaces by a text of `count` characters in words every 20 ms, a block
+    after another: text of millions of characters in one element, laid out again at each tick."""
+    doublings = max(count.bit_length() - 3, 0)
+    return grouped(10, 1, "div.g{display:block;width:300px} u{display:block}",
+                   lambda groups: f's = "word ", d = @(f, n) n ? (s = s + s, f(f, n - 1)) # 0, d(d, {doublings}),'
+                   ' g.$1(u):value = s + r', starter, whole, item="<u>text</u>", interval=20)
+
+
+def huge_text_triples(rng, count, starter="p", whole=True):
+    """As `huge_texts`, with three blocks in each group, all three of which a tick gives such a text."""
+    return huge_texts(rng, count, starter, whole).replace("<u>text</u>", "<u>text</u>" * 3).replace(
+        "g.$1(u):value", "g.$(u):value")
+
+
+def size_loops(rng, count, starter="p", whole=True):
+    """`count` blocks whose change of size changes their width again: a layout that never settles. The ten timers
+    set one group after another going."""
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px;width:100px}"
+                   " i[w]{width:50px} i[go]{size-changed!:self.w = self.w ? null # 1;}",
+                   lambda groups: f"r < {max(groups // 10, 1)} ? (g.$(i).go = 1)", starter, whole)
+
+
+def blend_cancels(rng, count, starter="p", whole=True):
+    """Groups of a thousand elements with a blend transition on hover, which one timer of ten starts and takes back in
+    the same tick on a group after another every 20 ms: a thousand transitions started and cancelled at each tick."""
+    return grouped(count, 1_000, "div.g{display:block} i{display:block;height:1px;transition:blend}"
+                   " i:hover{background-color:#c01010}",
+                   lambda groups: "g.$(i):hover = true, g.$(i):hover = false, g.$(i):hover = true", starter, whole,
+                   interval=20)
+
+
+def deep_trees(rng, count, starter="p", whole=True):
+    """A tree `count` levels deep, whose state at the top one timer of ten toggles every 20 ms, under rules whose
+    selectors reach from each element up to the top through long chains of ancestors."""
+    rules = ("div.g{display:block} div.g div{display:block;padding-left:1px}"
+             " div.g:checked div div div div div div div div b{height:2px} b{display:block;height:1px}"
+             " div.g:checked div:not(.x) div:not(.y) div div div div div div div div div div i{height:2px}")
+    item = "<div>" * count + "<b></b><i></i>" + "</div>" * count
+    return grouped(10, 1, rules, lambda groups: "g:checked = !g:checked", starter, whole, item=item, interval=20)
+
+
+def font_changes(rng, count, starter="p", whole=True):
+    """Groups of a thousand words, whose size and face one timer of ten changes at each tick to one of a hundred, a
+    group after another every 20 ms: a font made again and again."""
+    faces = ("Arial", "Times New Roman", "Courier New", "Verdana", "Tahoma")
+    rules = "".join(f'div.g[f="{n}"] i{{font-size:{6 + n % 40}px;font-family:"{faces[n % 5]}"}}\n'
+                    for n in range(100))
+    return grouped(count, 1_000, "div.g{display:block} i{display:inline}\n" + rules,
+                   lambda groups: "g.f = (int(g.f) + 7) % 100", starter, whole, item="<i>word </i>", interval=20)
+
+
+def many_sheets(rng, count, starter="p", whole=True):
+    """A page that links `count` style sheets of a server, each of a few rules, beside ten timers that restyle its
+    groups every 20 ms."""
+    links = "".join(f'<link rel="stylesheet" href="{{served}}sheet.css?{n}">' for n in range(count))
+    made = restyles(rng, 5_000, starter=starter, whole=whole)
+    return made.replace("<head>", "<head>" + links) if whole else links + made
+
+
+# Further ways yet of a served frame or include: rewrites, pastes, long texts, layouts that never settle, cancelled
+# transitions, deep trees, fonts and many sheets.
+PROBED_PATTERNS = ((editor_loads, 8_000), (editor_pastes, 100_000), (editor_inserts, 1_000),
+                   (played_pictures, 1_000), (quick_pictures, 1_000), (quick_pictures, 5_000), (huge_pictures, 1_000),
+                   (frame_fans, 250_000), (huge_texts, 2_000_000), (huge_texts, 8_000_000),
+                   (huge_text_triples, 2_000_000), (size_loops, 10_000), (blend_cancels, 60_000),
+                   (deep_trees, 10_000), (font_changes, 20_000), (many_sheets, 1_000))
+
+
 def served(rng, count, made, kind):
     """The busy page with a frame or an include that a server on the loopback interface sends: `made` with
     `count`, whose name the bench host serves for the placeholder."""
@@ -532,11 +713,13 @@ def own_documents(folder):
              ("include-timer-spread-50k", lambda rng, count: timer_spread(rng, count, whole=False), 50_000),
              ("include-animation-restarts-60k",
               lambda rng, count: animation_restarts(rng, count, starter="dt", whole=False), 60_000)]
-    for made, count in OUTSIDE_PATTERNS + FURTHER_PATTERNS:
+    for made, count in OUTSIDE_PATTERNS + FURTHER_PATTERNS + PROBED_PATTERNS:
         name = f"{made.__name__.replace('_', '-')}-{count // 1000}k"
         jobs += [(name, made, count),
                  (f"include-{name}", lambda rng, count, made=made: made(rng, count, starter="dt", whole=False), count)]
-    for made, count in ((timer_spread, 50_000), (animation_restarts, 60_000)) + OUTSIDE_PATTERNS + FURTHER_PATTERNS:
+    tried = (((timer_spread, 50_000), (animation_restarts, 60_000))
+             + OUTSIDE_PATTERNS + FURTHER_PATTERNS + PROBED_PATTERNS)
+    for made, count in tried:
         for kind in ("frame", "include"):
             jobs.append((f"busy-served-{kind}-{made.__name__.replace('_', '-')}-{count // 1000}k",
                          lambda rng, count, made=made, kind=kind: served(rng, count, made, kind), count))
@@ -554,6 +737,11 @@ def own_documents(folder):
         (folder / f"{name}.htm").write_text(make(random.Random(1), size), encoding="ascii")
     (folder / "blinking.gif").write_bytes(blinking_gif())
     (folder / "still.gif").write_bytes(still_gif())
+    (folder / "long.gif").write_bytes(gif(20, 20, 3_000, 1))
+    (folder / "huge.gif").write_bytes(said_huge_gif())
+    (folder / "quick.png").write_bytes(apng(20, 20, 3_000, 0, 0))
+    (folder / "sheet.css").write_text("".join(f"div.g u.n{n}{{height:{n % 3}px}}\n" for n in range(20)),
+                                      encoding="ascii")
 
 
 def main(folder):

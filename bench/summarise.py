@@ -53,6 +53,8 @@ def targets(figures):
     for name in sorted({name for name, metric in figures if metric == "busy-memory"}):
         yield target(f"busy {name}: growth from its scripts (MB)", figure(name, "busy-memory"), 500)
         yield target(f"busy {name}: longest wait for a click (ms)", figure(name, "busy-click-ms"), 1000)
+        yield target(f"busy {name}: longest that one message held the thread (ms)",
+                     figure(name, "busy-longest-dispatch-ms"), 1000)
         yield target(f"busy {name}: load, frames included (ms)", figure(name, "busy-load-ms"), 1000)
         yield target(f"busy {name}: wait for a click at once after the load (ms)", figure(name, "busy-first-click-ms"),
                      1000)

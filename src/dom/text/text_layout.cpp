@@ -6,6 +6,7 @@
 #include "dom/text/line_layout.h"
 #include "dom/text/run_building.h"
 #include "gfx/graphics.h"
+#include "tool/eval/budget.h"
 #include "view/view.h"
 
 namespace dom {
@@ -97,6 +98,7 @@ bool text_block::lay_out_lines(view::view& view) {
 
     const auto flow = std::make_unique<line_layout>(view, *this, std::exchange(runs, {}));
     int height = flow->lay_out();
+    view.boxes_laid_out += static_cast<std::int64_t>(flow->runs.size()) / tool::eval::runs_per_laid_out_box;
     if (flow->runs.empty() && preserves_white_space())
         height = line_height;
     if (floats())

@@ -41,6 +41,10 @@ inline constexpr int animation_step_steps = 256;
 inline constexpr int restyle_steps = 256;
 /// Of each element that the tick's update lays out, and of each child that such a layout places.
 inline constexpr int layout_steps = 64;
+/// The runs of text that a text block's layout places for the cost of one element laid out: building, breaking into
+/// lines and later freeing a run costs some eight steps, so that a text of a million words is charged as what it
+/// costs, not as one element.
+inline constexpr int runs_per_laid_out_box = 8;
 
 /// Of a change that a script makes to an object (an attribute, a style, a state or the value of an element), and of a
 /// call of an object's method (an element's, a set's for each of its elements, the window's): such work costs up to
