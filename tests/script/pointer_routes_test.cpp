@@ -1,6 +1,8 @@
 #include "api/acting_origin.h"
 #include "api/element.h"
+#include "runner/http_server.h"
 #include "script/script_runs.h"
+#include "support/live_window.h"
 #include "support/page.h"
 #include "support/spy.h"
 #include "view/actor.h"
@@ -220,6 +222,85 @@ TEST(pointer_routes, code_closes_a_popup_that_holds_the_keys_only_as_it_may_move
         shown.advance(300);
         EXPECT_EQ(shown["#pop"].has_state(dom::element_state::popup), shows) << where;
         EXPECT_EQ(test::name_of(shown.view().focus_element()), keys) << where;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// A local page whose #under lies at the top of its box only while the user's mouse hovers the box, whose rules then
+/// take away the input above it. Where those rules come from a served sheet that the page links, or from the STYLE of
+/// a served include, what the user's move then brings under the mouse came by the server's text, and #under's handlers
+/// have the server's powers; the same rules of the page's own keep local ones, and so does the user's own move onto
+/// #under from below it.
+TEST(pointer_routes, answer_what_a_served_rule_of_a_state_moves_under_the_mouse_for_that_rule) {
+    enum class from { linked_sheet, include, own_sheet };
+    const std::string rules = "#box:hover #local { display: none }";
+    for (const from given : {from::linked_sheet, from::include, from::own_sheet}) {
+        const int where = static_cast<int>(given);
+        test::http_server server;
+        server.serve("/rules.css", "text/css", rules);
+        server.serve("/include.htm", "text/html", "<style>" + rules + "</style><p>served</p>");
+        std::string body = "<div#box><input#local><div#under/><div#tail/></div>";
+        if (given == from::linked_sheet)
+            body = "<link rel=stylesheet href='" + server.url("/rules.css") + "'>" + body;
+        if (given == from::include)
+            body += "<include src='" + server.url("/include.htm") + "'></include>";
+        test::live_window window("#local { display: block; width: 100px; height: 20px; margin: 0; border: none; "
+                                 "padding: 0 } #under, #tail { height: 40px } " +
+                                     (given == from::own_sheet ? rules : std::string()),
+                                 body);
+        std::vector<bool> reached;
+        test::spy::on(window["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
+                reached.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+        window.move_mouse({10, 10});
+        ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
+        EXPECT_EQ(reached.front(), given != from::own_sheet) << where;
+
+        // The user's own move onto it is the user's.
+        window.move_mouse({10, 60});
+        reached.clear();
+        window.move_mouse({12, 12});
+        ASSERT_FALSE(reached.empty()) << where;
+        EXPECT_EQ(reached.front(), false) << where;
+    }
+}
+
+/// A slide that the rules of a served sheet give an expanding element brings a local element under the resting mouse
+/// step by step: what comes there comes for that sheet, even where the host expands it. The page's own rules keep
+/// local powers.
+TEST(pointer_routes, answer_what_a_slide_of_a_served_sheet_moves_under_a_still_mouse_for_that_sheet) {
+    for (const bool served : {true, false}) {
+        page shown;
+        const std::string sheet = "#grow { transition: slide; } #grow:collapsed > p { display: none; }";
+        const std::string sheet_url = "http://pages.example/rules.css";
+        if (served)
+            shown.serve(sheet_url, sheet);
+        shown.load_body("p { margin: 0; height: 100px } #under { height: 40px }" + (served ? std::string() : sheet),
+                        (served ? "<link rel=stylesheet href='" + sheet_url + "'>" : std::string()) +
+                            "<div#grow><p>x</p></div><div#under/>");
+        shown["#grow"].set_state(shown.view(), dom::element_state::collapsed);
+        shown.flush();
+        shown.advance(100);
+        ASSERT_EQ(shown.box_of("#under").top, 0) << served;
+        std::vector<bool> entered;
+        test::spy::on(shown["#under"]).mouse = [&](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::enter))
+                entered.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+        // The mouse rests where #under is once the slide is about half done.
+        const gfx::point rest{10, 60};
+        shown.move_mouse(rest);
+        shown.view().mouse_input(mouse_code::idle, 0, 0, rest);
+        shown.advance(50);
+        shown["#grow"].set_state(shown.view(), dom::element_state::expanded);
+        shown.advance(2000);
+        EXPECT_EQ(entered, std::vector<bool>{served}) << served;
     }
 }
 
