@@ -305,3 +305,45 @@ TEST(pointer_routes, answer_what_a_slide_of_a_served_sheet_moves_under_a_still_m
 }
 
 } // namespace
+
+namespace {
+
+/// An include, served or from a local file, lays an element of its own over a local one under the resting mouse, and
+/// its timer then takes the cover away by each way that changes what a point hits: its display, its visibility, its
+/// stacking order, its place, directly or by a class of its own sheet. What the still mouse then meets on the local
+/// element comes for the include: the server's powers, or local ones from a local file.
+TEST(pointer_routes, answer_what_a_cover_taken_away_by_code_uncovers_under_a_still_mouse_for_that_code) {
+    for (const char* change :
+         {"self.style = \"display: none\"", "self.style = \"visibility: hidden\"", "self.style = \"z-index: -1\"",
+          "self.style = \"left: 300px\"", "self.class = \"low\"", "self.class = \"gone\""}) {
+        for (const bool served : {true, false}) {
+            const std::string where = std::string(change) + (served ? " served" : " local");
+            page shown;
+            css::install_script_runner();
+            const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+            shown.serve(include_url, "<style>#cover.low { z-index: -1 } #cover.gone { display: none }</style>"
+                                     "<div id=cover style='assigned!: self.start-timer(50); timer!: " +
+                                         std::string(change) + ", cancel;'></div>");
+            shown.load_body("body { margin: 0 } #under { height: 100px } #cover { position: absolute; left: 0; top: 0; "
+                            "width: 200px; height: 100px; z-index: 5 }",
+                            "<div#under/><include src='" + include_url + "'></include>");
+            shown.flush();
+            std::vector<bool> reached;
+            test::spy::on(shown["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
+                if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
+                    reached.push_back(view::actor::is_narrowed_now());
+                return false;
+            };
+            const gfx::point point{20, 50};
+            shown.move_mouse(point);
+            shown.view().mouse_input(mouse_code::idle, 0, 0, point);
+            ASSERT_TRUE(reached.empty()) << where;
+            shown.advance(300);
+            shown.view().mouse_input(mouse_code::idle, 0, 0, point);
+            ASSERT_FALSE(reached.empty()) << where;
+            EXPECT_EQ(reached, std::vector<bool>(reached.size(), served)) << where;
+        }
+    }
+}
+
+} // namespace
