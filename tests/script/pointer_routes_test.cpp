@@ -14,6 +14,16 @@ namespace {
 using test::page;
 using view::mouse_code;
 
+/// Logs, for each entry and rest of the mouse that reaches `element`, whether it came with fewer powers than local
+/// code.
+void log_arrivals(dom::element& element, std::vector<bool>& reached) {
+    test::spy::on(element).mouse = [&reached](dom::element&, view::mouse_event& event) {
+        if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
+            reached.push_back(view::actor::is_narrowed_now());
+        return false;
+    };
+}
+
 /// A local scrolling box whose #under lies below its first 100 pixels, followed in the box by an include from the
 /// server or from a local file with an input #far, whose timer runs `moving` once. The mouse rests at the top of the
 /// box, and what reaches #under is logged with whether it came with fewer powers than local code.
@@ -28,11 +38,7 @@ struct box_with_include : page {
                   "display: block; height: 20px; margin: 0 }",
                   "<div#box><div#gap/><div#under/><include src='" + include_url + "'></include></div>");
         flush();
-        test::spy::on((*this)["#under"]).mouse = [this](dom::element&, view::mouse_event& event) {
-            if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
-                reached.push_back(view::actor::is_narrowed_now());
-            return false;
-        };
+        log_arrivals((*this)["#under"], reached);
     }
 
     static constexpr gfx::point point{10, 50};
@@ -74,11 +80,7 @@ TEST(pointer_routes, answer_what_a_hidden_popup_uncovers_under_a_still_mouse_for
         shown.flush();
         ASSERT_TRUE(shown["#pop"].has_state(dom::element_state::popup)) << served;
         std::vector<bool> reached;
-        test::spy::on(shown["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
-            if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
-                reached.push_back(view::actor::is_narrowed_now());
-            return false;
-        };
+        log_arrivals(shown["#under"], reached);
         const gfx::point point{20, 50};
         shown.move_mouse(point);
         ASSERT_TRUE(reached.empty()) << served;
@@ -252,11 +254,7 @@ TEST(pointer_routes, answer_what_a_served_rule_of_a_state_moves_under_the_mouse_
                                      (given == from::own_sheet ? rules : std::string()),
                                  body);
         std::vector<bool> reached;
-        test::spy::on(window["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
-            if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
-                reached.push_back(view::actor::is_narrowed_now());
-            return false;
-        };
+        log_arrivals(window["#under"], reached);
         window.move_mouse({10, 10});
         ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
         EXPECT_EQ(reached.front(), given != from::own_sheet) << where;
@@ -329,11 +327,7 @@ TEST(pointer_routes, answer_what_a_cover_taken_away_by_code_uncovers_under_a_sti
                             "<div#under/><include src='" + include_url + "'></include>");
             shown.flush();
             std::vector<bool> reached;
-            test::spy::on(shown["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
-                if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
-                    reached.push_back(view::actor::is_narrowed_now());
-                return false;
-            };
+            log_arrivals(shown["#under"], reached);
             const gfx::point point{20, 50};
             shown.move_mouse(point);
             shown.view().mouse_input(mouse_code::idle, 0, 0, point);
