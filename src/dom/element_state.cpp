@@ -2,8 +2,12 @@
 
 #include "css/cascade/master_sheet.h"
 #include "dom/child_walks.h"
+#include "view/actor.h"
 #include "view/origin.h"
 #include "view/view.h"
+
+#include <optional>
+#include <vector>
 
 namespace dom {
 namespace {
@@ -30,14 +34,36 @@ element* style_set_root(element& member) {
 }
 
 bool state_affects_style(view::document& document, element& changed, element_state bits,
-                         css::state_place where = css::state_place::anywhere) {
+                         css::state_place where = css::state_place::anywhere,
+                         std::vector<tool::string>* sources = nullptr) {
     if (any(bits & expansion))
         bits |= expansion;
     const element* scope = style_set_root(changed);
     if (scope == &changed)
         bits |= root;
-    return document.style_sheet().depends_on_states(changed, bits, where, scope) ||
+    return document.style_sheet().depends_on_states(changed, bits, where, scope, sources) ||
            css::master_style_sheet().depends_on_states(changed, bits, where, scope);
+}
+
+/// Whether a change of `bits` of `changed` may change a style, as `state_affects_style` answers. What the restyle then
+/// moves may come under a mouse that stays where it is: where rules of a text of another origin than the document's
+/// that move boxes depend on those states (a served sheet that a local page links, the STYLE of a served include),
+/// that came by their text, which is answered for it then as well as for whoever acts
+/// (`view::view::note_pointer_mover`). `moved_by` is set to that text's code, for the transition that the change
+/// starts.
+bool restyles_for_states(view::view& view, view::document& document, element& changed, element_state bits,
+                         view::actor* moved_by = nullptr) {
+    std::vector<tool::string> sources;
+    const bool restyles = state_affects_style(document, changed, bits, css::state_place::anywhere, &sources);
+    view::actor by_rules;
+    for (const tool::string& source : sources)
+        by_rules = view::actor::least(by_rules, view::actor(view::source_origin(document, source), &document, source));
+    if (!by_rules.is_narrowed())
+        return restyles;
+    view.note_pointer_mover(view::actor::least(view::actor::now(), by_rules));
+    if (moved_by)
+        *moved_by = std::move(by_rules);
+    return restyles;
 }
 
 /// The element, or for inline text the ancestor whose lines show it.
@@ -90,6 +116,16 @@ bool start_transition(view::view& view, element& changed, css::transition kind, 
         return true;
     changed.forget_style();
     return false;
+}
+
+/// Starts the transition that the change asks for (`start_transition`) as the rules that moved the boxes for it
+/// (`restyles_for_states`) and whoever acts: its steps then move what lies under the mouse for them.
+bool start_transition_for(const view::actor& moved_by, view::view& view, element& changed, css::transition kind,
+                          element_state bits, const style& old_style, const style& new_style) {
+    std::optional<view::actor_scope> by_rules;
+    if (moved_by.is_code())
+        by_rules.emplace(moved_by);
+    return start_transition(view, changed, kind, bits, old_style, new_style);
 }
 
 /// Disabling reaches the descendants, whose rules were not asked.
@@ -194,7 +230,8 @@ bool element::set_state(view::view& view, element_state bits) {
     view::document* document = this->document();
     if (!document)
         return false;
-    if (!state_affects_style(*document, *this, bits)) {
+    view::actor moved_by;
+    if (!restyles_for_states(view, *document, *this, bits, &moved_by)) {
         if (any(bits & disabled))
             restyle_for_disabling(view, *this);
         return true;
@@ -212,7 +249,8 @@ bool element::set_state(view::view& view, element_state bits) {
         view.stop_animation(*box);
         view.refresh_element_area(*box);
     }
-    if (box == this && start_transition(view, *this, new_style->transition, bits, *old_style, *new_style)) {
+    if (box == this &&
+        start_transition_for(moved_by, view, *this, new_style->transition, bits, *old_style, *new_style)) {
         if (new_style->transition == css::transition::slide || any(bits & expanded))
             on_visibility_change(view, any(bits & expanded));
     }
@@ -239,7 +277,8 @@ bool element::clear_state(view::view& view, element_state bits) {
     }
 
     view::document* document = this->document();
-    if (!document || !state_affects_style(*document, *this, removed)) {
+    view::actor moved_by;
+    if (!document || !restyles_for_states(view, *document, *this, removed, &moved_by)) {
         erase_state(bits);
         if (any(bits & disabled))
             restyle_for_disabling(view, *this);
@@ -259,7 +298,7 @@ bool element::clear_state(view::view& view, element_state bits) {
     view.updates.schedule(view, this, any(removed & expansion) || !old_style->same_layout(*new_style));
 
     if (box == this &&
-        start_transition(view, *this, old_style->transition, bits & ~collapsed, *old_style, *new_style)) {
+        start_transition_for(moved_by, view, *this, old_style->transition, bits & ~collapsed, *old_style, *new_style)) {
         if (any(bits & expanded))
             on_visibility_change(view, false);
     }
@@ -273,7 +312,7 @@ bool element::set_focus_state(view::view& view, bool by_keyboard) {
         return false;
 
     const auto self = keep_alive(*this);
-    if (state_affects_style(*document, *this, state)) {
+    if (restyles_for_states(view, *document, *this, state)) {
         view.refresh_element_area(painting_box(view, *this));
         restyle_for_focus(view, *this, *this, state_affects_style(*document, *this, state, css::state_place::context));
     }
@@ -285,7 +324,7 @@ bool element::set_focus_state(view::view& view, bool by_keyboard) {
 bool element::clear_focus_state(view::view& view) {
     const auto self = keep_alive(*this);
     view::document* document = this->document();
-    const bool affects_style = document && state_affects_style(*document, *this, state);
+    const bool affects_style = document && restyles_for_states(view, *document, *this, state);
     const bool reaches_below = affects_style && state_affects_style(*document, *this, state, css::state_place::context);
     const tool::handle<element> box = affects_style ? &painting_box(view, *this) : nullptr;
     state &= ~(focus | tab_focus | active);

@@ -1,6 +1,8 @@
 #include "api/acting_origin.h"
 #include "api/element.h"
+#include "runner/http_server.h"
 #include "script/script_runs.h"
+#include "support/live_window.h"
 #include "support/page.h"
 #include "support/spy.h"
 #include "view/actor.h"
@@ -11,6 +13,16 @@ namespace {
 
 using test::page;
 using view::mouse_code;
+
+/// Logs, for each entry and rest of the mouse that reaches `element`, whether it came with fewer powers than local
+/// code.
+void log_arrivals(dom::element& element, std::vector<bool>& reached) {
+    test::spy::on(element).mouse = [&reached](dom::element&, view::mouse_event& event) {
+        if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
+            reached.push_back(view::actor::is_narrowed_now());
+        return false;
+    };
+}
 
 /// A local scrolling box whose #under lies below its first 100 pixels, followed in the box by an include from the
 /// server or from a local file with an input #far, whose timer runs `moving` once. The mouse rests at the top of the
@@ -26,11 +38,7 @@ struct box_with_include : page {
                   "display: block; height: 20px; margin: 0 }",
                   "<div#box><div#gap/><div#under/><include src='" + include_url + "'></include></div>");
         flush();
-        test::spy::on((*this)["#under"]).mouse = [this](dom::element&, view::mouse_event& event) {
-            if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
-                reached.push_back(view::actor::is_narrowed_now());
-            return false;
-        };
+        log_arrivals((*this)["#under"], reached);
     }
 
     static constexpr gfx::point point{10, 50};
@@ -72,11 +80,7 @@ TEST(pointer_routes, answer_what_a_hidden_popup_uncovers_under_a_still_mouse_for
         shown.flush();
         ASSERT_TRUE(shown["#pop"].has_state(dom::element_state::popup)) << served;
         std::vector<bool> reached;
-        test::spy::on(shown["#under"]).mouse = [&reached](dom::element&, view::mouse_event& event) {
-            if (event.is_bubbling(mouse_code::enter) || event.is_bubbling(mouse_code::idle))
-                reached.push_back(view::actor::is_narrowed_now());
-            return false;
-        };
+        log_arrivals(shown["#under"], reached);
         const gfx::point point{20, 50};
         shown.move_mouse(point);
         ASSERT_TRUE(reached.empty()) << served;
@@ -220,6 +224,119 @@ TEST(pointer_routes, code_closes_a_popup_that_holds_the_keys_only_as_it_may_move
         shown.advance(300);
         EXPECT_EQ(shown["#pop"].has_state(dom::element_state::popup), shows) << where;
         EXPECT_EQ(test::name_of(shown.view().focus_element()), keys) << where;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// A local page whose #under lies at the top of its box only while the user's mouse hovers the box, whose rules then
+/// take away the input above it. Where those rules come from a served sheet that the page links, or from the STYLE of
+/// a served include, what the user's move then brings under the mouse came by the server's text, and #under's handlers
+/// have the server's powers; the same rules of the page's own keep local ones, and so does the user's own move onto
+/// #under from below it.
+TEST(pointer_routes, answer_what_a_served_rule_of_a_state_moves_under_the_mouse_for_that_rule) {
+    enum class from { linked_sheet, include, own_sheet };
+    const std::string rules = "#box:hover #local { display: none }";
+    for (const from given : {from::linked_sheet, from::include, from::own_sheet}) {
+        const int where = static_cast<int>(given);
+        test::http_server server;
+        server.serve("/rules.css", "text/css", rules);
+        server.serve("/include.htm", "text/html", "<style>" + rules + "</style><p>served</p>");
+        std::string body = "<div#box><input#local><div#under/><div#tail/></div>";
+        if (given == from::linked_sheet)
+            body = "<link rel=stylesheet href='" + server.url("/rules.css") + "'>" + body;
+        if (given == from::include)
+            body += "<include src='" + server.url("/include.htm") + "'></include>";
+        test::live_window window("#local { display: block; width: 100px; height: 20px; margin: 0; border: none; "
+                                 "padding: 0 } #under, #tail { height: 40px } " +
+                                     (given == from::own_sheet ? rules : std::string()),
+                                 body);
+        std::vector<bool> reached;
+        log_arrivals(window["#under"], reached);
+        window.move_mouse({10, 10});
+        ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
+        EXPECT_EQ(reached.front(), given != from::own_sheet) << where;
+
+        // The user's own move onto it is the user's.
+        window.move_mouse({10, 60});
+        reached.clear();
+        window.move_mouse({12, 12});
+        ASSERT_FALSE(reached.empty()) << where;
+        EXPECT_EQ(reached.front(), false) << where;
+    }
+}
+
+/// A slide that the rules of a served sheet give an expanding element brings a local element under the resting mouse
+/// step by step: what comes there comes for that sheet, even where the host expands it. The page's own rules keep
+/// local powers.
+TEST(pointer_routes, answer_what_a_slide_of_a_served_sheet_moves_under_a_still_mouse_for_that_sheet) {
+    for (const bool served : {true, false}) {
+        page shown;
+        const std::string sheet = "#grow { transition: slide; } #grow:collapsed > p { display: none; }";
+        const std::string sheet_url = "http://pages.example/rules.css";
+        if (served)
+            shown.serve(sheet_url, sheet);
+        shown.load_body("p { margin: 0; height: 100px } #under { height: 40px }" + (served ? std::string() : sheet),
+                        (served ? "<link rel=stylesheet href='" + sheet_url + "'>" : std::string()) +
+                            "<div#grow><p>x</p></div><div#under/>");
+        shown["#grow"].set_state(shown.view(), dom::element_state::collapsed);
+        shown.flush();
+        shown.advance(100);
+        ASSERT_EQ(shown.box_of("#under").top, 0) << served;
+        std::vector<bool> entered;
+        test::spy::on(shown["#under"]).mouse = [&](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::enter))
+                entered.push_back(view::actor::is_narrowed_now());
+            return false;
+        };
+        // The mouse rests where #under is once the slide is about half done.
+        const gfx::point rest{10, 60};
+        shown.move_mouse(rest);
+        shown.view().mouse_input(mouse_code::idle, 0, 0, rest);
+        shown.advance(50);
+        shown["#grow"].set_state(shown.view(), dom::element_state::expanded);
+        shown.advance(2000);
+        EXPECT_EQ(entered, std::vector<bool>{served}) << served;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// An include, served or from a local file, lays an element of its own over a local one under the resting mouse, and
+/// its timer then takes the cover away by each way that changes what a point hits: its display, its visibility, its
+/// stacking order, its place, directly or by a class of its own sheet. What the still mouse then meets on the local
+/// element comes for the include: the server's powers, or local ones from a local file.
+TEST(pointer_routes, answer_what_a_cover_taken_away_by_code_uncovers_under_a_still_mouse_for_that_code) {
+    for (const char* change :
+         {"self.style = \"display: none\"", "self.style = \"visibility: hidden\"", "self.style = \"z-index: -1\"",
+          "self.style = \"left: 300px\"", "self.class = \"low\"", "self.class = \"gone\""}) {
+        for (const bool served : {true, false}) {
+            const std::string where = std::string(change) + (served ? " served" : " local");
+            page shown;
+            css::install_script_runner();
+            const std::string include_url = served ? "http://pages.example/include.htm" : "include.htm";
+            shown.serve(include_url, "<style>#cover.low { z-index: -1 } #cover.gone { display: none }</style>"
+                                     "<div id=cover style='assigned!: self.start-timer(50); timer!: " +
+                                         std::string(change) + ", cancel;'></div>");
+            shown.load_body("body { margin: 0 } #under { height: 100px } #cover { position: absolute; left: 0; top: 0; "
+                            "width: 200px; height: 100px; z-index: 5 }",
+                            "<div#under/><include src='" + include_url + "'></include>");
+            shown.flush();
+            std::vector<bool> reached;
+            log_arrivals(shown["#under"], reached);
+            const gfx::point point{20, 50};
+            shown.move_mouse(point);
+            shown.view().mouse_input(mouse_code::idle, 0, 0, point);
+            ASSERT_TRUE(reached.empty()) << where;
+            shown.advance(300);
+            shown.view().mouse_input(mouse_code::idle, 0, 0, point);
+            ASSERT_FALSE(reached.empty()) << where;
+            EXPECT_EQ(reached, std::vector<bool>(reached.size(), served)) << where;
+        }
     }
 }
 

@@ -99,26 +99,41 @@ int style_sheet::apply_class_rules(dom::style& target, std::wstring_view class_n
 }
 
 bool style_sheet::depends_on_states(dom::element& element, dom::element_state changed, state_place where,
-                                    const dom::element* scope_root) const {
-    if (rules_depend_on_states(element, changed, where, scope_root))
-        return true;
-    if (!any(changed) || !element.parent || !has_style_sets())
-        return false;
+                                    const dom::element* scope_root, std::vector<tool::string>* sources) const {
+    bool depends = rules_depend_on_states(element, changed, where, scope_root, sources);
+    if ((depends && !sources) || !any(changed) || !element.parent || !has_style_sets())
+        return depends;
 
     // The rules of every set that the cascade applies to the element, each within its own region.
-    return visit_style_sets(*this, element.computed_style().style_set, element,
-                            [&](const style_sheet& set, const dom::element& region_root) {
-                                return set.rules_depend_on_states(element, changed, where, &region_root);
-                            });
+    visit_style_sets(*this, element.computed_style().style_set, element,
+                     [&](const style_sheet& set, const dom::element& region_root) {
+                         depends =
+                             set.rules_depend_on_states(element, changed, where, &region_root, sources) || depends;
+                         return depends && !sources;
+                     });
+    return depends;
 }
 
 bool style_sheet::rules_depend_on_states(dom::element& element, dom::element_state changed, state_place where,
-                                         const dom::element* scope_root) const {
+                                         const dom::element* scope_root, std::vector<tool::string>* sources) const {
     const auto depends = [&](const rule* candidate) {
         return candidate->selector.depends_on_states(element, changed, where, scope_root);
     };
     const auto rules = index();
-    return any(rules->tested_states() & changed) && std::ranges::any_of(rules->state_rules(), depends);
+    if (!any(rules->tested_states() & changed))
+        return false;
+    if (!sources || !has_foreign_rules_)
+        return std::ranges::any_of(rules->state_rules(), depends);
+    bool found = false;
+    for (const rule* candidate : rules->state_rules()) {
+        if (!depends(candidate))
+            continue;
+        found = true;
+        if (candidate->moves_boxes && !candidate->source.empty() &&
+            std::ranges::find(*sources, candidate->source) == sources->end())
+            sources->push_back(candidate->source);
+    }
+    return found;
 }
 
 } // namespace css

@@ -17,6 +17,12 @@ struct rule : tool::object {
     // Precedence, most significant first. The greater rule is applied later and wins.
     css::specificity specificity;
     tool::string order_key; ///< Compared by bytes; puts sheets in document order however late they arrive.
+    /// The URL of the sheet's text where its origin is not that of the document (`view::foreign_source`); empty for the
+    /// document's own.
+    tool::string source;
+    /// Whether it sets what may move a box or change which one lies under a point: a field of layout, the stacking
+    /// order, the margins of hits, or a transition.
+    bool moves_boxes = false;
     std::uint32_t sequence = 0;
 
     /// The groups in which `declared`, and its !important companion, set anything: merging the others changes nothing.

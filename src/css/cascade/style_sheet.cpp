@@ -9,7 +9,19 @@ namespace css {
 style_sheet::style_sheet() = default;
 style_sheet::~style_sheet() = default;
 
-void style_sheet::add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared) {
+namespace {
+
+bool moves_boxes(const dom::style* declared) {
+    const dom::style& unset = dom::unresolved_style();
+    return declared &&
+           (declared->affects_layout() || !(declared->z_index == unset.z_index) ||
+            !(declared->hit_margins == unset.hit_margins) || declared->transition != css::transition::unset);
+}
+
+} // namespace
+
+void style_sheet::add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared,
+                           tool::string source) {
     const bool affects_layout =
         declared->affects_layout() || (declared->important && declared->important->affects_layout());
     const auto added = tool::make_handle<rule>();
@@ -21,9 +33,12 @@ void style_sheet::add_rule(tool::string order_key, selector selector, tool::hand
     added->selector = std::move(selector);
     added->declared = std::move(declared);
     added->order_key = std::move(order_key);
+    added->source = std::move(source);
+    added->moves_boxes = moves_boxes(added->declared) || moves_boxes(added->declared->important);
 
     const tool::critical_section_guard guard(lock_);
     added->sequence = ++rule_counter_;
+    has_foreign_rules_ = has_foreign_rules_ || !added->source.empty();
     rules_.push_back(added);
     index_.reset();
     for (const compound& part : added->selector.parts)
@@ -85,6 +100,7 @@ void style_sheet::inherit_set(const style_sheet& parent) {
     const tool::critical_section_guard guard(parent.lock_);
     rule_counter_ = parent.rule_counter_;
     rules_ = parent.rules_;
+    has_foreign_rules_ = parent.has_foreign_rules_;
     index_.reset();
     style_sets_ = parent.style_sets_;
     constants_ = parent.constants_;

@@ -41,7 +41,9 @@ public:
     /// The computed styles of plain elements by the rules that they match; of the same thread as `style_cache`.
     css::matched_styles matched_styles;
 
-    void add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared);
+    /// `source` is the rule's, as `rule::source` says.
+    void add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared,
+                  tool::string source = {});
 
     /// Drops the rules, the style sets and the shared styles. Constants and the record of tested attributes stay.
     void clear_rules();
@@ -82,9 +84,12 @@ public:
     int apply_class_rules(dom::style& target, std::wstring_view class_name, dom::element_state states) const;
 
     /// Whether any rule, of the sheet or of the style sets that enclose the element, depends on these state bits of
-    /// `element`.
+    /// `element`. With `sources`, every such rule is looked at, and the source of each that has one (`rule::source`)
+    /// and may move boxes (`rule::moves_boxes`) is added to them once.
     bool depends_on_states(dom::element& element, dom::element_state changed, state_place where,
-                           const dom::element* scope_root) const;
+                           const dom::element* scope_root, std::vector<tool::string>* sources = nullptr) const;
+    /// Whether any rule has a source (`rule::source`).
+    bool has_foreign_rules() const { return has_foreign_rules_; }
 
 private:
     template <typename T>
@@ -94,12 +99,13 @@ private:
     std::shared_ptr<const rule_index> index() const;
 
     bool rules_depend_on_states(dom::element& element, dom::element_state changed, state_place where,
-                                const dom::element* scope_root) const;
+                                const dom::element* scope_root, std::vector<tool::string>* sources) const;
     void record_attribute_use(const compound& part, bool affects_layout);
     void apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const;
 
     mutable tool::critical_section lock_;
     std::uint32_t rule_counter_ = 0;
+    bool has_foreign_rules_ = false;
     std::vector<tool::handle<rule>> rules_;
     mutable std::shared_ptr<const rule_index> index_;
     name_map<tool::handle<style_sheet>> style_sets_;

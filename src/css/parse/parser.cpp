@@ -94,7 +94,7 @@ bool parser::parse_rule_set(style_sheet& target, enclosure within, int line) {
     for (selector& each : group) {
         if (within != enclosure::set_block && is_set(declared->display_model))
             define_tag(each, *declared, line);
-        target.add_rule(order_key_, std::move(each), declared);
+        target.add_rule(order_key_, std::move(each), declared, lexer_.code_source());
     }
     return true;
 }
