@@ -237,8 +237,8 @@ time_limits time_limits::current() {
 class http_exchange::wire {
 public:
     wire(view::data_request& request, http_exchange::mode how)
-        : request_(working_copy(request)), how_(how), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-          shared_{view::origin::of_url(request.url.view())} {}
+        : request_(working_copy(request)), how_(how),
+          wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), shared_{view::origin::of_url(request.url.view())} {}
     wire(const wire&) = delete;
     wire& operator=(const wire&) = delete;
     ~wire() { close_handles(); }
@@ -341,8 +341,8 @@ void http_exchange::run(data_request& request, mode how) {
     if (request.wait_until)
         deadline = std::min(deadline, *request.wait_until);
     cut_threads& cut = cut_threads_of_process();
-    const bool has_room = cut.wait_for_room(performed->shared().server, deadline,
-                                            [&performed] { return performed->is_aborted(); });
+    const bool has_room =
+        cut.wait_for_room(performed->shared().server, deadline, [&performed] { return performed->is_aborted(); });
     const tool::kernel_handle thread = has_room && performed->wake() ? platform::start_module_thread([performed, &cut] {
         performed->run();
         cut.end(performed->shared());

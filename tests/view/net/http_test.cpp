@@ -428,7 +428,6 @@ TEST_F(http, leaves_the_handles_to_the_exchange_that_is_aborted_between_calls) {
     net::http_exchange::before_waiting_call = nullptr;
 }
 
-
 // WinINet ends no call under way when its handles close, so the thread of an exchange that its caller gave up lives
 // until its server lets go. A server keeps only a few such threads: its next exchanges wait for one to end, within
 // their own limits and until they are aborted, and those of another server do not wait at all.
@@ -445,7 +444,8 @@ TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_for_each_server) {
     };
     constexpr int given_up = 20;
     for (int number = 0; number < given_up; ++number) {
-        const auto request = run_until(stalling.url("/silent?" + std::to_string(number)), std::chrono::milliseconds(50));
+        const auto request =
+            run_until(stalling.url("/silent?" + std::to_string(number)), std::chrono::milliseconds(50));
         EXPECT_EQ(request->status, static_cast<std::uint32_t>(ERROR_INTERNET_TIMEOUT)) << number;
     }
     ASSERT_TRUE(pump_until([&] { return stalling.requests().size() >= 8; }));
