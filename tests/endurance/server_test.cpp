@@ -30,6 +30,7 @@ public:
         return S_OK;
     }
     HRESULT LoadData(const wchar_t* url, IResource* resource) override {
+        offered.emplace_back(url);
         return url_ == url ? resource->AssignData(html_.data(), UINT(html_.size())) : S_FALSE;
     }
     HRESULT OnDocumentComplete() override {
@@ -38,6 +39,8 @@ public:
     }
 
     int completions = 0;
+    /// The URLs that the engine offered the client, in order.
+    std::vector<std::wstring> offered;
 
 private:
     const std::wstring url_;
@@ -177,19 +180,26 @@ std::wstring text_in_frame(const host_window& window, const char* frame, const c
                : std::wstring();
 }
 
+std::string ids_of_children(IElement& body);
+
 /// The ids of the children of the BODY of a frame's document, in order.
 std::string ids_in_frame(const host_window& window, const char* frame) {
     Ref<IElement> document, body;
     if (window.find(frame)->GetNthChild(0, document.Put()) != S_OK ||
         document->FindFirstElement("body", body.Put()) != S_OK)
         return {};
+    return ids_of_children(*body);
+}
+
+/// The ids of an element's children, in order.
+std::string ids_of_children(IElement& body) {
     std::string ids;
     int count = 0;
-    body->GetChildrenCount(&count);
+    body.GetChildrenCount(&count);
     for (int index = 0; index < count; ++index) {
         Ref<IElement> child;
         const wchar_t* id = nullptr;
-        if (body->GetNthChild(index, child.Put()) == S_OK && SUCCEEDED(child->GetAttribute("id", &id)) && id)
+        if (body.GetNthChild(index, child.Put()) == S_OK && SUCCEEDED(child->GetAttribute("id", &id)) && id)
             ids += (ids.empty() ? "" : " ") + std::string(id, id + wcslen(id));
     }
     return ids;
@@ -283,6 +293,88 @@ TEST(servers, that_drip_the_includes_of_a_frame_hold_it_as_long_as_one_of_them) 
     // One exchange may take five time-outs; each of the four would take as long without the deadline.
     EXPECT_LT(time_of([&] { EXPECT_TRUE(pump_until([&] { return ids_in_frame(window, "#f") == "a b c d"; })); }),
               std::chrono::milliseconds(5 * short_timeout_ms + 2000));
+}
+
+/// The includes of a served page and of a served frame's document are asked for by one rule, and so take or refuse
+/// the same answers: a body of any type, no error page, no redirect to a file, nothing past the budget of markup
+/// whether or not its length is told, a redirect to another server, no local file named directly or by an include,
+/// and an include of itself once.
+TEST(servers, give_a_served_page_and_a_served_frame_the_same_answers_to_their_includes) {
+    const scratch_folder folder;
+    const std::filesystem::path secret = folder.path() / "secret.htm";
+    std::ofstream(secret) << "<p id=secret>secret</p>";
+    http_server server, other;
+    other.serve("/moved.htm", "text/html", "<p id=moved>moved</p>");
+    server.serve("/typed.htm", "image/png", "<p id=typed>typed</p>");
+    server.serve("/error.htm", "text/html", "<p id=error>error</p>", 404);
+    server.serve_raw("/to-file.htm",
+                     "HTTP/1.0 302 Found\r\nLocation: " + file_url(secret) + "\r\nContent-Length: 0\r\n\r\n",
+                     ending::close);
+    server.serve_raw("/to-other.htm",
+                     "HTTP/1.0 302 Found\r\nLocation: " + other.url("/moved.htm") + "\r\nContent-Length: 0\r\n\r\n",
+                     ending::close);
+    server.serve("/huge.htm", "text/html", "<p id=huge>huge</p>" + std::string(5 * 1024 * 1024, ' '));
+    server.serve_raw("/endless.htm", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p id=endless>endless</p>",
+                     ending::endless);
+    server.serve("/nest.htm", "text/html",
+                 "<p id=nest>nest</p><include src='" + file_url(secret) + "'><p id=nested-fallback>n</p></include>");
+    server.serve("/self.htm", "text/html", "<p id=self>self</p><include src='/self.htm'></include>");
+
+    std::string html = "<html><body>";
+    for (const char* name : {"typed", "error", "to-file", "huge", "endless", "to-other", "nest", "self"})
+        html += "<include src='/" + std::string(name) + ".htm'><p id=" + name + "-fallback>f</p></include>";
+    html += "<include src='" + file_url(secret) + "'><p id=file-fallback>f</p></include></body></html>";
+    server.serve("/frame.htm", "text/html", html);
+    const std::string expected =
+        "typed error-fallback to-file-fallback huge-fallback endless-fallback moved nest nested-fallback self "
+        "file-fallback";
+
+    const library module;
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, 2000), S_OK);
+    {
+        const host_window window(module, Ref(new remote_client(server.url("/page.htm"), html)).Get());
+        EXPECT_EQ(ids_of_children(*window.find("body")), expected);
+    }
+    const std::string page = "<html><body><frame id=f src='" + server.url("/frame.htm") + "'></frame></body></html>";
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), page)).Get());
+    EXPECT_TRUE(pump_until([&] { return !ids_in_frame(window, "#f").empty(); }));
+    EXPECT_EQ(ids_in_frame(window, "#f"), expected);
+}
+
+/// A local page's served include names no local file, by its whole URL or by a name relative to the page, whether the
+/// page is the window's or a frame's, and the client is not offered what it names; the page's own include of the same
+/// file shows it.
+TEST(servers, let_the_include_of_a_local_page_or_frame_name_no_local_file) {
+    const scratch_folder folder;
+    std::ofstream(folder.path() / "secret.htm") << "<p id=secret>secret</p>";
+    http_server server;
+    server.serve(
+        "/names.htm", "text/html",
+        "<p id=names>names</p><include src='secret.htm'><p id=relative-fallback>r</p></include><include src='" +
+            file_url(folder.path() / "secret.htm") + "'><p id=whole-fallback>w</p></include>");
+    const std::string html = "<html><body><include src='" + server.url("/names.htm") +
+                             "'></include><include src='secret.htm'></include></body></html>";
+    std::ofstream(folder.path() / "inner.htm") << html;
+    const std::string expected = "names relative-fallback whole-fallback secret";
+
+    const auto secret_offers = [](const remote_client& client) {
+        return std::ranges::count_if(client.offered,
+                                     [](const std::wstring& url) { return url.ends_with(L"/secret.htm"); });
+    };
+
+    const library module;
+    {
+        const Ref<remote_client> client(new remote_client(file_url(folder.path() / "page.htm"), html));
+        const host_window window(module, client.Get());
+        EXPECT_EQ(ids_of_children(*window.find("body")), expected);
+        EXPECT_EQ(secret_offers(*client.Get()), 1);
+    }
+    const std::string page = "<html><body><frame id=f src='inner.htm'></frame></body></html>";
+    const Ref<remote_client> client(new remote_client(file_url(folder.path() / "page.htm"), page));
+    const host_window window(module, client.Get());
+    EXPECT_TRUE(pump_until([&] { return !ids_in_frame(window, "#f").empty(); }));
+    EXPECT_EQ(ids_in_frame(window, "#f"), expected);
+    EXPECT_EQ(secret_offers(*client.Get()), 1);
 }
 
 /// A link of the local page that names a served frame as its target loads there, whether the frame is named by its
