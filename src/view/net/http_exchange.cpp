@@ -137,10 +137,13 @@ std::uint32_t status_code(HINTERNET response) {
 /// lives on until its server lets go or the call under way runs out of time, whatever closes its handles; so a server
 /// that stalls or drips keeps it, and a host that leaves its pages, frames and pictures again and again would pile them
 /// up without end. Each server may keep `most_per_server` of them: past that, its own new exchanges wait for one of
-/// them to end, within their own time limits, and those of every other server never wait for it.
+/// them to end, within their own time limits, and those of every other server do not wait for it. Servers are cheap to
+/// name afresh (another port, another host name), so the process keeps at most `most_in_process` in all: past that,
+/// every new exchange waits for one of them to end.
 class cut_threads {
 public:
     static constexpr int most_per_server = 8;
+    static constexpr int most_in_process = 64;
 
     /// What the caller of one exchange and its thread tell each other, under the lock.
     struct share {
@@ -149,13 +152,13 @@ public:
         bool ended = false; ///< Its thread has done its work.
     };
 
-    /// Waits until the server keeps fewer than `most_per_server` such threads, and answers true then; false once
-    /// `aborted` answers true or at the deadline.
+    /// Waits until the server keeps fewer than `most_per_server` such threads and the process fewer than
+    /// `most_in_process`, and answers true then; false once `aborted` answers true or at the deadline.
     template <class Aborted>
     bool wait_for_room(const view::origin& server, std::chrono::steady_clock::time_point deadline, Aborted aborted) {
         std::unique_lock locked(lock_);
-        return changed_.wait_until(locked, deadline, [&] { return aborted() || count_of(server) < most_per_server; }) &&
-               !aborted();
+        const auto has_room = [&] { return count_of(server) < most_per_server && all_ < most_in_process; };
+        return changed_.wait_until(locked, deadline, [&] { return aborted() || has_room(); }) && !aborted();
     }
 
     /// The caller stops waiting for the thread, which is then counted until it ends.
@@ -164,6 +167,7 @@ public:
         if (shared.ended || shared.left)
             return;
         shared.left = true;
+        ++all_;
         const auto found = std::ranges::find(kept_, shared.server, &kept::server);
         if (found != kept_.end())
             ++found->threads;
@@ -178,6 +182,7 @@ public:
             shared.ended = true;
             if (!shared.left)
                 return;
+            --all_;
             const auto found = std::ranges::find(kept_, shared.server, &kept::server);
             if (--found->threads == 0)
                 kept_.erase(found);
@@ -205,6 +210,7 @@ private:
     tool::slim_lock lock_;
     tool::slim_condition changed_;
     std::vector<kept> kept_; ///< Of the servers that keep any, each once.
+    int all_ = 0;            ///< The threads of every server.
 };
 
 /// The module stays loaded while any thread that it counts runs, so it lasts as long as they do.

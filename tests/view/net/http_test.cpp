@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -474,6 +475,55 @@ TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_for_each_server) {
     // Once the calls of those given up run out of time, the server is asked again.
     run_until(stalling.url("/silent?later"), std::chrono::milliseconds(6000));
     EXPECT_EQ(stalling.requests().size(), 9u);
+    platform::options.connect_timeout = kept_timeout;
+}
+
+TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_however_many_servers_are_named) {
+    // A server is cheap to name afresh; eight for each of nine servers would be 72, and the process keeps 64.
+    const int kept_timeout = platform::options.connect_timeout.exchange(6000);
+    std::vector<std::unique_ptr<test::http_server>> stalling;
+    for (int number = 0; number < 9; ++number) {
+        stalling.push_back(std::make_unique<test::http_server>());
+        stalling.back()->serve_raw("/silent", "", ending::stall);
+    }
+    const auto sent = [&] {
+        std::size_t all = 0;
+        for (const auto& each : stalling)
+            all += each->requests().size();
+        return all;
+    };
+    // A server's eight at once, and server after server, as pages that leave give them up; none of those given up
+    // runs out of time before the last is sent.
+    std::atomic<int> timed_out = 0;
+    for (const auto& each : stalling) {
+        std::vector<std::thread> giving_up;
+        for (int number = 0; number < 8; ++number) {
+            giving_up.emplace_back([&timed_out, url = each->url("/silent?" + std::to_string(number))] {
+                const auto request = tool::make_handle<data_request>(url, data_kind::element_data);
+                request->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+                net::http_exchange().run(*request, net::http_exchange::mode::background);
+                timed_out += request->status == ERROR_INTERNET_TIMEOUT;
+            });
+        }
+        for (std::thread& thread : giving_up)
+            thread.join();
+    }
+    EXPECT_EQ(timed_out, 72);
+    ASSERT_TRUE(pump_until([&] { return sent() >= 64; }));
+    Sleep(200);
+    EXPECT_EQ(sent(), 64u);
+
+    // Until the calls of those given up run out of time, every server waits; then there is room again.
+    server.serve("/quick", "text/plain", "x");
+    const auto held = tool::make_handle<data_request>(server.url("/quick"), data_kind::element_data);
+    held->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    net::http_exchange().run(*held, net::http_exchange::mode::background);
+    EXPECT_EQ(held->status, static_cast<std::uint32_t>(ERROR_INTERNET_TIMEOUT));
+    EXPECT_TRUE(server.requests().empty());
+    const auto later = tool::make_handle<data_request>(server.url("/quick"), data_kind::element_data);
+    later->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40000);
+    net::http_exchange().run(*later, net::http_exchange::mode::background);
+    EXPECT_EQ(later->data_text(), "x");
     platform::options.connect_timeout = kept_timeout;
 }
 
