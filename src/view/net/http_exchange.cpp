@@ -4,13 +4,16 @@
 #include "platform/module_thread.h"
 #include "platform/options.h"
 #include "platform/os_version.h"
+#include "platform/slim_condition.h"
 #include "platform/slim_lock.h"
 #include "tool/narrow_url.h"
 #include "tool/numbers.h"
 #include "tool/url.h"
+#include "view/origin.h"
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 #include <wininet.h>
 
 namespace net {
@@ -130,6 +133,92 @@ std::uint32_t status_code(HINTERNET response) {
     return digits ? static_cast<std::uint32_t>(tool::to_int(*digits)) : HTTP_STATUS_NOT_FOUND;
 }
 
+/// The threads of exchanges that their callers no longer wait for, by the server that each was sent to. Such a thread
+/// lives on until its server lets go or the call under way runs out of time, whatever closes its handles; so a server
+/// that stalls or drips keeps it, and a host that leaves its pages, frames and pictures again and again would pile them
+/// up without end. Each server may keep `most_per_server` of them: past that, its own new exchanges wait for one of
+/// them to end, within their own time limits, and those of every other server do not wait for it. Servers are cheap to
+/// name afresh (another port, another host name), so the process keeps at most `most_in_process` in all: past that,
+/// every new exchange waits for one of them to end.
+class cut_threads {
+public:
+    static constexpr int most_per_server = 8;
+    static constexpr int most_in_process = 64;
+
+    /// What the caller of one exchange and its thread tell each other, under the lock.
+    struct share {
+        view::origin server;
+        bool left = false;  ///< Its caller stopped waiting while the thread still ran.
+        bool ended = false; ///< Its thread has done its work.
+    };
+
+    /// Waits until the server keeps fewer than `most_per_server` such threads and the process fewer than
+    /// `most_in_process`, and answers true then; false once `aborted` answers true or at the deadline.
+    template <class Aborted>
+    bool wait_for_room(const view::origin& server, std::chrono::steady_clock::time_point deadline, Aborted aborted) {
+        std::unique_lock locked(lock_);
+        const auto has_room = [&] { return count_of(server) < most_per_server && all_ < most_in_process; };
+        return changed_.wait_until(locked, deadline, [&] { return aborted() || has_room(); }) && !aborted();
+    }
+
+    /// The caller stops waiting for the thread, which is then counted until it ends.
+    void leave(share& shared) {
+        const std::lock_guard locked(lock_);
+        if (shared.ended || shared.left)
+            return;
+        shared.left = true;
+        ++all_;
+        const auto found = std::ranges::find(kept_, shared.server, &kept::server);
+        if (found != kept_.end())
+            ++found->threads;
+        else
+            kept_.push_back({shared.server, 1});
+    }
+
+    /// On the thread, as the last thing that it does.
+    void end(share& shared) {
+        {
+            const std::lock_guard locked(lock_);
+            shared.ended = true;
+            if (!shared.left)
+                return;
+            --all_;
+            const auto found = std::ranges::find(kept_, shared.server, &kept::server);
+            if (--found->threads == 0)
+                kept_.erase(found);
+        }
+        changed_.notify_all();
+    }
+
+    /// Has those that wait ask again whether their exchange was aborted.
+    void wake() {
+        { const std::lock_guard locked(lock_); }
+        changed_.notify_all();
+    }
+
+private:
+    struct kept {
+        view::origin server;
+        int threads;
+    };
+
+    int count_of(const view::origin& server) const {
+        const auto found = std::ranges::find(kept_, server, &kept::server);
+        return found == kept_.end() ? 0 : found->threads;
+    }
+
+    tool::slim_lock lock_;
+    tool::slim_condition changed_;
+    std::vector<kept> kept_; ///< Of the servers that keep any, each once.
+    int all_ = 0;            ///< The threads of every server.
+};
+
+/// The module stays loaded while any thread that it counts runs, so it lasts as long as they do.
+cut_threads& cut_threads_of_process() {
+    static cut_threads threads;
+    return threads;
+}
+
 } // namespace
 
 tool::handle<data_request> working_copy(const data_request& request) {
@@ -154,7 +243,8 @@ time_limits time_limits::current() {
 class http_exchange::wire {
 public:
     wire(view::data_request& request, http_exchange::mode how)
-        : request_(working_copy(request)), how_(how), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+        : request_(working_copy(request)), how_(how),
+          wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), shared_{view::origin::of_url(request.url.view())} {}
     wire(const wire&) = delete;
     wire& operator=(const wire&) = delete;
     ~wire() { close_handles(); }
@@ -164,6 +254,9 @@ public:
     void abort();
 
     bool has_ended() const { return ended_; }
+    bool is_aborted() const { return aborted_; }
+    /// What the thread and the caller tell each other (`cut_threads`).
+    cut_threads::share& shared() { return shared_; }
     /// Set when the exchange has ended or is aborted; null when Windows had no event to give.
     HANDLE wake() const { return wake_.get(); }
     view::data_request& request() { return *request_; }
@@ -212,6 +305,7 @@ private:
     std::atomic<bool> aborted_ = false;
     bool in_waiting_call_ = false; ///< Under the lock.
     std::atomic<bool> ended_ = false;
+    cut_threads::share shared_;
 };
 
 void http_exchange::wire::run() {
@@ -249,17 +343,21 @@ void http_exchange::run(data_request& request, mode how) {
         wire_ = performed;
     }
 
-    const tool::kernel_handle thread =
-        performed->wake() ? platform::start_module_thread([performed] { performed->run(); }) : nullptr;
+    auto deadline = std::chrono::steady_clock::now() + performed->limits().whole();
+    if (request.wait_until)
+        deadline = std::min(deadline, *request.wait_until);
+    cut_threads& cut = cut_threads_of_process();
+    const bool has_room =
+        cut.wait_for_room(performed->shared().server, deadline, [&performed] { return performed->is_aborted(); });
+    const tool::kernel_handle thread = has_room && performed->wake() ? platform::start_module_thread([performed, &cut] {
+        performed->run();
+        cut.end(performed->shared());
+    })
+                                                                     : nullptr;
     if (thread) {
-        auto wait = performed->limits().whole();
-        if (request.wait_until) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*request.wait_until -
-                                                                                    std::chrono::steady_clock::now());
-            wait = std::clamp(left, std::chrono::milliseconds(0), wait);
-        }
-        WaitForSingleObject(performed->wake(), static_cast<DWORD>(wait.count()));
-    } else {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        WaitForSingleObject(performed->wake(), static_cast<DWORD>(std::max<long long>(0, left.count())));
+    } else if (has_room) {
         performed->run(); // Without a thread of its own, the time-outs of its handles alone bound it.
     }
 
@@ -270,8 +368,10 @@ void http_exchange::run(data_request& request, mode how) {
         cancelled = aborted_;
     }
     if (!performed->has_ended()) {
-        // Left to end by itself, with its own copy of the request.
+        // Left to end by itself, with its own copy of the request; until it has, it counts against its server.
         performed->abort();
+        if (thread)
+            cut.leave(performed->shared());
         request.data.clear();
         request.status = cancelled ? ERROR_INTERNET_OPERATION_CANCELLED : ERROR_INTERNET_TIMEOUT;
         return;
@@ -303,6 +403,7 @@ void http_exchange::wire::abort() {
     }
     if (wake_)
         SetEvent(wake_.get());
+    cut_threads_of_process().wake();
 }
 
 void http_exchange::wire::close_handles() {
