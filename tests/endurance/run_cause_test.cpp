@@ -3,6 +3,8 @@
 #include "runner/http_server.h"
 #include "runner/scratch_folder.h"
 
+#include <oleacc.h>
+
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -1031,7 +1033,35 @@ TEST(run_causes, DISABLED_alone_keep_no_page_alive_by_what_the_window_or_the_pro
              return std::pair{std::string(), std::string("<input type=date style='display: block; width: 200px'>")};
          },
          post_click(190, 10), true},
+        {"a client that walked its accessible objects",
+         [](const std::string&) {
+             return std::pair{std::string(), std::string("<form><input value=a><button>b</button><a href='/x'>x</a>"
+                                                         "<select><option>o</option></select></form>")};
+         },
+         [](const host_window& shown) {
+             const LRESULT answer = SendMessageW(shown.handle, WM_GETOBJECT, 0, static_cast<DWORD>(OBJID_CLIENT));
+             Ref<IAccessible> root;
+             ASSERT_EQ(ObjectFromLresult(answer, __uuidof(IAccessible), 0, root.PutVoid()), S_OK);
+             int walked = 0;
+             const std::function<void(IAccessible&)> walk = [&](IAccessible& object) {
+                 long count = 0;
+                 object.get_accChildCount(&count);
+                 for (long id = 1; id <= count && ++walked < 200; ++id) {
+                     VARIANT child_id{};
+                     child_id.vt = VT_I4;
+                     child_id.lVal = id;
+                     Ref<IDispatch> child;
+                     Ref<IAccessible> accessible;
+                     if (object.get_accChild(child_id, child.Put()) == S_OK && child &&
+                         child->QueryInterface(__uuidof(IAccessible), accessible.PutVoid()) == S_OK)
+                         walk(*accessible.Get());
+                 }
+             };
+             walk(*root.Get());
+             EXPECT_GT(walked, 5);
+         }},
     };
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     for (const auto& left : cases) {
         http_server server;
         server.serve_by_query("/include.htm", "text/html", [](std::string_view round) {
