@@ -4,6 +4,8 @@
 
 #include "css/cascade/rule_index.h"
 
+#include <unordered_set>
+
 namespace css {
 
 style_sheet::style_sheet() = default;
@@ -20,8 +22,8 @@ bool moves_boxes(const dom::style* declared) {
 
 } // namespace
 
-void style_sheet::add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared,
-                           tool::string source) {
+tool::handle<rule> style_sheet::add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared,
+                                         tool::string source) {
     const bool affects_layout =
         declared->affects_layout() || (declared->important && declared->important->affects_layout());
     const auto added = tool::make_handle<rule>();
@@ -43,6 +45,27 @@ void style_sheet::add_rule(tool::string order_key, selector selector, tool::hand
     index_.reset();
     for (const compound& part : added->selector.parts)
         record_attribute_use(part, affects_layout);
+    return added;
+}
+
+bool style_sheet::knows_text(const std::wstring& identity) const {
+    const tool::critical_section_guard guard(lock_);
+    return rules_by_text_.contains(identity);
+}
+
+void style_sheet::replace_text_rules(std::wstring identity, std::vector<tool::handle<rule>> added) {
+    const tool::critical_section_guard guard(lock_);
+    std::vector<tool::handle<rule>>& kept = rules_by_text_[std::move(identity)];
+    if (!kept.empty()) {
+        const std::unordered_set<const rule*> earlier(kept.begin(), kept.end());
+        std::erase_if(rules_, [&](const tool::handle<rule>& each) { return earlier.contains(each.get()); });
+        index_.reset();
+        // Its keys name rules by address, which the rules made later may take; and the shared styles hold what the
+        // earlier rules declared, which no element may need any more.
+        matched_styles.clear();
+        style_cache.clear();
+    }
+    kept = std::move(added);
 }
 
 void style_sheet::record_attribute_use(const compound& part, bool affects_layout) {
@@ -64,6 +87,7 @@ void style_sheet::clear_rules() {
     const tool::critical_section_guard guard(lock_);
     rule_counter_ = 0;
     rules_.clear();
+    rules_by_text_.clear();
     index_.reset();
     style_sets_.clear();
     style_cache.clear();
