@@ -213,6 +213,7 @@ TEST(ending, of_processes_whose_windows_are_at_work_is_orderly) {
     server.serve_raw("/late.css", "HTTP/1.0 200 OK\r\nContent-Type: text/css\r\n\r\np{}", http_server::ending::stall);
     for (int round = 0; round < rounds; ++round) {
         const auto way = static_cast<ending_way>(round % way_count);
+        // 3: a check of the ending process failed; 4: the module let go of a handle of the thread that ended it.
         EXPECT_EQ(run_ending(server.url(""), way, 30000), 0u) << "round " << round << ", way " << static_cast<int>(way);
     }
 }
