@@ -43,16 +43,13 @@ const char* windows_name(int version) {
     return found == std::end(names) ? "(Unknown)" : found->second;
 }
 
-/// The Internet handle of the process, which is never closed; null while it cannot be opened.
+/// An Internet handle for one exchange; null when it cannot be opened. Exchanges do not share one: the handles that
+/// threads open and close under a shared one are kept in one list, which Wine's WinINet changes without a lock, and
+/// exchanges at once on several threads corrupted it (a fault as a connection closed).
 HINTERNET open_session() {
-    static tool::slim_lock lock;
-    static HINTERNET session = nullptr;
-    const std::lock_guard locked(lock);
-    if (!session) {
-        const auto agent = tool::string::format("tessaform 3.2; %s; pelorid )", windows_name(api::os_version_code()));
-        session = InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    }
-    return session;
+    static const tool::string agent =
+        tool::string::format("tessaform 3.2; %s; pelorid )", windows_name(api::os_version_code()));
+    return InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
 }
 
 void set_timeout(HINTERNET handle, DWORD option, std::chrono::milliseconds limit) {
@@ -247,7 +244,7 @@ public:
           wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), shared_{view::origin::of_url(request.url.view())} {}
     wire(const wire&) = delete;
     wire& operator=(const wire&) = delete;
-    ~wire() { close_handles(); }
+    ~wire() { close_all_handles(); }
 
     /// On the thread of the exchange.
     void run();
@@ -268,6 +265,8 @@ private:
     HINTERNET open(const tool::string& address, bool posts, tool::byte_range preset_body);
     void close_handles();
     void close_handles_held();
+    /// The session's too, once the exchange has ended.
+    void close_all_handles();
 
     /// Makes a call of WinINet that waits for the network, which `abort` cuts short by closing the handles, and answers
     /// its result; false, with nothing called, once the exchange is aborted, and false too when it was aborted during
@@ -299,7 +298,8 @@ private:
     const http_exchange::mode how_;
     const tool::kernel_handle wake_;
     const time_limits limits_ = time_limits::current();
-    tool::slim_lock lock_; ///< For the two handles, which `abort` closes.
+    tool::slim_lock lock_; ///< For the handles: `abort` closes the two below the exchange's own session.
+    HINTERNET session_ = nullptr;
     HINTERNET connection_ = nullptr;
     HINTERNET request_handle_ = nullptr;
     std::atomic<bool> aborted_ = false;
@@ -325,7 +325,7 @@ void http_exchange::wire::run() {
         request_->data = {};
         request_->status = ERROR_NOT_ENOUGH_MEMORY;
     }
-    close_handles();
+    close_all_handles();
     ended_ = true;
     if (wake_)
         SetEvent(wake_.get());
@@ -411,6 +411,13 @@ void http_exchange::wire::close_handles() {
     close_handles_held();
 }
 
+void http_exchange::wire::close_all_handles() {
+    const std::lock_guard locked(lock_);
+    close_handles_held();
+    if (const HINTERNET session = std::exchange(session_, nullptr))
+        InternetCloseHandle(session);
+}
+
 void http_exchange::wire::close_handles_held() {
     for (HINTERNET* slot : {&request_handle_, &connection_}) {
         if (const HINTERNET open = std::exchange(*slot, nullptr))
@@ -481,17 +488,17 @@ HINTERNET http_exchange::wire::open(const tool::string& address, bool posts, too
     }
 
     const auto text_or_null = [](const tool::string& text) { return text.empty() ? nullptr : text.c_str(); };
-    const HINTERNET session = open_session();
-    if (session)
-        set_timeout(session, INTERNET_OPTION_CONNECT_TIMEOUT, limits_.connect);
-    const HINTERNET connection =
-        session ? InternetConnectA(session, url.host.c_str(), static_cast<INTERNET_PORT>(url.port),
-                                   text_or_null(url.user), text_or_null(url.password), INTERNET_SERVICE_HTTP, flags, 0)
-                : nullptr;
     const auto failure = [&] {
         request.status = failure_code();
         return nullptr;
     };
+    // A redirect keeps the session, which this exchange alone opens and closes.
+    if (!session_ && !hold(session_, open_session()))
+        return failure();
+    set_timeout(session_, INTERNET_OPTION_CONNECT_TIMEOUT, limits_.connect);
+    const HINTERNET connection =
+        InternetConnectA(session_, url.host.c_str(), static_cast<INTERNET_PORT>(url.port), text_or_null(url.user),
+                         text_or_null(url.password), INTERNET_SERVICE_HTTP, flags, 0);
     if (!hold(connection_, connection))
         return failure();
 

@@ -528,3 +528,50 @@ TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_however_many_servers_ar
 }
 
 } // namespace
+
+namespace {
+
+/// The sessions of WinINet open in the process, as Wine numbers its handles.
+int open_sessions() {
+    int sessions = 0;
+    for (UINT_PTR value = 1; value < 4096; ++value) {
+        DWORD type = 0, size = sizeof type;
+        if (InternetQueryOptionA(reinterpret_cast<HINTERNET>(value), INTERNET_OPTION_HANDLE_TYPE, &type, &size) &&
+            type == INTERNET_HANDLE_TYPE_INTERNET)
+            ++sessions;
+    }
+    return sessions;
+}
+
+// Under Wine, WinINet keeps the connections of a session in a list that it changes without a lock: exchanges on
+// several threads that shared one session corrupted it now and then, and a connection faulted as it closed.
+TEST_F(http, gives_exchanges_under_way_at_once_sessions_of_their_own) {
+    server.serve("/short", "text/plain", "body");
+    static std::atomic<int> calls;
+    static std::atomic<int> most_sessions;
+    calls = 0;
+    most_sessions = 0;
+    net::http_exchange::before_waiting_call = [](HINTERNET) {
+        // The first exchange waits until the other is under way too.
+        ++calls;
+        for (int wait = 0; calls < 2 && wait < 500; ++wait)
+            Sleep(10);
+        const int sessions = open_sessions();
+        for (int most = most_sessions; sessions > most && !most_sessions.compare_exchange_weak(most, sessions);) {
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int number = 0; number < 2; ++number) {
+        threads.emplace_back([this] {
+            const auto request = request_for("/short");
+            net::http_exchange().run(*request, net::http_exchange::mode::background);
+            EXPECT_EQ(request->data_text(), "body");
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    net::http_exchange::before_waiting_call = nullptr;
+    EXPECT_GE(most_sessions, 2);
+}
+
+} // namespace
