@@ -157,8 +157,7 @@ font* font_cache::get_font(const tool::string& face_list, int size, bool bold, b
     auto& device = devices[{{to_pixels(size, screen_dpi()), bold, italic, escapement, faces}, chosen_quality()}];
     if (device) {
         made->adopt(device);
-    } else {
-        made->handle();
+    } else if (made->handle()) {
         device = shared_realization(made->device_);
         if (device != made->device_)
             made->adopt(device);
@@ -172,6 +171,10 @@ std::shared_ptr<device_font> font_cache::shared_realization(const std::shared_pt
     using realized_key = std::tuple<std::string, LONG, LONG, BYTE, LONG, BYTE, BYTE>;
     static std::map<realized_key, std::shared_ptr<device_font>> realized;
 
+    // Where GDI could not say which face it chose, as when the process has no handles left for a context, nothing is
+    // known to look alike.
+    if (made->realized_face().empty())
+        return made;
     const LOGFONTA description = made->description();
     auto& shared = realized[{made->realized_face(), description.lfHeight, description.lfWeight, description.lfItalic,
                              description.lfEscapement, description.lfQuality, description.lfPitchAndFamily}];

@@ -384,6 +384,20 @@ TEST_F(sheets, read_a_bounded_amount_of_text_in_all) {
     EXPECT_NE(page.property_of("p", "color"), red);
 }
 
+TEST_F(sheets, read_again_cost_as_much_as_before_where_the_bound_cut_them) {
+    // The document's sheet leaves fewer characters than the first fragment's holds before its last rule; none are left
+    // after it.
+    page.load_body("/*" + std::string(4'000'000, 'x') + "*/", "<div id=box></div>");
+    const std::string cut = "<style>p{height:3px} /*" + std::string(200'000, 'x') + "*/ p{color:red}</style><p>p</p>";
+    const std::string small = "<style>p{width:1px}</style><p>p</p>";
+    for (const std::string* markup : {&cut, &cut, &small, &small}) {
+        ASSERT_TRUE(page.view().set_element_html(page["#box"], *markup, view::html_placement::content));
+        EXPECT_EQ(page.property_of("p", "height"), "3px");
+        EXPECT_NE(page.property_of("p", "color"), red);
+        EXPECT_NE(page.property_of("p", "width"), "1px");
+    }
+}
+
 // The master sheet lasts for the process, so these rules name classes of their own.
 TEST_F(sheets, lie_between_the_normal_and_important_rules_of_the_master) {
     css::set_master_style_sheet_text("@import 'none.css'; @media all{.m1{color:blue}} .m2{color:green !important}"

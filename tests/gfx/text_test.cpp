@@ -1,6 +1,8 @@
 #include "pictures.h"
 #include "platform/options.h"
 
+#include <vector>
+
 namespace gfx::testing {
 namespace {
 
@@ -54,6 +56,31 @@ TEST(fonts, that_gdi_realizes_alike_share_a_handle) {
     }
     EXPECT_LE(live_font_count() - before, 1);
     EXPECT_NE(plain_font("Tahoma,Missing", 130)->handle(), font_cache::get_font("Tahoma", 130, true, false)->handle());
+}
+
+TEST(fonts, that_gdi_cannot_make_for_want_of_handles_are_made_once_there_are_some) {
+    std::vector<HBRUSH> held;
+    while (held.size() < 1'000'000) {
+        const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+        if (!brush)
+            break;
+        held.push_back(brush);
+    }
+    font* made = plain_font("NoHandleLeft", 130);
+    const HFONT while_none = made->handle();
+    // With one handle free, GDI makes the font but has none for a context in which to tell which face it chose.
+    HFONT unknown[2] = {};
+    for (int face = 0; face < 2 && !held.empty(); ++face) {
+        DeleteObject(held.back());
+        held.pop_back();
+        unknown[face] = font_cache::get_font(face ? "Courier New" : "Tahoma", 133, false, false)->handle();
+    }
+    for (const HBRUSH brush : held)
+        DeleteObject(brush);
+    EXPECT_EQ(while_none, nullptr);
+    EXPECT_NE(made->handle(), nullptr);
+    EXPECT_EQ(font_face_name(*made), "NoHandleLeft");
+    EXPECT_NE(unknown[0], unknown[1]);
 }
 
 TEST(fonts, outside_the_cache_own_their_handle_and_follow_the_quality_option) {

@@ -68,6 +68,29 @@ TEST(fragments, that_bring_their_sheet_again_keep_the_rules_of_one_reading) {
     }
 }
 
+/// The same sheet text from a served resource and from the page itself gives rules of two origins: each replaces only
+/// its own earlier reading, and the local rules stay the page's own.
+TEST(fragments, that_bring_a_served_twin_of_a_local_sheet_keep_the_rules_of_both) {
+    page p("", "<div id=box></div>");
+    const std::string markup = "<style>.x { color: red; }</style><p class=x>p</p>";
+    const std::string served = "http://server/include.htm";
+    const std::vector<std::string> local_alone{""}, both{"", served};
+    const struct {
+        std::string_view source;
+        const std::vector<std::string>& rule_sources;
+    } rounds[] = {{{}, local_alone}, {served, both}, {served, both}, {{}, both}};
+    for (const auto& [source, rule_sources] : rounds) {
+        ASSERT_TRUE(p.view().set_element_html(p["#box"], markup, html_placement::content, {}, source));
+        std::vector<const css::rule*> matched;
+        p.document().style_sheet().match_rules(p["p"], nullptr, matched);
+        std::vector<std::string> sources;
+        for (const css::rule* each : matched)
+            sources.emplace_back(each->source.view());
+        std::ranges::sort(sources);
+        EXPECT_EQ(sources, rule_sources) << source;
+    }
+}
+
 TEST(fragments, are_parsed_as_content_of_the_element_that_receives_them) {
     expect_outlines(
         "<table><tr><td>a</td></tr></table>", "body",

@@ -55,9 +55,9 @@ bool style_sheet::knows_text(const std::wstring& identity) const {
 
 void style_sheet::replace_text_rules(std::wstring identity, std::vector<tool::handle<rule>> added) {
     const tool::critical_section_guard guard(lock_);
-    std::vector<tool::handle<rule>>& kept = rules_by_text_[std::move(identity)];
-    if (!kept.empty()) {
-        const std::unordered_set<const rule*> earlier(kept.begin(), kept.end());
+    const auto known = rules_by_text_.find(identity);
+    if (known != rules_by_text_.end()) {
+        const std::unordered_set<const rule*> earlier(known->second.begin(), known->second.end());
         std::erase_if(rules_, [&](const tool::handle<rule>& each) { return earlier.contains(each.get()); });
         index_.reset();
         // Its keys name rules by address, which the rules made later may take; and the shared styles hold what the
@@ -65,7 +65,15 @@ void style_sheet::replace_text_rules(std::wstring identity, std::vector<tool::ha
         matched_styles.clear();
         style_cache.clear();
     }
-    kept = std::move(added);
+    // A text without rules has none to replace, and is not kept: each reading of it costs as a new text's does.
+    if (added.empty()) {
+        if (known != rules_by_text_.end())
+            rules_by_text_.erase(known);
+    } else if (known != rules_by_text_.end()) {
+        known->second = std::move(added);
+    } else {
+        rules_by_text_.emplace(std::move(identity), std::move(added));
+    }
 }
 
 void style_sheet::record_attribute_use(const compound& part, bool affects_layout) {

@@ -49,7 +49,7 @@ public:
     /// Keeps `added` as the rules of the sheet text that `identity` names, and drops those that an earlier parse of
     /// the same text added. Each parse makes alike rules in the same order at the same places, and the later ones
     /// override the earlier wherever those apply, so content that brings its sheet again and again, an include put
-    /// back or reloaded, styles as before and holds the rules of one parse.
+    /// back or reloaded, styles as before and holds the rules of one parse. A text that added none is not kept.
     void replace_text_rules(std::wstring identity, std::vector<tool::handle<rule>> added);
 
     /// Drops the rules, the style sets and the shared styles. Constants and the record of tested attributes stay.

@@ -48,19 +48,24 @@ std::wstring text_identity(const sheet_source& source, std::wstring_view text) {
     return identity.append(text);
 }
 
-/// What the document may still read of this sheet's text. A text that it read before costs nothing again, since its
-/// rules then replace those of the earlier parse.
-std::wstring_view text_within_document_bound(view::document& document, std::wstring_view text, bool known) {
+/// What the document may still read of this sheet's text. A text that it read whole before costs nothing again, since
+/// its rules then replace those of the earlier parse. One that the bound cuts is not the text that `identity` names,
+/// which is then cleared: its rules stay as they are, and reading it again costs again.
+std::wstring_view text_within_document_bound(view::document& document, std::wstring_view text, std::wstring& identity) {
     text = bounded_sheet_text(text);
-    return known ? text : cut_at_bound(text, document.sheet_imports().take_text(text.size()));
+    if (document.style_sheet().knows_text(identity))
+        return text;
+    const std::wstring_view allowed = cut_at_bound(text, document.sheet_imports().take_text(text.size()));
+    if (allowed.size() != text.size())
+        identity.clear();
+    return allowed;
 }
 
 } // namespace
 
 parser::parser(sheet_source source, std::wstring_view text)
     : source_(std::move(source)), identity_(text_identity(source_, bounded_sheet_text(text))),
-      lexer_(text_within_document_bound(source_.document, text, source_.document.style_sheet().knows_text(identity_)),
-             source_.url),
+      lexer_(text_within_document_bound(source_.document, text, identity_), source_.url),
       order_key_(source_.place.order_key(0)) {
     lexer_.set_code_source(
         view::foreign_source(source_.document, source_.markup_url.empty() ? source_.url : source_.markup_url));
@@ -69,7 +74,8 @@ parser::parser(sheet_source source, std::wstring_view text)
 void parser::parse() {
     style_sheet& sheet = source_.document.style_sheet();
     parse_statements(sheet, enclosure::sheet);
-    sheet.replace_text_rules(std::move(identity_), std::move(added_));
+    if (!identity_.empty())
+        sheet.replace_text_rules(std::move(identity_), std::move(added_));
 }
 
 /// Answers whether a '}' closed the list.

@@ -12,7 +12,8 @@ namespace css {
 /// The sheets that a document has imported while it loads. Each URL is fetched once, and its text then serves every
 /// @import of it; a sheet that is still on its way keeps the places of the imports that wait for it. However much they
 /// fan out, a document takes no more than `max_imports` imported sheets, and reads no more than `max_text` characters
-/// of style sheets in all, each parse of an imported sheet counting again.
+/// of style sheets in all, each parse of an imported sheet counting again, except that of a text that the document
+/// read whole before at the same place, whose rules replace those of that reading.
 class sheet_imports {
 public:
     static constexpr int max_imports = 256;
