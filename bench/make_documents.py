@@ -456,9 +456,11 @@ def smooth_scrolls(rng, count, starter="p", whole=True):
 
 def editor_edits(rng, count, starter="p", whole=True):
     """Editors of a paragraph each, into one of which one timer of ten inserts a word every 20 ms, an editor after
-    another: the editors' text and what their undo keeps grow all through the run."""
+    another: the editors' text and what their undo keeps grow all through the run. An editor inserts at its caret,
+    which its first load gives it (the focus, which would, is not the served page's to take)."""
     return grouped(count, 1, "div.g{display:block} richtext{display:block;height:20px}",
-                   lambda groups: 'g.$1(richtext).insertText("word ")', starter, whole,
+                   lambda groups: 'e = g.$1(richtext), g.c ? 0 # (e.loadHTML("<p>text</p>"), g.c = 1),'
+                   ' e.insert("word ")', starter, whole,
                    item="<richtext><p>text</p></richtext>", interval=20)
 
 
@@ -559,22 +561,23 @@ def editor_loads(rng, count, starter="p", whole=True):
 
 
 def editor_pastes(rng, count, starter="p", whole=True):
-    """Ten text editors, into one of which one timer of ten inserts a text of `count` characters every 20 ms, an
-    editor after another: a text that grows by millions of characters, and an undo that keeps each insertion."""
+    """Ten text editors, to the end of one of which one timer of ten adds a text of `count` characters every 20 ms,
+    an editor after another: a text that grows by millions of characters, and an undo that keeps each insertion."""
     doublings = max(count.bit_length() - 4, 0)
     return grouped(10, 1, "div.g{display:block} textarea{display:block;height:20px;overflow:hidden}",
                    lambda groups: f's = "a few words ", d = @(f, n) n ? (s = s + s, f(f, n - 1)) # 0,'
-                   f' d(d, {doublings}), g.$1(textarea).insertText(s)', starter, whole,
+                   f' d(d, {doublings}), g.$1(textarea).appendText(s)', starter, whole,
                    item="<textarea>text</textarea>", interval=20)
 
 
 def editor_inserts(rng, count, starter="p", whole=True):
     """Ten editors, into one of which one timer of ten inserts markup of `count` paragraphs every 20 ms, an editor
-    after another: a paste that the undo keeps, again and again."""
+    after another, at the caret that its first load gives it: a paste that the undo keeps, again and again."""
     doublings = max(count.bit_length() - 1, 0)
     return grouped(10, 1, "div.g{display:block} richtext{display:block;height:20px;overflow:hidden}",
                    lambda groups: f's = "<p>a few words</p>", d = @(f, n) n ? (s = s + s, f(f, n - 1)) # 0,'
-                   f' d(d, {doublings}), g.$1(richtext).insert(s)', starter, whole,
+                   f' d(d, {doublings}), e = g.$1(richtext),'
+                   ' g.c ? 0 # (e.loadHTML("<p>text</p>"), g.c = 1), e.insert(s)', starter, whole,
                    item="<richtext><p>text</p></richtext>", interval=20)
 
 

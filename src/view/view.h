@@ -449,6 +449,10 @@ public:
     bool tick_was_cut() const { return tick_was_cut_; }
     /// Whether the last tick spent more than its budget: the update after its steps cost more than was left.
     bool tick_overran() const { return tick_overran_; }
+    /// From the first step of a tick to the last, a window may gather what the steps invalidate and invalidate it all
+    /// at once when `gathering` is false again: a tick that steps thousands of pictures then asks the window system
+    /// once, not once a picture.
+    virtual void gather_invalidations(bool /*gathering*/) {}
 
     /// The styles that elements of the view have resolved, counted as the cascade runs for them.
     std::int64_t styles_resolved = 0;

@@ -449,6 +449,13 @@ unsigned view::animation_tick(unsigned now) {
     std::optional<unsigned> next_step;
     {
         const tool::scoped_value ticking(ticking_, true);
+        const struct gathering {
+            view& shown_by;
+            explicit gathering(view& view) : shown_by(view) { shown_by.gather_invalidations(true); }
+            ~gathering() { shown_by.gather_invalidations(false); }
+            gathering(const gathering&) = delete;
+            gathering& operator=(const gathering&) = delete;
+        } gathered(*this);
         animated_.begin_round();
         while (ledger.has_room()) {
             const tool::handle<dom::element> element = animated_.next_in_round();

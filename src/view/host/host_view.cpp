@@ -285,22 +285,44 @@ void host_view::refresh_element_rect(dom::element& element, const gfx::rect& are
 
     const element_window window = window_showing(element);
     const gfx::rect in_window = in_view - window.origin;
-    if (!window.handle || window.handle == window_) {
+    if (!window.handle || window.handle == window_)
         invalidate_rect(in_window);
-    } else {
-        const RECT stale = gfx::to_win32(in_window);
-        InvalidateRect(window.handle, &stale, FALSE);
-    }
+    else
+        invalidate_window(window.handle, in_window);
 }
 
 void host_view::invalidate_rect(const gfx::rect& area) {
     if (!window_)
         return; // Windows would take that for every window.
-    if (!is_self_drawn(window_)) {
-        const RECT stale = gfx::to_win32(area);
-        InvalidateRect(window_, &stale, FALSE);
-    } else if (!layered_refresh_posted_) {
+    if (!is_self_drawn(window_))
+        invalidate_window(window_, area);
+    else if (!layered_refresh_posted_)
         layered_refresh_posted_ = PostMessageA(window_, layered_refresh_message, 0, 0);
+}
+
+void host_view::invalidate_window(HWND window, const gfx::rect& area) {
+    if (!gathering_invalidations_) {
+        const RECT stale = gfx::to_win32(area);
+        InvalidateRect(window, &stale, FALSE);
+        ++windows_invalidated;
+        return;
+    }
+    // What lies outside the client area is never painted, and must not widen the box around what is.
+    auto gathered = std::ranges::find(gathered_, window, &gathered_area::window);
+    if (gathered == gathered_.end())
+        gathered = gathered_.insert(gathered_.end(), {window, client_rect_of(window), {}});
+    gathered->invalid |= area & gathered->client;
+}
+
+void host_view::gather_invalidations(bool gathering) {
+    gathering_invalidations_ = gathering;
+    if (gathering)
+        return;
+    // A paint is as large as the box around its window's invalid region, so one box invalidates what the gathered
+    // areas would.
+    for (const gathered_area& gathered : std::exchange(gathered_, {})) {
+        if (!gathered.invalid.empty())
+            invalidate_window(gathered.window, gathered.invalid);
     }
 }
 
@@ -408,6 +430,11 @@ void host_view::step_animations() {
         // to take no more than their share of the thread.
         const unsigned took = animation_clock::now() - started;
         clock_.schedule(window_, std::max(delay, took * rest_after_overrun), true);
+    } else if (const unsigned took = animation_clock::now() - started; took >= USER_TIMER_MINIMUM) {
+        // A tick within its budget that still held the thread longer than a window timer's shortest wait (thousands
+        // of pictures stepped and painted) rests as long as it took, behind the queue, so that the animations take
+        // half the thread at most, and the input, paints and timers of the page the rest.
+        clock_.schedule(window_, std::max(delay, took), true);
     } else {
         clock_.schedule(window_, delay, others_wait(tick_was_cut()));
     }

@@ -51,6 +51,9 @@ public:
     void wake() override;
     void refresh_element_rect(dom::element& element, const gfx::rect& area) override;
     void invalidate_rect(const gfx::rect& area) override;
+    void gather_invalidations(bool gathering) override;
+    /// The calls that have asked the window system to repaint part of a window, this view's or a child's.
+    std::int64_t windows_invalidated = 0;
     void scroll_window(gfx::point delta, dom::element& element, bool smooth) override;
 
     // Input.
@@ -148,8 +151,19 @@ private:
     int cursor_id_ = 0;
     HIMC ime_context_ = nullptr; ///< Taken from the window while the input method is off.
 
+    /// Invalidates `area` of the window, or adds it to what is gathered for the window.
+    void invalidate_window(HWND window, const gfx::rect& area);
+
     animation_clock clock_;
     bool stepping_animations_ = false;
+    /// While gathering, the box around all that was invalidated of each window, within its client area.
+    struct gathered_area {
+        HWND window;
+        gfx::rect client;
+        gfx::rect invalid;
+    };
+    bool gathering_invalidations_ = false;
+    std::vector<gathered_area> gathered_;
 
     gfx::gdi_object<HFONT> font_; ///< From WM_SETFONT.
     gfx::gdi_object<HBRUSH> control_brush_;

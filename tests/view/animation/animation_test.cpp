@@ -2,6 +2,8 @@
 #include "support/hang_guard.h"
 #include "support/live_window.h"
 #include "view/animation/image_frame_player.h"
+#include "view/host/animation_clock.h"
+#include "view/host/window_queries.h"
 
 #include <gmock/gmock.h>
 
@@ -259,6 +261,35 @@ TEST(animation_ticks, count_the_styles_that_a_step_makes_stale_when_it_makes_the
     light.view().animation_tick(0);
     EXPECT_FALSE(light.view().tick_was_cut());
     EXPECT_EQ(light.all("div.g:checked").size(), 50u);
+}
+
+TEST(animation_ticks, ask_the_window_once_to_repaint_the_pictures_that_they_step) {
+    // Rows of a pixel that show a picture of two frames of 10 ms, far more of them than the window is tall: a tick
+    // that steps them all invalidates the box around those that show, in one call, and the paint that ends the tick
+    // shows each row's new frame.
+    constexpr char gif[] = "GIF89a\1\0\1\0\x80\0\0\xFF\0\0\0\0\0"
+                           "\x21\xF9\4\0\1\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x44\1\0"
+                           "\x21\xF9\4\0\1\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x4C\1\0\x3B";
+    const test::scratch_folder folder;
+    const std::string picture = "file:///" + folder.write("quick.gif", {gif, sizeof gif - 1}).generic_string();
+    constexpr int rows = 2'000;
+    const test::hang_guard guard("quick pictures");
+    test::live_window window("i { display: block; width: 50px; height: 1px; background: url('" + picture + "'); }",
+                             repeated("<i></i>", rows));
+    ASSERT_TRUE(test::pump_until([&] { return window.view().has_animations(); }));
+    const unsigned now = view::animation_clock::now();
+    window.view().animation_tick(now + 1'000);
+    ValidateRect(window.handle(), nullptr);
+
+    const std::int64_t before = window.view().windows_invalidated;
+    window.view().animation_tick(now + 2'000);
+    EXPECT_EQ(window.view().windows_invalidated - before, 1);
+
+    // What the window shows after the tick is the frame that it stepped to, in every row.
+    const gfx::rect client = view::client_rect_of(window.handle());
+    const test::picture shown = window.capture(), whole = window.repaint();
+    for (const int row : {0, client.bottom / 2, client.bottom})
+        EXPECT_EQ(shown.at({0, row}), whole.at({0, row})) << row;
 }
 
 TEST(animation_ticks, leave_timers_their_turns_when_the_update_after_the_steps_passes_the_budget) {
