@@ -1,6 +1,7 @@
 #include "dom/update_list.h"
 
 #include "dom/child_walks.h"
+#include "dom/layout/measure_reach.h"
 #include "dom/text_block.h"
 #include "view/view.h"
 
@@ -62,20 +63,31 @@ void forget_measures_below(element& entry) {
     entry.last_layout = {-1, -1};
 }
 
-/// Drops the styles of an entry, and with them its measures if it was queued for that. Answers whether it was.
-bool drop_stale_styles(element& entry) {
+/// Resolves the styles of the entry and of all below it that a layout would resolve: what is not displayed keeps
+/// its children's styles unresolved, and their measures are forgotten with them.
+void resolve_shown_styles(view::view& view, element& node, bool is_entry = true) {
+    if (!node.computed_style(view).is_displayed())
+        return;
+    for_each_child(node, [&](element& child) {
+        if (!is_entry || !is_popup_positioned(child))
+            resolve_shown_styles(view, child, false);
+    });
+}
+
+/// Drops the styles of an entry, and with them its measures if it was queued for that. Answers whether it was. Below
+/// an entry that a change reached from inside, all is restyled, but only what the change or the new styles may resize
+/// is measured anew: a change at the end of a long document does not lay out every text before it again.
+bool drop_stale_styles(view::view& view, element& entry) {
     if (entry.has_flag(element_flags::remeasure_pending)) {
         entry.set_flag(element_flags::remeasure_pending, false);
         entry.reset_style_deep();
         return true;
     }
     if (!entry.is_style_unresolved()) {
-        entry.forget_style();
+        forget_styles(entry);
+        resolve_shown_styles(view, entry);
+        forget_measures_that_may_change(view, entry);
         entry.last_layout = {-1, -1};
-        for_each_child(entry, [](element& child) {
-            if (!is_popup_positioned(child))
-                child.reset_style_deep();
-        });
     }
     return false;
 }
@@ -140,7 +152,7 @@ tool::handle<element> update(view::view& view, element& entry) {
         }
         forget_measures_below(entry);
     } else {
-        relayout = drop_stale_styles(entry);
+        relayout = drop_stale_styles(view, entry);
     }
     const style_handle computed = &entry.computed_style(view);
 

@@ -68,4 +68,73 @@ TEST(relayout, of_a_box_inside_one_that_changes_colour_afterwards) {
     EXPECT_EQ(page.content_box_of("#a"), box(0, 0, 400, 40));
 }
 
+TEST(relayout, after_the_root_grew_matches_a_fresh_layout) {
+    // Each page has a block that grows the root, which scrolled before or starts to, and restyles the text after it:
+    // whatever follows the root's height, by any route, and what the new styles resize, is laid out anew.
+    const char* const cases[] = {
+        "<div><p>x</p></div>",
+        "<div style=height:20%><p>x</p></div>",
+        "<div><i style=height:10%></i></div>",
+        "<div><div><i style=min-height:15%></i></div></div>",
+        "<div><i style=height:1px;padding-top:5%></i></div>",
+        "<div style=height:30%><i style=height:1*></i><i style=height:2*></i></div>",
+        "<div style=position:relative><i style=position:absolute;bottom:10%;height:5px></i></div>",
+        "<div><i style=position:fixed;top:50%;height:5px></i></div>",
+        "<div style=height:40%;overflow:auto><p>x</p><p style=height:300px>y</p></div>",
+        "<div style=flow:horizontal;height:25%><i style=width:10px;height:1*></i></div>",
+    };
+    for (const char* const first_height : {"10px", "400px"}) {
+        const std::string sheet = std::string("i { display: block; } b { display: block; height: ") + first_height +
+                                  "; } b.tall { height: 700px; } b.tall + div p { font-size: 30px; }";
+        for (const char* const body : cases) {
+            page changed(sheet, std::string(body) + "<b id=grow></b><div><p>after it</p></div>");
+            changed.flush();
+            changed["#grow"].set_attribute(html::attr::class_, L"tall");
+            changed.flush();
+            page fresh(sheet, changed.html_of("body"));
+            EXPECT_EQ(changed.boxes_of("div, i, p"), fresh.boxes_of("div, i, p")) << first_height << " " << body;
+        }
+    }
+}
+
+TEST(relayout, inside_a_box_of_its_own_height_matches_a_fresh_layout) {
+    // The box keeps its size, and what shares its height follows the child that grew.
+    const char* const cases[] = {
+        "<i style=height:1*;overflow:auto><p style=height:150px>x</p></i>",
+        "<i style=height:1*><div style=height:50%;overflow:auto><p style=height:60px>x</p></div></i>",
+        "<i style=height:1*;position:relative><p style=position:absolute;bottom:0;height:5px>x</p></i>",
+    };
+    const std::string sheet = "i { display: block; } div { display: block; } b { display: block; height: 10px; } "
+                              "b.tall { height: 100px; }";
+    for (const char* const inside : cases) {
+        page changed(sheet, std::string("<div style=height:200px><b id=grow></b>") + inside + "</div>");
+        changed.flush();
+        changed["#grow"].set_attribute(html::attr::class_, L"tall");
+        changed.flush();
+        page fresh(sheet, changed.html_of("body"));
+        EXPECT_EQ(changed.boxes_of("div, i, p"), fresh.boxes_of("div, i, p")) << inside;
+    }
+}
+
+TEST(relayout, measures_again_only_what_a_change_that_reaches_the_root_may_resize) {
+    std::string words;
+    for (int i = 0; i < 4000; ++i)
+        words += "word ";
+    // The page scrolls from the first, so that the root keeps its width.
+    const std::string sheet = "div { display: block; width: 300px; } u { display: block; } "
+                              "b { display: block; height: 400px; } b.tall { height: 700px; } "
+                              "i { display: block; height: 10%; }";
+    page p(sheet, "<div><p>" + words + "</p></div><div><u>" + words + "</u><u>" + words +
+                      "</u></div><div><i></i></div>"
+                      "<b id=grow></b>");
+    p.flush();
+    const std::int64_t before = p.view().boxes_laid_out;
+    p["#grow"].set_attribute(html::attr::class_, L"tall");
+    p.flush();
+    // A text of 4,000 words counts some five hundred for each layout of its lines.
+    EXPECT_LT(p.view().boxes_laid_out - before, 100);
+    page fresh(sheet, p.html_of("body"));
+    EXPECT_EQ(p.boxes_of("div, i, u, p"), fresh.boxes_of("div, i, u, p"));
+}
+
 } // namespace

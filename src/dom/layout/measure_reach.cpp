@@ -1,0 +1,83 @@
+// Which measures a restyle may change.
+
+#include "dom/layout/measure_reach.h"
+
+#include "dom/element.h"
+#include "view/view.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dom {
+namespace {
+
+/// A percentage or a share takes its pixels from a height above the box; a calc() program may read any size at all.
+bool may_take_height_from_above(const css::length& length) {
+    return length.is_percent() || length.is_share() || length.is_calc();
+}
+
+/// Whether the box's own layout, or the part that its parent's pass gives it, may read a height that a box above it
+/// decides.
+bool follows_heights_above(view::view& view, element& box) {
+    const style_handle computed = &box.computed_style(view);
+    if (computed->is_positioned() || computed->clips() || box.has_state(element_state::popup) ||
+        !box.behaviors().empty())
+        return true;
+    for (const css::length* length : {&computed->height, &computed->min_height, &computed->max_height, &computed->top,
+                                      &computed->bottom, &computed->border_spacing}) {
+        if (may_take_height_from_above(*length))
+            return true;
+    }
+    for (const side which : {side::top, side::bottom}) {
+        if (may_take_height_from_above(computed->margins[which]) ||
+            may_take_height_from_above(computed->paddings[which]) ||
+            may_take_height_from_above(computed->border_widths[which]))
+            return true;
+    }
+    for (const css::length* length :
+         {&computed->width, &computed->min_width, &computed->max_width, &computed->left, &computed->right}) {
+        if (length->is_calc())
+            return true;
+    }
+    for (const side which : {side::left, side::right}) {
+        if (computed->margins[which].is_calc() || computed->paddings[which].is_calc() ||
+            computed->border_widths[which].is_calc())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void forget_measures_that_may_change(view::view& view, element& top) {
+    // Each box after its parent, with the index of that; then from the last, so that each box is forgotten once,
+    // after all of its descendants.
+    struct entry {
+        element* box;
+        std::size_t parent;
+        bool is_reached = false;
+    };
+    constexpr std::size_t none = SIZE_MAX;
+    std::vector<entry> boxes{{&top, none}};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (const auto& child : boxes[i].box->children) {
+            // The popups of `top` are laid out apart.
+            if (child && (i != 0 || !child->has_flag(element_flags::popup_positioned)))
+                boxes.push_back({&*child, i});
+        }
+    }
+    for (std::size_t i = boxes.size(); i-- > 0;) {
+        entry& at = boxes[i];
+        // Nothing here resolves a style that the layout would not.
+        const bool may_change = at.is_reached || at.box->is_style_unresolved() || at.box->needs_measure() ||
+                                follows_heights_above(view, *at.box);
+        if (!may_change)
+            continue;
+        at.box->reset_layout_sizes();
+        at.box->reset_intrinsic_sizes();
+        if (at.parent != none)
+            boxes[at.parent].is_reached = true;
+    }
+}
+
+} // namespace dom

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace view {
+class view;
+}
+
+namespace dom {
+
+class element;
+
+/// Forgets the measures of every element below `top`, and of `top`, that is not measured, is not styled, or may
+/// follow a height above it (through a relative length, a containing block, a popup's room, a scrolled box's own
+/// height or a behaviour), and those of all of its ancestors up to `top`, so that they are all laid out again; the
+/// rest keeps what it measured.
+void forget_measures_that_may_change(view::view& view, element& top);
+
+} // namespace dom
