@@ -341,3 +341,92 @@ TEST(pointer_routes, answer_what_a_cover_taken_away_by_code_uncovers_under_a_sti
 }
 
 } // namespace
+
+namespace {
+
+/// A local page whose #under lies at the top of #box only once a rule of the hovered box takes away the input above
+/// it, by each property that changes what lies under a point, directly or by the style set that the box then takes.
+/// Where that rule comes from a served sheet that the page links, what the user's move onto the box brings under the
+/// mouse comes for the server; the page's own rule keeps local powers.
+TEST(pointer_routes, answer_what_any_served_rule_of_a_state_moves_under_the_mouse_for_that_rule) {
+    for (const char* rule : {"#box:hover #local { display: none }", "#box:hover #local { margin-top: -20px }",
+                             "#box:hover #local { position: absolute; left: 200px }",
+                             "@set up { :root > #under { margin-top: -20px } } #box:hover { style-set: up }"}) {
+        for (const bool served : {true, false}) {
+            const std::string where = std::string(rule) + (served ? " served" : " local");
+            test::http_server server;
+            server.serve("/rules.css", "text/css", rule);
+            test::live_window window(
+                "#local { display: block; width: 100px; height: 20px; margin: 0; border: none; padding: 0 } #under, "
+                "#tail { height: 40px } " +
+                    (served ? std::string() : std::string(rule)),
+                (served ? "<link rel=stylesheet href='" + server.url("/rules.css") + "'>" : std::string()) +
+                    "<div#box><input#local><div#under/><div#tail/></div>");
+            std::vector<bool> reached;
+            log_arrivals(window["#under"], reached);
+            window.move_mouse({10, 10});
+            ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
+            EXPECT_EQ(reached.front(), served) << where;
+        }
+    }
+}
+
+/// After a served rule of the hovered box brought the local #under under the mouse, the rests that reach it there
+/// come for the server; the user's own press and release there, and the click of a local button they make, are the
+/// user's, with local powers, and so is a click on another local element.
+TEST(pointer_routes, leave_the_users_click_after_a_served_rule_moved_what_lies_under_the_mouse_to_the_user) {
+    const std::string rules = "#box:hover #local { display: none }";
+    test::http_server server;
+    server.serve("/rules.css", "text/css", rules);
+    test::live_window window("#local { display: block; width: 100px; height: 20px; margin: 0; border: none; padding: "
+                             "0 } #under, #other { display: block; width: 100px; height: 40px; margin: 0 }",
+                             "<link rel=stylesheet href='" + server.url("/rules.css") +
+                                 "'><div#box><input#local><button#under>u</button></div><button#other>o</button>");
+    std::vector<std::string> log;
+    const auto listen = [&log](dom::element& element, const std::string& name) {
+        test::spy& spied = test::spy::on(element);
+        spied.mouse = [&log, name](dom::element&, view::mouse_event& event) {
+            const bool narrowed = view::actor::is_narrowed_now();
+            if (event.is_bubbling(mouse_code::enter))
+                log.push_back(name + " enter " + (narrowed ? "served" : "user"));
+            if (event.is_bubbling(mouse_code::down) || event.is_bubbling(mouse_code::up))
+                log.push_back(name + (event.is_bubbling(mouse_code::down) ? " down " : " up ") +
+                              (narrowed ? "served" : "user"));
+            return false;
+        };
+        spied.behavior_event = [&log, name](dom::element&, dom::behavior_event& event) {
+            if (event.is(behavior::event_code::click))
+                log.push_back(name + " click " + (view::actor::is_narrowed_now() ? "served" : "user"));
+            return false;
+        };
+    };
+    listen(window["#under"], "under");
+    listen(window["#other"], "other");
+    window.move_mouse({10, 10});
+    ASSERT_TRUE(window.settle_until([&] { return !log.empty(); }, 3000));
+    EXPECT_EQ(log.front(), "under enter served");
+    window.view().mouse_input(mouse_code::idle, 0, 0, {10, 10});
+
+    log.clear();
+    window.click({10, 10});
+    window.settle();
+    for (const std::string& entry : log) {
+        if (entry.find(" enter ") == std::string::npos) {
+            EXPECT_EQ(entry.substr(entry.size() - 4), "user") << entry;
+        }
+    }
+    EXPECT_NE(std::ranges::find(log, "under down user"), log.end());
+    EXPECT_NE(std::ranges::find(log, "under up user"), log.end());
+    EXPECT_NE(std::ranges::find(log, "under click user"), log.end());
+
+    log.clear();
+    window.click(window["#other"].border_box_in_view().center());
+    window.settle();
+    EXPECT_NE(std::ranges::find(log, "other down user"), log.end());
+    EXPECT_NE(std::ranges::find(log, "other up user"), log.end());
+    EXPECT_NE(std::ranges::find(log, "other click user"), log.end());
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.find("served"), std::string::npos) << entry;
+}
+
+} // namespace

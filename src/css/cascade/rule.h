@@ -21,7 +21,7 @@ struct rule : tool::object {
     /// document's own.
     tool::string source;
     /// Whether it sets what may move a box or change which one lies under a point: a field of layout, the stacking
-    /// order, the margins of hits, or a transition.
+    /// order, the margins of hits, a transition, or a style set.
     bool moves_boxes = false;
     std::uint32_t sequence = 0;
 

@@ -11,11 +11,13 @@ style_sheet::~style_sheet() = default;
 
 namespace {
 
+/// A style set that the rule gives brings the rules of that set to the element and its region, which may move boxes
+/// as any rule of the sheet may.
 bool moves_boxes(const dom::style* declared) {
     const dom::style& unset = dom::unresolved_style();
-    return declared &&
-           (declared->affects_layout() || !(declared->z_index == unset.z_index) ||
-            !(declared->hit_margins == unset.hit_margins) || declared->transition != css::transition::unset);
+    return declared && (declared->affects_layout() || !(declared->z_index == unset.z_index) ||
+                        !(declared->hit_margins == unset.hit_margins) ||
+                        declared->transition != css::transition::unset || !declared->style_set.empty());
 }
 
 } // namespace
