@@ -346,28 +346,37 @@ namespace {
 
 /// A local page whose #under lies at the top of #box only once a rule of the hovered box takes away the input above
 /// it, by each property that changes what lies under a point, directly or by the style set that the box then takes.
-/// Where that rule comes from a served sheet that the page links, what the user's move onto the box brings under the
-/// mouse comes for the server; the page's own rule keeps local powers.
+/// Where that rule, or the set that the page's rule gives, comes from a served sheet that the page links, what the
+/// user's move onto the box brings under the mouse comes for the server; the page's own rules keep local powers.
 TEST(pointer_routes, answer_what_any_served_rule_of_a_state_moves_under_the_mouse_for_that_rule) {
-    for (const char* rule : {"#box:hover #local { display: none }", "#box:hover #local { margin-top: -20px }",
-                             "#box:hover #local { position: absolute; left: 200px }",
-                             "@set up { :root > #under { margin-top: -20px } } #box:hover { style-set: up }"}) {
-        for (const bool served : {true, false}) {
-            const std::string where = std::string(rule) + (served ? " served" : " local");
-            test::http_server server;
-            server.serve("/rules.css", "text/css", rule);
-            test::live_window window(
-                "#local { display: block; width: 100px; height: 20px; margin: 0; border: none; padding: 0 } #under, "
-                "#tail { height: 40px } " +
-                    (served ? std::string() : std::string(rule)),
-                (served ? "<link rel=stylesheet href='" + server.url("/rules.css") + "'>" : std::string()) +
-                    "<div#box><input#local><div#under/><div#tail/></div>");
-            std::vector<bool> reached;
-            log_arrivals(window["#under"], reached);
-            window.move_mouse({10, 10});
-            ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
-            EXPECT_EQ(reached.front(), served) << where;
-        }
+    const std::string set = "@set up { :root > #under { margin-top: -20px } }";
+    const struct {
+        std::string served; ///< The rules of the linked sheet, if any.
+        std::string own;    ///< The page's own.
+    } cases[] = {
+        {"#box:hover #local { display: none }", ""},
+        {"#box:hover #local { margin-top: -20px }", ""},
+        {"#box:hover #local { position: absolute; left: 200px }", ""},
+        {set + " #box:hover { style-set: up }", ""},
+        {set, "#box:hover { style-set: up }"},
+        {"", "#box:hover #local { display: none }"},
+        {"", set + " #box:hover { style-set: up }"},
+    };
+    for (const auto& [served, own] : cases) {
+        const std::string where = "served: " + served + " own: " + own;
+        test::http_server server;
+        server.serve("/rules.css", "text/css", served);
+        test::live_window window(
+            "#local { display: block; width: 100px; height: 20px; margin: 0; border: none; padding: 0 } #under, "
+            "#tail { height: 40px } " +
+                own,
+            (served.empty() ? std::string() : "<link rel=stylesheet href='" + server.url("/rules.css") + "'>") +
+                "<div#box><input#local><div#under/><div#tail/></div>");
+        std::vector<bool> reached;
+        log_arrivals(window["#under"], reached);
+        window.move_mouse({10, 10});
+        ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
+        EXPECT_EQ(reached.front(), !served.empty()) << where;
     }
 }
 

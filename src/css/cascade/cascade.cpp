@@ -125,15 +125,50 @@ bool style_sheet::rules_depend_on_states(dom::element& element, dom::element_sta
     if (!sources || !has_foreign_rules_)
         return std::ranges::any_of(rules->state_rules(), depends);
     bool found = false;
+    std::vector<std::string_view> sets_given;
     for (const rule* candidate : rules->state_rules()) {
         if (!depends(candidate))
             continue;
         found = true;
-        if (candidate->moves_boxes && !candidate->source.empty() &&
-            std::ranges::find(*sources, candidate->source) == sources->end())
-            sources->push_back(candidate->source);
+        if (!candidate->moves_boxes)
+            continue;
+        add_source(*sources, candidate->source);
+        // The rules of a set that the rule gives come with it, whoever wrote them.
+        for (const dom::style* declared : {candidate->declared.get(), candidate->declared->important.get()}) {
+            if (declared && !declared->style_set.empty())
+                add_set_sources(declared->style_set.view(), *sources, sets_given);
+        }
     }
     return found;
+}
+
+void style_sheet::add_source(std::vector<tool::string>& sources, const tool::string& source) {
+    if (!source.empty() && std::ranges::find(sources, source) == sources.end())
+        sources.push_back(source);
+}
+
+void style_sheet::add_set_sources(std::string_view name, std::vector<tool::string>& sources,
+                                  std::vector<std::string_view>& sets_given) const {
+    if (std::ranges::find(sets_given, name) != sets_given.end())
+        return;
+    sets_given.push_back(name);
+    const tool::handle<style_sheet> set = find_style_set(name);
+    if (!set || !set->has_foreign_rules_)
+        return;
+    std::vector<tool::handle<rule>> members;
+    {
+        const tool::critical_section_guard guard(set->lock_);
+        members = set->rules_;
+    }
+    for (const tool::handle<rule>& member : members) {
+        if (!member->moves_boxes)
+            continue;
+        add_source(sources, member->source);
+        for (const dom::style* declared : {member->declared.get(), member->declared->important.get()}) {
+            if (declared && !declared->style_set.empty())
+                set->add_set_sources(declared->style_set.view(), sources, sets_given);
+        }
+    }
 }
 
 } // namespace css

@@ -95,6 +95,7 @@ void style_sheet::set_style_set(std::string_view name, tool::handle<style_sheet>
     // Only the outermost sheet is asked about attributes, and it answers for the rules of its sets too.
     for (const auto& [atom, affects_layout] : set->attribute_use_)
         attribute_use_[atom] |= affects_layout;
+    has_foreign_rules_ = has_foreign_rules_ || set->has_foreign_rules_;
     style_sets_.insert_or_assign(std::string(name), std::move(set));
 }
 
