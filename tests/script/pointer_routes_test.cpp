@@ -439,3 +439,65 @@ TEST(pointer_routes, leave_the_users_click_after_a_served_rule_moved_what_lies_u
 }
 
 } // namespace
+
+namespace {
+
+/// A rule of the hovered #box that takes away the input above #under reaches the local page by each way that a sheet's
+/// text can: linked, imported by the page's own STYLE or by a local sheet, imported by a served sheet, the STYLE of an
+/// include, or a STYLE in markup that an include's code puts into the page. The hover, which the user's move makes,
+/// notes the server as having moved what lies under the mouse wherever the text is the server's, and nothing where it
+/// is the page's own.
+TEST(pointer_routes, note_a_served_rule_of_a_state_that_moves_boxes_by_every_way_it_reaches_the_page) {
+    const std::string rules = "#box:hover #local { display: none }";
+    const std::string served = "http://pages.example/";
+    const struct {
+        const char* way;
+        std::string sheet;    ///< The page's own STYLE.
+        std::string head;     ///< What comes before #box.
+        std::string tail;     ///< What comes after it.
+        std::string inserted; ///< Markup that the include's #code puts into #slot.
+        bool narrowed;
+    } cases[] = {
+        {"linked", "", "<link rel=stylesheet href='" + served + "rules.css'>", "", "", true},
+        {"imported by the page", "@import url(" + served + "rules.css);", "", "", "", true},
+        {"imported by a local sheet", "", "<link rel=stylesheet href='imports.css'>", "", "", true},
+        {"imported by a served sheet", "", "<link rel=stylesheet href='" + served + "imports.css'>", "", "", true},
+        {"include", "", "", "<include src='" + served + "include.htm'></include>", "", true},
+        {"inserted by served code", "", "", "<include src='" + served + "code.htm'></include>",
+         "<style>" + rules + "</style>", true},
+        {"own", rules, "", "", "", false},
+        {"own include", "", "", "<include src='include.htm'></include>", "", false},
+        {"inserted by local code", "", "", "<include src='code.htm'></include>", "<style>" + rules + "</style>", false},
+    };
+    for (const auto& [way, sheet, head, tail, inserted, narrowed] : cases) {
+        page shown;
+        shown.serve(served + "rules.css", rules);
+        shown.serve(served + "imports.css", "@import url(rules.css);");
+        shown.serve("imports.css", "@import url(" + served + "rules.css);");
+        for (const std::string& base : {served, std::string()}) {
+            shown.serve(base + "include.htm", "<style>" + rules + "</style><p>x</p>");
+            shown.serve(base + "code.htm", "<p id=code>x</p>");
+        }
+        shown.load_body(
+            "#local { display: block; height: 20px; margin: 0; border: none; padding: 0 } #under { height: 40px } " +
+                sheet,
+            head + "<div#box><input#local><div#under/><div#slot/></div>" + tail);
+        shown.flush();
+        if (!inserted.empty()) {
+            const api::acting_scope acting(&shown["#code"]);
+            ASSERT_EQ(api::element_set_html(&shown["#slot"], inserted.data(),
+                                            static_cast<std::uint32_t>(inserted.size()),
+                                            api::html_position::replace_content),
+                      api::ok)
+                << way;
+            shown.flush();
+        }
+        ASSERT_EQ(shown.box_of("#under").top, 20) << way;
+        shown["#box"].set_state(shown.view(), dom::element_state::hover);
+        shown.flush();
+        ASSERT_EQ(shown.box_of("#under").top, 0) << way;
+        EXPECT_EQ(shown.view().causes.of(view::cause_records::cause::pointer_move).is_narrowed(), narrowed) << way;
+    }
+}
+
+} // namespace

@@ -37,6 +37,8 @@ void style_sheet::add_rule(tool::string order_key, selector selector, tool::hand
     added->order_key = std::move(order_key);
     added->source = std::move(source);
     added->moves_boxes = moves_boxes(added->declared) || moves_boxes(added->declared->important);
+    added->gives_style_set = !added->declared->style_set.empty() ||
+                             (added->declared->important && !added->declared->important->style_set.empty());
 
     const tool::critical_section_guard guard(lock_);
     added->sequence = ++rule_counter_;

@@ -100,7 +100,11 @@ private:
 
     bool rules_depend_on_states(dom::element& element, dom::element_state changed, state_place where,
                                 const dom::element* scope_root, std::vector<tool::string>* sources) const;
+    static bool has_source(const std::vector<tool::string>& sources, const tool::string& source);
     static void add_source(std::vector<tool::string>& sources, const tool::string& source);
+    /// Adds the sources of the sets that `giving` gives, as `add_set_sources` does.
+    void add_given_set_sources(const rule& giving, std::vector<tool::string>& sources,
+                               std::vector<std::string_view>& sets_given) const;
     /// Adds the sources of the rules of the set called `name` that move boxes, and of the sets that those give, once;
     /// `sets_given` holds the names already looked at.
     void add_set_sources(std::string_view name, std::vector<tool::string>& sources,
