@@ -341,3 +341,163 @@ TEST(pointer_routes, answer_what_a_cover_taken_away_by_code_uncovers_under_a_sti
 }
 
 } // namespace
+
+namespace {
+
+/// A local page whose #under lies at the top of #box only once a rule of the hovered box takes away the input above
+/// it, by each property that changes what lies under a point, directly or by the style set that the box then takes.
+/// Where that rule, or the set that the page's rule gives, comes from a served sheet that the page links, what the
+/// user's move onto the box brings under the mouse comes for the server; the page's own rules keep local powers.
+TEST(pointer_routes, answer_what_any_served_rule_of_a_state_moves_under_the_mouse_for_that_rule) {
+    const std::string set = "@set up { :root > #under { margin-top: -20px } }";
+    const struct {
+        std::string served; ///< The rules of the linked sheet, if any.
+        std::string own;    ///< The page's own.
+    } cases[] = {
+        {"#box:hover #local { display: none }", ""},
+        {"#box:hover #local { margin-top: -20px }", ""},
+        {"#box:hover #local { position: absolute; left: 200px }", ""},
+        {set + " #box:hover { style-set: up }", ""},
+        {set, "#box:hover { style-set: up }"},
+        {"", "#box:hover #local { display: none }"},
+        {"", set + " #box:hover { style-set: up }"},
+    };
+    for (const auto& [served, own] : cases) {
+        const std::string where = "served: " + served + " own: " + own;
+        test::http_server server;
+        server.serve("/rules.css", "text/css", served);
+        test::live_window window(
+            "#local { display: block; width: 100px; height: 20px; margin: 0; border: none; padding: 0 } #under, "
+            "#tail { height: 40px } " +
+                own,
+            (served.empty() ? std::string() : "<link rel=stylesheet href='" + server.url("/rules.css") + "'>") +
+                "<div#box><input#local><div#under/><div#tail/></div>");
+        std::vector<bool> reached;
+        log_arrivals(window["#under"], reached);
+        window.move_mouse({10, 10});
+        ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
+        EXPECT_EQ(reached.front(), !served.empty()) << where;
+    }
+}
+
+/// After a served rule of the hovered box brought the local #under under the mouse, the rests that reach it there
+/// come for the server; the user's own press and release there, and the click of a local button they make, are the
+/// user's, with local powers, and so is a click on another local element.
+TEST(pointer_routes, leave_the_users_click_after_a_served_rule_moved_what_lies_under_the_mouse_to_the_user) {
+    const std::string rules = "#box:hover #local { display: none }";
+    test::http_server server;
+    server.serve("/rules.css", "text/css", rules);
+    test::live_window window("#local { display: block; width: 100px; height: 20px; margin: 0; border: none; padding: "
+                             "0 } #under, #other { display: block; width: 100px; height: 40px; margin: 0 }",
+                             "<link rel=stylesheet href='" + server.url("/rules.css") +
+                                 "'><div#box><input#local><button#under>u</button></div><button#other>o</button>");
+    std::vector<std::string> log;
+    const auto listen = [&log](dom::element& element, const std::string& name) {
+        test::spy& spied = test::spy::on(element);
+        spied.mouse = [&log, name](dom::element&, view::mouse_event& event) {
+            const bool narrowed = view::actor::is_narrowed_now();
+            if (event.is_bubbling(mouse_code::enter))
+                log.push_back(name + " enter " + (narrowed ? "served" : "user"));
+            if (event.is_bubbling(mouse_code::down) || event.is_bubbling(mouse_code::up))
+                log.push_back(name + (event.is_bubbling(mouse_code::down) ? " down " : " up ") +
+                              (narrowed ? "served" : "user"));
+            return false;
+        };
+        spied.behavior_event = [&log, name](dom::element&, dom::behavior_event& event) {
+            if (event.is(behavior::event_code::click))
+                log.push_back(name + " click " + (view::actor::is_narrowed_now() ? "served" : "user"));
+            return false;
+        };
+    };
+    listen(window["#under"], "under");
+    listen(window["#other"], "other");
+    window.move_mouse({10, 10});
+    ASSERT_TRUE(window.settle_until([&] { return !log.empty(); }, 3000));
+    EXPECT_EQ(log.front(), "under enter served");
+    window.view().mouse_input(mouse_code::idle, 0, 0, {10, 10});
+
+    log.clear();
+    window.click({10, 10});
+    window.settle();
+    for (const std::string& entry : log) {
+        if (entry.find(" enter ") == std::string::npos) {
+            EXPECT_EQ(entry.substr(entry.size() - 4), "user") << entry;
+        }
+    }
+    EXPECT_NE(std::ranges::find(log, "under down user"), log.end());
+    EXPECT_NE(std::ranges::find(log, "under up user"), log.end());
+    EXPECT_NE(std::ranges::find(log, "under click user"), log.end());
+
+    log.clear();
+    window.click(window["#other"].border_box_in_view().center());
+    window.settle();
+    EXPECT_NE(std::ranges::find(log, "other down user"), log.end());
+    EXPECT_NE(std::ranges::find(log, "other up user"), log.end());
+    EXPECT_NE(std::ranges::find(log, "other click user"), log.end());
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.find("served"), std::string::npos) << entry;
+}
+
+} // namespace
+
+namespace {
+
+/// A rule of the hovered #box that takes away the input above #under reaches the local page by each way that a sheet's
+/// text can: linked, imported by the page's own STYLE or by a local sheet, imported by a served sheet, the STYLE of an
+/// include, or a STYLE in markup that an include's code puts into the page. The hover, which the user's move makes,
+/// notes the server as having moved what lies under the mouse wherever the text is the server's, and nothing where it
+/// is the page's own.
+TEST(pointer_routes, note_a_served_rule_of_a_state_that_moves_boxes_by_every_way_it_reaches_the_page) {
+    const std::string rules = "#box:hover #local { display: none }";
+    const std::string served = "http://pages.example/";
+    const struct {
+        const char* way;
+        std::string sheet;    ///< The page's own STYLE.
+        std::string head;     ///< What comes before #box.
+        std::string tail;     ///< What comes after it.
+        std::string inserted; ///< Markup that the include's #code puts into #slot.
+        bool narrowed;
+    } cases[] = {
+        {"linked", "", "<link rel=stylesheet href='" + served + "rules.css'>", "", "", true},
+        {"imported by the page", "@import url(" + served + "rules.css);", "", "", "", true},
+        {"imported by a local sheet", "", "<link rel=stylesheet href='imports.css'>", "", "", true},
+        {"imported by a served sheet", "", "<link rel=stylesheet href='" + served + "imports.css'>", "", "", true},
+        {"include", "", "", "<include src='" + served + "include.htm'></include>", "", true},
+        {"inserted by served code", "", "", "<include src='" + served + "code.htm'></include>",
+         "<style>" + rules + "</style>", true},
+        {"own", rules, "", "", "", false},
+        {"own include", "", "", "<include src='include.htm'></include>", "", false},
+        {"inserted by local code", "", "", "<include src='code.htm'></include>", "<style>" + rules + "</style>", false},
+    };
+    for (const auto& [way, sheet, head, tail, inserted, narrowed] : cases) {
+        page shown;
+        shown.serve(served + "rules.css", rules);
+        shown.serve(served + "imports.css", "@import url(rules.css);");
+        shown.serve("imports.css", "@import url(" + served + "rules.css);");
+        for (const std::string& base : {served, std::string()}) {
+            shown.serve(base + "include.htm", "<style>" + rules + "</style><p>x</p>");
+            shown.serve(base + "code.htm", "<p id=code>x</p>");
+        }
+        shown.load_body(
+            "#local { display: block; height: 20px; margin: 0; border: none; padding: 0 } #under { height: 40px } " +
+                sheet,
+            head + "<div#box><input#local><div#under/><div#slot/></div>" + tail);
+        shown.flush();
+        if (!inserted.empty()) {
+            const api::acting_scope acting(&shown["#code"]);
+            ASSERT_EQ(api::element_set_html(&shown["#slot"], inserted.data(),
+                                            static_cast<std::uint32_t>(inserted.size()),
+                                            api::html_position::replace_content),
+                      api::ok)
+                << way;
+            shown.flush();
+        }
+        ASSERT_EQ(shown.box_of("#under").top, 20) << way;
+        shown["#box"].set_state(shown.view(), dom::element_state::hover);
+        shown.flush();
+        ASSERT_EQ(shown.box_of("#under").top, 0) << way;
+        EXPECT_EQ(shown.view().causes.of(view::cause_records::cause::pointer_move).is_narrowed(), narrowed) << way;
+    }
+}
+
+} // namespace

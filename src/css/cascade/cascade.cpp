@@ -100,6 +100,9 @@ int style_sheet::apply_class_rules(dom::style& target, std::wstring_view class_n
 
 bool style_sheet::depends_on_states(dom::element& element, dom::element_state changed, state_place where,
                                     const dom::element* scope_root, std::vector<tool::string>* sources) const {
+    // Without rules of another origin there is nothing to add, and the first rule found answers.
+    if (!has_foreign_rules_)
+        sources = nullptr;
     bool depends = rules_depend_on_states(element, changed, where, scope_root, sources);
     if ((depends && !sources) || !any(changed) || !element.parent || !has_style_sets())
         return depends;
@@ -125,15 +128,66 @@ bool style_sheet::rules_depend_on_states(dom::element& element, dom::element_sta
     if (!sources || !has_foreign_rules_)
         return std::ranges::any_of(rules->state_rules(), depends);
     bool found = false;
+    std::vector<std::string_view> sets_given;
     for (const rule* candidate : rules->state_rules()) {
-        if (!depends(candidate))
+        // Once the answer is known, only a rule that would add a source is matched: most of a served sheet's rules
+        // name the source that its first one added.
+        const bool may_add =
+            candidate->moves_boxes &&
+            (candidate->gives_style_set || (!candidate->source.empty() && !has_source(*sources, candidate->source)));
+        if ((found && !may_add) || !depends(candidate))
             continue;
         found = true;
-        if (candidate->moves_boxes && !candidate->source.empty() &&
-            std::ranges::find(*sources, candidate->source) == sources->end())
-            sources->push_back(candidate->source);
+        if (!may_add)
+            continue;
+        add_source(*sources, candidate->source);
+        if (candidate->gives_style_set)
+            add_given_set_sources(*candidate, *sources, sets_given);
     }
     return found;
+}
+
+bool style_sheet::has_source(const std::vector<tool::string>& sources, const tool::string& source) {
+    // The rules of one text share its source's characters.
+    return std::ranges::any_of(sources, [&](const tool::string& known) {
+        return known.view().data() == source.view().data() || known == source;
+    });
+}
+
+void style_sheet::add_source(std::vector<tool::string>& sources, const tool::string& source) {
+    if (!source.empty() && !has_source(sources, source))
+        sources.push_back(source);
+}
+
+void style_sheet::add_given_set_sources(const rule& giving, std::vector<tool::string>& sources,
+                                        std::vector<std::string_view>& sets_given) const {
+    // The rules of a set that the rule gives come with it, whoever wrote them.
+    for (const dom::style* declared : {giving.declared.get(), giving.declared->important.get()}) {
+        if (declared && !declared->style_set.empty())
+            add_set_sources(declared->style_set.view(), sources, sets_given);
+    }
+}
+
+void style_sheet::add_set_sources(std::string_view name, std::vector<tool::string>& sources,
+                                  std::vector<std::string_view>& sets_given) const {
+    if (std::ranges::find(sets_given, name) != sets_given.end())
+        return;
+    sets_given.push_back(name);
+    const tool::handle<style_sheet> set = find_style_set(name);
+    if (!set || !set->has_foreign_rules_)
+        return;
+    std::vector<tool::handle<rule>> members;
+    {
+        const tool::critical_section_guard guard(set->lock_);
+        members = set->rules_;
+    }
+    for (const tool::handle<rule>& member : members) {
+        if (!member->moves_boxes)
+            continue;
+        add_source(sources, member->source);
+        if (member->gives_style_set)
+            set->add_given_set_sources(*member, sources, sets_given);
+    }
 }
 
 } // namespace css

@@ -21,8 +21,10 @@ struct rule : tool::object {
     /// document's own.
     tool::string source;
     /// Whether it sets what may move a box or change which one lies under a point: a field of layout, the stacking
-    /// order, the margins of hits, or a transition.
+    /// order, the margins of hits, a transition, or a style set.
     bool moves_boxes = false;
+    /// Whether it gives a style set (`dom::style::style_set`), whose rules then apply where it does.
+    bool gives_style_set = false;
     std::uint32_t sequence = 0;
 
     /// The groups in which `declared`, and its !important companion, set anything: merging the others changes nothing.

@@ -13,11 +13,13 @@ style_sheet::~style_sheet() = default;
 
 namespace {
 
+/// A style set that the rule gives brings the rules of that set to the element and its region, which may move boxes
+/// as any rule of the sheet may.
 bool moves_boxes(const dom::style* declared) {
     const dom::style& unset = dom::unresolved_style();
-    return declared &&
-           (declared->affects_layout() || !(declared->z_index == unset.z_index) ||
-            !(declared->hit_margins == unset.hit_margins) || declared->transition != css::transition::unset);
+    return declared && (declared->affects_layout() || !(declared->z_index == unset.z_index) ||
+                        !(declared->hit_margins == unset.hit_margins) ||
+                        declared->transition != css::transition::unset || !declared->style_set.empty());
 }
 
 } // namespace
@@ -37,6 +39,8 @@ tool::handle<rule> style_sheet::add_rule(tool::string order_key, selector select
     added->order_key = std::move(order_key);
     added->source = std::move(source);
     added->moves_boxes = moves_boxes(added->declared) || moves_boxes(added->declared->important);
+    added->gives_style_set = !added->declared->style_set.empty() ||
+                             (added->declared->important && !added->declared->important->style_set.empty());
 
     const tool::critical_section_guard guard(lock_);
     added->sequence = ++rule_counter_;
@@ -125,6 +129,7 @@ void style_sheet::set_style_set(std::string_view name, tool::handle<style_sheet>
     // Only the outermost sheet is asked about attributes, and it answers for the rules of its sets too.
     for (const auto& [atom, affects_layout] : set->attribute_use_)
         attribute_use_[atom] |= affects_layout;
+    has_foreign_rules_ = has_foreign_rules_ || set->has_foreign_rules_;
     style_sets_.insert_or_assign(std::string(name), std::move(set));
 }
 

@@ -95,7 +95,7 @@ public:
     /// and may move boxes (`rule::moves_boxes`) is added to them once.
     bool depends_on_states(dom::element& element, dom::element_state changed, state_place where,
                            const dom::element* scope_root, std::vector<tool::string>* sources = nullptr) const;
-    /// Whether any rule has a source (`rule::source`).
+    /// Whether any rule, of the sheet or of its style sets, has a source (`rule::source`).
     bool has_foreign_rules() const { return has_foreign_rules_; }
 
 private:
@@ -107,6 +107,15 @@ private:
 
     bool rules_depend_on_states(dom::element& element, dom::element_state changed, state_place where,
                                 const dom::element* scope_root, std::vector<tool::string>* sources) const;
+    static bool has_source(const std::vector<tool::string>& sources, const tool::string& source);
+    static void add_source(std::vector<tool::string>& sources, const tool::string& source);
+    /// Adds the sources of the sets that `giving` gives, as `add_set_sources` does.
+    void add_given_set_sources(const rule& giving, std::vector<tool::string>& sources,
+                               std::vector<std::string_view>& sets_given) const;
+    /// Adds the sources of the rules of the set called `name` that move boxes, and of the sets that those give, once;
+    /// `sets_given` holds the names already looked at.
+    void add_set_sources(std::string_view name, std::vector<tool::string>& sources,
+                         std::vector<std::string_view>& sets_given) const;
     void record_attribute_use(const compound& part, bool affects_layout);
     void apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const;
 
