@@ -1,3 +1,4 @@
+#include "endurance/process_census.h"
 #include "host/host.h"
 #include "runner/http_server.h"
 #include "runner/scratch_folder.h"
@@ -772,6 +773,70 @@ TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker)
         EXPECT_TRUE(pump_until([&] { return requests_for(fast, "/late.png") > 0; }))
             << all_dripping() << " pictures asked for in the frames";
     }
+}
+
+/// Served pages that the host replaces while their pictures drip from ever other servers leave as many exchanges given
+/// up as the process keeps. A local page that the host shows next still has its include from another server at once,
+/// on the window's thread, and without waiting for them.
+TEST(servers, that_keep_many_exchanges_given_up_hold_no_local_page_s_include) {
+    const library module;
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, 4000), S_OK);
+    const long threads_before = count_threads();
+    {
+        constexpr int servers = 9, pictures = 7;
+        std::vector<std::unique_ptr<http_server>> dripping;
+        for (int index = 0; index < servers; ++index) {
+            dripping.push_back(std::make_unique<http_server>());
+            dripping.back()->serve_raw("/head.png", "HTTP/1.0 200 OK\r\nX-Padding: ", ending::drip);
+        }
+        const auto asked = [&] {
+            std::size_t all = 0;
+            for (const auto& server : dripping)
+                all += server->requests().size();
+            return all;
+        };
+        http_server pages;
+        pages.serve("/part.htm", "text/html", "<p id=part>part</p>");
+        const host_window window(module, "<p>first</p>");
+        const auto show_served_page = [&](int round) {
+            std::string html = "<html><body>";
+            for (int picture = 0; picture < pictures; ++picture) {
+                const int server = (round * pictures + picture) % servers;
+                html += "<img src='" + dripping[server]->url("/head.png?" + std::to_string(round)) + "'>";
+            }
+            const std::size_t before = asked();
+            ASSERT_EQ(window->LoadHtml(Ref(new remote_client(pages.url("/page.htm?" + std::to_string(round)),
+                                                             html + "</body></html>"))
+                                           .Get()),
+                      S_OK);
+            // Until the workers have sent what they may; past the process's bound they wait.
+            const auto given = steady_clock::now() + std::chrono::milliseconds(500);
+            pump_until([&] { return asked() >= before + 5 || steady_clock::now() > given; });
+        };
+        int round = 0;
+        for (; asked() < 64 && round < 40; ++round)
+            show_served_page(round);
+        ASSERT_GE(asked(), 64u);
+        // The next served page waits for what was given up.
+        show_served_page(round);
+        const std::size_t held = asked();
+        pump_for(500);
+        ASSERT_EQ(asked(), held);
+
+        const scratch_folder folder;
+        const std::string local =
+            "<html><body><include src='" + pages.url("/part.htm") + "'><p id=part>missing</p></include></body></html>";
+        EXPECT_LT(time_of([&] {
+                      ASSERT_EQ(
+                          window->LoadHtml(Ref(new remote_client(file_url(folder.path() / "page.htm"), local)).Get()),
+                          S_OK);
+                  }),
+                  std::chrono::milliseconds(3000));
+        const Ref<IElement> part = window.find("#part");
+        EXPECT_EQ(part ? text_of(*part) : L"", L"part");
+    }
+    // The servers are gone, and so are the threads of what was given up.
+    EXPECT_TRUE(pump_until([&] { return count_threads() <= threads_before + 1; })) << count_threads();
 }
 
 /// Frames of more servers than the view gives workers to, each of whose timers keeps asking for another dripping
