@@ -466,6 +466,38 @@ TEST(servers, that_send_an_include_with_a_frame_have_the_frame_show_its_source) 
     EXPECT_TRUE(pump_until([&] { return module.object_count() == 0; })) << module.object_count();
 }
 
+/// A frame of a local page's own markup is the page's: a served include whose rule writes its source loads nothing into
+/// it, even when the host moves the frame and it asks for its source again; a frame that the include itself brings
+/// shows its own.
+TEST(servers, that_write_the_source_of_a_local_frame_load_nothing_into_it) {
+    http_server server;
+    const std::string box = " style='display:block; width:200px; height:60px'";
+    server.serve("/inner.htm", "text/html", "<html><body><p id=shown>served</p></body></html>");
+    server.serve("/part.htm", "text/html",
+                 "<style>#local { assigned!: self.src = \"" + server.url("/inner.htm") +
+                     "\"; }</style><frame id=own src='" + server.url("/inner.htm") + "'" + box + "></frame>");
+    const library module;
+    const scratch_folder folder;
+    const std::string html = "<html><body><div id=holder><frame id=local" + box + "></frame></div><include src='" +
+                             server.url("/part.htm") + "'></include></body></html>";
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    const auto shown_in = [&](const char* frame) {
+        Ref<IElement> document, found;
+        const Ref<IElement> element = window.find(frame);
+        return element && element->GetNthChild(0, document.Put()) == S_OK &&
+                       document->FindFirstElement("#shown", found.Put()) == S_OK
+                   ? text_of(*found)
+                   : std::wstring();
+    };
+    ASSERT_TRUE(pump_until([&] { return shown_in("#own") == L"served"; }));
+    const Ref<IElement> local = window.find("#local"), holder = window.find("#holder");
+    ASSERT_TRUE(local && holder);
+    ASSERT_EQ(local->DetachElement(), S_OK);
+    ASSERT_EQ(holder->InsertElement(local.Get(), 0), S_OK);
+    pump_for(1000);
+    EXPECT_EQ(shown_in("#local"), L"");
+}
+
 /// A served frame whose includes are redirected, refused, missing or held, and that the user sends elsewhere and back
 /// while one is held: each include stands where it should once it is in, and the window leaves nothing behind.
 TEST(servers, that_redirect_refuse_or_hold_the_includes_of_a_frame_sent_away_and_back_leave_nothing_behind) {
