@@ -139,8 +139,11 @@ std::optional<dom::element*> load_destination(dom::element& asker, dom::element*
         return std::nullopt;
     document* const window_page = shown_by->root_element();
     const origin asking = source_origin(*page, asker.markup_source());
-    if (wanted ? may_load_into(asking, *wanted) || (wanted == &asker && !shows_document(asker))
-               : window_page && may_see(asking, *window_page))
+    // A frame that shows nothing yet is filled with its own source by the markup that made it; code of another origin
+    // that wrote that source since fills it no more than it may load into it.
+    const bool fills_own_frame =
+        wanted == &asker && !shows_document(asker) && source_origin(*page, asker.maker_source()) == asking;
+    if (wanted ? may_load_into(asking, *wanted) || fills_own_frame : window_page && may_see(asking, *window_page))
         return wanted;
     // Markup of another origin than the page that holds it (a served include) has no frame of its own to fall back on.
     if (!(asking == page->page_origin()))

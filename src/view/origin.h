@@ -123,8 +123,9 @@ bool may_load_into(const origin& asking, dom::element& frame);
 /// Where a document that `asker` (a link, a form, a frame, the page itself) wants shown in `wanted` goes: a frame, or
 /// null for the window. It is judged by the origin of the asker's markup (`markup_origin`). That is `wanted` when
 /// that origin may load into it (for the window: when it shows a page of that origin), or when `wanted` is the asker
-/// itself, a frame that shows nothing yet and asks for its own source: markup fills the frame that it made, as a frame
-/// of an include is part of its page. Else it is the frame that shows the asking page itself, or the window when that
+/// itself, a frame that shows nothing yet and asks for its own source, made by markup of that origin: markup fills the
+/// frame that it made, as a frame of an include is part of its page, but code that wrote the source of another's frame
+/// does not. Else it is the frame that shows the asking page itself, or the window when that
 /// page is the window's. Nowhere when the asking page is in no view any more, or when the asker's markup is of another
 /// origin than that page (a served include in a local page).
 std::optional<dom::element*> load_destination(dom::element& asker, dom::element* wanted);

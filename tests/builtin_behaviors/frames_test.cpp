@@ -364,6 +364,42 @@ TEST(frame, of_a_served_include_shows_its_own_source_and_follows_its_links) {
     }
 }
 
+/// A local frame that shows nothing is the local page's: code of a server that writes its source, by a served sheet's
+/// rule or by an include's script, loads nothing into it, even once the frame is moved and asks for its source again.
+/// The local page's own code that writes it does, and a frame that showed a local page keeps it.
+TEST(frame, of_a_local_page_shows_no_source_that_served_code_wrote) {
+    const std::string write_own = "<style>#f { assigned!: self.src = \"http://host/in.htm\"; }</style>";
+    const std::string write_other =
+        "<style>#x { assigned!: $1(#f).src = \"http://host/in.htm\"; }</style><p id=x>x</p>";
+    const struct {
+        const char* what;
+        std::string frame, served, local_sheet;
+        const char* shown;
+    } cases[] = {
+        {"a served rule of the frame", "<frame id=f></frame>", write_own + "<p>x</p>", "", "nothing"},
+        {"a served rule of the frame, which showed a page", "<frame id=f src=b.htm></frame>", write_own + "<p>x</p>",
+         "", "b"},
+        {"an include's script", "<frame id=f></frame>", write_other, "", "nothing"},
+        {"the page's own rule", "<frame id=f></frame>", "<p>x</p>", write_own, "in"},
+    };
+    for (const auto& [what, frame, served, local_sheet, shown] : cases) {
+        page site;
+        site.serve("http://host/part.htm", served);
+        site.serve("http://host/in.htm", "<p id=in>served</p>");
+        site.serve("b.htm", "<p id=b>b</p>");
+        site.load(local_sheet + "<include src=http://host/part.htm></include>" + frame);
+        site.flush();
+        const tool::handle<dom::element> written = site.find("#f");
+        ASSERT_TRUE(written) << what;
+        ASSERT_EQ(written->attributes.get_narrow(html::attr::src), "http://host/in.htm") << what;
+        const tool::handle<dom::element> parent = written->parent;
+        ASSERT_TRUE(dom::element::detach(written.get())) << what;
+        ASSERT_TRUE(dom::element::insert_child(parent.get(), 0, written.get())) << what;
+        site.flush();
+        EXPECT_EQ(site.find("#f #in") ? "in" : site.find("#f #b") ? "b" : "nothing", std::string(shown)) << what;
+    }
+}
+
 /// A click on a link of a page from a server in the frame of a local page, itself in the frame of the window's local
 /// page, loads the next page into the frame that shows the served one; the outermost frame, which takes the link on
 /// its way down, keeps its local page.

@@ -1,3 +1,4 @@
+#include "endurance/process_census.h"
 #include "host/host.h"
 #include "runner/http_server.h"
 #include "runner/scratch_folder.h"
@@ -465,6 +466,38 @@ TEST(servers, that_send_an_include_with_a_frame_have_the_frame_show_its_source) 
     EXPECT_TRUE(pump_until([&] { return module.object_count() == 0; })) << module.object_count();
 }
 
+/// A frame of a local page's own markup is the page's: a served include whose rule writes its source loads nothing into
+/// it, even when the host moves the frame and it asks for its source again; a frame that the include itself brings
+/// shows its own.
+TEST(servers, that_write_the_source_of_a_local_frame_load_nothing_into_it) {
+    http_server server;
+    const std::string box = " style='display:block; width:200px; height:60px'";
+    server.serve("/inner.htm", "text/html", "<html><body><p id=shown>served</p></body></html>");
+    server.serve("/part.htm", "text/html",
+                 "<style>#local { assigned!: self.src = \"" + server.url("/inner.htm") +
+                     "\"; }</style><frame id=own src='" + server.url("/inner.htm") + "'" + box + "></frame>");
+    const library module;
+    const scratch_folder folder;
+    const std::string html = "<html><body><div id=holder><frame id=local" + box + "></frame></div><include src='" +
+                             server.url("/part.htm") + "'></include></body></html>";
+    const host_window window(module, Ref(new remote_client(file_url(folder.path() / "page.htm"), html)).Get());
+    const auto shown_in = [&](const char* frame) {
+        Ref<IElement> document, found;
+        const Ref<IElement> element = window.find(frame);
+        return element && element->GetNthChild(0, document.Put()) == S_OK &&
+                       document->FindFirstElement("#shown", found.Put()) == S_OK
+                   ? text_of(*found)
+                   : std::wstring();
+    };
+    ASSERT_TRUE(pump_until([&] { return shown_in("#own") == L"served"; }));
+    const Ref<IElement> local = window.find("#local"), holder = window.find("#holder");
+    ASSERT_TRUE(local && holder);
+    ASSERT_EQ(local->DetachElement(), S_OK);
+    ASSERT_EQ(holder->InsertElement(local.Get(), 0), S_OK);
+    pump_for(1000);
+    EXPECT_EQ(shown_in("#local"), L"");
+}
+
 /// A served frame whose includes are redirected, refused, missing or held, and that the user sends elsewhere and back
 /// while one is held: each include stands where it should once it is in, and the window leaves nothing behind.
 TEST(servers, that_redirect_refuse_or_hold_the_includes_of_a_frame_sent_away_and_back_leave_nothing_behind) {
@@ -772,6 +805,70 @@ TEST(servers, that_drip_pictures_into_a_frame_leave_the_page_beside_it_a_worker)
         EXPECT_TRUE(pump_until([&] { return requests_for(fast, "/late.png") > 0; }))
             << all_dripping() << " pictures asked for in the frames";
     }
+}
+
+/// Served pages that the host replaces while their pictures drip from ever other servers leave as many exchanges given
+/// up as the process keeps. A local page that the host shows next still has its include from another server at once,
+/// on the window's thread, and without waiting for them.
+TEST(servers, that_keep_many_exchanges_given_up_hold_no_local_page_s_include) {
+    const library module;
+    EXPECT_EQ(module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, 4000), S_OK);
+    const long threads_before = count_threads();
+    {
+        constexpr int servers = 9, pictures = 7;
+        std::vector<std::unique_ptr<http_server>> dripping;
+        for (int index = 0; index < servers; ++index) {
+            dripping.push_back(std::make_unique<http_server>());
+            dripping.back()->serve_raw("/head.png", "HTTP/1.0 200 OK\r\nX-Padding: ", ending::drip);
+        }
+        const auto asked = [&] {
+            std::size_t all = 0;
+            for (const auto& server : dripping)
+                all += server->requests().size();
+            return all;
+        };
+        http_server pages;
+        pages.serve("/part.htm", "text/html", "<p id=part>part</p>");
+        const host_window window(module, "<p>first</p>");
+        const auto show_served_page = [&](int round) {
+            std::string html = "<html><body>";
+            for (int picture = 0; picture < pictures; ++picture) {
+                const int server = (round * pictures + picture) % servers;
+                html += "<img src='" + dripping[server]->url("/head.png?" + std::to_string(round)) + "'>";
+            }
+            const std::size_t before = asked();
+            ASSERT_EQ(window->LoadHtml(Ref(new remote_client(pages.url("/page.htm?" + std::to_string(round)),
+                                                             html + "</body></html>"))
+                                           .Get()),
+                      S_OK);
+            // Until the workers have sent what they may; past the process's bound they wait.
+            const auto given = steady_clock::now() + std::chrono::milliseconds(500);
+            pump_until([&] { return asked() >= before + 5 || steady_clock::now() > given; });
+        };
+        int round = 0;
+        for (; asked() < 64 && round < 40; ++round)
+            show_served_page(round);
+        ASSERT_GE(asked(), 64u);
+        // The next served page waits for what was given up.
+        show_served_page(round);
+        const std::size_t held = asked();
+        pump_for(500);
+        ASSERT_EQ(asked(), held);
+
+        const scratch_folder folder;
+        const std::string local =
+            "<html><body><include src='" + pages.url("/part.htm") + "'><p id=part>missing</p></include></body></html>";
+        EXPECT_LT(time_of([&] {
+                      ASSERT_EQ(
+                          window->LoadHtml(Ref(new remote_client(file_url(folder.path() / "page.htm"), local)).Get()),
+                          S_OK);
+                  }),
+                  std::chrono::milliseconds(3000));
+        const Ref<IElement> part = window.find("#part");
+        EXPECT_EQ(part ? text_of(*part) : L"", L"part");
+    }
+    // The servers are gone, and so are the threads of what was given up.
+    EXPECT_TRUE(pump_until([&] { return count_threads() <= threads_before + 1; })) << count_threads();
 }
 
 /// Frames of more servers than the view gives workers to, each of whose timers keeps asking for another dripping

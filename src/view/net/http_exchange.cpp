@@ -136,7 +136,8 @@ std::uint32_t status_code(HINTERNET response) {
 /// up without end. Each server may keep `most_per_server` of them: past that, its own new exchanges wait for one of
 /// them to end, within their own time limits, and those of every other server do not wait for it. Servers are cheap to
 /// name afresh (another port, another host name), so the process keeps at most `most_in_process` in all: past that,
-/// every new exchange waits for one of them to end.
+/// every new exchange that a server's page asks for waits for one of them to end. What the host and local pages ask
+/// for waits only for its own server: no page of a server holds them by the servers that it names.
 class cut_threads {
 public:
     static constexpr int most_per_server = 8;
@@ -145,16 +146,19 @@ public:
     /// What the caller of one exchange and its thread tell each other, under the lock.
     struct share {
         view::origin server;
-        bool left = false;  ///< Its caller stopped waiting while the thread still ran.
-        bool ended = false; ///< Its thread has done its work.
+        bool local_asker = false; ///< It was asked for as the local origin (`data_request::requested_as`).
+        bool left = false;        ///< Its caller stopped waiting while the thread still ran.
+        bool ended = false;       ///< Its thread has done its work.
     };
 
-    /// Waits until the server keeps fewer than `most_per_server` such threads and the process fewer than
-    /// `most_in_process`, and answers true then; false once `aborted` answers true or at the deadline.
+    /// Waits until the server keeps fewer than `most_per_server` such threads and, but for a local asker, the process
+    /// fewer than `most_in_process`, and answers true then; false once `aborted` answers true or at the deadline.
     template <class Aborted>
-    bool wait_for_room(const view::origin& server, std::chrono::steady_clock::time_point deadline, Aborted aborted) {
+    bool wait_for_room(const share& asking, std::chrono::steady_clock::time_point deadline, Aborted aborted) {
         std::unique_lock locked(lock_);
-        const auto has_room = [&] { return count_of(server) < most_per_server && all_ < most_in_process; };
+        const auto has_room = [&] {
+            return count_of(asking.server) < most_per_server && (asking.local_asker || all_ < most_in_process);
+        };
         return changed_.wait_until(locked, deadline, [&] { return aborted() || has_room(); }) && !aborted();
     }
 
@@ -226,6 +230,7 @@ tool::handle<data_request> working_copy(const data_request& request) {
     copy->data = request.data;
     copy->most_bytes = request.most_bytes;
     copy->wait_until = request.wait_until;
+    copy->requested_as = request.requested_as;
     copy->is_read_by_parse = request.is_read_by_parse;
     return copy;
 }
@@ -241,7 +246,8 @@ class http_exchange::wire {
 public:
     wire(view::data_request& request, http_exchange::mode how)
         : request_(working_copy(request)), how_(how),
-          wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), shared_{view::origin::of_url(request.url.view())} {}
+          wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), shared_{view::origin::of_url(request.url.view()),
+                                                                      request.requested_as.is_local()} {}
     wire(const wire&) = delete;
     wire& operator=(const wire&) = delete;
     ~wire() { close_all_handles(); }
@@ -348,7 +354,7 @@ void http_exchange::run(data_request& request, mode how) {
         deadline = std::min(deadline, *request.wait_until);
     cut_threads& cut = cut_threads_of_process();
     const bool has_room =
-        cut.wait_for_room(performed->shared().server, deadline, [&performed] { return performed->is_aborted(); });
+        cut.wait_for_room(performed->shared(), deadline, [&performed] { return performed->is_aborted(); });
     const tool::kernel_handle thread = has_room && performed->wake() ? platform::start_module_thread([performed, &cut] {
         performed->run();
         cut.end(performed->shared());

@@ -42,7 +42,8 @@ tool::handle<view::data_request> working_copy(const view::data_request& request)
 /// longer than the time limits: one that outlasts them, or is aborted, is left to end by itself, and its request fails.
 /// The thread of one that ends has ended too by the time `run` returns. A server keeps only a few threads of exchanges
 /// left so at a time: while it has that many, its next exchanges wait, within their own limits, for one of them to end,
-/// and an abort ends that wait too; those of other servers never wait for it.
+/// and an abort ends that wait too; those of other servers wait for it only while the process keeps many in all, and
+/// then only those that a server's page asks for.
 class http_exchange {
 public:
     /// A background exchange may use the cache, and reads no body of a type that does not suit the request's kind.

@@ -3,6 +3,7 @@
 #include "support/live_window.h"
 #include "view/net/http_exchange.h"
 #include "view/net/request_pool.h"
+#include "view/origin.h"
 
 #include <gmock/gmock.h>
 #include <tlhelp32.h>
@@ -492,14 +493,16 @@ TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_however_many_servers_ar
             all += each->requests().size();
         return all;
     };
-    // A server's eight at once, and server after server, as pages that leave give them up; none of those given up
-    // runs out of time before the last is sent.
+    // A server's eight at once, and server after server, as a server's pages that leave give them up; none of those
+    // given up runs out of time before the last is sent.
+    const view::origin asking_page = view::origin::of_url("http://pages.test/");
     std::atomic<int> timed_out = 0;
     for (const auto& each : stalling) {
         std::vector<std::thread> giving_up;
         for (int number = 0; number < 8; ++number) {
-            giving_up.emplace_back([&timed_out, url = each->url("/silent?" + std::to_string(number))] {
+            giving_up.emplace_back([&, url = each->url("/silent?" + std::to_string(number))] {
                 const auto request = tool::make_handle<data_request>(url, data_kind::element_data);
+                request->requested_as = asking_page;
                 request->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
                 net::http_exchange().run(*request, net::http_exchange::mode::background);
                 timed_out += request->status == ERROR_INTERNET_TIMEOUT;
@@ -513,14 +516,23 @@ TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_however_many_servers_ar
     Sleep(200);
     EXPECT_EQ(sent(), 64u);
 
-    // Until the calls of those given up run out of time, every server waits; then there is room again.
+    // Until the calls of those given up run out of time, every server waits for what a server's page asks of it; then
+    // there is room again. What the host or a local page asks for waits only for its own server's, at any time.
     server.serve("/quick", "text/plain", "x");
     const auto held = tool::make_handle<data_request>(server.url("/quick"), data_kind::element_data);
+    held->requested_as = asking_page;
     held->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     net::http_exchange().run(*held, net::http_exchange::mode::background);
     EXPECT_EQ(held->status, static_cast<std::uint32_t>(ERROR_INTERNET_TIMEOUT));
     EXPECT_TRUE(server.requests().empty());
+    const auto local = tool::make_handle<data_request>(server.url("/quick"), data_kind::element_data);
+    local->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    const auto asking = std::chrono::steady_clock::now();
+    EXPECT_TRUE(net::request_http_sync(*local));
+    EXPECT_EQ(local->data_text(), "x");
+    EXPECT_LT(std::chrono::steady_clock::now() - asking, std::chrono::milliseconds(2000));
     const auto later = tool::make_handle<data_request>(server.url("/quick"), data_kind::element_data);
+    later->requested_as = asking_page;
     later->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40000);
     net::http_exchange().run(*later, net::http_exchange::mode::background);
     EXPECT_EQ(later->data_text(), "x");
