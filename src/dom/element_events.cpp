@@ -4,6 +4,7 @@
 #include "dom/block.h"
 #include "dom/child_walks.h"
 #include "dom/script_runner.h"
+#include "view/actor.h"
 #include "view/element_search.h"
 #include "view/origin.h"
 #include "view/view.h"
@@ -341,17 +342,32 @@ element::input_setting element::input_attribute(html::attr atom) {
 
 element& element::for_target(bool visible_only, bool as_routed) {
     std::optional<tool::ustring> path;
+    tool::string giver;
     if (as_routed) {
-        path = input_attribute(html::attr::for_).text;
-        if (!path && !attributes.contains(html::attr::for_))
+        input_setting given = input_attribute(html::attr::for_);
+        path = std::move(given.text);
+        giver = std::move(given.giver);
+        if (!path && !attributes.contains(html::attr::for_)) {
             path = style_attribute("-for");
+            giver = style_attribute_source("-for");
+        }
     } else {
         path = style_attribute("-for");
     }
     if (!path)
         return *this;
+    view::document* const holder = document();
+    // What the user chooses through an element that names another reaches only an element of the same origin's
+    // markup as what named it: an element of another origin that takes the name first (a served include's, ahead of
+    // the page's own) does not take the user's choice, and is passed over for the one that was meant.
+    dom::element_test accept;
+    if (as_routed && holder) {
+        accept = [naming = view::source_origin(*holder, giver)](element& candidate) {
+            return view::maker_origin(candidate) == naming;
+        };
+    }
     const tool::ustring anchor = style_attribute("-at").value_or(tool::ustring());
-    element* found = view::find_relative_from(anchor.empty() ? document() : this, *path, anchor, visible_only);
+    element* found = view::find_relative_from(anchor.empty() ? holder : this, *path, anchor, visible_only, accept);
     return found ? *found : *this;
 }
 

@@ -6,6 +6,7 @@
 #include "support/page.h"
 #include "support/spy.h"
 #include "view/actor.h"
+#include "view/element_search.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,88 @@ TEST(pointer_routes, answer_what_a_cover_taken_away_by_code_uncovers_under_a_sti
             shown.view().mouse_input(mouse_code::idle, 0, 0, point);
             ASSERT_FALSE(reached.empty()) << where;
             EXPECT_EQ(reached, std::vector<bool>(reached.size(), served)) << where;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// The user double-clicks on a local #under where a cover may lie over it, from a served include or of the page's
+/// own, which takes itself away as the first click ends. The second press then lands on #under, which took no first
+/// press: it is a press of its own there, whatever the cover's origin. With no cover both presses land on #under, which
+/// has its double-click.
+TEST(pointer_routes, a_double_click_reaches_as_such_only_the_element_that_took_its_first_press) {
+    enum class cover { served, own, none };
+    const std::string covering = "<div id=cover style='position: absolute; left: 0; top: 0; width: 200px; height: "
+                                 "100px; active-off!: self.style = \"display: none\";'></div>";
+    for (const cover given : {cover::served, cover::own, cover::none}) {
+        const int where = static_cast<int>(given);
+        test::http_server server;
+        server.serve("/include.htm", "text/html", covering);
+        test::live_window window(
+            "#under { height: 100px }",
+            "<div#under/>" + (given == cover::served ? "<include src='" + server.url("/include.htm") + "'></include>"
+                              : given == cover::own  ? covering
+                                                     : std::string()));
+        const auto cover_shown = [&] {
+            dom::element* const found = view::find_relative_element(window.view().root_element(), L"#cover");
+            return found && found->is_chain_visible();
+        };
+        ASSERT_TRUE(window.settle_until([&] { return cover_shown() == (given != cover::none); })) << where;
+        std::vector<mouse_code> presses;
+        test::spy::on(window["#under"]).mouse = [&presses](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::down) || event.is_bubbling(mouse_code::double_click))
+                presses.push_back(event.code());
+            return false;
+        };
+        window.click({20, 50});
+        EXPECT_FALSE(cover_shown()) << where;
+        window.click({20, 50});
+        const std::vector<mouse_code> expected =
+            given == cover::none ? std::vector{mouse_code::down, mouse_code::double_click}
+                                 : std::vector{mouse_code::down};
+        EXPECT_EQ(presses, expected) << where;
+    }
+}
+
+/// A local page whose own timer sets a class or an attribute of #box, which rules then take away the input above #under
+/// for, while the user's mouse rests on that input. Where those rules come from a served sheet that the page links,
+/// or from the STYLE of a served include, what the change then brings under the mouse came by the server's text, and
+/// #under's handlers have the server's powers; the same rules of the page's own keep local ones.
+TEST(pointer_routes, answer_what_a_served_rule_of_an_attribute_moves_under_the_mouse_for_that_rule) {
+    enum class from { linked_sheet, include, own_sheet };
+    const struct {
+        const char* rule;
+        const char* change;
+    } changes[] = {
+        {"#box.open #local { display: none }", "self.class = \"open\""},
+        {"#box[open] #local { display: none }", "self.open = \"yes\""},
+    };
+    for (const auto& [rule, change] : changes) {
+        for (const from given : {from::linked_sheet, from::include, from::own_sheet}) {
+            const std::string where = std::string(change) + " " + std::to_string(static_cast<int>(given));
+            test::http_server server;
+            server.serve("/rules.css", "text/css", rule);
+            server.serve("/include.htm", "text/html", "<style>" + std::string(rule) + "</style><p>served</p>");
+            std::string body = "<div#box><input#local><div#under/><div#tail/></div>";
+            if (given == from::linked_sheet)
+                body = "<link rel=stylesheet href='" + server.url("/rules.css") + "'>" + body;
+            if (given == from::include)
+                body += "<include src='" + server.url("/include.htm") + "'></include>";
+            test::live_window window("#local { display: block; width: 100px; height: 20px; margin: 0; border: none; "
+                                     "padding: 0 } #under, #tail { height: 40px } #box { assigned!: "
+                                     "self.start-timer(300); timer!: " +
+                                         std::string(change) + ", cancel; } " +
+                                         (given == from::own_sheet ? rule : ""),
+                                     body);
+            std::vector<bool> reached;
+            log_arrivals(window["#under"], reached);
+            window.move_mouse({10, 10});
+            ASSERT_TRUE(reached.empty()) << where;
+            ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
+            EXPECT_EQ(reached.front(), given != from::own_sheet) << where;
         }
     }
 }
