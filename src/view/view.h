@@ -633,6 +633,10 @@ private:
     /// The element that the main button went down on, while it is held. A drag by distance is its own, wherever the
     /// pointer has gone by then.
     tool::handle<dom::element> pressed_;
+    /// The element that the last press of a button went down on, and that button: the next press of the pair that
+    /// Windows calls a double-click is one only where it lands on that element with that button.
+    tool::handle<dom::element> last_press_;
+    int last_press_button_ = 0;
     tool::handle<drag_session> drag_;
 
     friend class modal_scope;

@@ -216,7 +216,7 @@ void view::element_leaving(dom::element& element) {
         keys_left_ = holder;
     // The records of the user's input let the element go, since it holds all of its tree: the mouse stays over what
     // held it.
-    for (tool::handle<dom::element>* record : {&focus_, &last_focus_, &pressed_}) {
+    for (tool::handle<dom::element>* record : {&focus_, &last_focus_, &pressed_, &last_press_}) {
         if (record->get() == &element)
             *record = nullptr;
     }
