@@ -386,17 +386,20 @@ TEST(pointer_routes, a_double_click_reaches_as_such_only_the_element_that_took_i
 /// A local page whose own timer sets a class or an attribute of #box, which rules then take away the input above #under
 /// for, while the user's mouse rests on that input. Where those rules come from a served sheet that the page links,
 /// or from the STYLE of a served include, what the change then brings under the mouse came by the server's text, and
-/// #under's handlers have the server's powers; the same rules of the page's own keep local ones.
+/// #under's handlers have the server's powers; the same rules of the page's own keep local ones, and so does a change
+/// that a rule of the page's own answers for while the served one matches as before.
 TEST(pointer_routes, answer_what_a_served_rule_of_an_attribute_moves_under_the_mouse_for_that_rule) {
     enum class from { linked_sheet, include, own_sheet };
     const struct {
         const char* rule;
         const char* change;
+        const char* own_rule;
     } changes[] = {
-        {"#box.open #local { display: none }", "self.class = \"open\""},
-        {"#box[open] #local { display: none }", "self.open = \"yes\""},
+        {"#box.open #local { display: none }", "self.class = \"open\"", ""},
+        {"#box[open] #local { display: none }", "self.open = \"yes\"", ""},
+        {"#box.open #local { display: none }", "self.class = \"shut\"", "#box.shut #local { display: none }"},
     };
-    for (const auto& [rule, change] : changes) {
+    for (const auto& [rule, change, own_rule] : changes) {
         for (const from given : {from::linked_sheet, from::include, from::own_sheet}) {
             const std::string where = std::string(change) + " " + std::to_string(static_cast<int>(given));
             test::http_server server;
@@ -410,7 +413,7 @@ TEST(pointer_routes, answer_what_a_served_rule_of_an_attribute_moves_under_the_m
             test::live_window window("#local { display: block; width: 100px; height: 20px; margin: 0; border: none; "
                                      "padding: 0 } #under, #tail { height: 40px } #box { assigned!: "
                                      "self.start-timer(300); timer!: " +
-                                         std::string(change) + ", cancel; } " +
+                                         std::string(change) + ", cancel; } " + own_rule + " " +
                                          (given == from::own_sheet ? rule : ""),
                                      body);
             std::vector<bool> reached;
@@ -418,7 +421,7 @@ TEST(pointer_routes, answer_what_a_served_rule_of_an_attribute_moves_under_the_m
             window.move_mouse({10, 10});
             ASSERT_TRUE(reached.empty()) << where;
             ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
-            EXPECT_EQ(reached.front(), given != from::own_sheet) << where;
+            EXPECT_EQ(reached.front(), given != from::own_sheet && !*own_rule) << where;
         }
     }
 }

@@ -136,4 +136,33 @@ bool style_sheet::rules_depend_on_states(dom::element& element, dom::element_sta
     return found;
 }
 
+void style_sheet::add_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
+                                     std::vector<tool::string>& sources) const {
+    if (!has_foreign_movers_)
+        return;
+    add_own_foreign_movers(element, atom, before, nullptr, sources);
+    if (!element.parent || !has_style_sets())
+        return;
+    visit_style_sets(*this, element.computed_style().style_set, element,
+                     [&](const style_sheet& set, const dom::element& region_root) {
+                         set.add_own_foreign_movers(element, atom, before, &region_root, sources);
+                         return false;
+                     });
+}
+
+void style_sheet::add_own_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
+                                         const dom::element* scope_root, std::vector<tool::string>& sources) const {
+    std::vector<tool::handle<rule>> movers;
+    {
+        const tool::critical_section_guard guard(lock_);
+        if (const auto found = foreign_movers_.find(atom); found != foreign_movers_.end())
+            movers = found->second;
+    }
+    for (const tool::handle<rule>& mover : movers) {
+        if (std::ranges::find(sources, mover->source) == sources.end() &&
+            mover->selector.depends_on_attribute(element, atom, before, scope_root))
+            sources.push_back(mover->source);
+    }
+}
+
 } // namespace css

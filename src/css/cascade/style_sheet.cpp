@@ -41,8 +41,26 @@ void style_sheet::add_rule(tool::string order_key, selector selector, tool::hand
     has_foreign_rules_ = has_foreign_rules_ || !added->source.empty();
     rules_.push_back(added);
     index_.reset();
-    for (const compound& part : added->selector.parts)
+    for (const compound& part : added->selector.parts) {
         record_attribute_use(part, affects_layout);
+        if (added->moves_boxes && !added->source.empty())
+            record_foreign_mover(part, added);
+    }
+}
+
+void style_sheet::record_foreign_mover(const compound& part, const tool::handle<rule>& mover) {
+    const auto record = [&](html::attr atom) {
+        std::vector<tool::handle<rule>>& movers = foreign_movers_[atom];
+        if (movers.empty() || movers.back() != mover)
+            movers.push_back(mover);
+        has_foreign_movers_ = true;
+    };
+    for (const attribute_test& test : part.tests)
+        record(test.atom);
+    if (!part.id.empty())
+        record(html::attr::id);
+    for (const compound& negation : part.negations)
+        record_foreign_mover(negation, mover);
 }
 
 void style_sheet::record_attribute_use(const compound& part, bool affects_layout) {
@@ -64,6 +82,8 @@ void style_sheet::clear_rules() {
     const tool::critical_section_guard guard(lock_);
     rule_counter_ = 0;
     rules_.clear();
+    foreign_movers_.clear();
+    has_foreign_movers_ = false;
     index_.reset();
     style_sets_.clear();
     style_cache.clear();
@@ -93,6 +113,7 @@ void style_sheet::set_style_set(std::string_view name, tool::handle<style_sheet>
     // Only the outermost sheet is asked about attributes, and it answers for the rules of its sets too.
     for (const auto& [atom, affects_layout] : set->attribute_use_)
         attribute_use_[atom] |= affects_layout;
+    has_foreign_movers_ = has_foreign_movers_ || set->has_foreign_movers_;
     style_sets_.insert_or_assign(std::string(name), std::move(set));
 }
 
@@ -105,6 +126,8 @@ void style_sheet::inherit_set(const style_sheet& parent) {
     style_sets_ = parent.style_sets_;
     constants_ = parent.constants_;
     attribute_use_ = parent.attribute_use_;
+    foreign_movers_ = parent.foreign_movers_;
+    has_foreign_movers_ = parent.has_foreign_movers_;
 }
 
 const std::vector<tool::value>* style_sheet::find_constant(std::string_view name) const {

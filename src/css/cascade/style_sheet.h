@@ -90,6 +90,14 @@ public:
                            const dom::element* scope_root, std::vector<tool::string>* sources = nullptr) const;
     /// Whether any rule has a source (`rule::source`).
     bool has_foreign_rules() const { return has_foreign_rules_; }
+    /// Whether any rule of the sheet or of its style sets has a source and may move boxes (`rule::moves_boxes`) by
+    /// what its selector tests of attributes.
+    bool has_foreign_movers() const { return has_foreign_movers_; }
+    /// Adds to `sources`, once each, the source of every rule that has one and may move boxes, of the sheet or of the
+    /// style sets that enclose the element, whose match the change of the attribute `atom` of `element` from `before`
+    /// (null where it was absent) to what it is now changes (`selector::depends_on_attribute`).
+    void add_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
+                            std::vector<tool::string>& sources) const;
 
 private:
     template <typename T>
@@ -101,6 +109,9 @@ private:
     bool rules_depend_on_states(dom::element& element, dom::element_state changed, state_place where,
                                 const dom::element* scope_root, std::vector<tool::string>* sources) const;
     void record_attribute_use(const compound& part, bool affects_layout);
+    void record_foreign_mover(const compound& part, const tool::handle<rule>& mover);
+    void add_own_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
+                                const dom::element* scope_root, std::vector<tool::string>& sources) const;
     void apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const;
 
     mutable tool::critical_section lock_;
@@ -111,6 +122,9 @@ private:
     name_map<tool::handle<style_sheet>> style_sets_;
     name_map<std::vector<tool::value>> constants_;
     std::unordered_map<html::attr, bool> attribute_use_;
+    /// The rules that have a source and may move boxes, by each attribute that their selectors test.
+    std::unordered_map<html::attr, std::vector<tool::handle<rule>>> foreign_movers_;
+    bool has_foreign_movers_ = false;
 };
 
 } // namespace css
