@@ -36,7 +36,7 @@ public:
 
     void run() const {
         view::view* view = changed_.view();
-        if (!document_ || !view || changed_.document() != document_)
+        if (!document_ || !view)
             return;
         const auto effect = document_->attribute_affects_style(atom_);
         if (effect == view::attribute_effect::none)

@@ -357,17 +357,28 @@ element& element::for_target(bool visible_only, bool as_routed) {
     if (!path)
         return *this;
     view::document* const holder = document();
-    // What the user chooses through an element that names another reaches only an element of the same origin's
-    // markup as what named it: an element of another origin that takes the name first (a served include's, ahead of
-    // the page's own) does not take the user's choice, and is passed over for the one that was meant.
-    dom::element_test accept;
-    if (as_routed && holder) {
-        accept = [naming = view::source_origin(*holder, giver)](element& candidate) {
-            return view::maker_origin(candidate) == naming;
-        };
-    }
     const tool::ustring anchor = style_attribute("-at").value_or(tool::ustring());
-    element* found = view::find_relative_from(anchor.empty() ? holder : this, *path, anchor, visible_only, accept);
+    element* const start = anchor.empty() ? holder : this;
+    const auto find = [&](bool visible, const dom::element_test& accept) {
+        return view::find_relative_from(start, *path, anchor, visible, accept);
+    };
+    if (!as_routed || !holder) {
+        element* const found = find(visible_only, {});
+        return found ? *found : *this;
+    }
+
+    // What the user chooses through an element that names another goes to one of the same origin's markup, the first
+    // that it names: an element of another origin that takes the name first (a served include's, ahead of the page's
+    // own) does not take the user's choice from the one that was meant. Only where that markup names none of its own,
+    // shown or not, does the choice go to another that its origin may act for, as the page's own label for an input of
+    // its include.
+    const view::origin naming = view::source_origin(*holder, giver);
+    const auto is_own = [&naming](element& candidate) { return view::maker_origin(candidate) == naming; };
+    element* found = find(visible_only, is_own);
+    if (!found && !(visible_only && find(false, is_own))) {
+        const view::actor giving(naming, holder, giver);
+        found = find(visible_only, [&giving](element& candidate) { return giving.may_act_for(candidate); });
+    }
     return found ? *found : *this;
 }
 

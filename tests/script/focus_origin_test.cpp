@@ -498,24 +498,26 @@ TEST(focus_origin, no_served_route_places_the_keys_that_the_user_put_into_a_loca
 namespace {
 
 /// A local page with inputs named "page": #y ahead of an include, from the server or from a local file, then a label
-/// #llabel for x, #x and #z. The include has inputs named "inc": #x ahead of the page's, and #y after its own labels
-/// #slabel for y and #slabel2 for z. The user clicks a label and types: a label takes the user's keys only to an
-/// element of its own markup's origin, the first with the id that is of that origin. So a served include's input that
-/// takes the page's id first does not take a local label's click, a served label reaches its include's own input past
-/// the page's, and none that only the page has; from a local file the include's markup is the page's own.
-TEST(focus_origin, a_label_gives_the_user_s_keys_only_to_an_element_of_its_own_origin) {
+/// #llabel for #x, #x and #z. The include has inputs named "inc": #x ahead of the page's, and #y after its own labels
+/// #slabel for #y and #slabel2 for #z. The user clicks a label and types: a label takes the user's keys to the first
+/// element that it names of its own markup's origin. So a served include's input that takes the page's id first does
+/// not take a local label's click, also while the page's own input is hidden; a served label reaches its include's own
+/// input past the page's, and none that only the page has; from a local file the include's markup is the page's own.
+TEST(focus_origin, a_label_gives_the_user_s_keys_to_the_first_element_of_its_own_origin_that_it_names) {
     const struct {
         bool served;
         const char* clicked;
+        const char* rule;
         const wchar_t* typed; ///< The input that takes the key; null for none.
     } cases[] = {
-        {true, "#llabel", L"input#x[name=page]"},
-        {false, "#llabel", L"input#x[name=inc]"},
-        {true, "#slabel", L"input#y[name=inc]"},
-        {true, "#slabel2", nullptr},
+        {true, "#llabel", "", L"input#x[name=page]"},
+        {true, "#llabel", "input#x[name=page] { display: none }", nullptr},
+        {false, "#llabel", "", L"input#x[name=inc]"},
+        {true, "#slabel", "", L"input#y[name=inc]"},
+        {true, "#slabel2", "", nullptr},
     };
-    for (const auto& [served, clicked, typed] : cases) {
-        const std::string where = std::string(clicked) + (served ? " served" : " local");
+    for (const auto& [served, clicked, rule, typed] : cases) {
+        const std::string where = std::string(clicked) + (served ? " served " : " local ") + rule;
         test::http_server server;
         const std::string include = "<input id=x name=inc><label id=slabel for='#y'>y</label><label id=slabel2 "
                                     "for='#z'>z</label><input id=y name=inc>";
@@ -531,7 +533,7 @@ TEST(focus_origin, a_label_gives_the_user_s_keys_only_to_an_element_of_its_own_o
             }
             return 0;
         };
-        window.load_body("input, label { display: block; width: 100px; height: 20px; margin: 0 }",
+        window.load_body("input, label { display: block; width: 100px; height: 20px; margin: 0 } " + std::string(rule),
                          "<input#y name=page><include src='" +
                              (served ? server.url("/include.htm") : std::string("include.htm")) +
                              "'></include><label#llabel for='#x'>x</label><input#x name=page><input#z name=page>");
