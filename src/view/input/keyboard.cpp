@@ -216,10 +216,13 @@ void view::element_leaving(dom::element& element) {
         keys_left_ = holder;
     // The records of the user's input let the element go, since it holds all of its tree: the mouse stays over what
     // held it.
-    for (tool::handle<dom::element>* record : {&focus_, &last_focus_, &pressed_, &last_press_}) {
+    for (tool::handle<dom::element>* record : {&focus_, &last_focus_, &pressed_}) {
         if (record->get() == &element)
             *record = nullptr;
     }
+    // Nothing that has left can pair with a press, and the record of the last one holds nothing that has.
+    if (last_press_ && last_press_->is_descendant_of(&element, true))
+        last_press_ = nullptr;
     if (hover_.get() == &element)
         hover_ = holder;
     if (capture_.get() == &element) {
