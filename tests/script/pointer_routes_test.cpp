@@ -357,11 +357,11 @@ TEST(pointer_routes, a_double_click_reaches_as_such_only_the_element_that_took_i
         const int where = static_cast<int>(given);
         test::http_server server;
         server.serve("/include.htm", "text/html", covering);
-        test::live_window window(
-            "#under { height: 100px }",
-            "<div#under/>" + (given == cover::served ? "<include src='" + server.url("/include.htm") + "'></include>"
-                              : given == cover::own  ? covering
-                                                     : std::string()));
+        test::live_window window("#under { height: 100px }",
+                                 "<div#under/>" + (given == cover::served
+                                                       ? "<include src='" + server.url("/include.htm") + "'></include>"
+                                                   : given == cover::own ? covering
+                                                                         : std::string()));
         const auto cover_shown = [&] {
             dom::element* const found = view::find_relative_element(window.view().root_element(), L"#cover");
             return found && found->is_chain_visible();
@@ -376,9 +376,9 @@ TEST(pointer_routes, a_double_click_reaches_as_such_only_the_element_that_took_i
         window.click({20, 50});
         EXPECT_FALSE(cover_shown()) << where;
         window.click({20, 50});
-        const std::vector<mouse_code> expected =
-            given == cover::none ? std::vector{mouse_code::down, mouse_code::double_click}
-                                 : std::vector{mouse_code::down};
+        const std::vector<mouse_code> expected = given == cover::none
+                                                     ? std::vector{mouse_code::down, mouse_code::double_click}
+                                                     : std::vector{mouse_code::down};
         EXPECT_EQ(presses, expected) << where;
     }
 }
