@@ -159,7 +159,7 @@ def attribute_writes(rng, count):
     cost of attribute writes of a page whose rules are all its own."""
     css = (BUSY_PAGE + "\ndiv.g{display:block} i{display:block;height:1px} i.on{background-color:#c01010}"
            "\nb{assigned!:self.start-timer(20);timer!:self:checked = !self:checked,"
-           " $(i).class = self:checked ? \"on\" # \"\";}")
+           " self:checked ? ($(i).class = \"on\") # ($(i).class = \"\");}")
     groups = "".join('<div class="g">' + "<i></i>" * 1000 + "</div>" for _ in range(count // 1000))
     return page(css, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div><b></b>' + groups)
 
@@ -721,7 +721,7 @@ def own_documents(folder):
              ("busy-animation-restarts-60k", animation_restarts_frame, 60_000),
              ("timer-spread-50k", timer_spread, 50_000), ("busy-timer-spread-50k", timer_spread_frame, 50_000),
              ("busy-local-restyled", restyled, 20_000), ("busy-served-restyled", restyled, 20_000),
-             ("busy-attribute-writes", attribute_writes, 20_000),
+             ("busy-attribute-writes", attribute_writes, 2_000),
              ("include-timer-spread-50k", lambda rng, count: timer_spread(rng, count, whole=False), 50_000),
              ("include-animation-restarts-60k",
               lambda rng, count: animation_restarts(rng, count, starter="dt", whole=False), 60_000)]
