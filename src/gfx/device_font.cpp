@@ -27,6 +27,9 @@ device_font::device_font(gdi_object<HFONT> handle) : handle_(std::move(handle)) 
     const window_dc screen;
     const scoped_selection selection(screen.get(), handle_.get());
     metrics_ = read_font_metrics(screen.get());
+    char face[LF_FACESIZE] = {};
+    if (GetTextFaceA(screen.get(), LF_FACESIZE, face) > 0)
+        realized_face_ = face;
     ++live_fonts;
 }
 

@@ -19,6 +19,9 @@ public:
 
     HFONT handle() const { return handle_.get(); }
     LOGFONTA description() const;
+    /// The face that GDI chose for the description on the screen, which differs from the one asked for where that
+    /// one is missing or replaced.
+    const std::string& realized_face() const { return realized_face_; }
     font_metrics screen_metrics() const { return metrics_; }
 
     std::optional<size> known_extent(std::wstring_view text) const;
@@ -32,6 +35,7 @@ private:
 
     gdi_object<HFONT> handle_;
     font_metrics metrics_;
+    std::string realized_face_;
     /// The extent of one space, which every blank and every line's end asks for, kept beside the others.
     std::atomic<bool> knows_space_{false};
     size space_;

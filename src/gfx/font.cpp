@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace gfx {
@@ -158,13 +159,36 @@ font* font_cache::get_font(const tool::string& face_list, int size, bool bold, b
         made->adopt(device);
     } else {
         made->handle();
-        device = made->device_;
+        device = shared_realization(made->device_);
+        if (device != made->device_)
+            made->adopt(device);
     }
     return made.get();
 }
 
+std::shared_ptr<device_font> font_cache::shared_realization(const std::shared_ptr<device_font>& made) {
+    // Face lists that GDI realizes as one font, the lists of missing faces above all, share its handle: otherwise a
+    // document that names ever new families would use up the process's handles. Called under the cache's lock.
+    using realized_key = std::tuple<std::string, LONG, LONG, BYTE, LONG, BYTE, BYTE>;
+    static std::map<realized_key, std::shared_ptr<device_font>> realized;
+
+    const LOGFONTA description = made->description();
+    auto& shared = realized[{made->realized_face(), description.lfHeight, description.lfWeight, description.lfItalic,
+                             description.lfEscapement, description.lfQuality, description.lfPitchAndFamily}];
+    if (!shared)
+        shared = made;
+    return shared;
+}
+
 tool::string font_face_name(const font& font) {
-    return font.device_ ? tool::string(font.device_->description().lfFaceName) : tool::string(default_face_list);
+    if (!font.device_)
+        return tool::string(default_face_list);
+    // A handle may be shared with other face lists that GDI realizes alike, so the face is the one this font asks for.
+    const std::string_view face = choose_face(font.face_list_);
+    const generic_family_entry* generic = find_generic_family(face);
+    if (face.empty() || (generic && generic->family == font_family::system))
+        return tool::string(font.device_->description().lfFaceName);
+    return tool::string(generic ? std::string_view() : face.substr(0, LF_FACESIZE - 1));
 }
 
 std::optional<system_font_description> system_font(std::string_view keyword) {

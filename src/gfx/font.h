@@ -73,6 +73,10 @@ class font_cache {
 public:
     /// Never null; the font has its handle and lives until the process ends. Letter case counts in the face list.
     static font* get_font(const tool::string& face_list, int size, bool bold, bool italic, int escapement = 0);
+
+private:
+    /// The handle made before for what GDI realizes as `made`, else `made`.
+    static std::shared_ptr<device_font> shared_realization(const std::shared_ptr<device_font>& made);
 };
 
 /// A new GDI font of one face or generic family, at the resolution of `surface` or of the screen.

@@ -13,7 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -165,6 +169,157 @@ TEST(cut_exchanges, give_back_what_stalled_exchanges_took) {
               0u);
     // Each page's pictures and each appended sheet were asked for.
     EXPECT_GE(stalling.requests().size(), std::size_t(2 * (3 + measured_loads)));
+}
+
+/// Tells a run of this program that it is the host whose threads are counted, and the stalling server of each route
+/// by which it cuts exchanges short, and the pages' server, each URL after a space.
+constexpr const char* routes_variable = "PELORID_CUT_ROUTES";
+
+/// Long enough that what a route cuts is still stalled when the route ends.
+constexpr int held_connect_timeout_ms = 5000;
+constexpr int route_steps = 60;
+constexpr DWORD step_ms = 50;
+constexpr int pictures_a_step = 20;
+/// The threads that one route may add: those of the exchanges given up that a server keeps, those that its window's
+/// workers and exchanges under way hold, and a few more of the system's.
+constexpr long most_added_threads = 40;
+
+struct cut_route {
+    const char* what;
+    std::function<void(const std::string& stalling, const std::string& pages, int step)> start;
+    std::function<void(const std::string& stalling, const std::string& pages, int step)> step;
+    std::function<void()> finish;
+};
+
+std::string stalled_pictures_page(const std::string& stalling, int step) {
+    std::string page = "<html><body>";
+    for (int picture = 0; picture < pictures_a_step; ++picture)
+        page += "<img src='" + stalling + "silent.png?" + std::to_string(step) + "-" + std::to_string(picture) + "'>";
+    return page + "</body></html>";
+}
+
+/// The measured host, which the test below runs as a process of its own; its servers are the test's.
+TEST(cut_exchanges, DISABLED_a_host_that_cuts_exchanges_by_every_route) {
+    const char* const given = std::getenv(routes_variable);
+    ASSERT_TRUE(given);
+    std::vector<std::string> servers;
+    for (std::istringstream words(given); !words.eof();)
+        words >> servers.emplace_back();
+    const library module;
+    ASSERT_EQ(
+        module.make<IWindow>(class_id::window)->SetHtmlOption(html_option::connect_timeout, held_connect_timeout_ms),
+        S_OK);
+    const std::string pages = servers.back();
+    std::optional<host_window> window;
+    const auto client = [&](const std::string& url, std::string page) { return Ref(new one_page_client(url, page)); };
+    const auto load = [&](const std::string& url, std::string page) {
+        EXPECT_EQ((*window)->LoadHtml(client(url, std::move(page)).Get()), S_OK);
+    };
+    const auto set_each = [&](const char* selector, const char* name, const std::function<std::string(int)>& value) {
+        for (int index = 0; index < pictures_a_step; ++index) {
+            const Ref<IElement> element = window.value().find((selector + std::to_string(index)).c_str());
+            const std::string text = value(index);
+            if (element)
+                element->SetAttributeValue(name, std::wstring(text.begin(), text.end()).c_str());
+        }
+    };
+    const auto numbered = [](const char* tag, const std::string& attributes) {
+        std::string markup;
+        for (int index = 0; index < pictures_a_step; ++index)
+            markup += "<" + std::string(tag) + " id=e" + std::to_string(index) + " " + attributes + "></" + tag + ">";
+        return markup;
+    };
+    const cut_route routes[] = {
+        {"pages replaced", [&](const std::string&, const std::string&, int) { window.emplace(module, "<p>first</p>"); },
+         [&](const std::string& stalling, const std::string&, int step) {
+             load(pages + "page.htm?" + std::to_string(step), stalled_pictures_page(stalling, step));
+         },
+         [&] { window.reset(); }},
+        {"pictures given another source",
+         [&](const std::string&, const std::string&, int) {
+             window.emplace(
+                 module, client(pages + "pictures.htm", "<html><body>" + numbered("img", "") + "</body></html>").Get());
+         },
+         [&](const std::string& stalling, const std::string&, int step) {
+             set_each("#e", "src", [&](int index) {
+                 return stalling + "silent.png?" + std::to_string(step) + "-" + std::to_string(index);
+             });
+         },
+         [&] { window.reset(); }},
+        {"frames sent elsewhere by their page's code",
+         [&](const std::string& stalling, const std::string&, int) {
+             std::string rules = "frame { display: block; width: 20px; height: 20px }", frames;
+             for (int index = 0; index < pictures_a_step; ++index) {
+                 const std::string one = stalling + "silent.htm?" + std::to_string(index) + "-one";
+                 const std::string two = stalling + "silent.htm?" + std::to_string(index) + "-two";
+                 const std::string id = "f" + std::to_string(index);
+                 rules += "#" + id + " { assigned!: self.start-timer(50); timer!: self.src = self.src == \"" + one +
+                          "\" ? \"" + two + "\" # \"" + one + "\"; }";
+                 frames += "<frame id=" + id + " src='" + one + "'></frame>";
+             }
+             window.emplace(module,
+                            client(pages + "frames.htm",
+                                   "<html><head><style>" + rules + "</style></head><body>" + frames + "</body></html>")
+                                .Get());
+         },
+         [](const std::string&, const std::string&, int) {}, [&] { window.reset(); }},
+        {"windows closed", [](const std::string&, const std::string&, int) {},
+         [&](const std::string& stalling, const std::string&, int step) {
+             window.emplace(
+                 module,
+                 client(pages + "page.htm?" + std::to_string(step), stalled_pictures_page(stalling, step)).Get());
+         },
+         [&] { window.reset(); }},
+    };
+    ASSERT_EQ(servers.size(), std::size(routes) + 1);
+    for (std::size_t route = 0; route < std::size(routes); ++route) {
+        const cut_route& cutting = routes[route];
+        const std::string& stalling = servers[route];
+        cutting.start(stalling, pages, 0);
+        pump_for(200);
+        const process_census before = process_census::take();
+        long most_threads = before.threads;
+        for (int step = 0; step < route_steps; ++step) {
+            cutting.step(stalling, pages, step);
+            pump_for(step_ms);
+            most_threads = std::max(most_threads, count_threads());
+        }
+        const process_census after = process_census::take();
+        cutting.finish();
+        long handles_before = 0, handles_after = 0;
+        for (const auto& [type, count] : before.handles)
+            handles_before += count;
+        for (const auto& [type, count] : after.handles)
+            handles_after += count;
+        std::printf("%s: at most %ld threads more, %ld more at the end, %ld handles and %ld KB more\n", cutting.what,
+                    most_threads - before.threads, after.threads - before.threads, handles_after - handles_before,
+                    after.committed_kb - before.committed_kb);
+        EXPECT_LE(most_threads, before.threads + most_added_threads) << cutting.what;
+        // What this route left stalled ends before the next route begins.
+        pump_for(held_connect_timeout_ms + 1500);
+    }
+}
+
+/// A host that cuts exchanges short as fast as it can by every route, against servers that never answer: the threads
+/// of what it gave up stay few, whatever the number of exchanges cut.
+TEST(cut_exchanges, keep_the_threads_of_what_was_given_up_few) {
+    std::vector<std::unique_ptr<http_server>> stalling;
+    std::string routes;
+    for (int route = 0; route < 4; ++route) {
+        http_server& server = *stalling.emplace_back(std::make_unique<http_server>());
+        server.serve_raw("/silent.png", "", ending::stall);
+        server.serve_raw("/silent.htm", "", ending::stall);
+        routes += server.url("/") + " ";
+    }
+    http_server pages;
+    routes += pages.url("/");
+    EXPECT_EQ(run_test_alone("cut_exchanges.DISABLED_a_host_that_cuts_exchanges_by_every_route",
+                             {{routes_variable, routes}}, 180'000),
+              0u);
+    for (const auto& server : stalling) {
+        std::printf("%zu exchanges asked for\n", server->requests().size());
+        EXPECT_FALSE(server->requests().empty());
+    }
 }
 
 } // namespace

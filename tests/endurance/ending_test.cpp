@@ -33,7 +33,8 @@ enum class ending_way {
     from_another_thread,
     /// By returning from `main` with windows open: the host's own statics go first, then the process.
     returning_from_main,
-    /// With windows open, the module having been loaded by another library, which lets go of it as it is detached.
+    /// With windows open, the module having been loaded by another library, which lets go of it as it is detached, and
+    /// which sees there whether the module has let go of what it keeps for the thread that ends the process.
     loaded_by_a_library,
 };
 constexpr int way_count = 8;
@@ -49,7 +50,9 @@ std::string busy_page(const std::string& server, int number, bool with_slow_head
         "div.tick { assigned!: self.start-timer(5); timer!: self.n = int(self.n) + 1; }"
         "div.move { assigned!: self.start-animation(); animation-step!: self:checked = !self:checked, 1; }"
         "div.move:checked { background: red; }"
-        "</style><div.tick>t</div><div.move>m</div>";
+        "</style><div.tick>t</div><div.move>m</div>"
+        // The window's thread lists the element of an access key.
+        "<a href='#' accesskey='k'>k</a>";
     for (const char* path : {"/stall.png", "/endless.png", "/late.css", "/drip.png"}) {
         if (with_slow_heads || std::string_view(path) != "/drip.png")
             page += "<img src='" + server + path + "?" + std::to_string(number) + "'>";
@@ -70,13 +73,23 @@ public:
 };
 
 /// Has the library beside the test programs load the module, as a host's own library would.
-void load_through_a_library() {
+HMODULE load_through_a_library() {
     const HMODULE loader = LoadLibraryW((binary_folder() / "ending_loader.dll").c_str());
-    ASSERT_NE(loader, nullptr);
+    EXPECT_NE(loader, nullptr);
     using load_function = BOOL (*)(const wchar_t*);
     const auto load = reinterpret_cast<load_function>(reinterpret_cast<void*>(GetProcAddress(loader, "load_module")));
-    ASSERT_NE(load, nullptr);
-    EXPECT_TRUE(load((binary_folder() / "pelorid.dll").c_str()));
+    EXPECT_NE(load, nullptr);
+    EXPECT_TRUE(load && load((binary_folder() / "pelorid.dll").c_str()));
+    return loader;
+}
+
+/// Has that library watch what the module keeps of the calling thread, which is about to end the process.
+void watch_the_ending_thread(HMODULE loader) {
+    using watch_function = void (*)();
+    const auto watch =
+        reinterpret_cast<watch_function>(reinterpret_cast<void*>(GetProcAddress(loader, "watch_the_ending_thread")));
+    ASSERT_NE(watch, nullptr);
+    watch();
 }
 
 /// The process that ends: it is this program again, started by the test below.
@@ -89,8 +102,7 @@ TEST(ending, DISABLED_a_process_at_work) {
     const auto end_now = [] { ExitProcess(testing::Test::HasFailure() ? 3 : 0); };
     constexpr int window_count = 8;
 
-    if (way == ending_way::loaded_by_a_library)
-        load_through_a_library();
+    const HMODULE loader = way == ending_way::loaded_by_a_library ? load_through_a_library() : nullptr;
     // A host that ends without unloading the module is the common case.
     auto* const module = new library;
     // A stalled exchange that a closed window cuts short ends within the time-outs, which are short here.
@@ -121,8 +133,10 @@ TEST(ending, DISABLED_a_process_at_work) {
     }
     if (way == ending_way::returning_from_main)
         std::exit(testing::Test::HasFailure() ? 3 : 0);
-    if (way == ending_way::loaded_by_a_library)
+    if (way == ending_way::loaded_by_a_library) {
+        watch_the_ending_thread(loader);
         end_now();
+    }
 
     if (way == ending_way::with_a_window_thread_at_work) {
         std::atomic<int> loads = 0;
@@ -199,6 +213,7 @@ TEST(ending, of_processes_whose_windows_are_at_work_is_orderly) {
     server.serve_raw("/late.css", "HTTP/1.0 200 OK\r\nContent-Type: text/css\r\n\r\np{}", http_server::ending::stall);
     for (int round = 0; round < rounds; ++round) {
         const auto way = static_cast<ending_way>(round % way_count);
+        // 3: a check of the ending process failed; 4: the module let go of a handle of the thread that ended it.
         EXPECT_EQ(run_ending(server.url(""), way, 30000), 0u) << "round " << round << ", way " << static_cast<int>(way);
     }
 }

@@ -3,6 +3,8 @@
 #include "runner/http_server.h"
 #include "runner/scratch_folder.h"
 
+#include <oleacc.h>
+
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -1000,6 +1002,186 @@ TEST(run_causes, keep_no_page_alive_by_what_it_leaves_to_do) {
         const auto [before, after] = load_pages_in_turn(module, server, page, left.what, frame_shown);
         expect_no_document_left(left.what, before, after);
     }
+}
+
+/// A served page that leaves something with the window or the process rather than with its document: font families
+/// that no page before it named, each GDI's own font until they shared what GDI makes of them alike; a magnifier, which
+/// watches the whole window; an include whose code changes its elements; a menu and a calendar that the user opened,
+/// with the next page loaded from within their loops.
+TEST(run_causes, DISABLED_alone_keep_no_page_alive_by_what_the_window_or_the_process_keeps) {
+    const library module;
+    const auto post_click = [](int x, int y) {
+        return [=](const host_window& shown) {
+            PostMessageW(shown.handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            PostMessageW(shown.handle, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<std::pair<std::string, std::string>(const std::string& round)> rules_and_body;
+        std::function<void(const host_window&)> user;
+        bool in_loop = false;
+    } cases[] = {
+        {"font families that no page before named",
+         [](const std::string& round) {
+             std::string body;
+             for (int family = 0; family < 200; ++family)
+                 body += "<p style='font-family: \"Missing" + round + "-" + std::to_string(family) + "\"'>f</p>";
+             return std::pair{std::string(), body};
+         }},
+        {"a magnifier under the mouse",
+         [](const std::string&) {
+             return std::pair{std::string("#m { behavior: magnifier; }"),
+                              std::string("<div id=m magnify='p.z'><p class=z>z</p></div>")};
+         },
+         [](const host_window& shown) { SendMessageW(shown.handle, WM_MOUSEMOVE, 0, MAKELPARAM(22, 12)); }},
+        {"an include whose code changes its elements",
+         [](const std::string& round) {
+             return std::pair{std::string(), "<include src='/include.htm?" + round + "'></include>"};
+         }},
+        {"a menu that the user opened",
+         [](const std::string&) {
+             return std::pair{std::string("#b { click!: self.show-popup($1(#menu), 2, 8); } #menu { behavior: menu; }"),
+                              std::string("<button id=b style='display: block; width: 200px; height: 40px'>b</button>"
+                                          "<menu id=menu><li>one</li><li>two</li></menu>")};
+         },
+         post_click(20, 10), true},
+        {"a date input whose calendar the user opened",
+         [](const std::string&) {
+             return std::pair{std::string(), std::string("<input type=date style='display: block; width: 200px'>")};
+         },
+         post_click(190, 10), true},
+        {"a client that walked its accessible objects",
+         [](const std::string&) {
+             return std::pair{std::string(), std::string("<form><input value=a><button>b</button><a href='/x'>x</a>"
+                                                         "<select><option>o</option></select></form>")};
+         },
+         [](const host_window& shown) {
+             const LRESULT answer = SendMessageW(shown.handle, WM_GETOBJECT, 0, static_cast<DWORD>(OBJID_CLIENT));
+             Ref<IAccessible> root;
+             ASSERT_EQ(ObjectFromLresult(answer, __uuidof(IAccessible), 0, root.PutVoid()), S_OK);
+             int walked = 0;
+             const std::function<void(IAccessible&)> walk = [&](IAccessible& object) {
+                 long count = 0;
+                 object.get_accChildCount(&count);
+                 for (long id = 1; id <= count && ++walked < 200; ++id) {
+                     VARIANT child_id{};
+                     child_id.vt = VT_I4;
+                     child_id.lVal = id;
+                     Ref<IDispatch> child;
+                     Ref<IAccessible> accessible;
+                     if (object.get_accChild(child_id, child.Put()) == S_OK && child &&
+                         child->QueryInterface(__uuidof(IAccessible), accessible.PutVoid()) == S_OK)
+                         walk(*accessible.Get());
+                 }
+             };
+             walk(*root.Get());
+             EXPECT_GT(walked, 5);
+         }},
+    };
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    for (const auto& left : cases) {
+        http_server server;
+        server.serve_by_query("/include.htm", "text/html", [](std::string_view round) {
+            return "<style>#it { assigned!: self.start-timer(20); timer!: $1(#ix).class = $1(#ix).class == \"on\" ? "
+                   "\"off\" # \"on\"; } .on { color: red; }</style><div id=it></div><div id=ix>" +
+                   std::string(round) + "</div>";
+        });
+        const auto page = [&](int round) {
+            const auto [rules, body] = left.rules_and_body(std::to_string(round));
+            return page_leaving(rules, body, std::to_string(round));
+        };
+        const auto [before, after] = load_pages_in_turn(module, server, page, left.what, left.user, left.in_loop);
+        expect_no_document_left(left.what, before, after);
+        EXPECT_LE(after.gdi_objects, before.gdi_objects + 10)
+            << left.what << ": " << before << " before, " << after << " after";
+    }
+}
+
+TEST(run_causes, keep_no_page_alive_by_what_the_window_or_the_process_keeps) {
+    EXPECT_EQ(run_test_alone("run_causes.DISABLED_alone_keep_no_page_alive_by_what_the_window_or_the_process_keeps", {},
+                             240'000),
+              0u);
+}
+
+/// Served content that the host puts into a served page again and again, each time in place of the last: elements
+/// whose code leaves records, timers, an animation, a slide, a blend, a popup, the focus and an editor's undo; frames
+/// whose documents do the same; and includes that bring a sheet, whose rules stayed with the page each time until a
+/// sheet read again replaced its own rules. The page holds no more for it after many rounds than after a few.
+TEST(run_causes, DISABLED_alone_keep_nothing_of_content_that_the_host_replaces) {
+    const library module;
+    const std::string rules =
+        ".k { assigned!: self.start-timer(10), self.$1(.a).start-animation(), self.$1(.r).insertText(\"abc\"); "
+        "timer!: self.$1(.t).class = \"on\", self.$1(.i):focus = true, self.$1(.s):collapsed = true, "
+        "self.show-popup(self.$1(.m)), self.$1(.f).class = \"on\", cancel; }"
+        ".a { animation-step!: self.class = \"on\", 5000; }"
+        ".i { assigned!: self.start-timer(60000); }"
+        ".s { transition: slide; } .s > p { height: 10px; } .s:collapsed > p { display: none; }"
+        ".f { background: white; transition: blend; } .f.on { background: black; }"
+        ".on { color: red; }";
+    const std::string changing = "<div class=k><p class=t title='tip'>t</p><input class=i><div class=a></div>"
+                                 "<div class=s><p>a</p></div><div class=f>f</div><popup class=m><p>m</p></popup>"
+                                 "<richtext class=r><p>x</p></richtext></div>";
+    std::string paragraphs;
+    for (int paragraph = 0; paragraph < 300; ++paragraph)
+        paragraphs += "<p>A paragraph of the frame, with <b>a word</b> in it.</p>";
+    const std::string framed =
+        "<html><head><style>" + rules + "</style></head><body>" + changing + paragraphs + "</body></html>";
+    const struct {
+        const char* what;
+        std::string markup;
+    } cases[] = {
+        {"elements whose code leaves records", changing + changing + changing},
+        {"frames whose documents change their elements",
+         "<frame src='/framed.htm' style='display: block; width: 100px; height: 50px'></frame>"
+         "<frame src='/framed.htm' style='display: block; width: 100px; height: 50px'></frame>"},
+        {"includes that bring a sheet and change their elements",
+         "<include src='/framed.htm'></include><include src='/framed.htm'></include>"},
+    };
+    for (const auto& [what, markup] : cases) {
+        http_server server;
+        server.serve("/framed.htm", "text/html", framed);
+        const std::string page = "<html><head><style>" + rules +
+                                 "</style></head><body style='margin: 0'>"
+                                 "<div id=box></div>" +
+                                 paragraphs + "</body></html>";
+        const host_window window(module, Ref(new one_page_client(server.url("/page.htm"), page)).Get());
+        // The mouse rests over the content, so that what moves under it changes its hover without a mouse message.
+        POINT resting{20, 10};
+        ClientToScreen(window.handle, &resting);
+        SetCursorPos(resting.x, resting.y);
+        SendMessageW(window.handle, WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+        const Ref<IElement> box = window.find("#box");
+        ASSERT_TRUE(box);
+        const auto replace = [&] {
+            EXPECT_EQ(box->ReplaceHtml(markup.data(), UINT(markup.size())), S_OK);
+            Ref<IElement> first;
+            if (box->GetNthChild(0, first.Put()) == S_OK) {
+                EXPECT_EQ(first->PostEvent(0x100, nullptr, 0), S_OK);
+            }
+            pump_for(60);
+        };
+        for (int warming = 0; warming < 20; ++warming)
+            replace();
+        pump_for(200);
+        const process_census before = process_census::take();
+        for (int round = 0; round < 150; ++round)
+            replace();
+        pump_for(200);
+        const process_census after = process_census::take();
+        // The heap blocks that a round may add are the system's records of the requests that it makes.
+        EXPECT_LE(after.committed_kb, before.committed_kb + 512)
+            << what << ": " << before << " before, " << after << " after";
+        EXPECT_LE(after.heap_blocks, before.heap_blocks + 200 + 3 * 150)
+            << what << ": " << before << " before, " << after << " after";
+        EXPECT_LE(after.gdi_objects, before.gdi_objects + 10) << what;
+        std::cout << what << ": " << before << " before, " << after << " after\n";
+    }
+}
+
+TEST(run_causes, keep_nothing_of_content_that_the_host_replaces) {
+    EXPECT_EQ(run_test_alone("run_causes.DISABLED_alone_keep_nothing_of_content_that_the_host_replaces", {}, 240'000),
+              0u);
 }
 
 /// The user's keys and mouse on a window, as its messages; the thread's keyboard state has Control down with `control`.

@@ -44,6 +44,18 @@ TEST(fonts, of_one_pixel_height_share_a_handle) {
     EXPECT_LE(live_font_count() - before, 100 * screen_dpi() / 720 + 2);
 }
 
+TEST(fonts, that_gdi_realizes_alike_share_a_handle) {
+    const int before = live_font_count();
+    for (int family = 0; family < 200; ++family) {
+        const std::string list = "Missing" + std::to_string(family);
+        font* made = plain_font(list.c_str(), 130);
+        EXPECT_EQ(font_face_name(*made), list);
+        EXPECT_EQ(made->handle(), plain_font("Missing", 130)->handle()) << list;
+    }
+    EXPECT_LE(live_font_count() - before, 1);
+    EXPECT_NE(plain_font("Tahoma,Missing", 130)->handle(), font_cache::get_font("Tahoma", 130, true, false)->handle());
+}
+
 TEST(fonts, outside_the_cache_own_their_handle_and_follow_the_quality_option) {
     const int before = live_font_count();
     for (const auto& [option, quality] : {std::pair{1, NONANTIALIASED_QUALITY}, {99, DEFAULT_QUALITY}}) {

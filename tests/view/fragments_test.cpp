@@ -1,3 +1,4 @@
+#include "css/cascade/style_sheet.h"
 #include "support/page.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,28 @@ TEST(fragments, go_where_the_placement_says) {
         page p("", "<hr><div><p></p></div><hr>");
         EXPECT_TRUE(p.view().set_element_html(p["div"], "\xEF\xBB\xBF<h1></h1><h2></h2>", where));
         EXPECT_EQ(outline_of(p["body"]), outline);
+    }
+}
+
+/// Content that brings its sheet again and again, as an include put back or reloaded does, styles as it did each time
+/// before, the sheet that came last taking precedence, and keeps the rules of one reading of each sheet.
+TEST(fragments, that_bring_their_sheet_again_keep_the_rules_of_one_reading) {
+    page p("", "<div id=box></div>");
+    const std::string red = "<style>.x { color: red; } .x { margin-left: 1px; }</style><p class=x>p</p>";
+    const std::string blue = "<style>.x { color: blue; }</style><p class=x>p</p>";
+    const struct {
+        const std::string& markup;
+        const char* color;
+        std::size_t rules;
+    } rounds[] = {
+        {red, "#ff0000", 2}, {blue, "#0000ff", 3}, {red, "#ff0000", 3}, {red, "#ff0000", 3}, {blue, "#0000ff", 3}};
+    for (const auto& [markup, color, rules] : rounds) {
+        ASSERT_TRUE(p.view().set_element_html(p["#box"], markup, html_placement::content));
+        EXPECT_EQ(p.property_of("p", "color"), color);
+        std::vector<const css::rule*> matched;
+        p.document().style_sheet().match_rules(p["p"], nullptr, matched);
+        EXPECT_EQ(matched.size(), rules) << color;
+        EXPECT_EQ(p.box_of("p").left, 1) << color;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "css/cascade/rule_index.h"
 
+#include <unordered_set>
+
 namespace css {
 
 style_sheet::style_sheet() = default;
@@ -20,8 +22,8 @@ bool moves_boxes(const dom::style* declared) {
 
 } // namespace
 
-void style_sheet::add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared,
-                           tool::string source) {
+tool::handle<rule> style_sheet::add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared,
+                                         tool::string source) {
     const bool affects_layout =
         declared->affects_layout() || (declared->important && declared->important->affects_layout());
     const auto added = tool::make_handle<rule>();
@@ -46,6 +48,7 @@ void style_sheet::add_rule(tool::string order_key, selector selector, tool::hand
         if (added->moves_boxes && !added->source.empty())
             record_foreign_mover(part, added);
     }
+    return added;
 }
 
 void style_sheet::record_foreign_mover(const compound& part, const tool::handle<rule>& mover) {
@@ -61,6 +64,29 @@ void style_sheet::record_foreign_mover(const compound& part, const tool::handle<
         record(html::attr::id);
     for (const compound& negation : part.negations)
         record_foreign_mover(negation, mover);
+}
+
+bool style_sheet::knows_text(const std::wstring& identity) const {
+    const tool::critical_section_guard guard(lock_);
+    return rules_by_text_.contains(identity);
+}
+
+void style_sheet::replace_text_rules(std::wstring identity, std::vector<tool::handle<rule>> added) {
+    const tool::critical_section_guard guard(lock_);
+    std::vector<tool::handle<rule>>& kept = rules_by_text_[std::move(identity)];
+    if (!kept.empty()) {
+        const std::unordered_set<const rule*> earlier(kept.begin(), kept.end());
+        const auto is_earlier = [&](const tool::handle<rule>& each) { return earlier.contains(each.get()); };
+        std::erase_if(rules_, is_earlier);
+        for (auto& [atom, movers] : foreign_movers_)
+            std::erase_if(movers, is_earlier);
+        index_.reset();
+        // Its keys name rules by address, which the rules made later may take; and the shared styles hold what the
+        // earlier rules declared, which no element may need any more.
+        matched_styles.clear();
+        style_cache.clear();
+    }
+    kept = std::move(added);
 }
 
 void style_sheet::record_attribute_use(const compound& part, bool affects_layout) {
@@ -82,6 +108,7 @@ void style_sheet::clear_rules() {
     const tool::critical_section_guard guard(lock_);
     rule_counter_ = 0;
     rules_.clear();
+    rules_by_text_.clear();
     foreign_movers_.clear();
     has_foreign_movers_ = false;
     index_.reset();

@@ -42,8 +42,15 @@ public:
     css::matched_styles matched_styles;
 
     /// `source` is the rule's, as `rule::source` says.
-    void add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared,
-                  tool::string source = {});
+    tool::handle<rule> add_rule(tool::string order_key, selector selector, tool::handle<dom::style> declared,
+                                tool::string source = {});
+    /// Whether rules of the sheet text that `identity` names (its place, URLs, media and text) were kept before.
+    bool knows_text(const std::wstring& identity) const;
+    /// Keeps `added` as the rules of the sheet text that `identity` names, and drops those that an earlier parse of
+    /// the same text added. Each parse makes alike rules in the same order at the same places, and the later ones
+    /// override the earlier wherever those apply, so content that brings its sheet again and again, an include put
+    /// back or reloaded, styles as before and holds the rules of one parse.
+    void replace_text_rules(std::wstring identity, std::vector<tool::handle<rule>> added);
 
     /// Drops the rules, the style sets and the shared styles. Constants and the record of tested attributes stay.
     void clear_rules();
@@ -122,6 +129,7 @@ private:
     name_map<tool::handle<style_sheet>> style_sets_;
     name_map<std::vector<tool::value>> constants_;
     std::unordered_map<html::attr, bool> attribute_use_;
+    std::unordered_map<std::wstring, std::vector<tool::handle<rule>>> rules_by_text_;
     /// The rules that have a source and may move boxes, by each attribute that their selectors test.
     std::unordered_map<html::attr, std::vector<tool::handle<rule>>> foreign_movers_;
     bool has_foreign_movers_ = false;

@@ -38,23 +38,38 @@ std::basic_string_view<Char> cut_at_bound(std::basic_string_view<Char> text, std
     return text.substr(0, last_close == text.npos ? limit : last_close + 1);
 }
 
-/// What the document may still read of this sheet's text.
-std::wstring_view text_within_document_bound(view::document& document, std::wstring_view text) {
+/// Names a sheet text by all that decides the rules that a parse of it makes.
+std::wstring text_identity(const sheet_source& source, std::wstring_view text) {
+    std::wstring identity;
+    for (const tool::string* part : {&source.url, &source.markup_url, &source.media})
+        identity.append(part->begin(), part->end()).push_back(L'\n');
+    const tool::string place = source.place.to_text();
+    identity.append(place.begin(), place.end()).push_back(L'\n');
+    return identity.append(text);
+}
+
+/// What the document may still read of this sheet's text. A text that it read before costs nothing again, since its
+/// rules then replace those of the earlier parse.
+std::wstring_view text_within_document_bound(view::document& document, std::wstring_view text, bool known) {
     text = bounded_sheet_text(text);
-    return cut_at_bound(text, document.sheet_imports().take_text(text.size()));
+    return known ? text : cut_at_bound(text, document.sheet_imports().take_text(text.size()));
 }
 
 } // namespace
 
 parser::parser(sheet_source source, std::wstring_view text)
-    : source_(std::move(source)), lexer_(text_within_document_bound(source_.document, text), source_.url),
+    : source_(std::move(source)), identity_(text_identity(source_, bounded_sheet_text(text))),
+      lexer_(text_within_document_bound(source_.document, text, source_.document.style_sheet().knows_text(identity_)),
+             source_.url),
       order_key_(source_.place.order_key(0)) {
     lexer_.set_code_source(
         view::foreign_source(source_.document, source_.markup_url.empty() ? source_.url : source_.markup_url));
 }
 
 void parser::parse() {
-    parse_statements(source_.document.style_sheet(), enclosure::sheet);
+    style_sheet& sheet = source_.document.style_sheet();
+    parse_statements(sheet, enclosure::sheet);
+    sheet.replace_text_rules(std::move(identity_), std::move(added_));
 }
 
 /// Answers whether a '}' closed the list.
@@ -94,7 +109,9 @@ bool parser::parse_rule_set(style_sheet& target, enclosure within, int line) {
     for (selector& each : group) {
         if (within != enclosure::set_block && is_set(declared->display_model))
             define_tag(each, *declared, line);
-        target.add_rule(order_key_, std::move(each), declared, lexer_.code_source());
+        tool::handle<rule> added = target.add_rule(order_key_, std::move(each), declared, lexer_.code_source());
+        if (&target == &source_.document.style_sheet())
+            added_.push_back(std::move(added));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "css/cascade/rule.h"
 #include "css/parse/lexer.h"
 #include "css/parse/sheet_place.h"
 #include "css/selectors/selector.h"
@@ -62,10 +63,12 @@ private:
     void echo(std::size_t start) const;
 
     sheet_source source_;
+    std::wstring identity_; ///< The sheet text's, as `style_sheet::replace_text_rules` takes it.
     lexer lexer_;
     unsigned imports_ = 0;
-    tool::string order_key_; ///< Of the rules since the last @import.
-    int depth_ = 0;          ///< Of the statement lists being read.
+    tool::string order_key_;                ///< Of the rules since the last @import.
+    int depth_ = 0;                         ///< Of the statement lists being read.
+    std::vector<tool::handle<rule>> added_; ///< To the document's own sheet, by this parse.
 };
 
 enum class fetch_result { unavailable, empty, parsed };

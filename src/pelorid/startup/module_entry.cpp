@@ -14,6 +14,10 @@ namespace __gnu_cxx {
 void __freeres();
 } // namespace __gnu_cxx
 
+// Whether the process is ending: a thread callback of the module may be called without being told so, its last
+// argument null at the end of the process as at an unload.
+extern "C" BOOLEAN NTAPI RtlDllShutdownInProgress();
+
 namespace {
 
 /// The system also reports a detach after an attach that failed.
@@ -59,7 +63,7 @@ extern "C" __attribute__((section(".CRT$XLE"), used)) const PIMAGE_TLS_CALLBACK 
 namespace {
 
 void NTAPI FreeRecordOfUnloadingThread(PVOID module, DWORD reason, PVOID reserved) {
-    if (reason != DLL_PROCESS_DETACH || reserved)
+    if (reason != DLL_PROCESS_DETACH || reserved || RtlDllShutdownInProgress())
         return;
     const auto* const image = static_cast<const BYTE*>(module);
     const auto* const headers =

@@ -4,13 +4,16 @@
 #include "platform/module_thread.h"
 #include "platform/options.h"
 #include "platform/os_version.h"
+#include "platform/slim_condition.h"
 #include "platform/slim_lock.h"
 #include "tool/narrow_url.h"
 #include "tool/numbers.h"
 #include "tool/url.h"
+#include "view/origin.h"
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 #include <wininet.h>
 
 namespace net {
@@ -40,16 +43,13 @@ const char* windows_name(int version) {
     return found == std::end(names) ? "(Unknown)" : found->second;
 }
 
-/// The Internet handle of the process, which is never closed; null while it cannot be opened.
+/// An Internet handle for one exchange; null when it cannot be opened. Exchanges do not share one: the handles that
+/// threads open and close under a shared one are kept in one list, which Wine's WinINet changes without a lock, and
+/// exchanges at once on several threads corrupted it (a fault as a connection closed).
 HINTERNET open_session() {
-    static tool::slim_lock lock;
-    static HINTERNET session = nullptr;
-    const std::lock_guard locked(lock);
-    if (!session) {
-        const auto agent = tool::string::format("tessaform 3.2; %s; pelorid )", windows_name(api::os_version_code()));
-        session = InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    }
-    return session;
+    static const tool::string agent =
+        tool::string::format("tessaform 3.2; %s; pelorid )", windows_name(api::os_version_code()));
+    return InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
 }
 
 void set_timeout(HINTERNET handle, DWORD option, std::chrono::milliseconds limit) {
@@ -130,6 +130,92 @@ std::uint32_t status_code(HINTERNET response) {
     return digits ? static_cast<std::uint32_t>(tool::to_int(*digits)) : HTTP_STATUS_NOT_FOUND;
 }
 
+/// The threads of exchanges that their callers no longer wait for, by the server that each was sent to. Such a thread
+/// lives on until its server lets go or the call under way runs out of time, whatever closes its handles; so a server
+/// that stalls or drips keeps it, and a host that leaves its pages, frames and pictures again and again would pile them
+/// up without end. Each server may keep `most_per_server` of them: past that, its own new exchanges wait for one of
+/// them to end, within their own time limits, and those of every other server do not wait for it. Servers are cheap to
+/// name afresh (another port, another host name), so the process keeps at most `most_in_process` in all: past that,
+/// every new exchange waits for one of them to end.
+class cut_threads {
+public:
+    static constexpr int most_per_server = 8;
+    static constexpr int most_in_process = 64;
+
+    /// What the caller of one exchange and its thread tell each other, under the lock.
+    struct share {
+        view::origin server;
+        bool left = false;  ///< Its caller stopped waiting while the thread still ran.
+        bool ended = false; ///< Its thread has done its work.
+    };
+
+    /// Waits until the server keeps fewer than `most_per_server` such threads and the process fewer than
+    /// `most_in_process`, and answers true then; false once `aborted` answers true or at the deadline.
+    template <class Aborted>
+    bool wait_for_room(const view::origin& server, std::chrono::steady_clock::time_point deadline, Aborted aborted) {
+        std::unique_lock locked(lock_);
+        const auto has_room = [&] { return count_of(server) < most_per_server && all_ < most_in_process; };
+        return changed_.wait_until(locked, deadline, [&] { return aborted() || has_room(); }) && !aborted();
+    }
+
+    /// The caller stops waiting for the thread, which is then counted until it ends.
+    void leave(share& shared) {
+        const std::lock_guard locked(lock_);
+        if (shared.ended || shared.left)
+            return;
+        shared.left = true;
+        ++all_;
+        const auto found = std::ranges::find(kept_, shared.server, &kept::server);
+        if (found != kept_.end())
+            ++found->threads;
+        else
+            kept_.push_back({shared.server, 1});
+    }
+
+    /// On the thread, as the last thing that it does.
+    void end(share& shared) {
+        {
+            const std::lock_guard locked(lock_);
+            shared.ended = true;
+            if (!shared.left)
+                return;
+            --all_;
+            const auto found = std::ranges::find(kept_, shared.server, &kept::server);
+            if (--found->threads == 0)
+                kept_.erase(found);
+        }
+        changed_.notify_all();
+    }
+
+    /// Has those that wait ask again whether their exchange was aborted.
+    void wake() {
+        { const std::lock_guard locked(lock_); }
+        changed_.notify_all();
+    }
+
+private:
+    struct kept {
+        view::origin server;
+        int threads;
+    };
+
+    int count_of(const view::origin& server) const {
+        const auto found = std::ranges::find(kept_, server, &kept::server);
+        return found == kept_.end() ? 0 : found->threads;
+    }
+
+    tool::slim_lock lock_;
+    tool::slim_condition changed_;
+    std::vector<kept> kept_; ///< Of the servers that keep any, each once.
+    int all_ = 0;            ///< The threads of every server.
+};
+
+/// The module stays loaded while any thread that it counts runs, so it lasts as long as they do.
+cut_threads& cut_threads_of_process() {
+    static cut_threads threads;
+    return threads;
+}
+
 } // namespace
 
 tool::handle<data_request> working_copy(const data_request& request) {
@@ -154,16 +240,20 @@ time_limits time_limits::current() {
 class http_exchange::wire {
 public:
     wire(view::data_request& request, http_exchange::mode how)
-        : request_(working_copy(request)), how_(how), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+        : request_(working_copy(request)), how_(how),
+          wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), shared_{view::origin::of_url(request.url.view())} {}
     wire(const wire&) = delete;
     wire& operator=(const wire&) = delete;
-    ~wire() { close_handles(); }
+    ~wire() { close_all_handles(); }
 
     /// On the thread of the exchange.
     void run();
     void abort();
 
     bool has_ended() const { return ended_; }
+    bool is_aborted() const { return aborted_; }
+    /// What the thread and the caller tell each other (`cut_threads`).
+    cut_threads::share& shared() { return shared_; }
     /// Set when the exchange has ended or is aborted; null when Windows had no event to give.
     HANDLE wake() const { return wake_.get(); }
     view::data_request& request() { return *request_; }
@@ -175,6 +265,8 @@ private:
     HINTERNET open(const tool::string& address, bool posts, tool::byte_range preset_body);
     void close_handles();
     void close_handles_held();
+    /// The session's too, once the exchange has ended.
+    void close_all_handles();
 
     /// Makes a call of WinINet that waits for the network, which `abort` cuts short by closing the handles, and answers
     /// its result; false, with nothing called, once the exchange is aborted, and false too when it was aborted during
@@ -206,12 +298,14 @@ private:
     const http_exchange::mode how_;
     const tool::kernel_handle wake_;
     const time_limits limits_ = time_limits::current();
-    tool::slim_lock lock_; ///< For the two handles, which `abort` closes.
+    tool::slim_lock lock_; ///< For the handles: `abort` closes the two below the exchange's own session.
+    HINTERNET session_ = nullptr;
     HINTERNET connection_ = nullptr;
     HINTERNET request_handle_ = nullptr;
     std::atomic<bool> aborted_ = false;
     bool in_waiting_call_ = false; ///< Under the lock.
     std::atomic<bool> ended_ = false;
+    cut_threads::share shared_;
 };
 
 void http_exchange::wire::run() {
@@ -231,7 +325,7 @@ void http_exchange::wire::run() {
         request_->data = {};
         request_->status = ERROR_NOT_ENOUGH_MEMORY;
     }
-    close_handles();
+    close_all_handles();
     ended_ = true;
     if (wake_)
         SetEvent(wake_.get());
@@ -249,17 +343,21 @@ void http_exchange::run(data_request& request, mode how) {
         wire_ = performed;
     }
 
-    const tool::kernel_handle thread =
-        performed->wake() ? platform::start_module_thread([performed] { performed->run(); }) : nullptr;
+    auto deadline = std::chrono::steady_clock::now() + performed->limits().whole();
+    if (request.wait_until)
+        deadline = std::min(deadline, *request.wait_until);
+    cut_threads& cut = cut_threads_of_process();
+    const bool has_room =
+        cut.wait_for_room(performed->shared().server, deadline, [&performed] { return performed->is_aborted(); });
+    const tool::kernel_handle thread = has_room && performed->wake() ? platform::start_module_thread([performed, &cut] {
+        performed->run();
+        cut.end(performed->shared());
+    })
+                                                                     : nullptr;
     if (thread) {
-        auto wait = performed->limits().whole();
-        if (request.wait_until) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*request.wait_until -
-                                                                                    std::chrono::steady_clock::now());
-            wait = std::clamp(left, std::chrono::milliseconds(0), wait);
-        }
-        WaitForSingleObject(performed->wake(), static_cast<DWORD>(wait.count()));
-    } else {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        WaitForSingleObject(performed->wake(), static_cast<DWORD>(std::max<long long>(0, left.count())));
+    } else if (has_room) {
         performed->run(); // Without a thread of its own, the time-outs of its handles alone bound it.
     }
 
@@ -270,8 +368,10 @@ void http_exchange::run(data_request& request, mode how) {
         cancelled = aborted_;
     }
     if (!performed->has_ended()) {
-        // Left to end by itself, with its own copy of the request.
+        // Left to end by itself, with its own copy of the request; until it has, it counts against its server.
         performed->abort();
+        if (thread)
+            cut.leave(performed->shared());
         request.data.clear();
         request.status = cancelled ? ERROR_INTERNET_OPERATION_CANCELLED : ERROR_INTERNET_TIMEOUT;
         return;
@@ -303,11 +403,19 @@ void http_exchange::wire::abort() {
     }
     if (wake_)
         SetEvent(wake_.get());
+    cut_threads_of_process().wake();
 }
 
 void http_exchange::wire::close_handles() {
     const std::lock_guard locked(lock_);
     close_handles_held();
+}
+
+void http_exchange::wire::close_all_handles() {
+    const std::lock_guard locked(lock_);
+    close_handles_held();
+    if (const HINTERNET session = std::exchange(session_, nullptr))
+        InternetCloseHandle(session);
 }
 
 void http_exchange::wire::close_handles_held() {
@@ -380,17 +488,17 @@ HINTERNET http_exchange::wire::open(const tool::string& address, bool posts, too
     }
 
     const auto text_or_null = [](const tool::string& text) { return text.empty() ? nullptr : text.c_str(); };
-    const HINTERNET session = open_session();
-    if (session)
-        set_timeout(session, INTERNET_OPTION_CONNECT_TIMEOUT, limits_.connect);
-    const HINTERNET connection =
-        session ? InternetConnectA(session, url.host.c_str(), static_cast<INTERNET_PORT>(url.port),
-                                   text_or_null(url.user), text_or_null(url.password), INTERNET_SERVICE_HTTP, flags, 0)
-                : nullptr;
     const auto failure = [&] {
         request.status = failure_code();
         return nullptr;
     };
+    // A redirect keeps the session, which this exchange alone opens and closes.
+    if (!session_ && !hold(session_, open_session()))
+        return failure();
+    set_timeout(session_, INTERNET_OPTION_CONNECT_TIMEOUT, limits_.connect);
+    const HINTERNET connection =
+        InternetConnectA(session_, url.host.c_str(), static_cast<INTERNET_PORT>(url.port), text_or_null(url.user),
+                         text_or_null(url.password), INTERNET_SERVICE_HTTP, flags, 0);
     if (!hold(connection_, connection))
         return failure();
 

@@ -39,8 +39,10 @@ tool::handle<view::data_request> working_copy(const view::data_request& request)
 ///
 /// WinINet goes on reading an answer that arrives slowly enough, whatever its handles' time-outs, and closing them
 /// does not end a call that is under way. So the exchange runs on a thread of its own, and the caller waits for it no
-/// longer than the time limits: one that outlasts them is left to end by itself, and its request fails. The thread of
-/// one that ends has ended too by the time `run` returns.
+/// longer than the time limits: one that outlasts them, or is aborted, is left to end by itself, and its request fails.
+/// The thread of one that ends has ended too by the time `run` returns. A server keeps only a few threads of exchanges
+/// left so at a time: while it has that many, its next exchanges wait, within their own limits, for one of them to end,
+/// and an abort ends that wait too; those of other servers never wait for it.
 class http_exchange {
 public:
     /// A background exchange may use the cache, and reads no body of a type that does not suit the request's kind.

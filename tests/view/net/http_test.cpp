@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -426,6 +427,151 @@ TEST_F(http, leaves_the_handles_to_the_exchange_that_is_aborted_between_calls) {
         }
     }
     net::http_exchange::before_waiting_call = nullptr;
+}
+
+// WinINet ends no call under way when its handles close, so the thread of an exchange that its caller gave up lives
+// until its server lets go. A server keeps only a few such threads: its next exchanges wait for one to end, within
+// their own limits and until they are aborted, and those of another server do not wait at all.
+TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_for_each_server) {
+    const int kept_timeout = platform::options.connect_timeout.exchange(2000);
+    test::http_server stalling;
+    stalling.serve_raw("/silent", "", ending::stall);
+    server.serve("/quick", "text/plain", "x");
+    const auto run_until = [&](const std::string& url, std::chrono::milliseconds patience) {
+        const auto request = tool::make_handle<data_request>(url, data_kind::element_data);
+        request->wait_until = std::chrono::steady_clock::now() + patience;
+        net::http_exchange().run(*request, net::http_exchange::mode::background);
+        return request;
+    };
+    constexpr int given_up = 20;
+    for (int number = 0; number < given_up; ++number) {
+        const auto request =
+            run_until(stalling.url("/silent?" + std::to_string(number)), std::chrono::milliseconds(50));
+        EXPECT_EQ(request->status, static_cast<std::uint32_t>(ERROR_INTERNET_TIMEOUT)) << number;
+    }
+    ASSERT_TRUE(pump_until([&] { return stalling.requests().size() >= 8; }));
+    Sleep(200);
+    EXPECT_EQ(stalling.requests().size(), 8u);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run_until(server.url("/quick"), std::chrono::milliseconds(5000))->data_text(), "x");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+
+    // One that waits for room is aborted as any other.
+    net::http_exchange waiting;
+    std::thread abort_soon([&] {
+        Sleep(200);
+        waiting.abort();
+    });
+    const auto aborted = request_for("/quick");
+    aborted->url = stalling.url("/silent?aborted");
+    const auto aborting = std::chrono::steady_clock::now();
+    waiting.run(*aborted, net::http_exchange::mode::background);
+    abort_soon.join();
+    EXPECT_EQ(aborted->status, static_cast<std::uint32_t>(ERROR_INTERNET_OPERATION_CANCELLED));
+    EXPECT_LT(std::chrono::steady_clock::now() - aborting, std::chrono::milliseconds(1000));
+    EXPECT_EQ(stalling.requests().size(), 8u);
+
+    // Once the calls of those given up run out of time, the server is asked again.
+    run_until(stalling.url("/silent?later"), std::chrono::milliseconds(6000));
+    EXPECT_EQ(stalling.requests().size(), 9u);
+    platform::options.connect_timeout = kept_timeout;
+}
+
+TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_however_many_servers_are_named) {
+    // A server is cheap to name afresh; eight for each of nine servers would be 72, and the process keeps 64.
+    const int kept_timeout = platform::options.connect_timeout.exchange(6000);
+    std::vector<std::unique_ptr<test::http_server>> stalling;
+    for (int number = 0; number < 9; ++number) {
+        stalling.push_back(std::make_unique<test::http_server>());
+        stalling.back()->serve_raw("/silent", "", ending::stall);
+    }
+    const auto sent = [&] {
+        std::size_t all = 0;
+        for (const auto& each : stalling)
+            all += each->requests().size();
+        return all;
+    };
+    // A server's eight at once, and server after server, as pages that leave give them up; none of those given up
+    // runs out of time before the last is sent.
+    std::atomic<int> timed_out = 0;
+    for (const auto& each : stalling) {
+        std::vector<std::thread> giving_up;
+        for (int number = 0; number < 8; ++number) {
+            giving_up.emplace_back([&timed_out, url = each->url("/silent?" + std::to_string(number))] {
+                const auto request = tool::make_handle<data_request>(url, data_kind::element_data);
+                request->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+                net::http_exchange().run(*request, net::http_exchange::mode::background);
+                timed_out += request->status == ERROR_INTERNET_TIMEOUT;
+            });
+        }
+        for (std::thread& thread : giving_up)
+            thread.join();
+    }
+    EXPECT_EQ(timed_out, 72);
+    ASSERT_TRUE(pump_until([&] { return sent() >= 64; }));
+    Sleep(200);
+    EXPECT_EQ(sent(), 64u);
+
+    // Until the calls of those given up run out of time, every server waits; then there is room again.
+    server.serve("/quick", "text/plain", "x");
+    const auto held = tool::make_handle<data_request>(server.url("/quick"), data_kind::element_data);
+    held->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    net::http_exchange().run(*held, net::http_exchange::mode::background);
+    EXPECT_EQ(held->status, static_cast<std::uint32_t>(ERROR_INTERNET_TIMEOUT));
+    EXPECT_TRUE(server.requests().empty());
+    const auto later = tool::make_handle<data_request>(server.url("/quick"), data_kind::element_data);
+    later->wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40000);
+    net::http_exchange().run(*later, net::http_exchange::mode::background);
+    EXPECT_EQ(later->data_text(), "x");
+    platform::options.connect_timeout = kept_timeout;
+}
+
+} // namespace
+
+namespace {
+
+/// The sessions of WinINet open in the process, as Wine numbers its handles.
+int open_sessions() {
+    int sessions = 0;
+    for (UINT_PTR value = 1; value < 4096; ++value) {
+        DWORD type = 0, size = sizeof type;
+        if (InternetQueryOptionA(reinterpret_cast<HINTERNET>(value), INTERNET_OPTION_HANDLE_TYPE, &type, &size) &&
+            type == INTERNET_HANDLE_TYPE_INTERNET)
+            ++sessions;
+    }
+    return sessions;
+}
+
+// Under Wine, WinINet keeps the connections of a session in a list that it changes without a lock: exchanges on
+// several threads that shared one session corrupted it now and then, and a connection faulted as it closed.
+TEST_F(http, gives_exchanges_under_way_at_once_sessions_of_their_own) {
+    server.serve("/short", "text/plain", "body");
+    static std::atomic<int> calls;
+    static std::atomic<int> most_sessions;
+    calls = 0;
+    most_sessions = 0;
+    net::http_exchange::before_waiting_call = [](HINTERNET) {
+        // The first exchange waits until the other is under way too.
+        ++calls;
+        for (int wait = 0; calls < 2 && wait < 500; ++wait)
+            Sleep(10);
+        const int sessions = open_sessions();
+        for (int most = most_sessions; sessions > most && !most_sessions.compare_exchange_weak(most, sessions);) {
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int number = 0; number < 2; ++number) {
+        threads.emplace_back([this] {
+            const auto request = request_for("/short");
+            net::http_exchange().run(*request, net::http_exchange::mode::background);
+            EXPECT_EQ(request->data_text(), "body");
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    net::http_exchange::before_waiting_call = nullptr;
+    EXPECT_GE(most_sessions, 2);
 }
 
 } // namespace
