@@ -153,6 +153,17 @@ def restyled(rng, count):
     return page(css, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div><b></b>' + groups)
 
 
+def attribute_writes(rng, count):
+    """Groups of a thousand elements, whose class the page's timer sets and takes away on every one of them at each
+    tick, under a rule that reads it, beside an element that counts its timer's ticks and one that counts clicks: the
+    cost of attribute writes of a page whose rules are all its own."""
+    css = (BUSY_PAGE + "\ndiv.g{display:block} i{display:block;height:1px} i.on{background-color:#c01010}"
+           "\nb{assigned!:self.start-timer(20);timer!:self:checked = !self:checked,"
+           " self:checked ? ($(i).class = \"on\") # ($(i).class = \"\");}")
+    groups = "".join('<div class="g">' + "<i></i>" * 1000 + "</div>" for _ in range(count // 1000))
+    return page(css, '<p id="target">click</p><div id="ticking"></div><div id="slow"></div><b></b>' + groups)
+
+
 def storing_frame(rng, children):
     """A frame whose timer stores a text of a million characters into its next element at each tick."""
     script = ('s = "x", d = @(g, n) n ? (s = s + s, g(g, n - 1)) # 0, d(d, 20), '
@@ -713,6 +724,7 @@ def own_documents(folder):
              ("busy-animation-restarts-60k", animation_restarts_frame, 60_000),
              ("timer-spread-50k", timer_spread, 50_000), ("busy-timer-spread-50k", timer_spread_frame, 50_000),
              ("busy-local-restyled", restyled, 20_000), ("busy-served-restyled", restyled, 20_000),
+             ("busy-attribute-writes", attribute_writes, 2_000),
              ("include-timer-spread-50k", lambda rng, count: timer_spread(rng, count, whole=False), 50_000),
              ("include-animation-restarts-60k",
               lambda rng, count: animation_restarts(rng, count, starter="dt", whole=False), 60_000)]

@@ -1,5 +1,6 @@
 // Changing an element's attributes and its run-time style.
 
+#include "css/cascade/style_sheet.h"
 #include "css/parse/declarations.h"
 #include "css/properties/properties.h"
 #include "dom/child_walks.h"
@@ -17,14 +18,45 @@ element_state state_named_by(html::attr atom) {
     }
 }
 
-void restyle_for_attribute(element& changed, html::attr atom) {
-    view::document* document = changed.document();
-    view::view* view = changed.view();
-    if (!document || !view)
-        return;
-    if (const auto effect = document->attribute_affects_style(atom); effect != view::attribute_effect::none)
-        view->updates.request(*view, &changed, effect == view::attribute_effect::relayout);
-}
+/// The restyle that a change of one attribute asks for. What it then moves may come under a mouse that stays where it
+/// is: where rules of a text of another origin than the document's that move boxes match otherwise for the change (a
+/// served sheet that a local page links, the STYLE of a served include), that came by their text, which is answered
+/// for it then as well as for whoever changed the attribute (`view::view::note_rule_movers`). A document without such
+/// rules keeps no copy of the value from before.
+class attribute_restyle {
+public:
+    attribute_restyle(element& changed, html::attr atom)
+        : changed_(changed), atom_(atom), document_(changed.document()),
+          watches_movers_(document_ && document_->style_sheet().has_foreign_movers()) {
+        if (watches_movers_) {
+            if (const tool::ustring* text = changed.attributes.find(atom))
+                before_ = *text;
+        }
+    }
+
+    void run() const {
+        view::view* view = changed_.view();
+        if (!document_ || !view)
+            return;
+        const auto effect = document_->attribute_affects_style(atom_);
+        if (effect == view::attribute_effect::none)
+            return;
+        view->updates.request(*view, &changed_, effect == view::attribute_effect::relayout);
+        if (watches_movers_) {
+            std::vector<tool::string> sources;
+            document_->style_sheet().add_foreign_movers(changed_, atom_, before_ ? &*before_ : nullptr, sources);
+            if (!sources.empty())
+                view->note_rule_movers(*document_, sources);
+        }
+    }
+
+private:
+    element& changed_;
+    const html::attr atom_;
+    view::document* const document_;
+    const bool watches_movers_;
+    std::optional<tool::ustring> before_;
+};
 
 /// Runs `change(document, run-time style)` and queues the element, if it is in a document.
 template <typename Change>
@@ -54,19 +86,21 @@ css::direction element::direction_attribute() const {
 
 bool element::set_attribute(html::attr atom, tool::ustring text) {
     note_writer(atom);
+    const attribute_restyle restyle(*this, atom);
     attributes.set(atom, text);
     if (is_access_key(atom))
         list_access_keys();
     const bool reacted = on_attribute_set(atom, text);
-    restyle_for_attribute(*this, atom);
+    restyle.run();
     return reacted;
 }
 
 bool element::remove_attribute(html::attr atom) {
     note_writer(atom);
+    const attribute_restyle restyle(*this, atom);
     attributes.remove(atom);
     const bool reacted = on_attribute_removed(atom);
-    restyle_for_attribute(*this, atom);
+    restyle.run();
     return reacted;
 }
 

@@ -4,6 +4,7 @@
 #include "dom/block.h"
 #include "dom/child_walks.h"
 #include "dom/script_runner.h"
+#include "view/actor.h"
 #include "view/element_search.h"
 #include "view/origin.h"
 #include "view/view.h"
@@ -341,17 +342,43 @@ element::input_setting element::input_attribute(html::attr atom) {
 
 element& element::for_target(bool visible_only, bool as_routed) {
     std::optional<tool::ustring> path;
+    tool::string giver;
     if (as_routed) {
-        path = input_attribute(html::attr::for_).text;
-        if (!path && !attributes.contains(html::attr::for_))
+        input_setting given = input_attribute(html::attr::for_);
+        path = std::move(given.text);
+        giver = std::move(given.giver);
+        if (!path && !attributes.contains(html::attr::for_)) {
             path = style_attribute("-for");
+            giver = style_attribute_source("-for");
+        }
     } else {
         path = style_attribute("-for");
     }
     if (!path)
         return *this;
+    view::document* const holder = document();
     const tool::ustring anchor = style_attribute("-at").value_or(tool::ustring());
-    element* found = view::find_relative_from(anchor.empty() ? document() : this, *path, anchor, visible_only);
+    element* const start = anchor.empty() ? holder : this;
+    const auto find = [&](bool visible, const dom::element_test& accept) {
+        return view::find_relative_from(start, *path, anchor, visible, accept);
+    };
+    if (!as_routed || !holder) {
+        element* const found = find(visible_only, {});
+        return found ? *found : *this;
+    }
+
+    // What the user chooses through an element that names another goes to one of the same origin's markup, the first
+    // that it names: an element of another origin that takes the name first (a served include's, ahead of the page's
+    // own) does not take the user's choice from the one that was meant. Only where that markup names none of its own,
+    // shown or not, does the choice go to another that its origin may act for, as the page's own label for an input of
+    // its include.
+    const view::origin naming = view::source_origin(*holder, giver);
+    const auto is_own = [&naming](element& candidate) { return view::maker_origin(candidate) == naming; };
+    element* found = find(visible_only, is_own);
+    if (!found && !(visible_only && find(false, is_own))) {
+        const view::actor giving(naming, holder, giver);
+        found = find(visible_only, [&giving](element& candidate) { return giving.may_act_for(candidate); });
+    }
     return found ? *found : *this;
 }
 

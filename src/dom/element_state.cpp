@@ -55,13 +55,10 @@ bool restyles_for_states(view::view& view, view::document& document, element& ch
                          view::actor* moved_by = nullptr) {
     std::vector<tool::string> sources;
     const bool restyles = state_affects_style(document, changed, bits, css::state_place::anywhere, &sources);
-    view::actor by_rules;
-    for (const tool::string& source : sources)
-        by_rules = view::actor::least(by_rules, view::actor(view::source_origin(document, source), &document, source));
-    if (!by_rules.is_narrowed())
+    if (sources.empty())
         return restyles;
-    view.note_pointer_mover(view::actor::least(view::actor::now(), by_rules));
-    if (moved_by)
+    view::actor by_rules = view.note_rule_movers(document, sources);
+    if (moved_by && by_rules.is_narrowed())
         *moved_by = std::move(by_rules);
     return restyles;
 }

@@ -76,17 +76,17 @@ dom::element* find_named_element(dom::element& root, std::wstring_view name, std
 }
 
 dom::element* find_relative_element(dom::element* start, std::wstring_view path, bool visible_only,
-                                    bool enter_documents) {
+                                    bool enter_documents, const dom::element_test& accept) {
     if (path.empty())
         return nullptr;
     for (; start && path.starts_with(L'<'); path.remove_prefix(1))
         start = start->parent;
     if (!start || path.empty())
-        return start;
+        return start && (!accept || accept(*start)) ? start : nullptr;
 
     dom::element* found = nullptr;
     const auto take = [&](dom::element& match) {
-        if (!visible_only || match.is_chain_visible())
+        if ((!visible_only || match.is_chain_visible()) && (!accept || accept(match)))
             found = &match;
         return found != nullptr;
     };
@@ -134,11 +134,11 @@ dom::element_list collect_matching_ancestors(dom::element* start, std::wstring_v
 }
 
 dom::element* find_relative_from(dom::element* start, std::wstring_view path, std::wstring_view anchor,
-                                 bool visible_only) {
+                                 bool visible_only, const dom::element_test& accept) {
     dom::element* const from = anchor.empty() ? start : find_ancestor(start, anchor);
     if (!path.empty())
-        return find_relative_element(from, path, visible_only);
-    return from == start ? nullptr : from;
+        return find_relative_element(from, path, visible_only, false, accept);
+    return from == start || (from && accept && !accept(*from)) ? nullptr : from;
 }
 
 } // namespace view

@@ -16,9 +16,9 @@ void visit_matches(dom::element& root, std::wstring_view selectors, const dom::e
 dom::element* find_named_element(dom::element& root, std::wstring_view name, std::optional<html::tag> tag = {});
 
 /// The first element that a relative path names: each leading '<' steps to the parent, and the rest is a selector list
-/// that is matched below the element reached.
+/// that is matched below the element reached. With `accept`, only among the elements that it accepts.
 dom::element* find_relative_element(dom::element* start, std::wstring_view path, bool visible_only = false,
-                                    bool enter_documents = false);
+                                    bool enter_documents = false, const dom::element_test& accept = {});
 
 /// Every descendant of `root` that matches, in document order.
 dom::element_list select_elements(dom::element* root, std::wstring_view selectors, bool visible_only = false);
@@ -29,8 +29,9 @@ dom::element* find_ancestor(dom::element* start, std::wstring_view selectors, in
 /// `start` and its ancestors, nearest first, once for each selector that they match.
 dom::element_list collect_matching_ancestors(dom::element* start, std::wstring_view selectors);
 
-/// The element that `path` names, from the nearest ancestor that matches `anchor`. Either may be empty.
+/// The element that `path` names, from the nearest ancestor that matches `anchor`. Either may be empty. With `accept`,
+/// only an element that it accepts.
 dom::element* find_relative_from(dom::element* start, std::wstring_view path, std::wstring_view anchor,
-                                 bool visible_only = false);
+                                 bool visible_only = false, const dom::element_test& accept = {});
 
 } // namespace view

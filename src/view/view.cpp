@@ -53,7 +53,7 @@ void view::close() {
 }
 
 void view::release_input_elements() {
-    hover_ = capture_ = focus_ = last_focus_ = keys_left_ = event_root_ = pressed_ = nullptr;
+    hover_ = capture_ = focus_ = last_focus_ = keys_left_ = event_root_ = pressed_ = last_press_ = nullptr;
     causes.reset(cause_records::cause::pointer_move);
     causes.reset(cause_records::cause::hover_place);
 }

@@ -322,6 +322,11 @@ public:
     void note_pointer_mover();
     /// The same for `mover`, which need not act now.
     void note_pointer_mover(const actor& mover);
+    /// Where rules that move boxes came from texts of other origins than `holder`'s (`sources`, as `css::rule::source`
+    /// keeps them) and restyle for a change, what the restyle brings under a mouse that stays where it is came by
+    /// those texts: their code is noted as having moved it, led to by whoever acts now (`note_pointer_mover`). Answers
+    /// that code; nobody where the sources are none.
+    actor note_rule_movers(const document& holder, const std::vector<tool::string>& sources);
     bool element_data_arrived(dom::element& element, data_request& request);
 
     void attach_window_handler(behavior::event_handler& handler);
@@ -637,6 +642,10 @@ private:
     /// The element that the main button went down on, while it is held. A drag by distance is its own, wherever the
     /// pointer has gone by then.
     tool::handle<dom::element> pressed_;
+    /// The element that the last press of a button went down on, and that button: the next press of the pair that
+    /// Windows calls a double-click is one only where it lands on that element with that button.
+    tool::handle<dom::element> last_press_;
+    int last_press_button_ = 0;
     tool::handle<drag_session> drag_;
 
     friend class modal_scope;

@@ -451,7 +451,7 @@ TEST(focus_origin, no_served_route_places_the_keys_that_the_user_put_into_a_loca
         server.serve("/include.htm", "text/html",
                      "<input id=inc><button id=sbtn role=default-button style='" + pressed +
                          "'>ok</button><button id=scancel role=cancel-button style='" + pressed +
-                         "'>no</button><label id=slabel for=local>name</label><popup id=ipop><input id=pin></popup>"
+                         "'>no</button><label id=slabel for='#local'>name</label><popup id=ipop><input id=pin></popup>"
                          "<div id=actor style='assigned!: "
                          "self.start-timer(50); timer!: self.ticks = int(self.ticks) + 1, " +
                          action + ";'></div>");
@@ -489,6 +489,67 @@ TEST(focus_origin, no_served_route_places_the_keys_that_the_user_put_into_a_loca
             tool::value typed;
             window["#local"].get_value(typed);
             EXPECT_EQ(typed, tool::value(local_value)) << where;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// A local page with inputs named "page": #y ahead of an include, from the server or from a local file, then a label
+/// #llabel for #x, #x and #z. The include has inputs named "inc": #x ahead of the page's, and #y after its own labels
+/// #slabel for #y and #slabel2 for #z. The user clicks a label and types: a label takes the user's keys to the first
+/// element that it names of its own markup's origin. So a served include's input that takes the page's id first does
+/// not take a local label's click, also while the page's own input is hidden; a served label reaches its include's own
+/// input past the page's, and none that only the page has; from a local file the include's markup is the page's own.
+TEST(focus_origin, a_label_gives_the_user_s_keys_to_the_first_element_of_its_own_origin_that_it_names) {
+    const struct {
+        bool served;
+        const char* clicked;
+        const char* rule;
+        const wchar_t* typed; ///< The input that takes the key; null for none.
+    } cases[] = {
+        {true, "#llabel", "", L"input#x[name=page]"},
+        {true, "#llabel", "input#x[name=page] { display: none }", nullptr},
+        {false, "#llabel", "", L"input#x[name=inc]"},
+        {true, "#slabel", "", L"input#y[name=inc]"},
+        {true, "#slabel2", "", nullptr},
+    };
+    for (const auto& [served, clicked, rule, typed] : cases) {
+        const std::string where = std::string(clicked) + (served ? " served " : " local ") + rule;
+        test::http_server server;
+        const std::string include = "<input id=x name=inc><label id=slabel for='#y'>y</label><label id=slabel2 "
+                                    "for='#z'>z</label><input id=y name=inc>";
+        server.serve("/include.htm", "text/html", include);
+        test::live_window window;
+        // The host gives the local file.
+        window.on_notice = [&](NMHDR& record) -> LRESULT {
+            auto& request = reinterpret_cast<api::load_data_notification&>(record);
+            if (record.code == api::nc_load_data && std::wstring_view(request.url).ends_with(L"/include.htm") &&
+                !served) {
+                request.data = reinterpret_cast<const BYTE*>(include.data());
+                request.size = static_cast<std::uint32_t>(include.size());
+            }
+            return 0;
+        };
+        window.load_body("input, label { display: block; width: 100px; height: 20px; margin: 0 } " + std::string(rule),
+                         "<input#y name=page><include src='" +
+                             (served ? server.url("/include.htm") : std::string("include.htm")) +
+                             "'></include><label#llabel for='#x'>x</label><input#x name=page><input#z name=page>");
+        const auto find = [&](const wchar_t* selector) {
+            return view::find_relative_element(window.view().root_element(), selector);
+        };
+        ASSERT_TRUE(window.settle_until([&] { return find(L"#slabel2"); })) << where;
+        const std::wstring clicked_selector(clicked, clicked + std::strlen(clicked));
+        window.click(find(clicked_selector.c_str())->border_box_in_view().center());
+        window.press('A');
+        window.settle();
+        for (const wchar_t* input : {L"input#y[name=page]", L"input#x[name=inc]", L"input#y[name=inc]",
+                                     L"input#x[name=page]", L"input#z[name=page]"}) {
+            tool::value value;
+            find(input)->get_value(value);
+            EXPECT_EQ(value, tool::value(typed && std::wstring_view(typed) == input ? L"a" : L"")) << where;
         }
     }
 }

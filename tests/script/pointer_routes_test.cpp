@@ -6,6 +6,7 @@
 #include "support/page.h"
 #include "support/spy.h"
 #include "view/actor.h"
+#include "view/element_search.h"
 
 #include <gtest/gtest.h>
 
@@ -231,33 +232,54 @@ TEST(pointer_routes, code_closes_a_popup_that_holds_the_keys_only_as_it_may_move
 
 namespace {
 
+enum class rules_from { linked_sheet, include, own_sheet };
+
+/// A local page whose #box holds an input #local above #under and #tail, under `rules` that come from a served sheet
+/// that the page links, from the STYLE of a served include, or from the page's own sheet, after the page's `sheet`.
+class box_under_rules {
+public:
+    box_under_rules(rules_from given, const std::string& rules, const std::string& sheet)
+        : window_(own_sheet(given, rules, sheet), body(given, rules)) {}
+
+    test::live_window& window() { return window_; }
+
+private:
+    static std::string own_sheet(rules_from given, const std::string& rules, const std::string& sheet) {
+        return "#local { display: block; width: 100px; height: 20px; margin: 0; border: none; padding: 0 } #under, "
+               "#tail { height: 40px } " +
+               sheet + " " + (given == rules_from::own_sheet ? rules : std::string());
+    }
+
+    std::string body(rules_from given, const std::string& rules) {
+        server_.serve("/rules.css", "text/css", rules);
+        server_.serve("/include.htm", "text/html", "<style>" + rules + "</style><p>served</p>");
+        std::string made = "<div#box><input#local><div#under/><div#tail/></div>";
+        if (given == rules_from::linked_sheet)
+            made = "<link rel=stylesheet href='" + server_.url("/rules.css") + "'>" + made;
+        if (given == rules_from::include)
+            made += "<include src='" + server_.url("/include.htm") + "'></include>";
+        return made;
+    }
+
+    test::http_server server_;
+    test::live_window window_;
+};
+
 /// A local page whose #under lies at the top of its box only while the user's mouse hovers the box, whose rules then
 /// take away the input above it. Where those rules come from a served sheet that the page links, or from the STYLE of
 /// a served include, what the user's move then brings under the mouse came by the server's text, and #under's handlers
 /// have the server's powers; the same rules of the page's own keep local ones, and so does the user's own move onto
 /// #under from below it.
 TEST(pointer_routes, answer_what_a_served_rule_of_a_state_moves_under_the_mouse_for_that_rule) {
-    enum class from { linked_sheet, include, own_sheet };
-    const std::string rules = "#box:hover #local { display: none }";
-    for (const from given : {from::linked_sheet, from::include, from::own_sheet}) {
+    for (const rules_from given : {rules_from::linked_sheet, rules_from::include, rules_from::own_sheet}) {
         const int where = static_cast<int>(given);
-        test::http_server server;
-        server.serve("/rules.css", "text/css", rules);
-        server.serve("/include.htm", "text/html", "<style>" + rules + "</style><p>served</p>");
-        std::string body = "<div#box><input#local><div#under/><div#tail/></div>";
-        if (given == from::linked_sheet)
-            body = "<link rel=stylesheet href='" + server.url("/rules.css") + "'>" + body;
-        if (given == from::include)
-            body += "<include src='" + server.url("/include.htm") + "'></include>";
-        test::live_window window("#local { display: block; width: 100px; height: 20px; margin: 0; border: none; "
-                                 "padding: 0 } #under, #tail { height: 40px } " +
-                                     (given == from::own_sheet ? rules : std::string()),
-                                 body);
+        box_under_rules page(given, "#box:hover #local { display: none }", "");
+        test::live_window& window = page.window();
         std::vector<bool> reached;
         log_arrivals(window["#under"], reached);
         window.move_mouse({10, 10});
         ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
-        EXPECT_EQ(reached.front(), given != from::own_sheet) << where;
+        EXPECT_EQ(reached.front(), given != rules_from::own_sheet) << where;
 
         // The user's own move onto it is the user's.
         window.move_mouse({10, 60});
@@ -497,6 +519,80 @@ TEST(pointer_routes, note_a_served_rule_of_a_state_that_moves_boxes_by_every_way
         shown.flush();
         ASSERT_EQ(shown.box_of("#under").top, 0) << way;
         EXPECT_EQ(shown.view().causes.of(view::cause_records::cause::pointer_move).is_narrowed(), narrowed) << way;
+    }
+}
+
+/// The user double-clicks on a local #under where a cover may lie over it, from a served include or of the page's
+/// own, which takes itself away as the first click ends. The second press then lands on #under, which took no first
+/// press: it is a press of its own there, whatever the cover's origin. With no cover both presses land on #under, which
+/// has its double-click.
+TEST(pointer_routes, a_double_click_reaches_as_such_only_the_element_that_took_its_first_press) {
+    enum class cover { served, own, none };
+    const std::string covering = "<div id=cover style='position: absolute; left: 0; top: 0; width: 200px; height: "
+                                 "100px; active-off!: self.style = \"display: none\";'></div>";
+    for (const cover given : {cover::served, cover::own, cover::none}) {
+        const int where = static_cast<int>(given);
+        test::http_server server;
+        server.serve("/include.htm", "text/html", covering);
+        test::live_window window("#under { height: 100px }",
+                                 "<div#under/>" + (given == cover::served
+                                                       ? "<include src='" + server.url("/include.htm") + "'></include>"
+                                                   : given == cover::own ? covering
+                                                                         : std::string()));
+        const auto cover_shown = [&] {
+            dom::element* const found = view::find_relative_element(window.view().root_element(), L"#cover");
+            return found && found->is_chain_visible();
+        };
+        ASSERT_TRUE(window.settle_until([&] { return cover_shown() == (given != cover::none); })) << where;
+        std::vector<mouse_code> presses;
+        test::spy::on(window["#under"]).mouse = [&presses](dom::element&, view::mouse_event& event) {
+            if (event.is_bubbling(mouse_code::down) || event.is_bubbling(mouse_code::double_click))
+                presses.push_back(event.code());
+            return false;
+        };
+        window.click({20, 50});
+        EXPECT_FALSE(cover_shown()) << where;
+        window.click({20, 50});
+        const std::vector<mouse_code> expected = given == cover::none
+                                                     ? std::vector{mouse_code::down, mouse_code::double_click}
+                                                     : std::vector{mouse_code::down};
+        EXPECT_EQ(presses, expected) << where;
+    }
+}
+
+/// A local page whose own timer sets a class or an attribute of #box, which rules then take away the input above #under
+/// for, while the user's mouse rests on that input. Where those rules come from a served sheet that the page links,
+/// or from the STYLE of a served include, what the change then brings under the mouse came by the server's text, and
+/// #under's handlers have the server's powers; the same rules of the page's own keep local ones, and so does a change
+/// that a rule of the page's own answers for while the served one matches as before.
+TEST(pointer_routes, answer_what_a_served_rule_of_an_attribute_moves_under_the_mouse_for_that_rule) {
+    const struct {
+        const char* rule;
+        const char* change;
+        const char* own_rule;
+        bool for_the_rule; ///< Whether what the change moves is answered for `rule`'s sheet.
+    } changes[] = {
+        {"#box.open #local { display: none }", "self.class = \"open\"", "", true},
+        {"#box[open] #local { display: none }", "self.open = \"yes\"", "", true},
+        {"#box.open #local { display: none }", "self.class = \"shut\"", "#box.shut #local { display: none }", false},
+        // The page's own rule gives a set whose rules `rule` wrote.
+        {"@set up { :root > #under { margin-top: -20px } }", "self.class = \"open\"", "#box.open { style-set: up }",
+         true},
+    };
+    for (const auto& [rule, change, own_rule, for_the_rule] : changes) {
+        for (const rules_from given : {rules_from::linked_sheet, rules_from::include, rules_from::own_sheet}) {
+            const std::string where = std::string(change) + " " + std::to_string(static_cast<int>(given));
+            box_under_rules page(given, rule,
+                                 "#box { assigned!: self.start-timer(300); timer!: " + std::string(change) +
+                                     ", cancel; } " + own_rule);
+            test::live_window& window = page.window();
+            std::vector<bool> reached;
+            log_arrivals(window["#under"], reached);
+            window.move_mouse({10, 10});
+            ASSERT_TRUE(reached.empty()) << where;
+            ASSERT_TRUE(window.settle_until([&] { return !reached.empty(); }, 3000)) << where;
+            EXPECT_EQ(reached.front(), given != rules_from::own_sheet && for_the_rule) << where;
+        }
     }
 }
 

@@ -190,4 +190,37 @@ void style_sheet::add_set_sources(std::string_view name, std::vector<tool::strin
     }
 }
 
+void style_sheet::add_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
+                                     std::vector<tool::string>& sources) const {
+    if (!has_foreign_movers_)
+        return;
+    add_own_foreign_movers(element, atom, before, nullptr, sources);
+    if (!element.parent || !has_style_sets())
+        return;
+    visit_style_sets(*this, element.computed_style().style_set, element,
+                     [&](const style_sheet& set, const dom::element& region_root) {
+                         set.add_own_foreign_movers(element, atom, before, &region_root, sources);
+                         return false;
+                     });
+}
+
+void style_sheet::add_own_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
+                                         const dom::element* scope_root, std::vector<tool::string>& sources) const {
+    std::vector<tool::handle<rule>> movers;
+    {
+        const tool::critical_section_guard guard(lock_);
+        if (const auto found = foreign_movers_.find(atom); found != foreign_movers_.end())
+            movers = found->second;
+    }
+    std::vector<std::string_view> sets_given;
+    for (const tool::handle<rule>& mover : movers) {
+        const bool may_add = mover->gives_style_set || (!mover->source.empty() && !has_source(sources, mover->source));
+        if (!may_add || !mover->selector.depends_on_attribute(element, atom, before, scope_root))
+            continue;
+        add_source(sources, mover->source);
+        if (mover->gives_style_set)
+            add_given_set_sources(*mover, sources, sets_given);
+    }
+}
+
 } // namespace css

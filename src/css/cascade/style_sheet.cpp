@@ -47,9 +47,28 @@ tool::handle<rule> style_sheet::add_rule(tool::string order_key, selector select
     has_foreign_rules_ = has_foreign_rules_ || !added->source.empty();
     rules_.push_back(added);
     index_.reset();
-    for (const compound& part : added->selector.parts)
+    for (const compound& part : added->selector.parts) {
         record_attribute_use(part, affects_layout);
+        // A rule that gives a set may bring rules of another origin, which a served sheet can write into the set.
+        if (added->moves_boxes && (!added->source.empty() || added->gives_style_set))
+            record_foreign_mover(part, added);
+    }
     return added;
+}
+
+void style_sheet::record_foreign_mover(const compound& part, const tool::handle<rule>& mover) {
+    const auto record = [&](html::attr atom) {
+        std::vector<tool::handle<rule>>& movers = foreign_movers_[atom];
+        if (movers.empty() || movers.back() != mover)
+            movers.push_back(mover);
+        has_foreign_movers_ = true;
+    };
+    for (const attribute_test& test : part.tests)
+        record(test.atom);
+    if (!part.id.empty())
+        record(html::attr::id);
+    for (const compound& negation : part.negations)
+        record_foreign_mover(negation, mover);
 }
 
 bool style_sheet::knows_text(const std::wstring& identity) const {
@@ -62,7 +81,10 @@ void style_sheet::replace_text_rules(std::wstring identity, std::vector<tool::ha
     const auto known = rules_by_text_.find(identity);
     if (known != rules_by_text_.end()) {
         const std::unordered_set<const rule*> earlier(known->second.begin(), known->second.end());
-        std::erase_if(rules_, [&](const tool::handle<rule>& each) { return earlier.contains(each.get()); });
+        const auto is_earlier = [&](const tool::handle<rule>& each) { return earlier.contains(each.get()); };
+        std::erase_if(rules_, is_earlier);
+        for (auto& [atom, movers] : foreign_movers_)
+            std::erase_if(movers, is_earlier);
         index_.reset();
         // Its keys name rules by address, which the rules made later may take; and the shared styles hold what the
         // earlier rules declared, which no element may need any more.
@@ -100,6 +122,8 @@ void style_sheet::clear_rules() {
     rule_counter_ = 0;
     rules_.clear();
     rules_by_text_.clear();
+    foreign_movers_.clear();
+    has_foreign_movers_ = false;
     index_.reset();
     style_sets_.clear();
     style_cache.clear();
@@ -130,6 +154,7 @@ void style_sheet::set_style_set(std::string_view name, tool::handle<style_sheet>
     for (const auto& [atom, affects_layout] : set->attribute_use_)
         attribute_use_[atom] |= affects_layout;
     has_foreign_rules_ = has_foreign_rules_ || set->has_foreign_rules_;
+    has_foreign_movers_ = has_foreign_movers_ || set->has_foreign_movers_;
     style_sets_.insert_or_assign(std::string(name), std::move(set));
 }
 
@@ -142,6 +167,8 @@ void style_sheet::inherit_set(const style_sheet& parent) {
     style_sets_ = parent.style_sets_;
     constants_ = parent.constants_;
     attribute_use_ = parent.attribute_use_;
+    foreign_movers_ = parent.foreign_movers_;
+    has_foreign_movers_ = parent.has_foreign_movers_;
 }
 
 const std::vector<tool::value>* style_sheet::find_constant(std::string_view name) const {

@@ -97,6 +97,15 @@ public:
                            const dom::element* scope_root, std::vector<tool::string>* sources = nullptr) const;
     /// Whether any rule, of the sheet or of its style sets, has a source (`rule::source`).
     bool has_foreign_rules() const { return has_foreign_rules_; }
+    /// Whether any rule of the sheet or of its style sets may move boxes (`rule::moves_boxes`) by what its selector
+    /// tests of attributes, and has a source or gives a style set.
+    bool has_foreign_movers() const { return has_foreign_movers_; }
+    /// Adds to `sources`, once each, the source of every rule that has one and may move boxes, of the sheet or of the
+    /// style sets that enclose the element, whose match the change of the attribute `atom` of `element` from `before`
+    /// (null where it was absent) to what it is now changes (`selector::depends_on_attribute`); and for such a rule
+    /// that gives a style set, the sources of that set's rules that move boxes, as a change of state adds them.
+    void add_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
+                            std::vector<tool::string>& sources) const;
 
 private:
     template <typename T>
@@ -117,6 +126,9 @@ private:
     void add_set_sources(std::string_view name, std::vector<tool::string>& sources,
                          std::vector<std::string_view>& sets_given) const;
     void record_attribute_use(const compound& part, bool affects_layout);
+    void record_foreign_mover(const compound& part, const tool::handle<rule>& mover);
+    void add_own_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
+                                const dom::element* scope_root, std::vector<tool::string>& sources) const;
     void apply_style_sets(dom::style& target, dom::element& element, const rule_visitor& visitor) const;
 
     mutable tool::critical_section lock_;
@@ -128,6 +140,9 @@ private:
     name_map<std::vector<tool::value>> constants_;
     std::unordered_map<html::attr, bool> attribute_use_;
     std::unordered_map<std::wstring, std::vector<tool::handle<rule>>> rules_by_text_;
+    /// The rules that have a source and may move boxes, by each attribute that their selectors test.
+    std::unordered_map<html::attr, std::vector<tool::handle<rule>>> foreign_movers_;
+    bool has_foreign_movers_ = false;
 };
 
 } // namespace css

@@ -25,8 +25,21 @@ bool has_word(std::wstring_view text, const attribute_test& test) {
     return false;
 }
 
-bool passes(const attribute_test& test, const element& candidate) {
-    const tool::ustring* text = candidate.attributes.find(test.atom);
+/// One attribute of one element, read as it was before a change: the text then, or null where it was absent.
+struct earlier_value {
+    const element* owner;
+    html::attr atom;
+    const tool::ustring* text;
+};
+
+const tool::ustring* attribute_text(const element& candidate, html::attr atom, const earlier_value* earlier) {
+    if (earlier && &candidate == earlier->owner && atom == earlier->atom)
+        return earlier->text;
+    return candidate.attributes.find(atom);
+}
+
+bool passes(const attribute_test& test, const element& candidate, const earlier_value* earlier) {
+    const tool::ustring* text = attribute_text(candidate, test.atom, earlier);
     if (!text)
         return false;
     switch (test.op) {
@@ -44,11 +57,26 @@ bool passes(const attribute_test& test, const element& candidate) {
     return false;
 }
 
+bool passes_id_test(const compound& part, const element& candidate, const earlier_value* earlier) {
+    if (part.id.empty())
+        return true;
+    if (!earlier || earlier->atom != html::attr::id || earlier->owner != &candidate)
+        return part.id == candidate.id();
+    return earlier->text && part.id == *earlier->text;
+}
+
 /// The tests of the element's own tag, id and attributes.
-bool passes_own_tests(const compound& part, const element& candidate) {
-    return (part.tag == html::tag::unknown || part.tag == candidate.tag) &&
-           (part.id.empty() || part.id == candidate.id()) &&
-           std::ranges::all_of(part.tests, [&](const attribute_test& test) { return passes(test, candidate); });
+bool passes_own_tests(const compound& part, const element& candidate, const earlier_value* earlier) {
+    return (part.tag == html::tag::unknown || part.tag == candidate.tag) && passes_id_test(part, candidate, earlier) &&
+           std::ranges::all_of(part.tests,
+                               [&](const attribute_test& test) { return passes(test, candidate, earlier); });
+}
+
+/// Whether the part, or a negation in it, tests the attribute.
+bool tests_attribute(const compound& part, html::attr atom) {
+    return (atom == html::attr::id && !part.id.empty()) ||
+           std::ranges::any_of(part.tests, [&](const attribute_test& test) { return test.atom == atom; }) ||
+           std::ranges::any_of(part.negations, [&](const compound& other) { return tests_attribute(other, atom); });
 }
 
 /// `place` counts from 0.
@@ -113,10 +141,12 @@ element* sibling_before(const element& current) {
 class matcher {
 public:
     /// The walk over ancestors ends below `stop`, or at the top of the tree.
-    matcher(const element* scope_root, const element* stop) : scope_root_(scope_root), stop_(stop) {}
+    /// With `earlier`, that attribute of its element is read as it was.
+    matcher(const element* scope_root, const element* stop, const earlier_value* earlier = nullptr)
+        : scope_root_(scope_root), stop_(stop), earlier_(earlier) {}
 
     bool matches(const compound& part, element& candidate) const {
-        return passes_own_tests(part, candidate) && passes_root_test(part, candidate) &&
+        return passes_own_tests(part, candidate, earlier_) && passes_root_test(part, candidate) &&
                passes_state_test(part, candidate) && passes_structure_tests(part, candidate) &&
                std::ranges::none_of(part.negations, [&](const compound& other) { return matches(other, candidate); });
     }
@@ -126,7 +156,7 @@ public:
         const auto excludes = [&](const compound& other) {
             return !any(other.tested_states()) && matches(other, candidate);
         };
-        return passes_own_tests(part, candidate) && passes_root_test(part, candidate) &&
+        return passes_own_tests(part, candidate, earlier_) && passes_root_test(part, candidate) &&
                passes_structure_tests(part, candidate) && std::ranges::none_of(part.negations, excludes);
     }
 
@@ -173,6 +203,7 @@ private:
 
     const element* scope_root_;
     const element* stop_;
+    const earlier_value* earlier_;
 };
 
 } // namespace
@@ -215,6 +246,19 @@ bool selector::depends_on_states(element& changing, element_state changed, state
         if (any(parts[place].tested_states() & changed & element_state::storable) &&
             to_the_top.matches_but_for_states(parts[place], changing) &&
             to_the_top.matches_context(std::span(parts).subspan(place + 1), changing))
+            return true;
+    }
+    return false;
+}
+
+bool selector::depends_on_attribute(element& changing, html::attr atom, const tool::ustring* before,
+                                    const element* scope_root) const {
+    const earlier_value earlier{&changing, atom, before};
+    const matcher now(scope_root, nullptr), then(scope_root, nullptr, &earlier);
+    for (std::size_t place = 0; place < parts.size(); ++place) {
+        if (tests_attribute(parts[place], atom) &&
+            now.matches(parts[place], changing) != then.matches(parts[place], changing) &&
+            now.matches_context(std::span(parts).subspan(place + 1), changing))
             return true;
     }
     return false;

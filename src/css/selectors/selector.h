@@ -100,6 +100,11 @@ struct selector {
     /// the places that `where` names.
     bool depends_on_states(dom::element& element, dom::element_state changed, state_place where,
                            const dom::element* scope_root) const;
+
+    /// Whether the change of the attribute `atom` of `element` from `before` (null where it was absent) to what it is
+    /// now changes whether a part that tests it matches the element, with the element in any place.
+    bool depends_on_attribute(dom::element& element, html::attr atom, const tool::ustring* before,
+                              const dom::element* scope_root) const;
 };
 
 using selector_list = std::vector<selector>;

@@ -220,6 +220,9 @@ void view::element_leaving(dom::element& element) {
         if (record->get() == &element)
             *record = nullptr;
     }
+    // Nothing that has left can pair with a press, and the record of the last one holds nothing that has.
+    if (last_press_ && last_press_->is_descendant_of(&element, true))
+        last_press_ = nullptr;
     if (hover_.get() == &element)
         hover_ = holder;
     if (capture_.get() == &element) {

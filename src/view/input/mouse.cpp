@@ -50,6 +50,8 @@ public:
         if (input_.code == mouse_code::up)
             view_.set_capture_element(nullptr);
         event_.target = target_ = enabled_target(element);
+        if (is_press())
+            pair_with_last_press();
 
         const update_scope scope(view_, input_.code == mouse_code::recheck);
         if (target_ != previous_)
@@ -84,6 +86,16 @@ private:
     }
 
     bool is_press() const { return input_.code == mouse_code::down || input_.code == mouse_code::double_click; }
+
+    /// A second press is a double-click only on the element that took the first with the same button: where that
+    /// element has gone from under the mouse meanwhile, what lies there now takes a press of its own.
+    void pair_with_last_press() {
+        if (input_.code == mouse_code::double_click &&
+            (view_.last_press_ != target_ || view_.last_press_button_ != input_.buttons))
+            input_.code = view_.last_mouse_.code = mouse_code::down;
+        view_.last_press_ = target_;
+        view_.last_press_button_ = input_.buttons;
+    }
 
     void change_hover() {
         const bool is_leaving = input_.code == mouse_code::leave;
@@ -245,7 +257,7 @@ private:
     void set_cursor() { view_.set_cursor(std::max(event_.cursor, 0)); }
 
     view& view_;
-    const mouse_state input_;
+    mouse_state input_;
     const bool was_dragging_ = view_.drag_ != nullptr;
     mouse_event event_;
     tool::handle<dom::element> previous_; ///< The element that the mouse is taken to come from.

@@ -212,6 +212,15 @@ void view::note_pointer_mover(const actor& mover) {
     causes.note(cause_records::cause::pointer_move, mover);
 }
 
+actor view::note_rule_movers(const document& holder, const std::vector<tool::string>& sources) {
+    actor by_rules;
+    for (const tool::string& source : sources)
+        by_rules = actor::least(by_rules, actor(source_origin(holder, source), &holder, source));
+    if (by_rules.is_narrowed())
+        note_pointer_mover(actor::least(actor::now(), by_rules));
+    return by_rules;
+}
+
 void view::send_size_event_to(dom::element& element, gfx::size size) {
     const tool::handle<dom::element> held = &element;
     const actor_scope acting(actor::least(actor::now(), causes.of(cause_records::cause::resize)));
