@@ -541,23 +541,32 @@ TEST(cause_records, are_made_only_where_they_narrow_what_the_element_answers) {
     EXPECT_FALSE(local.document().holds_foreign_text);
 }
 
-/// The same through scripts: a served page's timer that sets the state of its groups makes no record at any tick, and
-/// a served include's script that sets the state of a local element makes them, for that element, as its style is
-/// forgotten.
+/// The same through scripts: a served page's timer that sets the state of its groups makes no record at any tick,
+/// whether the page is the window's or a frame's, and a served include's script that sets the state of a local element
+/// makes them, for that element, as its style is forgotten.
 TEST(cause_records, are_made_for_a_served_include_s_changes_of_a_local_page_and_not_for_a_served_page_s_own) {
-    test::page served;
-    ASSERT_TRUE(served.load("<style>div.g:checked i { color: blue; } "
-                            "b { assigned!: self.start-timer(10); timer!: self:checked = !self:checked, "
-                            "self:checked ? ($(div.g):checked = true) # ($(div.g):checked = false); }</style><b></b>"
-                            "<div class=g><i></i><i></i><i></i></div><div class=g><i></i><i></i></div>",
-                            "http://one.test/index.htm"));
-    served.flush();
-    ASSERT_FALSE(served.document().holds_foreign_text);
-    for (const char* color : {"#0000ff", "#000000", "#0000ff"}) {
-        served.advance(10);
-        EXPECT_EQ(served.property_of("div.g i", "color"), color);
+    const std::string served_page = "<style>div.g:checked i { color: blue; } "
+                                    "b { assigned!: self.start-timer(10); timer!: self:checked = !self:checked, "
+                                    "self:checked ? ($(div.g):checked = true) # ($(div.g):checked = false); }</style>"
+                                    "<b></b><div class=g><i></i><i></i><i></i></div><div class=g><i></i><i></i></div>";
+    for (const bool in_frame : {false, true}) {
+        SCOPED_TRACE(in_frame ? "a frame's" : "the window's");
+        test::page served;
+        if (in_frame) {
+            served.serve("http://one.test/frame.htm", served_page);
+            ASSERT_TRUE(served.load("<frame src='http://one.test/frame.htm' style='display:block; height:100px'>"));
+        } else {
+            ASSERT_TRUE(served.load(served_page, "http://one.test/index.htm"));
+        }
+        served.flush();
+        ASSERT_NE(served.find("div.g i"), nullptr);
+        ASSERT_FALSE(served["div.g"].document()->holds_foreign_text);
+        for (const char* color : {"#0000ff", "#000000", "#0000ff"}) {
+            served.advance(10);
+            EXPECT_EQ(served.property_of("div.g i", "color"), color);
+        }
+        EXPECT_EQ(served.view().causes.made(), 0u);
     }
-    EXPECT_EQ(served.view().causes.made(), 0u);
 
     test::page local;
     local.serve("http://one.test/part.htm", "<style>b { assigned!: $(div.g):checked = true; }</style><b></b>");
