@@ -11,6 +11,7 @@
 #include "dom/child_walks.h"
 #include "dom/element.h"
 #include "view/cause_records.h"
+#include "view/document.h"
 #include "view/view.h"
 
 namespace dom {
@@ -203,8 +204,30 @@ bool noted_as_sibling(element& noted, const view::change_note_hint& hint, [[mayb
 /// Keeps in `hint` that the children of `parent` that the code which acts changes answer for it with their parent.
 void keep_hint(view::change_note_hint& hint, records& kept, const element& parent, bool hands_down) {
     records::element_record* const held = kept.find(parent);
+    const std::uint64_t own_code_of = hint.own_code_of;
     hint = held ? view::change_note_hint{records::generation(), &parent, &held->waiting, hands_down}
                 : view::change_note_hint{};
+    hint.own_code_of = own_code_of;
+}
+
+/// Whether a record of `changer` on `noted` would answer nothing that `noted` does not answer without it. That is so
+/// where the code is the page's own and the page holds no text of another origin: every script that then runs for
+/// the element or below it, as the change's style follows, is of the page's own text too, and has those very powers
+/// by itself.
+bool changes_no_answer(element& noted, const record& changer, view::change_note_hint& hint) {
+    if (noted.has_flag(any_changer_flag))
+        return false;
+    const view::document* const page = noted.document();
+    if (!page || page->holds_foreign_text)
+        return false;
+    if (hint.own_code_of == page->serial())
+        return true;
+    if (!changer->is_own_code_of(*page))
+        return false;
+    // It is the very run that a script of the page's own text is, which leading to such a script adds nothing to.
+    assert(*changer == view::actor(page->page_origin(), page));
+    hint.own_code_of = page->serial();
+    return true;
 }
 
 } // namespace
@@ -212,7 +235,7 @@ void keep_hint(view::change_note_hint& hint, records& kept, const element& paren
 void element::note_changer() {
     view::change_note_hint* hint = nullptr;
     const record* const acting = view::actor::narrowed_record_now(&hint);
-    if (!acting || noted_as_sibling(*this, *hint, *acting))
+    if (!acting || changes_no_answer(*this, *acting, *hint) || noted_as_sibling(*this, *hint, *acting))
         return;
     view::view* const shown = view();
     if (!shown)

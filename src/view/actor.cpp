@@ -113,6 +113,11 @@ bool actor::is_narrowed() const {
     return runs_ && !(runs_->own.holds_every_power() && runs_->led_by.empty());
 }
 
+bool actor::is_own_code_of(const document& page) const {
+    return runs_ && runs_->led_by.empty() && runs_->own.asking && *runs_->own.asking == page.page_origin() &&
+           runs_->own.running.serial == page.serial() && runs_->own.url == page.location.text;
+}
+
 bool actor::may_use(capability what) const {
     return all_runs([&](const run_link& link) { return link.asking && ::view::may_use(&*link.asking, what); });
 }

@@ -32,6 +32,9 @@ struct change_note_hint {
     int* waiting = nullptr;
     /// Whether it hands down the record of the code that acts; else its style waits and it answers that code alone.
     bool hands_down = false;
+    /// The document (`document::serial`) whose own code the code that acts was found to be (`actor::is_own_code_of`);
+    /// 0 for none yet. The code that acts stays the same while it acts, and no other document has the number.
+    std::uint64_t own_code_of = 0;
 };
 
 /// Who asks for what is done, and with what powers: code that runs for a document (a script, with the origin of its
@@ -97,6 +100,11 @@ public:
     bool may_read(const origin& requested_as, std::string_view url) const;
     /// Whether it has fewer powers than local code that runs for a local document.
     bool is_narrowed() const;
+    /// Whether it is the code of `page` itself: of the page's origin and named by its location, as every script of
+    /// the page's own text is, running for the page and led to by no other run. Such code leads every script of a page
+    /// that holds no text of another origin (`document::holds_foreign_text`) to nothing more than that script's own
+    /// powers.
+    bool is_own_code_of(const document& page) const;
 
     friend bool operator==(const actor&, const actor&);
 

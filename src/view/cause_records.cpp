@@ -62,9 +62,10 @@ cause_records::element_record& cause_records::at(const dom::element& element) {
     forget_answers();
     if (element_record* found = remembered(element))
         return *found;
-    element_record& made = elements_[&element];
-    remember(element, made);
-    return made;
+    const auto [placed, added] = elements_.try_emplace(&element);
+    made_ += added ? 1 : 0;
+    remember(element, placed->second);
+    return placed->second;
 }
 
 void cause_records::drop_if_empty(const dom::element& element) {

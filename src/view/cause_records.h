@@ -70,6 +70,8 @@ public:
     void drop(const dom::element& element);
     /// How many elements have a record.
     std::size_t size() const { return elements_.size(); }
+    /// How many records of elements were made since the view began.
+    std::uint64_t made() const { return made_; }
 
     /// Forgets every record, as the view lets its document go.
     void clear();
@@ -134,6 +136,7 @@ private:
     void remember(const dom::element& element, element_record& found);
 
     std::unordered_map<const dom::element*, element_record> elements_;
+    std::uint64_t made_ = 0;
     /// The records found last: the children of a parent ask for it one after another, and each of them for its own
     /// in between. The table's entries stay where they are as it grows.
     std::array<std::pair<const dom::element*, element_record*>, 2> recent_{};

@@ -52,6 +52,9 @@ public:
     std::uint64_t serial() const { return serial_; }
     ::view::view* owner_view = nullptr; ///< Not counted; null for a document that no view shows directly.
     bool holds_master_sheet = false;
+    /// Whether text of another origin than the page's was ever given to it (markup, a sheet, an attribute, code:
+    /// whatever `foreign_source` names a source of for it). It stays set: what came may stay anywhere in the tree.
+    mutable bool holds_foreign_text = false;
     int pending_requests = 0; ///< Images, sheets, cursors and scripts that are on their way.
     int pending_sheets = 0;
 

@@ -66,7 +66,10 @@ tool::string least_source(std::string_view a, std::string_view b) {
 }
 
 tool::string foreign_source(const document& receiving, std::string_view source) {
-    return source.empty() || origin::of_url(source) == receiving.page_origin() ? tool::string() : tool::string(source);
+    if (source.empty() || origin::of_url(source) == receiving.page_origin())
+        return {};
+    receiving.holds_foreign_text = true;
+    return tool::string(source);
 }
 
 bool may_use(const origin* asking, capability) {

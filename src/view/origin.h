@@ -90,7 +90,8 @@ std::string_view behavior_source(const dom::element& element, std::string_view n
 tool::string least_source(std::string_view a, std::string_view b);
 
 /// Where the text of code or markup came from, as `source_origin` takes it: `source` when its origin is not that of the
-/// document that gets the text, else empty.
+/// document that gets the text, else empty. Every source of another origin that a document keeps is named here, which
+/// marks the document as holding such text (`document::holds_foreign_text`).
 tool::string foreign_source(const document& receiving, std::string_view source);
 
 /// The document that code runs for, as what remembers the code keeps it: by its number (`document::serial`), which

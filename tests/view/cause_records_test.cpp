@@ -485,5 +485,96 @@ TEST(cause_records, runs_within_a_run_that_forgets_siblings_answer_for_each_chil
     EXPECT_EQ(shown.view().causes.size(), 0u);
 }
 
+/// A record is made only where it narrows what the element answers anyway. A served page's own code changing its own
+/// elements leads the page's scripts to nothing more than their own powers, so a restyle of a group makes none; where
+/// the page holds a sheet of another server, whose scripts such code would narrow, the records are made as before;
+/// and a served include changing an element of a local page narrows the local element, which keeps one.
+TEST(cause_records, are_made_only_where_they_narrow_what_the_element_answers) {
+    constexpr std::string_view group = "<style>.on p { color: blue; }</style><div id=g><p>1</p><p>2</p><p>3</p></div>";
+    struct served_case {
+        const char* name;
+        std::string markup;
+        bool holds_foreign_text;
+    };
+    for (const served_case& served :
+         {served_case{"own text alone", std::string(group), false},
+          served_case{"a sheet of another server",
+                      "<link rel=stylesheet href=http://two.test/s.css>" + std::string(group), true}}) {
+        SCOPED_TRACE(served.name);
+        test::page shown;
+        shown.serve("http://two.test/s.css", "b { color: red; }");
+        ASSERT_TRUE(shown.load(served.markup, "http://one.test/index.htm"));
+        shown.flush();
+        EXPECT_EQ(shown.document().holds_foreign_text, served.holds_foreign_text);
+        dom::element& g = shown["#g"];
+        const dom::element_list paragraphs = shown.all("#g p");
+        const cause_records& records = shown.view().causes;
+        {
+            const actor_scope own(actor(origin::of_url("http://one.test/"), &shown.document()));
+            ASSERT_TRUE(actor::is_narrowed_now());
+            g.set_attribute(html::attr::class_, L"on");
+            for (const auto& paragraph : paragraphs)
+                paragraph->forget_style();
+        }
+        if (served.holds_foreign_text) {
+            EXPECT_GT(records.size(), 0u);
+            EXPECT_TRUE(is_served(paragraphs[1]->changed_by()));
+        } else {
+            EXPECT_EQ(records.size(), 0u);
+            EXPECT_EQ(g.changed_by(), nullptr);
+            EXPECT_EQ(paragraphs[1]->changed_by(), nullptr);
+        }
+        shown.flush();
+        EXPECT_EQ(shown.property_of("#g p", "color"), "#0000ff");
+        EXPECT_EQ(records.size(), 0u);
+    }
+
+    test::page local("", "<div id=g><p id=one>1</p></div>");
+    dom::element& one = local["#one"];
+    const cause_records& records = local.view().causes;
+    {
+        const actor_scope served(served_code(local));
+        one.forget_style();
+    }
+    EXPECT_EQ(records.size(), 1u);
+    EXPECT_TRUE(is_served(one.changed_by()));
+    EXPECT_FALSE(local.document().holds_foreign_text);
+}
+
+/// The same through scripts: a served page's timer that sets the state of its groups makes no record at any tick,
+/// whether the page is the window's or a frame's, and a served include's script that sets the state of a local element
+/// makes them, for that element, as its style is forgotten.
+TEST(cause_records, are_made_for_a_served_include_s_changes_of_a_local_page_and_not_for_a_served_page_s_own) {
+    const std::string served_page = "<style>div.g:checked i { color: blue; } "
+                                    "b { assigned!: self.start-timer(10); timer!: self:checked = !self:checked, "
+                                    "self:checked ? ($(div.g):checked = true) # ($(div.g):checked = false); }</style>"
+                                    "<b></b><div class=g><i></i><i></i><i></i></div><div class=g><i></i><i></i></div>";
+    for (const bool in_frame : {false, true}) {
+        SCOPED_TRACE(in_frame ? "a frame's" : "the window's");
+        test::page served;
+        if (in_frame) {
+            served.serve("http://one.test/frame.htm", served_page);
+            ASSERT_TRUE(served.load("<frame src='http://one.test/frame.htm' style='display:block; height:100px'>"));
+        } else {
+            ASSERT_TRUE(served.load(served_page, "http://one.test/index.htm"));
+        }
+        served.flush();
+        ASSERT_NE(served.find("div.g i"), nullptr);
+        ASSERT_FALSE(served["div.g"].document()->holds_foreign_text);
+        for (const char* color : {"#0000ff", "#000000", "#0000ff"}) {
+            served.advance(10);
+            EXPECT_EQ(served.property_of("div.g i", "color"), color);
+        }
+        EXPECT_EQ(served.view().causes.made(), 0u);
+    }
+
+    test::page local;
+    local.serve("http://one.test/part.htm", "<style>b { assigned!: $(div.g):checked = true; }</style><b></b>");
+    ASSERT_TRUE(local.load_body("div.g:checked { color: blue; }",
+                                "<div class=g>x</div><include src='http://one.test/part.htm'></include>"));
+    EXPECT_EQ(local.property_of("div.g", "color"), "#0000ff");
+    EXPECT_GT(local.view().causes.made(), 0u);
+}
+
 } // namespace
 } // namespace view
