@@ -5,6 +5,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -1169,8 +1170,12 @@ TEST(run_causes, DISABLED_alone_keep_nothing_of_content_that_the_host_replaces) 
             replace();
         pump_for(200);
         const process_census after = process_census::take();
-        // The heap blocks that a round may add are the system's records of the requests that it makes.
-        EXPECT_LE(after.committed_kb, before.committed_kb + 512)
+        // The heap blocks that a round may add are the system's records of the requests that it makes. A thread of
+        // the system's that started meanwhile (seen on a loaded machine) commits its stack, which is none of the
+        // pages'; more threads than that would be.
+        const long started = std::max(0L, after.threads - before.threads);
+        EXPECT_LE(started, 2) << what << ": " << before << " before, " << after << " after";
+        EXPECT_LE(after.committed_kb, before.committed_kb + 512 + 2048 * started)
             << what << ": " << before << " before, " << after << " after";
         EXPECT_LE(after.heap_blocks, before.heap_blocks + 200 + 3 * 150)
             << what << ": " << before << " before, " << after << " after";
