@@ -296,11 +296,13 @@ TEST(animation_ticks, ask_the_window_once_to_repaint_the_pictures_that_they_step
 /// An animation whose step runs what a test gives it.
 class acting_animation : public view::animation {
 public:
-    explicit acting_animation(std::function<void()> act) : act_(std::move(act)) {}
-    unsigned step(view::view&, dom::element&, unsigned) override { return act_(), 1'000; }
+    explicit acting_animation(std::function<void()> act, unsigned delay = 1'000)
+        : act_(std::move(act)), delay_(delay) {}
+    unsigned step(view::view&, dom::element&, unsigned) override { return act_(), delay_; }
 
 private:
     std::function<void()> act_;
+    unsigned delay_;
 };
 
 TEST(animation_ticks, paint_at_once_what_a_message_that_comes_within_a_step_changes) {
@@ -355,6 +357,26 @@ TEST(animation_ticks, paint_at_once_what_a_message_that_comes_within_a_step_chan
         EXPECT_GT(view.windows_invalidated, invalidated_after) << engine;
         view.stop_animation(window["div"]);
     }
+}
+
+TEST(animation_ticks, rest_for_what_a_step_did_and_not_for_the_loop_that_it_waited_in) {
+    // The first step waits 400 ms in a loop of its own, as in the host's message box, holding the thread for none of
+    // them: the next step follows at once, not after a rest as long as that wait.
+    test::live_window window("div { width: 40px; height: 20px; }", "<div></div>");
+    std::vector<ULONGLONG> steps;
+    const auto made = tool::make_handle<acting_animation>(
+        [&] {
+            if (steps.empty()) {
+                for (const ULONGLONG until = GetTickCount64() + 400; GetTickCount64() < until;)
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, 0);
+            }
+            steps.push_back(GetTickCount64());
+        },
+        1);
+    window.view().start_animation_object(window["div"], *made, window["div"].computed_style());
+    ASSERT_TRUE(test::pump_until([&] { return steps.size() >= 2; }));
+    window.view().stop_animation(window["div"]);
+    EXPECT_LT(steps[1] - steps[0], 200u);
 }
 
 TEST(animation_ticks, leave_timers_their_turns_when_the_update_after_the_steps_passes_the_budget) {
