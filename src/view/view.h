@@ -456,8 +456,8 @@ public:
     bool tick_overran() const { return tick_overran_; }
     /// From the first step of a tick to the last, a window may gather what the steps invalidate and invalidate it all
     /// at once when `gathering` is false again: a tick that steps thousands of pictures then asks the window system
-    /// once, not once a picture.
-    virtual void gather_invalidations(bool /*gathering*/) {}
+    /// once, not once a picture. Answers whether it gathered before.
+    virtual bool gather_invalidations(bool /*gathering*/) { return false; }
 
     /// The styles that elements of the view have resolved, counted as the cascade runs for them.
     std::int64_t styles_resolved = 0;
@@ -699,6 +699,23 @@ private:
     bool suppress_rehover_;
 };
 
+/// Invalidates at once what a tick's steps have gathered so far, and whatever is invalidated meanwhile: what a message
+/// that comes within a step (a nested loop's, one that is sent) changes is painted as it would be outside the tick.
+class ungathered_invalidations {
+public:
+    explicit ungathered_invalidations(view& view) : view_(view), gathered_(view.gather_invalidations(false)) {}
+    ungathered_invalidations(const ungathered_invalidations&) = delete;
+    ungathered_invalidations& operator=(const ungathered_invalidations&) = delete;
+    ~ungathered_invalidations() {
+        if (gathered_)
+            view_.gather_invalidations(true);
+    }
+
+private:
+    view& view_;
+    bool gathered_;
+};
+
 /// Suspends the update scopes and the pass that are open while a nested message loop runs, so that each input of that
 /// loop is laid out and repainted by itself, and spends a budget of its own.
 class modal_scope {
@@ -706,7 +723,7 @@ public:
     explicit modal_scope(view& view)
         : view_(&view), nesting_(std::exchange(view.updates.nesting, 0)),
           posting_depth_(std::exchange(view.posting_depth_, 0)), tick_began_(std::exchange(view.tick_began_, 0)),
-          delivering_shared_ticks_(std::exchange(view.delivering_shared_ticks_, false)) {}
+          delivering_shared_ticks_(std::exchange(view.delivering_shared_ticks_, false)), ungathered_(view) {}
     modal_scope(const modal_scope&) = delete;
     modal_scope& operator=(const modal_scope&) = delete;
     ~modal_scope() {
@@ -723,6 +740,7 @@ private:
     std::uint32_t posting_depth_;
     std::uint64_t tick_began_;
     bool delivering_shared_ticks_;
+    ungathered_invalidations ungathered_;
 };
 
 /// Waits for one message of the thread and dispatches it. False for WM_QUIT, which is posted again for the outer loop.

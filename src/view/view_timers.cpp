@@ -451,8 +451,9 @@ unsigned view::animation_tick(unsigned now) {
         const tool::scoped_value ticking(ticking_, true);
         const struct gathering {
             view& shown_by;
-            explicit gathering(view& view) : shown_by(view) { shown_by.gather_invalidations(true); }
-            ~gathering() { shown_by.gather_invalidations(false); }
+            bool gathered_before;
+            explicit gathering(view& view) : shown_by(view), gathered_before(view.gather_invalidations(true)) {}
+            ~gathering() { shown_by.gather_invalidations(gathered_before); }
             gathering(const gathering&) = delete;
             gathering& operator=(const gathering&) = delete;
         } gathered(*this);

@@ -282,23 +282,35 @@ TEST(element_timers, of_a_frame_pay_for_the_layout_that_their_ticks_make_and_wai
 
 TEST(element_timers, of_a_frame_pay_for_the_lines_of_the_long_texts_that_their_ticks_lay_out) {
     // Ten timers whose cheap scripts each give a block a text of some hundred thousand words: its layout costs as
-    // much as that of thousands of elements, and a run of the shared timer stops once it has paid for it.
-    page p;
-    std::string body = "<div class=g>";
-    for (int i = 0; i < 10; ++i)
-        body += "<b></b><u>text</u>";
-    p.serve("frame.htm", "<style>div.g { display: block; width: 300px; } u { display: block; } "
-                         "b { display: block; height: 1px; assigned!: self.start-timer(10); "
-                         "timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1, s = \"word \", "
-                         "d = @(f, n) n ? (s = s + s, f(f, n - 1)) # 0, d(d, 17), self.next():value = s; }</style>" +
-                             body + "</div>");
-    p.load_body("", "<frame src=frame.htm></frame>");
-    ASSERT_EQ(p.all("frame b").size(), 10u);
+    // much as that of thousands of elements, and a run of the shared timer stops once it has paid for it, whatever
+    // kind of box shows the text.
+    struct {
+        const char* shown_by;
+        const char* sheet;
+    } const cases[] = {
+        {"<u>text</u>", "u { display: block; }"},
+        {"<span>text</span>", "span { display: inline-block; width: 300px; }"},
+        {"<textarea>text</textarea>", "textarea { display: block; width: 300px; height: 40px; }"},
+    };
+    for (const auto& tried : cases) {
+        page p;
+        std::string body = "<div class=g>";
+        for (int i = 0; i < 10; ++i)
+            body += std::string("<b></b>") + tried.shown_by;
+        p.serve("frame.htm", std::string("<style>div.g { display: block; width: 300px; } ") + tried.sheet +
+                                 " b { display: block; height: 1px; assigned!: self.start-timer(10); "
+                                 "timer!: self.ticks = self.ticks ? int(self.ticks) + 1 # 1, s = \"word \", "
+                                 "d = @(f, n) n ? (s = s + s, f(f, n - 1)) # 0, d(d, 17), self.next():value = s; }"
+                                 "</style>" +
+                                 body + "</div>");
+        p.load_body("", "<frame src=frame.htm></frame>");
+        ASSERT_EQ(p.all("frame b").size(), 10u) << tried.shown_by;
 
-    p.advance(10);
-    const std::size_t first = p.all("frame b[ticks]").size();
-    EXPECT_GT(first, 0u);
-    EXPECT_LE(first, 2u);
+        p.advance(10);
+        const std::size_t first = p.all("frame b[ticks]").size();
+        EXPECT_GT(first, 0u) << tried.shown_by;
+        EXPECT_LE(first, 2u) << tried.shown_by;
+    }
 }
 
 TEST(element_timers, of_a_frame_that_fall_due_before_the_shared_timer_would_tick_are_not_held_for_it) {

@@ -12,6 +12,7 @@
 #include "richtext/editing/plain_text.h"
 #include "richtext/editing/selection.h"
 #include "tool/chars.h"
+#include "tool/eval/budget.h"
 #include "view/actor.h"
 #include "view/data_request.h"
 #include "view/document.h"
@@ -59,6 +60,12 @@ richtext_behavior::~richtext_behavior() {
 
 view::view* richtext_behavior::element_view() const {
     return element_ ? element_->view() : nullptr;
+}
+
+void richtext_behavior::laid_out(std::int64_t runs) {
+    // The editor's text costs its view as the runs of a text block's layout do.
+    if (view::view* const view = element_view())
+        view->boxes_laid_out += runs / tool::eval::runs_per_laid_out_box;
 }
 
 void richtext_behavior::on_attached(view::view& view, dom::element& element) {

@@ -103,6 +103,7 @@ public:
     bool may_give_image(const tool::string& url) const override;
     gfx::pixel_budget* image_budget() const override;
     void invalidate(const gfx::rect& area) override;
+    void laid_out(std::int64_t runs) override;
     void set_timer(int id, unsigned milliseconds) override;
     void set_cursor(css::cursor cursor) override { editor_cursor_ = cursor; }
     void scroll_changed(gfx::point position, gfx::size content_size) override;

@@ -120,6 +120,9 @@ public:
     /// Lays out what has changed, for a view of this size, and answers the size of the root's content.
     gfx::size layout(gfx::graphics& surface, gfx::size view_size);
     void reset_layout(bool deep);
+    /// The runs of text that the text blocks' layouts have placed, counted as they place them: what laying the
+    /// document out has cost, however few its blocks.
+    std::int64_t runs_laid_out = 0;
     /// With the root's paddings and margins.
     gfx::size content_size() const;
 

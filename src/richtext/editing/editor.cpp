@@ -217,7 +217,9 @@ void editor::relayout() {
     if (!document_)
         return;
     gfx::graphics surface;
+    const std::int64_t runs_before = document_->runs_laid_out;
     document_->layout(surface, view_size_);
+    laid_out(document_->runs_laid_out - runs_before);
     scroll_to(scroll_position_);
     selection_.update_caret_rect();
 }

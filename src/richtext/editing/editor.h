@@ -142,6 +142,8 @@ public:
     virtual void caret_context_changed(bool /*forced*/) {}
     /// After every edit, undo and redo.
     virtual void content_changed() {}
+    /// A layout of the document has placed this many runs of text.
+    virtual void laid_out(std::int64_t /*runs*/) {}
     /// Whether something can be undone has changed.
     virtual void modified_changed(bool /*modified*/) {}
     /// The view has another size, or has followed the caret.

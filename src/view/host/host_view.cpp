@@ -25,6 +25,7 @@ void CALLBACK timer_proc(HWND window, UINT, UINT_PTR id, DWORD) {
     try {
         const tool::critical_section_guard locked(view->lock);
         const tool::eval::message_pass pass(true);
+        const ungathered_invalidations ungathered(*view);
         view->on_timer(id);
         // The ticks of the shared timer leave the window to be repainted once, after them all.
         if (id == view::shared_timer_id)
@@ -314,16 +315,17 @@ void host_view::invalidate_window(HWND window, const gfx::rect& area) {
     gathered->invalid |= area & gathered->client;
 }
 
-void host_view::gather_invalidations(bool gathering) {
-    gathering_invalidations_ = gathering;
+bool host_view::gather_invalidations(bool gathering) {
+    const bool gathered_before = std::exchange(gathering_invalidations_, gathering);
     if (gathering)
-        return;
+        return gathered_before;
     // A paint is as large as the box around its window's invalid region, so one box invalidates what the gathered
     // areas would.
     for (const gathered_area& gathered : std::exchange(gathered_, {})) {
         if (!gathered.invalid.empty())
             invalidate_window(gathered.window, gathered.invalid);
     }
+    return gathered_before;
 }
 
 // ---- Input ----
@@ -421,16 +423,18 @@ void host_view::step_animations() {
         return;
     const tool::scoped_value stepping(stepping_animations_, true);
     clock_.stop();
-    const unsigned started = animation_clock::now();
-    const unsigned delay = animation_tick(started);
+    // A loop that a step runs (a menu, the host's message box) holds the tick without holding the thread, and earns
+    // the animations no rest after it.
+    const thread_span held;
+    const unsigned delay = animation_tick(animation_clock::now());
+    const auto took = static_cast<unsigned>(std::min<std::uint64_t>(held.milliseconds(), 60'000));
     if (!has_animations() || !window_) {
         clock_.stop();
     } else if (tick_overran()) {
         // The update alone cost more than a tick may take: the animations then rest, behind the queue, long enough
         // to take no more than their share of the thread.
-        const unsigned took = animation_clock::now() - started;
         clock_.schedule(window_, std::max(delay, took * rest_after_overrun), true);
-    } else if (const unsigned took = animation_clock::now() - started; took >= USER_TIMER_MINIMUM) {
+    } else if (took >= USER_TIMER_MINIMUM) {
         // A tick within its budget that still held the thread longer than a window timer's shortest wait (thousands
         // of pictures stepped and painted) rests as long as it took, behind the queue, so that the animations take
         // half the thread at most, and the input, paints and timers of the page the rest.

@@ -51,7 +51,7 @@ public:
     void wake() override;
     void refresh_element_rect(dom::element& element, const gfx::rect& area) override;
     void invalidate_rect(const gfx::rect& area) override;
-    void gather_invalidations(bool gathering) override;
+    bool gather_invalidations(bool gathering) override;
     /// The calls that have asked the window system to repaint part of a window, this view's or a child's.
     std::int64_t windows_invalidated = 0;
     void scroll_window(gfx::point delta, dom::element& element, bool smooth) override;

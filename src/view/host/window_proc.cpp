@@ -78,6 +78,9 @@ std::optional<LRESULT> dispatch(HWND window, UINT message, WPARAM wparam, LPARAM
             create_view(window);
         return answer_without_view(window, message, wparam, lparam);
     }
+    // A message that comes while a tick of the animations gathers what its steps invalidate (one that a step sends,
+    // or one of a loop that a step runs) paints what it changes as it would outside the tick.
+    const ungathered_invalidations ungathered(*view);
     if (message == WM_DESTROY) {
         destroy_view(window, *view);
         return {};

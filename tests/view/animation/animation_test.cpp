@@ -1,6 +1,7 @@
 #include "runner/scratch_folder.h"
 #include "support/hang_guard.h"
 #include "support/live_window.h"
+#include "support/spy.h"
 #include "view/animation/image_frame_player.h"
 #include "view/host/animation_clock.h"
 #include "view/host/window_queries.h"
@@ -290,6 +291,92 @@ TEST(animation_ticks, ask_the_window_once_to_repaint_the_pictures_that_they_step
     const test::picture shown = window.capture(), whole = window.repaint();
     for (const int row : {0, client.bottom / 2, client.bottom})
         EXPECT_EQ(shown.at({0, row}), whole.at({0, row})) << row;
+}
+
+/// An animation whose step runs what a test gives it.
+class acting_animation : public view::animation {
+public:
+    explicit acting_animation(std::function<void()> act, unsigned delay = 1'000)
+        : act_(std::move(act)), delay_(delay) {}
+    unsigned step(view::view&, dom::element&, unsigned) override { return act_(), delay_; }
+
+private:
+    std::function<void()> act_;
+    unsigned delay_;
+};
+
+TEST(animation_ticks, paint_at_once_what_a_message_that_comes_within_a_step_changes) {
+    // A step that runs a loop of its own (a menu, a drag: the engine's; a message box: the host's): what the messages
+    // of that loop change (here an element timer's tick that repaints its element) is painted within the loop, not
+    // held for the end of the tick. What the step invalidates outside such a message is still gathered until the
+    // steps are done.
+    test::live_window window("div, p { display: block; width: 40px; height: 20px; }", "<div></div><p></p>");
+    view::host_view& view = window.view();
+    const HWND handle = window.handle();
+    const auto invalid = [&] {
+        RECT stale{};
+        return GetUpdateRect(handle, &stale, FALSE) != FALSE;
+    };
+    bool ticked = false;
+    test::spy::on(window["p"]).timer = [&](dom::element& self, int) {
+        ticked = true;
+        view.refresh_element_area(self);
+        return false;
+    };
+    const auto run_loop = [&](bool engine) {
+        std::optional<view::modal_scope> nested;
+        if (engine)
+            nested.emplace(view);
+        ticked = false;
+        view.start_element_timer(window["p"], 10, 1);
+        const DWORD until = GetTickCount() + 2'000;
+        MSG message{};
+        while (!ticked && GetTickCount() < until) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            while (!ticked && PeekMessageA(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+                DispatchMessageA(&message);
+        }
+        ASSERT_TRUE(ticked);
+    };
+    for (const bool engine : {true, false}) {
+        bool painted_meanwhile = false, gathered_after = false;
+        std::int64_t invalidated_after = 0;
+        const auto made = tool::make_handle<acting_animation>([&] {
+            ValidateRect(handle, nullptr);
+            run_loop(engine);
+            painted_meanwhile = invalid();
+            ValidateRect(handle, nullptr);
+            invalidated_after = view.windows_invalidated;
+            view.invalidate_rect({{20, 10}, gfx::size{10, 10}});
+            gathered_after = !invalid() && view.windows_invalidated == invalidated_after;
+        });
+        view.start_animation_object(window["div"], *made, window["div"].computed_style());
+        view.animation_tick(view::animation_clock::now() + 1'000);
+        EXPECT_TRUE(painted_meanwhile) << engine;
+        EXPECT_TRUE(gathered_after) << engine;
+        EXPECT_GT(view.windows_invalidated, invalidated_after) << engine;
+        view.stop_animation(window["div"]);
+    }
+}
+
+TEST(animation_ticks, rest_for_what_a_step_did_and_not_for_the_loop_that_it_waited_in) {
+    // The first step waits 400 ms in a loop of its own, as in the host's message box, holding the thread for none of
+    // them: the next step follows at once, not after a rest as long as that wait.
+    test::live_window window("div { width: 40px; height: 20px; }", "<div></div>");
+    std::vector<ULONGLONG> steps;
+    const auto made = tool::make_handle<acting_animation>(
+        [&] {
+            if (steps.empty()) {
+                for (const ULONGLONG until = GetTickCount64() + 400; GetTickCount64() < until;)
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, 0);
+            }
+            steps.push_back(GetTickCount64());
+        },
+        1);
+    window.view().start_animation_object(window["div"], *made, window["div"].computed_style());
+    ASSERT_TRUE(test::pump_until([&] { return steps.size() >= 2; }));
+    window.view().stop_animation(window["div"]);
+    EXPECT_LT(steps[1] - steps[0], 200u);
 }
 
 TEST(animation_ticks, leave_timers_their_turns_when_the_update_after_the_steps_passes_the_budget) {

@@ -121,6 +121,8 @@ void text_block::layout_content(gfx::graphics& surface, int width) {
         content_height_ = surface.text_metrics().height;
     } else {
         content_height_ = layout_lines(surface, *this, runs_);
+        if (richtext::document* const owner = document())
+            owner->runs_laid_out += static_cast<std::int64_t>(runs_.size());
         size_.width = width;
     }
     size_.height = content_height_;
