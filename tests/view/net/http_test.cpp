@@ -584,6 +584,55 @@ TEST_F(http, gives_exchanges_under_way_at_once_sessions_of_their_own) {
     EXPECT_GE(most_sessions, 2);
 }
 
+// Whatever becomes of an exchange, the session that it opened is closed with its other handles, once, on its own
+// thread: answered, redirected to another server, refused, aborted before it began, or given up while its call waits.
+TEST_F(http, closes_the_handles_of_every_exchange_however_it_ends) {
+    const int kept_timeout = platform::options.connect_timeout.exchange(500);
+    test::http_server other;
+    other.serve("/there", "text/plain", "there");
+    server.serve("/short", "text/plain", "body");
+    server.serve_raw("/away", "HTTP/1.0 302 Found\r\nLocation: " + other.url("/there") + "\r\n\r\n", ending::close);
+    server.serve_raw("/silent", "", ending::stall);
+    const DWORD types[] = {INTERNET_HANDLE_TYPE_INTERNET, INTERNET_HANDLE_TYPE_CONNECT_HTTP,
+                           INTERNET_HANDLE_TYPE_HTTP_REQUEST};
+    std::vector<std::set<UINT_PTR>> before;
+    for (const DWORD type : types)
+        before.push_back(open_handles(type));
+    const auto still_open = [&] {
+        int open = 0;
+        for (std::size_t type = 0; type < before.size(); ++type)
+            open += opened_since(before[type], types[type]);
+        return open;
+    };
+    struct run_case {
+        std::string url;
+        bool aborted_first;
+        std::chrono::milliseconds patience;
+        std::string answer;
+    };
+    const run_case cases[] = {
+        {server.url("/short"), false, std::chrono::milliseconds(5000), "body"},
+        {server.url("/away"), false, std::chrono::milliseconds(5000), "there"},
+        {"http://127.0.0.1:9/refused", false, std::chrono::milliseconds(5000), ""},
+        {server.url("/short"), true, std::chrono::milliseconds(5000), ""},
+        {server.url("/silent"), false, std::chrono::milliseconds(100), ""},
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (const run_case& each : cases) {
+            const auto request = tool::make_handle<data_request>(each.url, data_kind::element_data);
+            request->wait_until = std::chrono::steady_clock::now() + each.patience;
+            net::http_exchange exchange;
+            if (each.aborted_first)
+                exchange.abort();
+            exchange.run(*request, net::http_exchange::mode::background);
+            EXPECT_EQ(request->data_text(), each.answer) << each.url;
+        }
+    }
+    // Those given up end once their calls run out of time.
+    EXPECT_TRUE(pump_until([&] { return still_open() == 0; })) << still_open();
+    platform::options.connect_timeout = kept_timeout;
+}
+
 // An abort that comes during a call closes the request's handle alone, which cuts the call short where WinINet can.
 // The connection and the session are left to the exchange's own thread, which closes them once its call has returned:
 // closing the connection walks its list of handles, out of which the returning call takes the request.
