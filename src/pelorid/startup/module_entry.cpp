@@ -14,11 +14,16 @@ namespace __gnu_cxx {
 void __freeres();
 } // namespace __gnu_cxx
 
-// Whether the process is ending: a thread callback of the module may be called without being told so, its last
-// argument null at the end of the process as at an unload.
+// Whether the process is ending.
 extern "C" BOOLEAN NTAPI RtlDllShutdownInProgress();
 
 namespace {
+
+/// Whether a detach comes at the end of the process rather than at an unload while the process goes on. The entry point
+/// is told so by its last argument; the thread callbacks are not, as theirs is null at the end of the process too.
+bool IsProcessEnding(const void* reserved) {
+    return reserved != nullptr || RtlDllShutdownInProgress();
+}
 
 /// The system also reports a detach after an attach that failed.
 bool engine_started = false;
@@ -63,7 +68,7 @@ extern "C" __attribute__((section(".CRT$XLE"), used)) const PIMAGE_TLS_CALLBACK 
 namespace {
 
 void NTAPI FreeRecordOfUnloadingThread(PVOID module, DWORD reason, PVOID reserved) {
-    if (reason != DLL_PROCESS_DETACH || reserved || RtlDllShutdownInProgress())
+    if (reason != DLL_PROCESS_DETACH || IsProcessEnding(reserved))
         return;
     const auto* const image = static_cast<const BYTE*>(module);
     const auto* const headers =
@@ -85,9 +90,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* reserved) {
     try {
         if (reason == DLL_PROCESS_ATTACH)
             return AttachProcess(module);
-        // At process exit `reserved` is set.
         if (reason == DLL_PROCESS_DETACH)
-            DetachProcess(reserved == nullptr);
+            DetachProcess(!IsProcessEnding(reserved));
         return TRUE;
     } catch (...) {
         return FALSE;

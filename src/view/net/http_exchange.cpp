@@ -274,10 +274,11 @@ private:
     /// The session's too, once the exchange has ended.
     void close_all_handles();
 
-    /// Makes a call of WinINet that waits for the network, which `abort` cuts short by closing the handles, and answers
-    /// its result; false, with nothing called, once the exchange is aborted, and false too when it was aborted during
-    /// the call, whose handles are then gone. Outside such calls only this thread closes them, so that no later call is
-    /// handed a closed handle, whose value WinINet may already have given to another thread's new one.
+    /// Makes a call of WinINet that waits for the network, which `abort` cuts short by closing the request's handle,
+    /// and answers its result; false, with nothing called, once the exchange is aborted, and false too when it was
+    /// aborted during the call, whose request handle is then gone. Every other handle, and this one outside such calls,
+    /// only this thread closes, so that no later call is handed a closed handle, whose value WinINet may already have
+    /// given to another thread's new one.
     template <class Call>
     bool waiting_call(HINTERNET handle, Call call) {
         if (before_waiting_call)
@@ -304,7 +305,7 @@ private:
     const http_exchange::mode how_;
     const tool::kernel_handle wake_;
     const time_limits limits_ = time_limits::current();
-    tool::slim_lock lock_; ///< For the handles: `abort` closes the two below the exchange's own session.
+    tool::slim_lock lock_; ///< For the handles: `abort` closes the request's, during a call on it.
     HINTERNET session_ = nullptr;
     HINTERNET connection_ = nullptr;
     HINTERNET request_handle_ = nullptr;
@@ -404,8 +405,13 @@ void http_exchange::wire::abort() {
     {
         const std::lock_guard locked(lock_);
         aborted_ = true;
-        if (in_waiting_call_)
-            close_handles_held();
+        // Closing the request cuts the call on it short, where WinINet can. Its connection and the session stay for
+        // the exchange's own thread to close once the call has returned: that call, as it lets go of the request, takes
+        // it out of its connection's list of handles, which closing the connection here would walk at the same time.
+        if (in_waiting_call_) {
+            if (const HINTERNET open = std::exchange(request_handle_, nullptr))
+                InternetCloseHandle(open);
+        }
     }
     if (wake_)
         SetEvent(wake_.get());

@@ -543,16 +543,26 @@ TEST_F(http, keeps_few_threads_of_the_exchanges_given_up_however_many_servers_ar
 
 namespace {
 
-/// The sessions of WinINet open in the process, as Wine numbers its handles.
-int open_sessions() {
-    int sessions = 0;
+/// The handles of WinINet of a type open in the process, as Wine numbers them.
+std::set<UINT_PTR> open_handles(DWORD of_type) {
+    std::set<UINT_PTR> handles;
     for (UINT_PTR value = 1; value < 4096; ++value) {
         DWORD type = 0, size = sizeof type;
         if (InternetQueryOptionA(reinterpret_cast<HINTERNET>(value), INTERNET_OPTION_HANDLE_TYPE, &type, &size) &&
-            type == INTERNET_HANDLE_TYPE_INTERNET)
-            ++sessions;
+            type == of_type)
+            handles.insert(value);
     }
-    return sessions;
+    return handles;
+}
+
+int open_sessions() {
+    return static_cast<int>(open_handles(INTERNET_HANDLE_TYPE_INTERNET).size());
+}
+
+/// How many of a type are open that were not among those given.
+int opened_since(const std::set<UINT_PTR>& before, DWORD of_type) {
+    return static_cast<int>(
+        std::ranges::count_if(open_handles(of_type), [&](UINT_PTR each) { return !before.contains(each); }));
 }
 
 // Under Wine, WinINet keeps the connections of a session in a list that it changes without a lock: exchanges on
@@ -584,6 +594,96 @@ TEST_F(http, gives_exchanges_under_way_at_once_sessions_of_their_own) {
         thread.join();
     net::http_exchange::before_waiting_call = nullptr;
     EXPECT_GE(most_sessions, 2);
+}
+
+// Whatever becomes of an exchange, the session that it opened is closed with its other handles, once, on its own
+// thread: answered, redirected to another server, refused, aborted before it began, or given up while its call waits.
+TEST_F(http, closes_the_handles_of_every_exchange_however_it_ends) {
+    const int kept_timeout = platform::options.connect_timeout.exchange(500);
+    test::http_server other;
+    other.serve("/there", "text/plain", "there");
+    server.serve("/short", "text/plain", "body");
+    server.serve_raw("/away", "HTTP/1.0 302 Found\r\nLocation: " + other.url("/there") + "\r\n\r\n", ending::close);
+    server.serve_raw("/silent", "", ending::stall);
+    const DWORD types[] = {INTERNET_HANDLE_TYPE_INTERNET, INTERNET_HANDLE_TYPE_CONNECT_HTTP,
+                           INTERNET_HANDLE_TYPE_HTTP_REQUEST};
+    std::vector<std::set<UINT_PTR>> before;
+    for (const DWORD type : types)
+        before.push_back(open_handles(type));
+    const auto still_open = [&] {
+        int open = 0;
+        for (std::size_t type = 0; type < before.size(); ++type)
+            open += opened_since(before[type], types[type]);
+        return open;
+    };
+    struct run_case {
+        std::string url;
+        bool aborted_first;
+        std::chrono::milliseconds patience;
+        std::string answer;
+    };
+    const run_case cases[] = {
+        {server.url("/short"), false, std::chrono::milliseconds(5000), "body"},
+        {server.url("/away"), false, std::chrono::milliseconds(5000), "there"},
+        {"http://127.0.0.1:9/refused", false, std::chrono::milliseconds(5000), ""},
+        {server.url("/short"), true, std::chrono::milliseconds(5000), ""},
+        {server.url("/silent"), false, std::chrono::milliseconds(100), ""},
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (const run_case& each : cases) {
+            const auto request = tool::make_handle<data_request>(each.url, data_kind::element_data);
+            request->wait_until = std::chrono::steady_clock::now() + each.patience;
+            net::http_exchange exchange;
+            if (each.aborted_first)
+                exchange.abort();
+            exchange.run(*request, net::http_exchange::mode::background);
+            EXPECT_EQ(request->data_text(), each.answer) << each.url;
+        }
+    }
+    // Those given up end once their calls run out of time.
+    EXPECT_TRUE(pump_until([&] { return still_open() == 0; })) << still_open();
+    platform::options.connect_timeout = kept_timeout;
+}
+
+// An abort that comes during a call closes the request's handle alone, which cuts the call short where WinINet can.
+// The connection and the session are left to the exchange's own thread, which closes them once its call has returned:
+// closing the connection walks its list of handles, out of which the returning call takes the request.
+TEST_F(http, leaves_all_but_the_request_to_the_exchange_that_is_aborted_during_a_call) {
+    const int kept_timeout = platform::options.connect_timeout.exchange(1000);
+    test::http_server stalling;
+    stalling.serve_raw("/silent", "", ending::stall);
+    // Exchanges given up before may still end meanwhile: only those opened after this point are counted.
+    std::array<std::set<UINT_PTR>, 3> before;
+    const DWORD types[] = {INTERNET_HANDLE_TYPE_INTERNET, INTERNET_HANDLE_TYPE_CONNECT_HTTP,
+                           INTERNET_HANDLE_TYPE_HTTP_REQUEST};
+    for (int type = 0; type < 3; ++type)
+        before[type] = open_handles(types[type]);
+    const auto opened = [&] {
+        std::array<int, 3> counts;
+        for (int type = 0; type < 3; ++type)
+            counts[type] = opened_since(before[type], types[type]);
+        return counts;
+    };
+    net::http_exchange exchange;
+    std::array<int, 3> after_abort{};
+    std::thread aborting([&] {
+        for (int wait = 0; stalling.requests().empty() && wait < 500; ++wait)
+            Sleep(10);
+        Sleep(50);
+        exchange.abort();
+        after_abort = opened();
+    });
+    const auto request = tool::make_handle<data_request>(stalling.url("/silent"), data_kind::element_data);
+    exchange.run(*request, net::http_exchange::mode::background);
+    aborting.join();
+
+    EXPECT_EQ(request->status, static_cast<std::uint32_t>(ERROR_INTERNET_OPERATION_CANCELLED));
+    ASSERT_EQ(stalling.requests().size(), 1u);
+    // The session and the connection are open still; the request is not.
+    EXPECT_THAT(after_abort, ElementsAre(1, 1, 0));
+    // Once its call runs out of time, the exchange's thread closes the rest.
+    EXPECT_TRUE(pump_until([&] { return opened() == std::array{0, 0, 0}; }));
+    platform::options.connect_timeout = kept_timeout;
 }
 
 } // namespace
