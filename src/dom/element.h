@@ -994,6 +994,10 @@ private:
     /// its children change, so that none that moves loses its record or finds another parent's.
     void settle_waiting_children();
 
+    /// Whether code of another origin than `naming` has written, on `root` or an element below it that `naming`'s
+    /// markup made, an attribute that the relative path `path` tests. The documents of frames are left out.
+    static bool own_name_taken(element& root, const view::origin& naming, std::wstring_view path);
+
     /// Releases the children and the text, first letting the children leave `view` if there is one.
     void discard_content(view::view* view);
 

@@ -371,15 +371,32 @@ element& element::for_target(bool visible_only, bool as_routed) {
     // that it names: an element of another origin that takes the name first (a served include's, ahead of the page's
     // own) does not take the user's choice from the one that was meant. Only where that markup names none of its own,
     // shown or not, does the choice go to another that its origin may act for, as the page's own label for an input of
-    // its include.
+    // its include; and not where code of another origin has taken from an element of that markup what the path names
+    // it by (its id, its class, another attribute that the path tests, of it or of what holds it), which may then be
+    // the one that was meant.
     const view::origin naming = view::source_origin(*holder, giver);
     const auto is_own = [&naming](element& candidate) { return view::maker_origin(candidate) == naming; };
     element* found = find(visible_only, is_own);
-    if (!found && !(visible_only && find(false, is_own))) {
+    if (!found && !(visible_only && find(false, is_own)) && !own_name_taken(*holder, naming, *path)) {
         const view::actor giving(naming, holder, giver);
         found = find(visible_only, [&giving](element& candidate) { return giving.may_act_for(candidate); });
     }
     return found ? *found : *this;
+}
+
+bool element::own_name_taken(element& root, const view::origin& naming, std::wstring_view path) {
+    view::document* const holder = root.document();
+    if (!holder)
+        return false;
+    const auto is_taken = [&](element& candidate) {
+        const auto& written = candidate.extras().attribute_writers;
+        return !written.empty() && view::maker_origin(candidate) == naming &&
+               std::ranges::any_of(written, [&](const std::pair<html::attr, tool::string>& writer) {
+                   return view::path_tests_attribute(path, writer.first) &&
+                          !(view::source_origin(*holder, writer.second) == naming);
+               });
+    };
+    return root.visit(is_taken, [](element& child) { return child.tag == html::tag::html; });
 }
 
 } // namespace dom

@@ -118,6 +118,15 @@ dom::element* find_ancestor(dom::element* start, std::wstring_view selectors, in
     return nullptr;
 }
 
+bool path_tests_attribute(std::wstring_view path, html::attr atom) {
+    while (path.starts_with(L'<'))
+        path.remove_prefix(1);
+    if (path.empty())
+        return false;
+    const auto list = parsed_selectors(path);
+    return std::ranges::any_of(*list, [atom](const css::selector& each) { return each.tests_attribute(atom); });
+}
+
 dom::element_list collect_matching_ancestors(dom::element* start, std::wstring_view selectors) {
     dom::element_list matches;
     const document* const scope = start ? start->document() : nullptr;

@@ -20,6 +20,10 @@ dom::element* find_named_element(dom::element& root, std::wstring_view name, std
 dom::element* find_relative_element(dom::element* start, std::wstring_view path, bool visible_only = false,
                                     bool enter_documents = false, const dom::element_test& accept = {});
 
+/// Whether a selector of a relative path (`find_relative_element`) tests the attribute, as
+/// `css::selector::tests_attribute` answers.
+bool path_tests_attribute(std::wstring_view path, html::attr atom);
+
 /// Every descendant of `root` that matches, in document order.
 dom::element_list select_elements(dom::element* root, std::wstring_view selectors, bool visible_only = false);
 

@@ -498,29 +498,43 @@ TEST(focus_origin, no_served_route_places_the_keys_that_the_user_put_into_a_loca
 namespace {
 
 /// A local page with inputs named "page": #y ahead of an include, from the server or from a local file, then a label
-/// #llabel for #x, #x and #z. The include has inputs named "inc": #x ahead of the page's, and #y after its own labels
-/// #slabel for #y and #slabel2 for #z. The user clicks a label and types: a label takes the user's keys to the first
-/// element that it names of its own markup's origin. So a served include's input that takes the page's id first does
-/// not take a local label's click, also while the page's own input is hidden; a served label reaches its include's own
-/// input past the page's, and none that only the page has; from a local file the include's markup is the page's own.
+/// #llabel, #x and #z. The include has inputs named "inc": #x ahead of the page's, and #y after its own labels #slabel
+/// for #y and #slabel2 for #z; its timer runs `writing` once. The user clicks a label and types: a label takes the
+/// user's keys to the first element that it names of its own markup's origin. So a served include's input that takes
+/// the page's id first does not take a local label's click, also while the page's own input is hidden, or once the
+/// include's code has renamed it or taken away what the label names it by (the page's other inputs that the label
+/// names still take it); a served label reaches its include's own input past the page's, and none that only the page
+/// has. From a local file the include's markup is the page's own, and its code renames the page's input as the page's
+/// would.
 TEST(focus_origin, a_label_gives_the_user_s_keys_to_the_first_element_of_its_own_origin_that_it_names) {
     const struct {
         bool served;
         const char* clicked;
         const char* rule;
-        const wchar_t* typed; ///< The input that takes the key; null for none.
+        const char* writing;   ///< What the include's timer runs once.
+        const char* label_for; ///< What #llabel names.
+        const char* typed;     ///< The `key` of the input that takes the user's key; null for none.
     } cases[] = {
-        {true, "#llabel", "", L"input#x[name=page]"},
-        {true, "#llabel", "input#x[name=page] { display: none }", nullptr},
-        {false, "#llabel", "", L"input#x[name=inc]"},
-        {true, "#slabel", "", L"input#y[name=inc]"},
-        {true, "#slabel2", "", nullptr},
+        {true, "#llabel", "", "0", "#x", "px"},
+        {true, "#llabel", "input#x[name=page] { display: none }", "0", "#x", nullptr},
+        {false, "#llabel", "", "0", "#x", "ix"},
+        {true, "#slabel", "", "0", "#x", "iy"},
+        {true, "#slabel2", "", "0", "#x", nullptr},
+        // The include's code takes from the page's input what the label names it by.
+        {true, "#llabel", "", "$1(input[key=px]).id = \"gone\"", "#x", nullptr},
+        {true, "#llabel", "", "$1(input[key=px]).id = null", "#x", nullptr},
+        {true, "#llabel", "", "$1(input[key=px]).class = \"\"", "input.pick", nullptr},
+        // What served code writes still chooses among the page's own elements.
+        {true, "#llabel", "", "$1(input[key=py]).name = \"other\"", "input[name=page]", "px"},
+        {false, "#llabel", "", "$1(input[key=px]).id = \"gone\"", "#x", "ix"},
     };
-    for (const auto& [served, clicked, rule, typed] : cases) {
-        const std::string where = std::string(clicked) + (served ? " served " : " local ") + rule;
+    for (const auto& [served, clicked, rule, writing, label_for, typed] : cases) {
+        const std::string where = std::string(clicked) + (served ? " served " : " local ") + rule + writing;
         test::http_server server;
-        const std::string include = "<input id=x name=inc><label id=slabel for='#y'>y</label><label id=slabel2 "
-                                    "for='#z'>z</label><input id=y name=inc>";
+        const std::string include = "<input id=x name=inc key=ix class=pick><label id=slabel for='#y'>y</label>"
+                                    "<label id=slabel2 for='#z'>z</label><input id=y name=inc key=iy><div id=writer "
+                                    "style='assigned!: self.start-timer(20); timer!: " +
+                                    std::string(writing) + ", self.done = 1, cancel;'></div>";
         server.serve("/include.htm", "text/html", include);
         test::live_window window;
         // The host gives the local file.
@@ -534,22 +548,20 @@ TEST(focus_origin, a_label_gives_the_user_s_keys_to_the_first_element_of_its_own
             return 0;
         };
         window.load_body("input, label { display: block; width: 100px; height: 20px; margin: 0 } " + std::string(rule),
-                         "<input#y name=page><include src='" +
+                         "<input#y name=page key=py><include src='" +
                              (served ? server.url("/include.htm") : std::string("include.htm")) +
-                             "'></include><label#llabel for='#x'>x</label><input#x name=page><input#z name=page>");
-        const auto find = [&](const wchar_t* selector) {
-            return view::find_relative_element(window.view().root_element(), selector);
-        };
-        ASSERT_TRUE(window.settle_until([&] { return find(L"#slabel2"); })) << where;
-        const std::wstring clicked_selector(clicked, clicked + std::strlen(clicked));
-        window.click(find(clicked_selector.c_str())->border_box_in_view().center());
+                             "'></include><label#llabel for='" + label_for +
+                             "'>x</label><input#x.pick name=page key=px><input#z name=page key=pz>");
+        ASSERT_TRUE(window.settle_until([&] {
+            return view::find_relative_element(window.view().root_element(), L"#writer[done]");
+        })) << where;
+        window.click(window[clicked].border_box_in_view().center());
         window.press('A');
         window.settle();
-        for (const wchar_t* input : {L"input#y[name=page]", L"input#x[name=inc]", L"input#y[name=inc]",
-                                     L"input#x[name=page]", L"input#z[name=page]"}) {
+        for (const char* key : {"py", "ix", "iy", "px", "pz"}) {
             tool::value value;
-            find(input)->get_value(value);
-            EXPECT_EQ(value, tool::value(typed && std::wstring_view(typed) == input ? L"a" : L"")) << where;
+            window[std::string("input[key=") + key + "]"].get_value(value);
+            EXPECT_EQ(value, tool::value(typed && std::strcmp(typed, key) == 0 ? L"a" : L"")) << where << " " << key;
         }
     }
 }

@@ -560,6 +560,57 @@ TEST(pointer_routes, a_double_click_reaches_as_such_only_the_element_that_took_i
     }
 }
 
+/// A double-click whose first press lands on a child and whose second lands beside it on the element that holds it
+/// (within the pixel or two that Windows allows) is one of that element, which took both presses; the reverse is a
+/// press of the child, which took one. A double-click with the right button on one element stays one.
+TEST(pointer_routes, a_double_click_reaches_as_such_an_element_that_took_both_presses) {
+    const struct {
+        gfx::point first, second;
+        DWORD down, up;
+        std::vector<mouse_code> outer, inner; ///< The presses that reach each as their target.
+    } cases[] = {
+        {{19, 10}, {20, 10}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {mouse_code::double_click}, {mouse_code::down}},
+        {{20, 10}, {19, 10}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {mouse_code::down}, {mouse_code::down}},
+        {{30, 10},
+         {30, 10},
+         MOUSEEVENTF_LEFTDOWN,
+         MOUSEEVENTF_LEFTUP,
+         {mouse_code::down, mouse_code::double_click},
+         {}},
+        {{30, 10},
+         {30, 10},
+         MOUSEEVENTF_RIGHTDOWN,
+         MOUSEEVENTF_RIGHTUP,
+         {mouse_code::down, mouse_code::double_click},
+         {}},
+    };
+    for (const auto& [first, second, down, up, outer, inner] : cases) {
+        const std::string where = std::to_string(first.x) + " " + std::to_string(second.x) + " " + std::to_string(down);
+        test::live_window window("#outer { height: 40px } #inner { display: block; width: 20px; height: 20px }",
+                                 "<div#outer><b#inner/></div>");
+        // What the outer element is the target of, itself or its own anonymous content, and what the inner one is.
+        std::vector<mouse_code> reached_outer, reached_inner;
+        dom::element* const child = &window["#inner"];
+        for (auto& [element, reached] : {std::pair{&window["#outer"], &reached_outer}, {child, &reached_inner}}) {
+            test::spy::on(*element).mouse = [reached, element, child](dom::element&, view::mouse_event& event) {
+                if ((event.target == child) == (element == child) &&
+                    (event.is_bubbling(mouse_code::down) || event.is_bubbling(mouse_code::double_click)))
+                    reached->push_back(event.code());
+                return false;
+            };
+        }
+        for (const gfx::point point : {first, second}) {
+            window.move_mouse(point);
+            for (const DWORD change : {down, up}) {
+                mouse_event(change, 0, 0, 0, 0);
+                window.settle();
+            }
+        }
+        EXPECT_EQ(reached_outer, outer) << where;
+        EXPECT_EQ(reached_inner, inner) << where;
+    }
+}
+
 /// A local page whose own timer sets a class or an attribute of #box, which rules then take away the input above #under
 /// for, while the user's mouse rests on that input. Where those rules come from a served sheet that the page links,
 /// or from the STYLE of a served include, what the change then brings under the mouse came by the server's text, and

@@ -256,12 +256,16 @@ bool selector::depends_on_attribute(element& changing, html::attr atom, const to
     const earlier_value earlier{&changing, atom, before};
     const matcher now(scope_root, nullptr), then(scope_root, nullptr, &earlier);
     for (std::size_t place = 0; place < parts.size(); ++place) {
-        if (tests_attribute(parts[place], atom) &&
+        if (css::tests_attribute(parts[place], atom) &&
             now.matches(parts[place], changing) != then.matches(parts[place], changing) &&
             now.matches_context(std::span(parts).subspan(place + 1), changing))
             return true;
     }
     return false;
+}
+
+bool selector::tests_attribute(html::attr atom) const {
+    return std::ranges::any_of(parts, [atom](const compound& part) { return css::tests_attribute(part, atom); });
 }
 
 bool matches_any(const selector_list& list, element& subject, const element* scope_root) {

@@ -105,6 +105,9 @@ struct selector {
     /// now changes whether a part that tests it matches the element, with the element in any place.
     bool depends_on_attribute(dom::element& element, html::attr atom, const tool::ustring* before,
                               const dom::element* scope_root) const;
+
+    /// Whether a part, or a negation in one, tests the attribute: an id tests `id`, a class `class`.
+    bool tests_attribute(html::attr atom) const;
 };
 
 using selector_list = std::vector<selector>;

@@ -87,11 +87,16 @@ private:
 
     bool is_press() const { return input_.code == mouse_code::down || input_.code == mouse_code::double_click; }
 
-    /// A second press is a double-click only on the element that took the first with the same button: where that
-    /// element has gone from under the mouse meanwhile, what lies there now takes a press of its own.
+    /// A second press is a double-click only on an element that took the first with the same button: the one that it
+    /// went down on, or one that holds it, which the first press reached on its way. Where the mouse now points at
+    /// another (what has come under the mouse meanwhile, or lies within the first), that takes a press of its own.
     void pair_with_last_press() {
-        if (input_.code == mouse_code::double_click &&
-            (view_.last_press_ != target_ || view_.last_press_button_ != input_.buttons))
+        dom::element* const first = view_.last_press_;
+        // The anonymous text of an element that the press lands on beside its children stands for that element.
+        dom::element* const holder = target_ && target_->tag == html::tag::text ? target_->parent : target_.get();
+        const bool took_both = first && (first == target_ || (holder && first->document() == holder->document() &&
+                                                              first->is_descendant_of(holder, true)));
+        if (input_.code == mouse_code::double_click && (!took_both || view_.last_press_button_ != input_.buttons))
             input_.code = view_.last_mouse_.code = mouse_code::down;
         view_.last_press_ = target_;
         view_.last_press_button_ = input_.buttons;
