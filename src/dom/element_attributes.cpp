@@ -34,15 +34,18 @@ public:
         }
     }
 
+    /// Asks the element's document as it is after the change: what the element did for it may have moved the element
+    /// to another document, or let the one before go; the rules of the one before are then not asked.
     void run() const {
+        view::document* const document = changed_.document();
         view::view* view = changed_.view();
-        if (!document_ || !view)
+        if (!document || !view)
             return;
-        const auto effect = document_->attribute_affects_style(atom_);
+        const auto effect = document->attribute_affects_style(atom_);
         if (effect == view::attribute_effect::none)
             return;
         view->updates.request(*view, &changed_, effect == view::attribute_effect::relayout);
-        if (watches_movers_) {
+        if (watches_movers_ && document == document_) {
             std::vector<tool::string> sources;
             document_->style_sheet().add_foreign_movers(changed_, atom_, before_ ? &*before_ : nullptr, sources);
             if (!sources.empty())

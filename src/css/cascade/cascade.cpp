@@ -192,7 +192,7 @@ void style_sheet::add_set_sources(std::string_view name, std::vector<tool::strin
 
 void style_sheet::add_foreign_movers(dom::element& element, html::attr atom, const tool::ustring* before,
                                      std::vector<tool::string>& sources) const {
-    if (!has_foreign_movers_)
+    if (!has_foreign_movers())
         return;
     add_own_foreign_movers(element, atom, before, nullptr, sources);
     if (!element.parent || !has_style_sets())

@@ -61,7 +61,7 @@ void style_sheet::record_foreign_mover(const compound& part, const tool::handle<
         std::vector<tool::handle<rule>>& movers = foreign_movers_[atom];
         if (movers.empty() || movers.back() != mover)
             movers.push_back(mover);
-        has_foreign_movers_ = true;
+        (mover->source.empty() ? has_set_givers_ : has_foreign_movers_) = true;
     };
     for (const attribute_test& test : part.tests)
         record(test.atom);
@@ -124,6 +124,7 @@ void style_sheet::clear_rules() {
     rules_by_text_.clear();
     foreign_movers_.clear();
     has_foreign_movers_ = false;
+    has_set_givers_ = false;
     index_.reset();
     style_sets_.clear();
     style_cache.clear();
@@ -155,6 +156,7 @@ void style_sheet::set_style_set(std::string_view name, tool::handle<style_sheet>
         attribute_use_[atom] |= affects_layout;
     has_foreign_rules_ = has_foreign_rules_ || set->has_foreign_rules_;
     has_foreign_movers_ = has_foreign_movers_ || set->has_foreign_movers_;
+    has_set_givers_ = has_set_givers_ || set->has_set_givers_;
     style_sets_.insert_or_assign(std::string(name), std::move(set));
 }
 
@@ -169,6 +171,7 @@ void style_sheet::inherit_set(const style_sheet& parent) {
     attribute_use_ = parent.attribute_use_;
     foreign_movers_ = parent.foreign_movers_;
     has_foreign_movers_ = parent.has_foreign_movers_;
+    has_set_givers_ = parent.has_set_givers_;
 }
 
 const std::vector<tool::value>* style_sheet::find_constant(std::string_view name) const {

@@ -98,8 +98,8 @@ public:
     /// Whether any rule, of the sheet or of its style sets, has a source (`rule::source`).
     bool has_foreign_rules() const { return has_foreign_rules_; }
     /// Whether any rule of the sheet or of its style sets may move boxes (`rule::moves_boxes`) by what its selector
-    /// tests of attributes, and has a source or gives a style set.
-    bool has_foreign_movers() const { return has_foreign_movers_; }
+    /// tests of attributes, and has a source, or gives a style set while some rule has one.
+    bool has_foreign_movers() const { return has_foreign_movers_ || (has_set_givers_ && has_foreign_rules_); }
     /// Adds to `sources`, once each, the source of every rule that has one and may move boxes, of the sheet or of the
     /// style sets that enclose the element, whose match the change of the attribute `atom` of `element` from `before`
     /// (null where it was absent) to what it is now changes (`selector::depends_on_attribute`); and for such a rule
@@ -143,6 +143,8 @@ private:
     /// The rules that have a source and may move boxes, by each attribute that their selectors test.
     std::unordered_map<html::attr, std::vector<tool::handle<rule>>> foreign_movers_;
     bool has_foreign_movers_ = false;
+    /// Whether such a rule without a source gives a style set, whose rules a served sheet may write.
+    bool has_set_givers_ = false;
 };
 
 } // namespace css
