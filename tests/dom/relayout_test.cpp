@@ -132,6 +132,21 @@ TEST(relayout, beside_a_computed_size_matches_a_fresh_layout) {
     }
 }
 
+TEST(relayout, of_a_clipped_box_that_widens_a_cell_matches_a_fresh_layout) {
+    // The clipped box stops the climb and is queued, but its content asks for another width, which the table gives.
+    const std::string sheet = "b { display: block; height: 10px; } b.wide { width: 600px; }";
+    for (const char* const clipped : {"overflow:hidden", "overflow:hidden;height:30px", "overflow:auto"}) {
+        page changed(sheet, std::string("<table style=width:100%><tr><td><div style=") + clipped +
+                                "><b id=grow></b></div><td>a forty forty<td>wide words two</table>");
+        changed.paint();
+        changed["#grow"].set_attribute(html::attr::class_, L"wide");
+        changed.paint();
+        page fresh(sheet, changed.html_of("body"));
+        fresh.paint();
+        EXPECT_EQ(changed.boxes_of("td, div"), fresh.boxes_of("td, div")) << clipped;
+    }
+}
+
 TEST(relayout, measures_again_only_what_a_change_that_reaches_the_root_may_resize) {
     std::string words;
     for (int i = 0; i < 4000; ++i)

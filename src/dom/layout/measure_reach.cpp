@@ -64,7 +64,7 @@ bool has_calc_length(const style& computed) {
 
 void forget_measures_that_may_change(view::view& view, element& top) {
     // Each box after its parent, with the index of that; then from the last, so that each box is forgotten once,
-    // after all of its descendants.
+    // after all of its descendants. `top` is not among those forgotten.
     struct entry {
         element* box;
         std::size_t parent;
@@ -91,7 +91,7 @@ void forget_measures_that_may_change(view::view& view, element& top) {
         const std::size_t parent = boxes[i].parent;
         boxes[i].is_below_calc = holds_calc[parent] || boxes[parent].is_below_calc;
     }
-    for (std::size_t i = boxes.size(); i-- > 0;) {
+    for (std::size_t i = boxes.size(); i-- > 1;) {
         entry& at = boxes[i];
         // Nothing here resolves a style that the layout would not.
         const bool may_change = at.is_reached || at.is_below_calc || at.box->is_style_unresolved() ||
@@ -100,8 +100,7 @@ void forget_measures_that_may_change(view::view& view, element& top) {
             continue;
         at.box->reset_layout_sizes();
         at.box->reset_intrinsic_sizes();
-        if (at.parent != none)
-            boxes[at.parent].is_reached = true;
+        boxes[at.parent].is_reached = true;
     }
 }
 
