@@ -116,6 +116,37 @@ TEST(relayout, inside_a_box_of_its_own_height_matches_a_fresh_layout) {
     }
 }
 
+TEST(relayout, beside_a_computed_size_matches_a_fresh_layout) {
+    // A calc() length reads the size of its parent as the parent's pass leaves it so far, which follows what every
+    // child of that parent had measured: a change that reaches the root measures them all anew, before it and after.
+    const std::string sheet = "b { display: block; height: 10px; } b.flat { height: 0; }";
+    const std::string body = "<div style=\"height:calc(50% - 10px)\"><textarea style=height:50%>t</textarea></div>"
+                             "<p>after it</p>";
+    for (const bool is_flat_first : {false, true}) {
+        page changed(sheet, std::string("<b id=grow") + (is_flat_first ? " class=flat" : "") + "></b>" + body);
+        changed.flush();
+        changed["#grow"].set_attribute(html::attr::class_, is_flat_first ? L"" : L"flat");
+        changed.flush();
+        page fresh(sheet, changed.html_of("body"));
+        EXPECT_EQ(changed.boxes_of("div, textarea, p"), fresh.boxes_of("div, textarea, p")) << is_flat_first;
+    }
+}
+
+TEST(relayout, of_a_clipped_box_that_widens_a_cell_matches_a_fresh_layout) {
+    // The clipped box stops the climb and is queued, but its content asks for another width, which the table gives.
+    const std::string sheet = "b { display: block; height: 10px; } b.wide { width: 600px; }";
+    for (const char* const clipped : {"overflow:hidden", "overflow:hidden;height:30px", "overflow:auto"}) {
+        page changed(sheet, std::string("<table style=width:100%><tr><td><div style=") + clipped +
+                                "><b id=grow></b></div><td>a forty forty<td>wide words two</table>");
+        changed.paint();
+        changed["#grow"].set_attribute(html::attr::class_, L"wide");
+        changed.paint();
+        page fresh(sheet, changed.html_of("body"));
+        fresh.paint();
+        EXPECT_EQ(changed.boxes_of("td, div"), fresh.boxes_of("td, div")) << clipped;
+    }
+}
+
 TEST(relayout, measures_again_only_what_a_change_that_reaches_the_root_may_resize) {
     std::string words;
     for (int i = 0; i < 4000; ++i)

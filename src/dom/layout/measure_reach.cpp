@@ -3,6 +3,7 @@
 #include "dom/layout/measure_reach.h"
 
 #include "dom/element.h"
+#include "dom/style_fields.h"
 #include "view/view.h"
 
 #include <cstdint>
@@ -47,15 +48,28 @@ bool follows_heights_above(view::view& view, element& box) {
     return false;
 }
 
+/// Whether any length of the style is a calc() program. Such a program reads the sizes of the box's parent as they
+/// stand while the parent's pass is under way, and those follow what every child of that parent has measured.
+bool has_calc_length(const style& computed) {
+    bool found = false;
+    const auto test = [&](field_traits, const auto& value) {
+        if constexpr (requires { value.is_calc(); })
+            found = found || value.is_calc();
+    };
+    for_each_field(style_groups::all, test, computed);
+    return found;
+}
+
 } // namespace
 
 void forget_measures_that_may_change(view::view& view, element& top) {
     // Each box after its parent, with the index of that; then from the last, so that each box is forgotten once,
-    // after all of its descendants.
+    // after all of its descendants. `top` is not among those forgotten.
     struct entry {
         element* box;
         std::size_t parent;
         bool is_reached = false;
+        bool is_below_calc = false; ///< Its parent, or a box around that, holds a child with a calc() length.
     };
     constexpr std::size_t none = SIZE_MAX;
     std::vector<entry> boxes{{&top, none}};
@@ -66,17 +80,27 @@ void forget_measures_that_may_change(view::view& view, element& top) {
                 boxes.push_back({&*child, i});
         }
     }
-    for (std::size_t i = boxes.size(); i-- > 0;) {
+    // What a calc() program reads is measured anew with all that it follows: the whole content of its parent.
+    std::vector<bool> holds_calc(boxes.size(), false);
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        const element& box = *boxes[i].box;
+        if (!box.is_style_unresolved() && has_calc_length(box.held_style()))
+            holds_calc[boxes[i].parent] = true;
+    }
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        const std::size_t parent = boxes[i].parent;
+        boxes[i].is_below_calc = holds_calc[parent] || boxes[parent].is_below_calc;
+    }
+    for (std::size_t i = boxes.size(); i-- > 1;) {
         entry& at = boxes[i];
         // Nothing here resolves a style that the layout would not.
-        const bool may_change = at.is_reached || at.box->is_style_unresolved() || at.box->needs_measure() ||
-                                follows_heights_above(view, *at.box);
+        const bool may_change = at.is_reached || at.is_below_calc || at.box->is_style_unresolved() ||
+                                at.box->needs_measure() || follows_heights_above(view, *at.box);
         if (!may_change)
             continue;
         at.box->reset_layout_sizes();
         at.box->reset_intrinsic_sizes();
-        if (at.parent != none)
-            boxes[at.parent].is_reached = true;
+        boxes[at.parent].is_reached = true;
     }
 }
 
