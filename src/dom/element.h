@@ -237,6 +237,9 @@ public:
     /// Remembers whoever acts now as one who changed the element, when that is such code and the element is in a
     /// view.
     void note_changer();
+    /// Gives every element of `page` that its own code changed without a record, and whose style has not followed
+    /// since, the record of that code, as the page is first given text of another origin.
+    static void record_own_changes(view::document& page);
 
     /// The bytes of what scripts have stored into the element and it still holds (`css::charge_stored`).
     std::int64_t script_stored_bytes() const { return extras().script_stored_bytes; }
@@ -988,6 +991,9 @@ private:
     /// Passes `changed_by` on to the children whose styles wait to be resolved after this one, and forgets it, as its
     /// style is resolved in `resolved_in`.
     void hand_down_changer(view::view& resolved_in);
+    /// Passes a change of the page's own code that kept no record on to the children whose styles wait, as the
+    /// element's style is resolved.
+    void hand_down_unrecorded_change();
     /// Forgets `changed_by`, as the element leaves `view`.
     void drop_changer(view::view& view);
     /// Gives the children that wait for what this element hands down of who changed it a record of their own, before

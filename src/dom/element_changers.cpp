@@ -220,14 +220,31 @@ bool changes_no_answer(element& noted, const record& changer, view::change_note_
     const view::document* const page = noted.document();
     if (!page || page->holds_foreign_text)
         return false;
-    if (hint.own_code_of == page->serial())
-        return true;
-    if (!changer->is_own_code_of(*page))
-        return false;
-    // It is the very run that a script of the page's own text is, which leading to such a script adds nothing to.
-    assert(*changer == view::actor(page->page_origin(), page));
-    hint.own_code_of = page->serial();
+    if (hint.own_code_of != page->serial()) {
+        if (!changer->is_own_code_of(*page))
+            return false;
+        // It is the very run that a script of the page's own text is, which leading to such a script adds nothing to.
+        assert(*changer == view::actor(page->page_origin(), page));
+        hint.own_code_of = page->serial();
+    }
+    // Text of another origin may still come before the style follows: the record is made then.
+    noted.set_flag(element_flags::own_change_unrecorded);
+    page->holds_unrecorded_changes = true;
     return true;
+}
+
+/// Notes the change of `page`'s own code on each element at or below `at` that keeps it without a record, parents
+/// first, so that children that wait with their parent share its record. Frames' documents keep
+/// their own.
+void note_own_changes_below(element& at) {
+    if (at.has_flag(element_flags::own_change_unrecorded)) {
+        at.set_flag(element_flags::own_change_unrecorded, false);
+        at.note_changer();
+    }
+    for_each_child(at, [](element& child) {
+        if (!child.is_document())
+            note_own_changes_below(child);
+    });
 }
 
 } // namespace
@@ -270,6 +287,22 @@ void element::note_changer() {
         own.own = nullptr;
     records::merge(own.own, changer);
     set_flag(element_flags::changed_by_code);
+}
+
+void element::record_own_changes(view::document& page) {
+    // Exactly as the page's code would have noted them: nobody else leads it here.
+    const view::actor_scope nobody{view::actor()};
+    const view::actor_scope own(view::actor(page.page_origin(), &page));
+    note_own_changes_below(page);
+}
+
+void element::hand_down_unrecorded_change() {
+    set_flag(element_flags::own_change_unrecorded, false);
+    for (int i = 0; i < children.size(); ++i) {
+        element* const child = children[i].get();
+        if (child && child->is_style_unresolved() && !child->is_document())
+            child->set_flag(element_flags::own_change_unrecorded);
+    }
 }
 
 void element::hand_down_changer(view::view& resolved_in) {

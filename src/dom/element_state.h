@@ -71,6 +71,9 @@ enum class element_flags : std::uint32_t {
     frame_listed = 0x20000,       ///< It is on its thread's list of frames.
     inputs_held_listed = 0x40000, ///< It is on its thread's list of elements that keep input settings in force.
     timed = 0x80000,              ///< Timers were started on it (`view::timer_target`).
+    /// Its page's own code changed it, or what its style follows from, since its style was last resolved, and kept no
+    /// record while the page held no text of another origin (`element::record_own_changes`).
+    own_change_unrecorded = 0x100000,
 };
 DECLARE_BIT_SET(element_flags)
 

@@ -210,6 +210,8 @@ const style& element::resolve_style(view::view& view, bool notify) {
     }
     if (has_flag(element_flags::changed_by_code | element_flags::changer_handed) && !is_style_unresolved())
         hand_down_changer(view);
+    if (has_flag(element_flags::own_change_unrecorded) && !is_style_unresolved())
+        hand_down_unrecorded_change();
     return *style_;
 }
 

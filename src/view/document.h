@@ -55,6 +55,9 @@ public:
     /// Whether text of another origin than the page's was ever given to it (markup, a sheet, an attribute, code:
     /// whatever `foreign_source` names a source of for it). It stays set: what came may stay anywhere in the tree.
     mutable bool holds_foreign_text = false;
+    /// Whether its own code changed elements without records while it held no such text
+    /// (`dom::element_flags::own_change_unrecorded`).
+    mutable bool holds_unrecorded_changes = false;
     int pending_requests = 0; ///< Images, sheets, cursors and scripts that are on their way.
     int pending_sheets = 0;
 

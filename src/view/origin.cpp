@@ -5,6 +5,8 @@
 #include "view/document.h"
 #include "view/view.h"
 
+#include <utility>
+
 namespace view {
 
 origin origin::of_url(std::string_view url) {
@@ -68,6 +70,16 @@ tool::string least_source(std::string_view a, std::string_view b) {
 tool::string foreign_source(const document& receiving, std::string_view source) {
     if (source.empty() || origin::of_url(source) == receiving.page_origin())
         return {};
+    // Markup parsed apart before its elements move into their document is that document's text. A document is never
+    // made const.
+    document& page = const_cast<document&>(receiving).resource_owner();
+    if (!page.holds_foreign_text) {
+        page.holds_foreign_text = true;
+        // Changes that its own code made without records, and whose styles have not followed, now set going scripts
+        // of that text too, which they narrow.
+        if (std::exchange(page.holds_unrecorded_changes, false))
+            dom::element::record_own_changes(page);
+    }
     receiving.holds_foreign_text = true;
     return tool::string(source);
 }

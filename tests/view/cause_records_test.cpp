@@ -1,3 +1,4 @@
+#include "css/parse/sheet_loader.h"
 #include "dom/text_block.h"
 #include "support/page.h"
 #include "view/actor.h"
@@ -6,6 +7,10 @@
 #include "view/view.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace view {
 namespace {
@@ -539,6 +544,81 @@ TEST(cause_records, are_made_only_where_they_narrow_what_the_element_answers) {
     EXPECT_EQ(records.size(), 1u);
     EXPECT_TRUE(is_served(one.changed_by()));
     EXPECT_FALSE(local.document().holds_foreign_text);
+}
+
+/// A served page that is given text of another origin after its own code changed elements without records, and
+/// before their styles follow, gives those elements the record that they were spared: the scripts of that text which
+/// the change sets going are led by the page's code as they would be had the text come first. So do the children that
+/// wait for a parent resolved before the text came.
+TEST(cause_records, are_made_for_changes_not_yet_followed_when_a_page_is_given_text_of_another_origin) {
+    struct route {
+        const char* name;
+        std::function<void(test::page&, dom::element&)> give;
+    };
+    const std::vector<route> routes = {
+        {"a sheet of another server",
+         [](test::page& shown, dom::element&) {
+             ASSERT_TRUE(css::parse_document_sheet_text("", "b { color: red; }", shown.document(),
+                                                        "http://two.test/late.css", "all"));
+         }},
+        {"markup of another server handed to an element",
+         [](test::page& shown, dom::element& x) {
+             const actor_scope host{actor()};
+             ASSERT_TRUE(
+                 shown.view().set_element_html(x, "<i>i</i>", html_placement::content, {}, "http://two.test/part.htm"));
+         }},
+        {"an include of another server in markup that the page's own code hands over",
+         [](test::page& shown, dom::element& x) {
+             const actor_scope own(actor(origin::of_url("http://one.test/"), &shown.document()));
+             ASSERT_TRUE(shown.view().set_element_html(x, "<include src='http://two.test/part.htm'></include>",
+                                                       html_placement::content));
+             ASSERT_EQ(x.children.size(), 1);
+         }},
+        {"a style written by code of another server",
+         [](test::page& shown, dom::element& x) {
+             const actor_scope other(
+                 actor(origin::of_url("http://two.test/"), &shown.document(), "http://two.test/b.js"));
+             x.set_attribute(html::attr::style, L"color: red");
+         }},
+    };
+    for (const route& given : routes) {
+        for (const bool parent_resolved : {false, true}) {
+            SCOPED_TRACE(std::string(given.name) + (parent_resolved ? ", the parent resolved first" : ""));
+            test::page shown;
+            shown.serve("http://two.test/part.htm", "<b>b</b>");
+            ASSERT_TRUE(shown.load("<style>.on p { color: blue; }</style>"
+                                   "<div id=g><p>1</p><p>2</p></div><div id=x></div>",
+                                   "http://one.test/index.htm"));
+            shown.flush();
+            ASSERT_FALSE(shown.document().holds_foreign_text);
+            dom::element& g = shown["#g"];
+            dom::element& x = shown["#x"];
+            const dom::element_list paragraphs = shown.all("#g p");
+            const actor own(origin::of_url("http://one.test/"), &shown.document());
+            {
+                const actor_scope acting(own);
+                g.set_attribute(html::attr::class_, L"on");
+                for (const auto& paragraph : paragraphs)
+                    paragraph->forget_style();
+            }
+            EXPECT_EQ(shown.view().causes.made(), 0u);
+            if (parent_resolved) {
+                const actor_scope host{actor()};
+                g.computed_style(shown.view());
+            }
+            given.give(shown, x);
+            ASSERT_TRUE(shown.document().holds_foreign_text);
+            for (const auto& paragraph : paragraphs) {
+                ASSERT_TRUE(paragraph->is_style_unresolved());
+                const std::shared_ptr<const actor> answered = paragraph->changed_by();
+                ASSERT_NE(answered, nullptr);
+                EXPECT_TRUE(*answered == own);
+            }
+            shown.flush();
+            EXPECT_EQ(shown.property_of("#g p", "color"), "#0000ff");
+            EXPECT_EQ(shown.view().causes.size(), 0u);
+        }
+    }
 }
 
 /// The same through scripts: a served page's timer that sets the state of its groups makes no record at any tick,
