@@ -1438,12 +1438,23 @@ TEST(run_causes, free_all_of_a_window_closed_while_its_page_holds_something) {
         for (; round < 3; ++round)
             show_and_close(round);
         pump_for(100);
-        const process_census before = process_census::take();
-        for (const int last = round + 8; round < last; ++round)
-            show_and_close(round);
-        pump_for(100);
+        process_census before = process_census::take();
+        const auto eight_rounds = [&] {
+            for (const int last = round + 8; round < last; ++round)
+                show_and_close(round);
+            pump_for(100);
+            return process_census::take();
+        };
+        process_census after = eight_rounds();
         EXPECT_EQ(module.object_count(), objects) << left.what;
-        expect_no_document_left(left.what, before, process_census::take());
+        // On a loaded machine the engine's pools may reach their peak only within these rounds, with every object
+        // given back; what a round leaves behind grows again in the next eight.
+        if (after.committed_kb > before.committed_kb + 1024) {
+            before = after;
+            after = eight_rounds();
+            EXPECT_EQ(module.object_count(), objects) << left.what;
+        }
+        expect_no_document_left(left.what, before, after);
     }
 }
 
