@@ -10,10 +10,18 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace view {
 namespace {
+
+/// The elements of `shown` that the selectors name, in their order.
+template <class... Selectors>
+std::tuple<std::conditional_t<true, dom::element&, Selectors>...> elements(test::page& shown, Selectors... selectors) {
+    return {shown[selectors]...};
+}
 
 actor served_code(test::page& shown) {
     return actor(origin::of_url("http://one.test/"), &shown.document(), "http://one.test/a.css");
@@ -71,13 +79,7 @@ TEST(cause_records, a_child_moved_while_its_record_waits_keeps_it_and_gives_it_t
     test::page shown(".on p, .on b { color: blue; }",
                      "<div id=a><p id=m>x</p><p id=k>y</p></div><div id=b><p id=n>z</p></div>"
                      "<p id=t>one <b id=w>two</b></p>");
-    dom::element& a = shown["#a"];
-    dom::element& b = shown["#b"];
-    dom::element& m = shown["#m"];
-    dom::element& k = shown["#k"];
-    dom::element& n = shown["#n"];
-    dom::element& t = shown["#t"];
-    dom::element& w = shown["#w"];
+    auto [a, b, m, k, n, t, w] = elements(shown, "#a", "#b", "#m", "#k", "#n", "#t", "#w");
     const cause_records& records = shown.view().causes;
     {
         const actor_scope served(served_code(shown));
@@ -329,12 +331,7 @@ TEST(cause_records, children_forgotten_again_by_one_run_answer_where_they_are_no
     test::page shown(".on p { color: blue; }",
                      "<div id=a><p>x</p><p>y</p><p id=m>z</p></div><div id=b><p id=n>w</p></div>"
                      "<div id=c><p>u</p><p id=v>v</p></div>");
-    dom::element& a = shown["#a"];
-    dom::element& b = shown["#b"];
-    dom::element& c = shown["#c"];
-    dom::element& m = shown["#m"];
-    dom::element& n = shown["#n"];
-    dom::element& v = shown["#v"];
+    auto [a, b, c, m, n, v] = elements(shown, "#a", "#b", "#c", "#m", "#n", "#v");
     const dom::element_list paragraphs = shown.all("#a p");
     const cause_records& records = shown.view().causes;
     shown.flush();
